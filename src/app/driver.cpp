@@ -1,0 +1,7 @@
+#include "app/driver.h"
+
+namespace dat2vlb {
+
+int RunConverter(int, char**) { return 0; }
+
+}  // namespace dat2vlb

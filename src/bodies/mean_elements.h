@@ -1,0 +1,36 @@
+// Mean orbital elements of the Earth, the Moon, Mercury, Venus and Mars, the
+// nutation in longitude and the arguments of the planetary perturbation
+// series, all for one moment tE (days since JD 2433282.0).
+#pragma once
+
+#include <array>
+
+namespace dat2vlb {
+
+// Index of a body in the element table.
+enum ElementBody { kElementEarth = 0, kElementMoon = 1, kElementMercury = 2, kElementVenus = 3, kElementMars = 4 };
+
+struct OrbitalElements {
+  double T = 0.0;            // Julian centuries from JD 2415020.0
+  double L = 0.0;            // mean longitude, degrees
+  double Perihelion = 0.0;   // longitude of perihelion (perigee for the Moon), degrees
+  double e = 0.0;            // eccentricity
+  double Node = 0.0;         // longitude of the ascending node, degrees
+  double Inclination = 0.0;  // degrees
+  double M = 0.0;            // mean anomaly, degrees, [0, 360)
+};
+
+struct MeanElements {
+  // The tE the values belong to; the initial key is no real moment.
+  double key = 1.7e308;
+  std::array<OrbitalElements, 5> body{};
+  double NutationLongitude = 0.0;  // degrees
+  std::array<double, 16> PerturbationArguments{};  // degrees
+  // How often the values were computed (the cache tests look at it).
+  long computations = 0;
+};
+
+// Fills `elements` for tE; does nothing when tE equals the stored key.
+void ComputeMeanElements(MeanElements& elements, double tE);
+
+}  // namespace dat2vlb

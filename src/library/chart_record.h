@@ -1,0 +1,102 @@
+// The chart record: the 2023 bytes that carry one chart from the input parser
+// through the chart computation into the library file.
+//
+// In memory the record holds plain values (doubles where the file has Real6);
+// SerializeRecord and DeserializeRecord convert to and from the stored layout,
+// whose byte offsets are part of the library file format.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "library/counted_string.h"
+
+namespace dat2vlb {
+
+// The longitude that marks a point that was not computed.
+inline constexpr double NotComputed = 371.0;
+
+inline constexpr std::size_t kRecordSize = 2023;
+inline constexpr std::size_t kRecordHeadSize = 343;
+inline constexpr std::size_t kPointCount = 56;
+inline constexpr std::size_t kPointSize = 30;
+
+// One entry of the point table: five Real6 values in the file.
+struct ChartPoint {
+  double Longitude = 0.0;      // ecliptic longitude, degrees; NotComputed when not computed
+  double Latitude = 0.0;       // ecliptic latitude, degrees
+  double HousePosition = 0.0;  // house number plus the fraction of the house passed
+  double Speed = 0.0;          // daily motion in longitude, degrees per day
+  double Distance = 0.0;       // astronomical units
+
+  friend bool operator==(const ChartPoint&, const ChartPoint&) = default;
+};
+
+// Indices of the point table.
+namespace point {
+inline constexpr int kSun = 1;               // 1..10: bodies 0..9
+inline constexpr int kTrueNode = 11;         // body 11
+inline constexpr int kMeanNode = 12;         // body 10
+inline constexpr int kChiron = 13;           // body 12
+inline constexpr int kMeanApogee = 14;       // body 13
+inline constexpr int kFastUniform = 15;
+inline constexpr int kSlowUniform = 16;
+inline constexpr int kFirstCusp = 17;        // 17..28: cusps 1..12
+inline constexpr int kAscendant = 17;
+inline constexpr int kMidheaven = 26;
+inline constexpr int kFirstLot = 29;         // 29, 30
+inline constexpr int kSunMoonMidpoint = 31;
+inline constexpr int kEastPoint = 32;
+inline constexpr int kVertex = 33;
+inline constexpr int kFirstAsteroid = 34;    // 34..37: bodies 14..17
+inline constexpr int kFirstTransneptunian = 38;  // 38..45: bodies 18..25
+inline constexpr int kInclinedOrbit = 46;
+inline constexpr int kZeroPoint = 47;
+inline constexpr int kFirstUnused = 48;      // 48..55
+}  // namespace point
+
+struct ChartRecord {
+  std::int32_t Day = 0;          // Modified Julian Day number at 0h; -1 = no valid date
+  std::int32_t Time = 0;         // Universal Time, seconds after 0h of Day (not normalised)
+  float Longitude = 0.0f;        // geographic, packed degrees.minutes, east positive
+  float Latitude = 0.0f;         // geographic, packed degrees.minutes, north positive
+  double DeltaT = 0.0;           // TT - UT, seconds
+  std::uint8_t ChartKind = 0;
+  CountedString<15> Caption;
+  std::uint8_t HouseSystem = 0;  // house-system code 0..19
+  std::uint8_t Byte40 = 0;
+  std::uint8_t Heliocentric = 0;
+  CountedString<40> Name;
+  std::uint8_t Byte83 = 0;
+  CountedString<15> Place;
+  double Zone = 0.0;             // zone value of the line (two forms, see the parser)
+  std::uint8_t Byte106 = 0;
+  std::int32_t MidpointDay1 = 0;
+  std::int32_t MidpointTime1 = 0;
+  std::int32_t MidpointDay2 = 0;
+  std::int32_t MidpointTime2 = 0;
+  std::array<ChartPoint, kPointCount> Points{};
+
+  friend bool operator==(const ChartRecord&, const ChartRecord&) = default;
+};
+
+using RecordBytes = std::array<std::uint8_t, kRecordSize>;
+
+// The stored form of a record. Bytes that no field covers are zero, and so are
+// the bytes of a string field beyond its length. A value that is not finite is
+// never written: the Real6 codec turns it into zero (NaN) or the largest
+// Real6 of its sign (infinity); the chart computation stores NotComputed
+// before it comes to that.
+RecordBytes SerializeRecord(const ChartRecord& record);
+
+// Reads a stored record back. A string whose length byte claims more than its
+// field holds is cut to the field's maximum, and the name of that field
+// ("Caption", "Name", "Place") is added to `overlongStrings` when given.
+ChartRecord DeserializeRecord(std::span<const std::uint8_t, kRecordSize> bytes,
+                              std::vector<std::string>* overlongStrings = nullptr);
+
+}  // namespace dat2vlb

@@ -1,0 +1,29 @@
+// The one channel through which the computations tell the user something:
+// the status line and the modal message box. Every piece of code that may
+// warn receives a Notices&; the driver decides how notices reach the user
+// (drawn on a terminal, or one line on standard error in a batch run), and the
+// tests record them.
+//
+// All texts are CP866.
+#pragma once
+
+#include <string_view>
+
+namespace dat2vlb {
+
+class Notices {
+ public:
+  virtual ~Notices() = default;
+
+  // The one-line status notice on screen row 24: "title:" and then the text.
+  virtual void ShowStatus(std::string_view title, std::string_view text) = 0;
+  // Removes the status notice, if one is shown.
+  virtual void ClearStatus() = 0;
+  // The modal message box. On a terminal it returns when the user has pressed
+  // a key or a mouse button; elsewhere it returns at once.
+  virtual void ShowMessage(std::string_view text) = 0;
+  // Lets a status notice stay visible for a while. Only a terminal waits.
+  virtual void Pause(int milliseconds) = 0;
+};
+
+}  // namespace dat2vlb
