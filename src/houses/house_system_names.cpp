@@ -1,0 +1,30 @@
+#include "houses/house_system_names.h"
+
+#include <array>
+
+#include "library/cp866.h"
+
+namespace dat2vlb {
+namespace {
+
+std::array<std::string, kHouseSystemCount> MakeNames() {
+  const char* const utf8Names[kHouseSystemCount] = {
+      "БЕЗ ДОМОВ",      "ПЛАЦИДУС",        "КОХ",          "РАВН-ASC",     "РАВН-MC",
+      "ЗНАК-ДОМ",       "ПОРФИРИЙ",        "МЕРИДИАННАЯ",  "РЕГИОМОНТАНУС", "КАМПАНУС",
+      "МОРИНУС",        "ТОПОЦЕНТРИЧЕСКАЯ", "АЛЬ-КАБИТИУС", "ЗЕМНАЯ-ВИТТЕ", "СОЛНЕЧНАЯ-ВИТТЕ",
+      "ЛУННАЯ-ВИТТЕ",   "ДРАКОНИЧЕСКАЯ",   "БРАХМАГУПТА",  "МЕДИЦИНСКАЯ",  "РАВН-СОЛНЕЧНАЯ"};
+  std::array<std::string, kHouseSystemCount> names;
+  for (int i = 0; i < kHouseSystemCount; ++i) names[i] = Cp866(utf8Names[i]);
+  return names;
+}
+
+}  // namespace
+
+const std::string& HouseSystemNames(int code) {
+  static const std::array<std::string, kHouseSystemCount> names = MakeNames();
+  static const std::string none;
+  if (code < 0 || code >= kHouseSystemCount) return none;
+  return names[code];
+}
+
+}  // namespace dat2vlb

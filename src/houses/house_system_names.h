@@ -1,0 +1,13 @@
+// The names of the twenty house systems, indexed by their code, in CP866.
+#pragma once
+
+#include <string>
+
+namespace dat2vlb {
+
+inline constexpr int kHouseSystemCount = 20;
+
+// The CP866 name of house system `code` (0..19); an empty string for other codes.
+const std::string& HouseSystemNames(int code);
+
+}  // namespace dat2vlb
