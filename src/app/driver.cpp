@@ -1,7 +1,188 @@
 #include "app/driver.h"
 
-namespace dat2vlb {
+#include <unistd.h>
 
-int RunConverter(int, char**) { return 0; }
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+#include "app/file_names.h"
+#include "app/program_settings.h"
+#include "app/text_input.h"
+#include "library/chart_record.h"
+#include "library/library_file.h"
+#include "ui/console_notices.h"
+#include "ui/screen.h"
+#include "ui/terminal.h"
+
+namespace dat2vlb {
+namespace {
+
+constexpr char kBanner[] = "DAT to VELMAR VLB Convertor.";
+constexpr std::size_t kProgramNameMax = 64;
+constexpr std::size_t kLibraryPathMax = 79;
+constexpr unsigned kDotEvery = 10;
+
+// Console output: standard output, mirrored on the screen model when notices
+// are drawn on a terminal. A failed write ends the run.
+class Console {
+ public:
+  Console(const ConverterEnvironment& environment) : environment_(environment) {}
+
+  bool Print(std::string_view cp866) {
+    if (environment_.screen) environment_.screen->Print(cp866);
+    const std::string text = ForConsole(cp866, environment_.encoding);
+    return std::fwrite(text.data(), 1, text.size(), environment_.out) == text.size() &&
+           std::fflush(environment_.out) == 0;
+  }
+
+ private:
+  const ConverterEnvironment& environment_;
+};
+
+class Run {
+ public:
+  explicit Run(const ConverterEnvironment& environment) : env_(environment), console_(environment) {}
+  int Execute();
+
+ private:
+  int Usage();
+  int Fatal(const std::string& what, const std::string& file, int osError, int exitCode);
+  int ConsoleFailure() { return Fatal("write to", "standard output", errno, kExitReadOrWriteError); }
+  void ReportUnwritten(unsigned long unwritten);
+
+  const ConverterEnvironment& env_;
+  Console console_;
+};
+
+int Run::Fatal(const std::string& what, const std::string& file, int osError, int exitCode) {
+  const std::string reason = osError != 0 ? std::strerror(osError) : "unknown error";
+  std::fprintf(env_.err, "dat2vlb: cannot %s %s: %s\n", what.c_str(), file.c_str(), reason.c_str());
+  std::fflush(env_.err);
+  return exitCode;
+}
+
+// The exit code of a failed open or create: the operating system's error
+// number where it fits an exit code.
+int OpenFailureExitCode(int osError) { return osError > 0 && osError < 256 ? osError : kExitReadOrWriteError; }
+
+int Run::Usage() {
+  const std::string name = FileNamePart(env_.executablePath).substr(0, kProgramNameMax);
+  if (!console_.Print("\n" + std::string(kBanner) + "\n\nUSAGE: " + name + " <FileName[.dat]>\n")) {
+    return ConsoleFailure();
+  }
+  return 0;
+}
+
+void Run::ReportUnwritten(unsigned long unwritten) {
+  if (unwritten == 0) return;
+  std::fprintf(env_.err, "dat2vlb: %lu record%s could not be written: the library file was not found\n", unwritten,
+               unwritten == 1 ? "" : "s");
+}
+
+int Run::Execute() {
+  if (env_.arguments.empty()) return Usage();
+  Notices& notices = *env_.notices;
+
+  const std::string inputName = WithDefaultExtension(env_.arguments[0], "dat");
+  const std::string libraryName = WithForcedExtension(FileNamePart(inputName), "vlb");
+  const bool replaceSpacesInNames = env_.arguments.size() > 1;
+
+  auto settings = std::make_unique<ProgramSettings>();
+  const std::string configurationName = WithForcedExtension(env_.executablePath, "cfg");
+  int osError = 0;
+  if (ReadConfiguration(configurationName, *settings, osError) == ConfigurationResult::kReadError) {
+    return Fatal("read configuration file", configurationName, osError, kExitReadOrWriteError);
+  }
+
+  TextFileReader input;
+  if (!input.Open(inputName)) {
+    return Fatal("open input file", inputName, input.osError(), OpenFailureExitCode(input.osError()));
+  }
+
+  ChartLibrary library;
+  library.Path = libraryName.substr(0, std::min(libraryName.size(), kLibraryPathMax));
+  library.Title = LibraryTitle(libraryName);
+  FileError fileError;
+  if (!CreateLibrary(library, notices, fileError)) {
+    const int code = fileError.action == "create" ? OpenFailureExitCode(fileError.osError) : kExitReadOrWriteError;
+    return Fatal(fileError.action + " library file", library.Path.str(), fileError.osError, code);
+  }
+
+  if (!console_.Print("\n" + std::string(kBanner) + "\n\nConvert records: ")) return ConsoleFailure();
+
+  // The converter keeps one record for the whole run and clears it before
+  // every line, so that nothing of an earlier line reaches a later chart.
+  ChartRecord record;
+  unsigned long written = 0;
+  unsigned long unwritten = 0;
+  std::string line;
+  (void)replaceSpacesInNames;
+  while (input.ReadLine(line)) {
+    record = ChartRecord{};
+    switch (AppendRecord(record, library, notices, fileError)) {
+      case AppendResult::kWritten:
+        ++written;
+        if (written % kDotEvery == 0 && !console_.Print(".")) return ConsoleFailure();
+        break;
+      case AppendResult::kLibraryMissing:
+        ++unwritten;
+        break;
+      case AppendResult::kWriteFailed:
+        ReportUnwritten(unwritten);
+        return Fatal(fileError.action + " library file", library.Path.str(), fileError.osError,
+                     kExitReadOrWriteError);
+    }
+  }
+  if (input.failed()) {
+    ReportUnwritten(unwritten);
+    return Fatal("read input file", inputName, input.osError(), kExitReadOrWriteError);
+  }
+
+  if (!console_.Print("\n\n--> " + std::to_string(written) + " records converted.\n")) return ConsoleFailure();
+  ReportUnwritten(unwritten);
+  return 0;
+}
+
+// The path of the running program, from the operating system.
+std::string ExecutablePath(const char* argv0) {
+  std::string path(4096, '\0');
+  const ssize_t length = ::readlink("/proc/self/exe", path.data(), path.size() - 1);
+  if (length > 0) {
+    path.resize(static_cast<std::size_t>(length));
+    return path;
+  }
+  return argv0 != nullptr ? argv0 : "dat2vlb";
+}
+
+}  // namespace
+
+int RunConversion(const ConverterEnvironment& environment) {
+  Run run(environment);
+  return run.Execute();
+}
+
+int RunConverter(int argc, char** argv) {
+  ConverterEnvironment environment;
+  for (int i = 1; i < argc; ++i) environment.arguments.emplace_back(argv[i]);
+  environment.executablePath = ExecutablePath(argc > 0 ? argv[0] : nullptr);
+  environment.encoding = ConsoleEncodingFromLocale();
+
+  const NoticeSwitches switches;  // the converter leaves both switches off
+  std::unique_ptr<Screen> screen;
+  std::unique_ptr<AnsiTerminal> terminal;
+  std::unique_ptr<Notices> notices;
+  if (RunningOnTerminal()) {
+    screen = std::make_unique<Screen>();
+    terminal = std::make_unique<AnsiTerminal>(STDIN_FILENO, STDOUT_FILENO, environment.encoding);
+    notices = std::make_unique<ScreenNotices>(*screen, *terminal, switches);
+    environment.screen = screen.get();
+  } else {
+    notices = std::make_unique<BatchNotices>(stderr, environment.encoding);
+  }
+  environment.notices = notices.get();
+  return RunConversion(environment);
+}
 
 }  // namespace dat2vlb

@@ -1,8 +1,37 @@
 // The converter's entry point: command line, file names, configuration and
-// the convert loop.
+// the convert loop (one input line -> one chart record appended to the
+// library).
 #pragma once
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "ui/console.h"
+#include "ui/notices.h"
+
 namespace dat2vlb {
+
+class Screen;
+
+// Everything the converter takes from its surroundings, so that tests can run
+// it in-process.
+struct ConverterEnvironment {
+  std::vector<std::string> arguments;  // without the program name
+  std::string executablePath;          // full path of the running program
+  std::FILE* out = stdout;             // banner, progress and count
+  std::FILE* err = stderr;             // fatal errors and the closing remarks
+  Notices* notices = nullptr;
+  Screen* screen = nullptr;            // mirrors the console output when notices are drawn
+  ConsoleEncoding encoding = ConsoleEncoding::kUtf8;
+  int currentYear = 2000;              // for dates whose year reads as 0
+};
+
+// Exit codes besides 0 and the operating system's error numbers of a failed
+// open or create.
+inline constexpr int kExitReadOrWriteError = 1;
+
+int RunConversion(const ConverterEnvironment& environment);
 
 // Runs the converter as the program's main() would and returns its exit code.
 int RunConverter(int argc, char** argv);

@@ -1,0 +1,51 @@
+#include "app/file_names.h"
+
+#include "library/cp866.h"
+
+namespace dat2vlb {
+namespace {
+
+constexpr std::size_t kFileNamePartMax = 64;
+constexpr std::size_t kTitleMax = 20;
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+std::size_t ExtensionDot(std::string_view name) {
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos) return dot;
+  for (std::size_t i = dot + 1; i < name.size(); ++i) {
+    if (IsSeparator(name[i])) return std::string_view::npos;
+  }
+  return dot;
+}
+
+}  // namespace
+
+bool HasExtension(std::string_view name) { return ExtensionDot(name) != std::string_view::npos; }
+
+std::string WithDefaultExtension(std::string_view name, std::string_view extension) {
+  if (HasExtension(name)) return std::string(name);
+  return std::string(name) + "." + std::string(extension);
+}
+
+std::string WithForcedExtension(std::string_view name, std::string_view extension) {
+  const std::size_t dot = ExtensionDot(name);
+  if (dot == std::string_view::npos) return std::string(name) + "." + std::string(extension);
+  return std::string(name.substr(0, dot + 1)) + std::string(extension);
+}
+
+std::string FileNamePart(std::string_view name) {
+  const std::size_t last = name.find_last_of(":\\/");
+  const std::string_view part = last == std::string_view::npos ? name : name.substr(last + 1);
+  return std::string(part.substr(0, std::min(part.size(), kFileNamePartMax)));
+}
+
+std::string LibraryTitle(std::string_view libraryName) {
+  std::string title(libraryName.substr(0, libraryName.find('.')));
+  for (char& c : title) c = ToLowerCp866(c);
+  if (!title.empty()) title[0] = ToUpperCp866(title[0]);
+  if (title.size() > kTitleMax) title.resize(kTitleMax);
+  return title;
+}
+
+}  // namespace dat2vlb

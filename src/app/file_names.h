@@ -1,0 +1,23 @@
+// The file-name rules of the converter. A name's extension is the text after
+// its last "."; a directory separator after that "." means the name has none.
+// Both "\" and "/" separate directories (and ":" ends a drive prefix).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace dat2vlb {
+
+bool HasExtension(std::string_view name);
+// The name unchanged when it has an extension, otherwise with "." + extension.
+std::string WithDefaultExtension(std::string_view name, std::string_view extension);
+// The name with its extension replaced, or with "." + extension appended.
+std::string WithForcedExtension(std::string_view name, std::string_view extension);
+// The text after the last ":", "\" or "/", at most 64 characters.
+std::string FileNamePart(std::string_view name);
+// The library title: the part of the library name before its first ".", in
+// lower case with the first character in upper case (CP866), at most 20
+// characters.
+std::string LibraryTitle(std::string_view libraryName);
+
+}  // namespace dat2vlb
