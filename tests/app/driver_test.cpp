@@ -1,0 +1,100 @@
+// The convert loop in-process, where the tests need to step into the run.
+#include "app/driver.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/program_settings.h"
+#include "library/cp866.h"
+#include "support/recording_notices.h"
+#include "support/temp_dir.h"
+
+namespace dat2vlb {
+namespace {
+
+using testing::CurrentDirectory;
+using testing::RecordingNotices;
+using testing::TempDir;
+
+// Notices that delete the library as soon as its creation has been announced,
+// as a user might while the converter runs.
+class DeletingNotices : public RecordingNotices {
+ public:
+  explicit DeletingNotices(std::string path) : path_(std::move(path)) {}
+  void ClearStatus() override {
+    RecordingNotices::ClearStatus();
+    std::filesystem::remove(path_);
+  }
+
+ private:
+  std::string path_;
+};
+
+struct CapturedRun {
+  int exitCode = 0;
+  std::string out, err;
+};
+
+CapturedRun Convert(const TempDir& dir, Notices& notices, std::vector<std::string> arguments) {
+  char outBuffer[4096] = {}, errBuffer[4096] = {};
+  ConverterEnvironment environment;
+  environment.arguments = std::move(arguments);
+  environment.executablePath = dir.File("dat2vlb");
+  environment.out = fmemopen(outBuffer, sizeof outBuffer - 1, "w");
+  environment.err = fmemopen(errBuffer, sizeof errBuffer - 1, "w");
+  environment.notices = &notices;
+  CapturedRun run;
+  {
+    CurrentDirectory inside(dir.path());
+    run.exitCode = RunConversion(environment);
+  }
+  std::fclose(environment.out);
+  std::fclose(environment.err);
+  run.out = outBuffer;
+  run.err = errBuffer;
+  return run;
+}
+
+TEST(Driver, ALibraryDeletedDuringTheRunIsNoticedAndTheCountTellsTheTruth) {
+  TempDir dir;
+  dir.Write("charts.dat", "one\r\ntwo\r\nthree\r\n");
+  DeletingNotices notices(dir.File("charts.vlb"));
+  const CapturedRun run = Convert(dir, notices, {"charts"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(notices.messages.size(), 3u);  // one box per record that found no library
+  EXPECT_EQ(notices.messages[0].substr(0, 36), Cp866("Вы изменили путь к файлам библиотек!"));
+  EXPECT_NE(run.out.find("--> 0 records converted."), std::string::npos) << run.out;
+  EXPECT_NE(run.err.find("3 records could not be written"), std::string::npos) << run.err;
+}
+
+TEST(Configuration, FirstLineAsItStandsOrTheDefault) {
+  TempDir dir;
+  struct Case {
+    std::string content;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"D:\\EPH\r\nsecond line\r\n", "D:\\EPH"},
+      {"  /opt/ephem  \n", "  /opt/ephem  "},
+      {"", ""},
+      {"\r\n/x\r\n", ""},
+      {std::string(80, 'd') + "\n", std::string(67, 'd')},
+  };
+  for (const Case& c : cases) {
+    dir.Write("dat2vlb.cfg", c.content);
+    ProgramSettings settings;
+    int osError = 0;
+    EXPECT_EQ(ReadConfiguration(dir.File("dat2vlb.cfg"), settings, osError), ConfigurationResult::kRead);
+    EXPECT_EQ(settings.EphemerisDirectory.str(), c.expected) << c.content;
+  }
+  ProgramSettings settings;
+  int osError = 0;
+  EXPECT_EQ(ReadConfiguration(dir.File("missing.cfg"), settings, osError), ConfigurationResult::kAbsent);
+  EXPECT_EQ(settings.EphemerisDirectory.str(), ".\\ephem");
+  std::filesystem::create_directory(dir.File("folder.cfg"));
+  EXPECT_EQ(ReadConfiguration(dir.File("folder.cfg"), settings, osError), ConfigurationResult::kAbsent);
+}
+
+}  // namespace
+}  // namespace dat2vlb

@@ -1,0 +1,46 @@
+#include "app/file_names.h"
+
+#include <gtest/gtest.h>
+
+#include "library/cp866.h"
+
+namespace dat2vlb {
+namespace {
+
+TEST(FileNames, InputLibraryAndTitleFromTheArgument) {
+  struct Case {
+    std::string argument, input, library, title;
+  };
+  const Case cases[] = {
+      {"charts", "charts.dat", "charts.vlb", "Charts"},
+      {"C:\\DATA\\Birth.TXT", "C:\\DATA\\Birth.TXT", "Birth.vlb", "Birth"},
+      {"a.b.dat", "a.b.dat", "a.b.vlb", "A"},
+      {"/home/user/data/Clients", "/home/user/data/Clients.dat", "Clients.vlb", "Clients"},
+      {"dir.v2/charts", "dir.v2/charts.dat", "charts.vlb", "Charts"},   // a "." in a directory is no extension
+      {"dir.v2\\charts", "dir.v2\\charts.dat", "charts.vlb", "Charts"},
+      {"MIXED.Case.dat", "MIXED.Case.dat", "MIXED.Case.vlb", "Mixed"},
+      {Cp866("КЛИЕНТЫ"), Cp866("КЛИЕНТЫ.dat"), Cp866("КЛИЕНТЫ.vlb"), Cp866("Клиенты")},
+      {"a-very-long-library-name-indeed.dat", "a-very-long-library-name-indeed.dat",
+       "a-very-long-library-name-indeed.vlb", "A-very-long-library-"},
+  };
+  for (const Case& c : cases) {
+    const std::string input = WithDefaultExtension(c.argument, "dat");
+    const std::string library = WithForcedExtension(FileNamePart(input), "vlb");
+    EXPECT_EQ(input, c.input) << c.argument;
+    EXPECT_EQ(library, c.library) << c.argument;
+    EXPECT_EQ(LibraryTitle(library), c.title) << c.argument;
+  }
+}
+
+TEST(FileNames, FileNamePartIsAtMost64Characters) {
+  EXPECT_EQ(FileNamePart("d:" + std::string(70, 'x')).size(), 64u);
+  EXPECT_EQ(FileNamePart("d:name"), "name");
+}
+
+TEST(FileNames, ConfigurationNameFromTheExecutablePath) {
+  EXPECT_EQ(WithForcedExtension("/usr/local/bin/dat2vlb", "cfg"), "/usr/local/bin/dat2vlb.cfg");
+  EXPECT_EQ(WithForcedExtension("C:\\VELMAR\\DAT2VLB.EXE", "cfg"), "C:\\VELMAR\\DAT2VLB.cfg");
+}
+
+}  // namespace
+}  // namespace dat2vlb

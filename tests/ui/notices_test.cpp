@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include "library/cp866.h"
+#include "ui/console_notices.h"
+#include "ui/message_layout.h"
+#include "ui/screen.h"
+
+namespace dat2vlb {
+namespace {
+
+// A terminal that records what the notices asked of it.
+class FakeTerminal : public Terminal {
+ public:
+  void Present(const Screen& screen) override {
+    lastPresented = screen;
+    ++presents;
+  }
+  void Dismiss() override { ++dismissals; }
+  void WaitForKeyOrClick() override {
+    ++waits;
+    shownWhileWaiting = lastPresented;
+  }
+  void Sleep(int milliseconds) override { slept += milliseconds; }
+  void Beep() override { ++beeps; }
+
+  Screen lastPresented;
+  Screen shownWhileWaiting;
+  int presents = 0, dismissals = 0, waits = 0, slept = 0, beeps = 0;
+};
+
+std::string Text(const Screen& screen, int row, int column, std::size_t length) {
+  return screen.RowText(row).substr(static_cast<std::size_t>(column - 1), length);
+}
+
+TEST(StatusNotice, TitleColonAndTextOnRow24) {
+  Screen screen;
+  FakeTerminal terminal;
+  ScreenNotices notices(screen, terminal, {});
+  const std::string title = Cp866("Библиотека создана");
+  notices.ShowStatus(title, " ");
+  EXPECT_EQ(Text(screen, 24, 6, 19), title + ":");
+  EXPECT_EQ(screen.At(24, 6).attribute, 0x0D);
+  EXPECT_EQ(screen.At(24, 24).attribute, 0x0D);  // the ":"
+  EXPECT_EQ(screen.At(24, 26).character, ' ');
+  EXPECT_EQ(screen.At(24, 26).attribute, 0x0B);
+  EXPECT_EQ(screen.At(24, 1).attribute, 0x00);
+  notices.ClearStatus();
+  EXPECT_EQ(screen.RowText(24).substr(0, 79), std::string(79, ' '));
+  EXPECT_EQ(screen.At(24, 6).attribute, 0x00);
+  EXPECT_EQ(terminal.dismissals, 1);
+  notices.ClearStatus();  // nothing shown: nothing happens
+  EXPECT_EQ(terminal.dismissals, 1);
+}
+
+TEST(MessageLayout, WrapsAtSpacesWithinFortyEightCharacters) {
+  struct Case {
+    std::string text;
+    std::vector<std::string> lines;
+  };
+  const std::string word60(60, 'w');
+  const Case cases[] = {
+      {"short message", {"short message", "", ""}},
+      {std::string(48, 'a'), {std::string(48, 'a'), "", ""}},
+      {word60, {std::string(48, 'w'), std::string(12, 'w'), ""}},
+      {"aaaa bbbb " + std::string(44, 'c') + "  dd", {"aaaa bbbb", std::string(44, 'c') + "  dd", ""}},
+      {"aaaa bbbb " + std::string(45, 'c') + "  dd", {"aaaa bbbb", std::string(45, 'c'), "dd"}},
+  };
+  for (const Case& c : cases) {
+    const MessageLines lines = WrapMessage(c.text);
+    EXPECT_EQ(lines.line1, c.lines[0]) << c.text;
+    EXPECT_EQ(lines.line2, c.lines[1]) << c.text;
+    EXPECT_EQ(lines.line3, c.lines[2]) << c.text;
+  }
+  // 120 characters with spaces: three lines, and the rest beyond line 3 is cut.
+  std::string long_text;
+  for (int i = 0; i < 30; ++i) long_text += "abc ";
+  long_text += std::string(60, 'z');
+  const MessageLines lines = WrapMessage(long_text);
+  EXPECT_EQ(lines.count, 3);
+  EXPECT_LE(lines.line3.size(), 48u);
+}
+
+TEST(MessageLayout, CentringPutsTheOddBlankOnTheRight) {
+  EXPECT_EQ(CentreInField("ab", 5), " ab  ");
+  EXPECT_EQ(CentreInField("abc", 5), " abc ");
+  EXPECT_EQ(CentreInField("abcdef", 5), "abcdef");
+}
+
+TEST(MessageBox, OneLineMessageGivesAWindowFromRow9To17) {
+  Screen screen;
+  screen.Print("underneath");
+  const Screen before = screen;
+  FakeTerminal terminal;
+  ScreenNotices notices(screen, terminal, {});
+  notices.ShowMessage("Hello");
+  const Screen& box = terminal.shownWhileWaiting;
+  EXPECT_EQ(terminal.waits, 1);
+  // Double frame from column 12, row 9 to column 64, row 17.
+  EXPECT_EQ(box.At(9, 12).character, 0xC9);
+  EXPECT_EQ(box.At(9, 64).character, 0xBB);
+  EXPECT_EQ(box.At(17, 12).character, 0xC8);
+  EXPECT_EQ(box.At(17, 64).character, 0xBC);
+  EXPECT_EQ(box.At(12, 12).character, 0xBA);
+  EXPECT_EQ(box.At(9, 30).character, 0xCD);
+  EXPECT_EQ(box.At(9, 12).attribute, 0x17);
+  EXPECT_EQ(box.At(18, 12).character, ' ');  // nothing below the frame but the shadow
+  EXPECT_EQ(box.At(18, 20).attribute, 0x08);
+  EXPECT_EQ(box.At(12, 66).attribute, 0x08);
+  // Line 1 centred in 50 columns at window row 2, column 2 (screen row 11, column 14).
+  EXPECT_EQ(Text(box, 11, 14, 50), CentreInField("Hello", 50));
+  EXPECT_EQ(box.At(11, 36).attribute, 0x1F);
+  EXPECT_EQ(box.At(13, 20).attribute, 0x1E);  // interior
+  // The button on screen row 15 from column 32, its shadow beside and below.
+  EXPECT_EQ(Text(box, 15, 32, 12), Cp866(" Продолжить "));
+  EXPECT_EQ(box.At(15, 32).attribute, 0x2E);
+  EXPECT_EQ(box.At(15, 44).character, 0xDC);
+  EXPECT_EQ(box.At(15, 44).attribute, 0x10);
+  EXPECT_EQ(Text(box, 16, 33, 12), std::string(12, '\xDF'));
+  EXPECT_EQ(box.At(16, 33).attribute, 0x10);
+  // Closed again: the screen beneath is back, and so is the frame set.
+  for (int row = 1; row <= kScreenRows; ++row) EXPECT_EQ(screen.RowText(row), before.RowText(row)) << row;
+  EXPECT_EQ(screen.frame().characters, SingleLineFrame().characters);
+  EXPECT_EQ(terminal.beeps, 0);
+}
+
+TEST(MessageBox, ThreeLinesGiveAWindowFromRow9To18) {
+  Screen screen;
+  FakeTerminal terminal;
+  ScreenNotices notices(screen, terminal, {});
+  std::string text;
+  for (int i = 0; i < 24; ++i) text += "word ";
+  notices.ShowMessage(text);  // 120 characters
+  const Screen& box = terminal.shownWhileWaiting;
+  EXPECT_EQ(box.At(18, 12).character, 0xC8);
+  EXPECT_EQ(box.At(9 + 3 + 4, 32).character, ' ');  // button row n + 4 = screen row 16
+  EXPECT_EQ(box.At(9 + 3 + 4, 32).attribute, 0x2E);
+  EXPECT_NE(Text(box, 13, 14, 48).find("word"), std::string::npos);  // line 3 on window row 4
+}
+
+TEST(MessageBox, SoundWithoutAnimationBeeps) {
+  Screen screen;
+  FakeTerminal terminal;
+  ScreenNotices notices(screen, terminal, {false, true});
+  notices.ShowMessage("x");
+  EXPECT_EQ(terminal.beeps, 1);
+}
+
+TEST(BatchNotices, AMessageIsOneLineOnTheStreamInTheConsoleEncoding) {
+  char buffer[512] = {};
+  std::FILE* stream = fmemopen(buffer, sizeof buffer, "w");
+  BatchNotices notices(stream, ConsoleEncoding::kUtf8);
+  notices.ShowStatus("a", "b");
+  notices.Pause(1000);
+  notices.ShowMessage(Cp866("Невозможно вычислить ВЕРТЕКС"));
+  std::fclose(stream);
+  EXPECT_EQ(std::string(buffer), "Невозможно вычислить ВЕРТЕКС\n");
+}
+
+}  // namespace
+}  // namespace dat2vlb
