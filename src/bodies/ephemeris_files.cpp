@@ -1,0 +1,279 @@
+#include "bodies/ephemeris_files.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <cmath>
+#include <optional>
+
+namespace dat2vlb {
+namespace {
+
+// Julian Date of the origin of tE.
+constexpr double kTeOrigin = 2433282.0;
+// Moments farther out than this are refused: their block numbers would leave
+// the range of 16-bit block numbers.
+constexpr double kLargestJulianDate = 3.2e9;
+constexpr double kLongitudeUnitsPerDegree = 3600000.0;  // 0.001"
+constexpr double kDistanceUnitsPerAu = 10000000.0;      // 1e-7 AU
+
+struct BodySlot {
+  EphemerisKind kind;
+  int firstInteger;  // of the body's three integers within a step
+};
+
+std::optional<BodySlot> SlotOfBody(int body) {
+  for (int k = 0; k < kEphemerisKindCount; ++k) {
+    const EphemerisKindInfo& info = kEphemerisKinds[k];
+    if (body >= info.firstBody && body < info.firstBody + info.bodyCount) {
+      return BodySlot{static_cast<EphemerisKind>(k), 3 * (body - info.firstBody)};
+    }
+  }
+  return std::nullopt;
+}
+
+char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+  }
+  return true;
+}
+
+bool IsRegularFile(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// The path of the regular file that `path` names, with the file name as it
+// is spelt in its directory ("planet.eph" for "PLANET.EPH"). An exact
+// spelling wins; among several other spellings the smallest name, so that
+// the choice does not depend on the order of the directory.
+std::optional<std::string> MatchExistingFile(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  const std::string head = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  const std::string fileName = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (fileName.empty()) return std::nullopt;
+  if (IsRegularFile(path)) return path;
+
+  DIR* directory = ::opendir(head.empty() ? "." : head.c_str());
+  if (directory == nullptr) return std::nullopt;
+  std::optional<std::string> best;
+  while (const dirent* entry = ::readdir(directory)) {
+    const std::string_view entryName = entry->d_name;
+    if (!EqualIgnoringCase(entryName, fileName)) continue;
+    if (best && entryName >= std::string_view(*best).substr(head.size())) continue;
+    std::string candidate = head + std::string(entryName);
+    if (IsRegularFile(candidate)) best = std::move(candidate);
+  }
+  ::closedir(directory);
+  return best;
+}
+
+// The file of `kind` opened for `block`, or false. A file left open for
+// another block is closed first.
+bool OpenBlockFile(EphemerisFileState& state, EphemerisKind kind, int block) {
+  OpenEphemerisFile& open = state.files[static_cast<int>(kind)];
+  if (open.file && open.block == block) return true;
+  open.file.reset();
+  open.block = -10000;
+
+  const std::string name = FindEphemerisFile(state, kind, block);
+  std::FILE* file = std::fopen(name.c_str(), "rb");
+  if (file == nullptr) return false;
+  open.file.reset(file);
+  ++state.counters.fileOpens;
+
+  if (kind == EphemerisKind::Asteroid) {
+    if (std::fseek(file, 0, SEEK_END) != 0 || std::ftell(file) != kAsteroidFileIntegers * 4) {
+      open.file.reset();
+      return false;
+    }
+  }
+  open.block = block;
+  return true;
+}
+
+using StepIntegers = std::array<std::int32_t, kMaxIntegersPerStep>;
+
+// Reads and decodes the step at `stepJulianDate` (0h of a date).
+bool ReadStep(EphemerisFileState& state, EphemerisKind kind, double stepJulianDate, StepIntegers& step) {
+  const EphemerisKindInfo& info = KindInfo(kind);
+  const auto day = static_cast<std::int64_t>(stepJulianDate - 0.5);  // exact: the date ends in .5
+  std::int64_t block = day / kBlockDays;
+  if (day % kBlockDays < 0) --block;  // rounded towards minus infinity
+  const std::int64_t dayInBlock = day - block * kBlockDays;
+  const long firstInteger = static_cast<long>(dayInBlock / info.stepDays) * info.integersPerStep;
+
+  if (!OpenBlockFile(state, kind, static_cast<int>(block))) return false;
+  std::FILE* file = state.files[static_cast<int>(kind)].file.get();
+  if (std::fseek(file, firstInteger * 4, SEEK_SET) != 0) return false;
+
+  std::array<unsigned char, kMaxIntegersPerStep * 4> bytes{};
+  const std::size_t wanted = static_cast<std::size_t>(info.integersPerStep) * 4;
+  if (std::fread(bytes.data(), 1, wanted, file) != wanted) return false;
+  for (int i = 0; i < info.integersPerStep; ++i) {
+    const unsigned char* b = &bytes[static_cast<std::size_t>(4 * i)];
+    const std::uint32_t bigEndian = (std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) |
+                                    (std::uint32_t{b[2]} << 8) | std::uint32_t{b[3]};
+    step[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(bigEndian);
+  }
+  ++state.counters.stepReads;
+  return true;
+}
+
+// Reads the six steps around `t0` into the kind's block. On any failure the
+// block stays without a key, so none of it is used.
+bool ReadStepBlock(EphemerisFileState& state, EphemerisKind kind, double t0) {
+  StepBlock& block = state.blocks[static_cast<int>(kind)];
+  block.key = 1.7e308;
+  ++state.counters.blockReads;
+  const double h = KindInfo(kind).stepDays;
+  for (int g = 0; g < 6; ++g) {
+    if (!ReadStep(state, kind, t0 + (g - 2) * h, block.steps[static_cast<std::size_t>(g)])) return false;
+  }
+  block.key = t0;
+  return true;
+}
+
+double E2(double x) { return x * (x + 1.0) * (x - 1.0) / 6.0; }
+double F2(double x) { return (3.0 * x * x - 1.0) / 6.0; }
+double E4(double x) { return E2(x) * (x + 2.0) * (x - 2.0) / 20.0; }
+double F4(double x) { return (5.0 * x * x * x * x - 15.0 * x * x + 4.0) / 120.0; }
+
+void ComputeCoefficients(EverettCoefficients& c, double p) {
+  const double q = 1.0 - p;
+  c.p = p;
+  c.E2p = E2(p);
+  c.E2q = E2(q);
+  c.F2p = F2(p);
+  c.F2q = F2(q);
+  c.E4p = E4(p);
+  c.E4q = E4(q);
+  c.F4p = F4(p);
+  c.F4q = F4(q);
+  ++c.computations;
+}
+
+// A difference of more than half a turn crosses 0/360 degrees.
+double Wrap(double d) {
+  if (d > 180.0) return d - 360.0;
+  if (d < -180.0) return d + 360.0;
+  return d;
+}
+
+}  // namespace
+
+EphemerisFileNames BuildEphemerisFileNames(EphemerisKind kind, int block) {
+  const EphemerisKindInfo& info = KindInfo(kind);
+  const std::string sign = block < 0 ? "M" : "";
+  const std::string digits = std::to_string(block < 0 ? -static_cast<long>(block) : static_cast<long>(block));
+  EphemerisFileNames names;
+  names.name = std::string(info.primaryPrefix) + sign + digits + ".EPH";
+  names.alias = block == 24 ? std::string(info.block24Alias) : names.name;
+  names.alternative = std::string(info.alternativePrefix) + sign + digits;
+  return names;
+}
+
+std::string FindEphemerisFile(const EphemerisFileState& state, EphemerisKind kind, int block) {
+  const EphemerisFileNames names = BuildEphemerisFileNames(kind, block);
+  const std::string directory = DirectoryPrefix(state.EphemerisDirectory.view());
+  const std::array<std::string, 6> candidates = {
+      names.name,        names.alias,           directory + names.name, directory + names.alias,
+      names.alternative, directory + names.alternative,
+  };
+  for (const std::string& candidate : candidates) {
+    if (auto found = MatchExistingFile(candidate)) return *found;
+  }
+  return names.name;
+}
+
+bool FileExists(const std::string& path) { return MatchExistingFile(path).has_value(); }
+
+std::string DirectoryPrefix(std::string_view directory) {
+  if (directory.size() < 2) return {};
+  std::string prefix(directory);
+  for (char& c : prefix) {
+    if (c == '\\') c = '/';
+  }
+  if (prefix.back() != '/') prefix.push_back('/');
+  return prefix;
+}
+
+EverettResult EverettInterpolate(EverettCoefficients& c, const std::array<double, 6>& y, double p, int order) {
+  if (p != c.p) ComputeCoefficients(c, p);
+  const double q = 1.0 - p;
+
+  const double d12 = Wrap(y[2] - y[1]);
+  double d23 = y[3] - y[2];
+  double adjust = 0.0;  // brings y[2] to the side of 0/360 where y[3] lies
+  if (d23 > 180.0) {
+    d23 -= 360.0;
+    adjust = 360.0;
+  } else if (d23 < -180.0) {
+    d23 += 360.0;
+    adjust = -360.0;
+  }
+  const double d34 = Wrap(y[4] - y[3]);
+  const double s2 = d23 - d12;
+  const double s3 = d34 - d23;
+
+  EverettResult result;
+  result.value = (y[2] + adjust) * q + c.E2q * s2 + p * y[3] + c.E2p * s3;
+  result.rate = d23 + c.F2p * s3 - c.F2q * s2;
+  if (order > 3) {
+    const double d01 = Wrap(y[1] - y[0]);
+    const double d45 = Wrap(y[5] - y[4]);
+    const double s1 = d12 - d01;
+    const double s4 = d45 - d34;
+    const double third12 = s2 - s1;
+    const double third23 = s3 - s2;
+    const double third34 = s4 - s3;
+    const double fourth2 = third23 - third12;
+    const double fourth3 = third34 - third23;
+    result.value += c.E4p * fourth3 + c.E4q * fourth2;
+    result.rate += c.F4p * fourth3 - c.F4q * fourth2;
+  }
+  return result;
+}
+
+void CloseEphemerisFiles(EphemerisFileState& state) {
+  for (OpenEphemerisFile& open : state.files) open.file.reset();
+}
+
+int TabulatedPosition(EphemerisFileState& state, int body, double tE, TabulatedResult& result) {
+  const std::optional<BodySlot> slot = SlotOfBody(body);
+  if (!slot) return -1;
+  const double julianDate = tE + kTeOrigin;
+  if (!(std::fabs(julianDate) < kLargestJulianDate)) return -1;  // also NaN
+
+  const EphemerisKind kind = slot->kind;
+  const double h = KindInfo(kind).stepDays;
+  const double t0 = std::trunc((julianDate - 0.5) / h) * h + 0.5;
+  const double p = (julianDate - t0) / h;
+  StepBlock& block = state.blocks[static_cast<int>(kind)];
+  if (block.key != t0 && !ReadStepBlock(state, kind, t0)) return -1;
+
+  const int order = (body == 5 || body == 6) ? 5 : 3;
+  std::array<EverettResult, 3> coordinates{};
+  for (int c = 0; c < 3; ++c) {
+    const double unitsPerValue = c == 0 ? kLongitudeUnitsPerDegree : kDistanceUnitsPerAu;
+    std::array<double, 6> y{};
+    for (std::size_t g = 0; g < 6; ++g) {
+      y[g] = block.steps[g][static_cast<std::size_t>(slot->firstInteger + c)] / unitsPerValue;
+    }
+    coordinates[static_cast<std::size_t>(c)] = EverettInterpolate(state.coefficients, y, p, order);
+  }
+  result.longitude = coordinates[0].value;
+  result.radius = coordinates[1].value;
+  result.z = coordinates[2].value;
+  result.longitudeRate = coordinates[0].rate / h;
+  result.radiusRate = coordinates[1].rate / h;
+  result.zRate = coordinates[2].rate / h;
+  CloseEphemerisFiles(state);
+  return 0;
+}
+
+}  // namespace dat2vlb

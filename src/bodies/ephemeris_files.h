@@ -1,0 +1,141 @@
+// Tabulated heliocentric positions of Jupiter to Pluto, Chiron and the four
+// asteroids, read from the ".EPH" block files and interpolated with Everett's
+// formula.
+//
+// A file holds one block of 100000 days of Julian Date: headerless signed
+// 32-bit integers, most significant byte first, three per body and step
+// (longitude in 0.001", radius and z in 1e-7 AU). Six steps around the
+// requested moment are read once per kind and window and shared by all the
+// bodies of that kind; every file is closed again after a successful
+// evaluation. Every failure is silent: the caller falls back to a theory.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "library/counted_string.h"
+
+namespace dat2vlb {
+
+// Days in one block file.
+inline constexpr int kBlockDays = 100000;
+// The widest step (the planet kind: five bodies of three integers).
+inline constexpr int kMaxIntegersPerStep = 15;
+// An asteroid file must hold exactly this many integers.
+inline constexpr long kAsteroidFileIntegers = 60000;
+
+enum class EphemerisKind { Planet = 0, Chiron = 1, Asteroid = 2 };
+inline constexpr int kEphemerisKindCount = 3;
+
+struct EphemerisKindInfo {
+  std::string_view primaryPrefix;      // "EPLN_", ...
+  std::string_view block24Alias;       // the name block 24 is also known by
+  std::string_view alternativePrefix;  // older files, no extension
+  int stepDays;                        // h
+  int integersPerStep;                 // n
+  int firstBody;                       // body number stored first in a step
+  int bodyCount;
+};
+
+inline constexpr std::array<EphemerisKindInfo, kEphemerisKindCount> kEphemerisKinds = {{
+    {"EPLN_", "PLANET.EPH", "LRZ5_", 80, 15, 5, 5},    // Jupiter, Saturn, Uranus, Neptune, Pluto
+    {"ECHI_", "CHIRON.EPH", "CHI_", 80, 3, 12, 1},     // Chiron
+    {"EASD_", "ASTEROID.EPH", "CPJ2_", 20, 12, 14, 4}, // Ceres, Pallas, Juno, Vesta
+}};
+
+inline constexpr const EphemerisKindInfo& KindInfo(EphemerisKind kind) {
+  return kEphemerisKinds[static_cast<int>(kind)];
+}
+inline constexpr int StepsPerFile(EphemerisKind kind) { return kBlockDays / KindInfo(kind).stepDays; }
+
+// The three names a block file may carry.
+struct EphemerisFileNames {
+  std::string name;         // "EPLN_24.EPH", "EPLN_M1.EPH" for block -1
+  std::string alias;        // "PLANET.EPH" for block 24, otherwise the name
+  std::string alternative;  // "LRZ5_24", no extension
+};
+EphemerisFileNames BuildEphemerisFileNames(EphemerisKind kind, int block);
+
+// Six decoded steps g = 0..5 around a window; `key` is the Julian Date of
+// step g = 2 they were read for (1.7e308: none).
+struct StepBlock {
+  double key = 1.7e308;
+  std::array<std::array<std::int32_t, kMaxIntegersPerStep>, 6> steps{};
+};
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+// The file of one kind that is open (or none) and the block it holds.
+struct OpenEphemerisFile {
+  std::unique_ptr<std::FILE, FileCloser> file;
+  int block = -10000;  // -10000: none known
+};
+
+// The Everett coefficients for the fraction p (and q = 1 - p) last used.
+struct EverettCoefficients {
+  double p = 9999.0;
+  double E2p = 0.0, E2q = 0.0, F2p = 0.0, F2q = 0.0;
+  double E4p = 0.0, E4q = 0.0, F4p = 0.0, F4q = 0.0;
+  long computations = 0;  // how often they were computed
+};
+
+// What the reader did, for the tests and the measurements.
+struct EphemerisCounters {
+  long fileOpens = 0;   // files opened successfully
+  long blockReads = 0;  // six-step windows read (or attempted)
+  long stepReads = 0;   // single steps read successfully
+};
+
+// Everything the reader keeps between calls. Create one per run.
+struct EphemerisFileState {
+  // Where the files are looked for after the current directory.
+  CountedString<67> EphemerisDirectory;
+  std::array<StepBlock, kEphemerisKindCount> blocks;
+  std::array<OpenEphemerisFile, kEphemerisKindCount> files;
+  EverettCoefficients coefficients;
+  EphemerisCounters counters;
+};
+
+struct TabulatedResult {
+  double longitude, radius, z, longitudeRate, radiusRate, zRate;  // degrees, AU, per day
+};
+
+// The heliocentric position of body 5..9, 12 or 14..17 at tE (days since
+// JD 2433282.0). 0 on success, -1 on any failure (nothing is reported). The
+// longitude may lie slightly outside [0, 360); the caller reduces it.
+int TabulatedPosition(EphemerisFileState& state, int body, double tE, TabulatedResult& result);
+
+// The first existing candidate for the block file of `kind`: the name, the
+// alias, both in the ephemeris directory, the alternative name, and that in
+// the ephemeris directory. The name as it is spelt on disk is returned;
+// without any match the plain name.
+std::string FindEphemerisFile(const EphemerisFileState& state, EphemerisKind kind, int block);
+
+// True when `path` names a regular file; the file name (after the last "/")
+// is matched without regard to letter case within its directory.
+bool FileExists(const std::string& path);
+
+// `directory` with "\" translated to "/" and ending in "/"; empty when it has
+// fewer than two characters.
+std::string DirectoryPrefix(std::string_view directory);
+
+struct EverettResult {
+  double value;  // between y[2] (p = 0) and y[3] (p = 1)
+  double rate;   // per step
+};
+// Everett interpolation between y[2] and y[3] with second differences
+// (order 3) or also fourth differences (order 5). Steps of more than 180 are
+// taken as crossing 0/360 degrees.
+EverettResult EverettInterpolate(EverettCoefficients& coefficients, const std::array<double, 6>& y, double p,
+                                 int order);
+
+// Closes the open file of every kind.
+void CloseEphemerisFiles(EphemerisFileState& state);
+
+}  // namespace dat2vlb

@@ -1,0 +1,127 @@
+// The shipped ephemeris files in data/, read as the converter reads them.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "bodies/ephemeris_files.h"
+#include "bodies/ephemeris_test_support.h"
+#include "fit/csv.h"
+#include "support/paths.h"
+
+namespace dat2vlb {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::CurrentDirectoryGuard;
+using testing::FixturePath;
+using testing::SourcePath;
+
+constexpr double kTeOrigin = 2433282.0;
+
+TEST(ShippedEphemeris, EveryCompleteBlockIsThereWithItsSize) {
+  std::map<std::string, std::uintmax_t> expected;
+  for (int block = 17; block <= 26; ++block) {
+    expected[BuildEphemerisFileNames(EphemerisKind::Planet, block).alias] = 75000;
+    expected[BuildEphemerisFileNames(EphemerisKind::Asteroid, block).alias] = 240000;
+    // Chiron's ephemeris starts in the year 675, inside block 19.
+    if (block >= 20) expected[BuildEphemerisFileNames(EphemerisKind::Chiron, block).alias] = 15000;
+  }
+  std::map<std::string, std::uintmax_t> shipped;
+  for (const fs::directory_entry& entry : fs::directory_iterator(SourcePath("data"))) {
+    if (entry.path().extension() == ".EPH") shipped[entry.path().filename().string()] = entry.file_size();
+  }
+  EXPECT_EQ(shipped, expected);
+  EXPECT_EQ(shipped.count("PLANET.EPH"), 1u);
+  EXPECT_EQ(shipped.count("EPLN_24.EPH"), 0u);
+}
+
+// Largest and RMS errors allowed against the reference, per body. The bounds
+// are about 1.5 times the errors measured on the extract. With the other
+// difference order Jupiter's longitude is off by 0.12" (RMS 0.05") and
+// Saturn's by 0.019" (RMS 0.0073"), beyond their bounds; a slip in a unit
+// or a step is off by degrees or whole AU.
+struct Accuracy {
+  const char* name;
+  int body;
+  double longitudeMax;  // arcseconds
+  double longitudeRms;  // arcseconds
+  double radiusMax;     // AU
+  double zMax;          // AU
+};
+constexpr Accuracy kAccuracy[] = {
+    {"jupiter", 5, 0.030, 0.012, 8e-7, 1.2e-7},   {"saturn", 6, 0.016, 0.0062, 8e-7, 1.2e-7},
+    {"uranus", 7, 0.015, 0.005, 1.4e-6, 1.3e-7},  {"neptune", 8, 0.010, 0.0035, 1.4e-6, 1.3e-7},
+    {"pluto", 9, 0.008, 0.003, 1.4e-6, 1.3e-7},   {"chiron", 12, 0.09, 0.02, 3e-6, 7.5e-7},
+    {"ceres", 14, 0.11, 0.035, 4.5e-7, 1e-6},     {"pallas", 15, 4.0, 0.9, 4.5e-6, 1e-5},
+    {"juno", 16, 1.8, 0.42, 7e-6, 6e-6},          {"vesta", 17, 0.2, 0.065, 1.2e-6, 1.4e-6},
+};
+
+struct Errors {
+  double longitudeMax = 0, longitudeSquares = 0, radiusMax = 0, zMax = 0;
+  int count = 0;
+};
+
+// Extract of the reference positions between the tabular steps, from a JPL
+// DE431-based numerically integrated ephemeris (see tests/fixtures/README.md).
+TEST(ShippedEphemeris, InterpolatedPositionsAgreeWithTheReferenceBetweenTheSteps) {
+  const std::string extract = FixturePath("tabulated_check_extract.csv");
+  ASSERT_TRUE(fs::exists(extract));
+  CurrentDirectoryGuard inData(SourcePath("data"));
+  std::map<std::string, const Accuracy*> byName;
+  for (const Accuracy& a : kAccuracy) byName[a.name] = &a;
+
+  EphemerisFileState state;
+  std::map<int, Errors> errors;
+  fit::ForEachCsvRow(extract, [&](const std::vector<std::string>& cells) {
+    ASSERT_EQ(cells.size(), 5u);
+    const Accuracy& accuracy = *byName.at(cells[1]);
+    TabulatedResult result{};
+    ASSERT_EQ(TabulatedPosition(state, accuracy.body, std::stod(cells[0]) - kTeOrigin, result), 0) << cells[0];
+    double dLongitude = std::remainder(result.longitude - std::stod(cells[2]), 360.0) * 3600.0;
+    Errors& e = errors[accuracy.body];
+    e.longitudeMax = std::max(e.longitudeMax, std::fabs(dLongitude));
+    e.longitudeSquares += dLongitude * dLongitude;
+    e.radiusMax = std::max(e.radiusMax, std::fabs(result.radius - std::stod(cells[3])));
+    e.zMax = std::max(e.zMax, std::fabs(result.z - std::stod(cells[4])));
+    ++e.count;
+  });
+  for (const Accuracy& a : kAccuracy) {
+    const Errors& e = errors[a.body];
+    EXPECT_EQ(e.count, 256) << a.name;
+    EXPECT_LE(e.longitudeMax, a.longitudeMax) << a.name;
+    EXPECT_LE(std::sqrt(e.longitudeSquares / std::max(e.count, 1)), a.longitudeRms) << a.name;
+    EXPECT_LE(e.radiusMax, a.radiusMax) << a.name;
+    EXPECT_LE(e.zMax, a.zMax) << a.name;
+  }
+}
+
+// Just before the first step of a block the window ends two steps into the
+// new file, just after it starts two steps back in the old one. Both pass
+// through the step itself, but their rates come from differences across the
+// boundary: a block out of place or out of step would set them apart by
+// degrees per day. The bounds are some 5 times the largest differences
+// found (Pallas: 4.8e-4 degrees and 2.3e-6 AU per day).
+TEST(ShippedEphemeris, RatesAgreeOnBothSidesOfEveryBlockBoundary) {
+  CurrentDirectoryGuard inData(SourcePath("data"));
+  EphemerisFileState state;
+  for (int block = 18; block <= 26; ++block) {
+    const double boundary = block * 100000.0 + 0.5;
+    for (int body : {5, 6, 7, 8, 9, 12, 14, 15, 16, 17}) {
+      if (body == 12 && block <= 20) continue;  // no Chiron file before block 20
+      TabulatedResult before{}, after{};
+      ASSERT_EQ(TabulatedPosition(state, body, boundary - 0.001 - kTeOrigin, before), 0) << block << " " << body;
+      ASSERT_EQ(TabulatedPosition(state, body, boundary + 0.001 - kTeOrigin, after), 0) << block << " " << body;
+      const bool asteroid = body >= 14;
+      EXPECT_LT(std::fabs(after.longitudeRate - before.longitudeRate), asteroid ? 2.5e-3 : 1e-5)
+          << block << " " << body;
+      EXPECT_LT(std::fabs(after.radiusRate - before.radiusRate), asteroid ? 1.2e-5 : 5e-7) << block << " " << body;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace dat2vlb

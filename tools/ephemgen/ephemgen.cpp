@@ -1,0 +1,140 @@
+// ephemgen: writes the ".EPH" block files from the tables of heliocentric
+// positions at the tabular steps (planets.csv, chiron.csv, asteroids.csv:
+// columns jd_tt, body, lon_deg, r_au, z_au; the bodies of a step in storage
+// order).
+//
+//   build/tools/ephemgen/ephemgen /work/shared/reference/ephemeris-steps data
+//
+// A block file is written only when every step of the block is present;
+// block 24 is written under its alias (PLANET.EPH, CHIRON.EPH, ASTEROID.EPH).
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "bodies/ephemeris_files.h"
+#include "ephemgen/ephemeris_writer.h"
+#include "fit/csv.h"
+
+namespace dat2vlb::ephemgen {
+namespace {
+
+struct KindTable {
+  EphemerisKind kind;
+  const char* file;
+  std::vector<std::string> bodies;  // storage order
+};
+
+const std::vector<KindTable>& Tables() {
+  static const std::vector<KindTable> tables = {
+      {EphemerisKind::Planet, "planets.csv", {"jupiter", "saturn", "uranus", "neptune", "pluto"}},
+      {EphemerisKind::Chiron, "chiron.csv", {"chiron"}},
+      {EphemerisKind::Asteroid, "asteroids.csv", {"ceres", "pallas", "juno", "vesta"}},
+  };
+  return tables;
+}
+
+// The encoded steps of one kind, by day (JD - 0.5).
+using StepMap = std::map<std::int64_t, std::vector<std::int32_t>>;
+
+StepMap ReadSteps(const std::string& path, const KindTable& table) {
+  StepMap steps;
+  std::int64_t currentDay = 0;
+  std::vector<std::int32_t> current;
+  std::size_t bodyIndex = 0;
+  auto finishStep = [&] {
+    if (bodyIndex == 0) return;
+    if (bodyIndex != table.bodies.size()) throw std::runtime_error(path + ": incomplete step");
+    if (!steps.emplace(currentDay, current).second) throw std::runtime_error(path + ": step twice");
+    current.clear();
+    bodyIndex = 0;
+  };
+  fit::ForEachCsvRow(path, [&](const std::vector<std::string>& cells) {
+    if (cells.size() != 5) throw std::runtime_error(path + ": expected 5 columns");
+    const double jd = std::stod(cells[0]);
+    const double dayValue = jd - 0.5;
+    if (dayValue != std::floor(dayValue)) throw std::runtime_error(path + ": step not at 0h: " + cells[0]);
+    const auto day = static_cast<std::int64_t>(dayValue);
+    if (bodyIndex > 0 && day != currentDay) finishStep();
+    if (bodyIndex == 0) currentDay = day;
+    if (bodyIndex >= table.bodies.size() || cells[1] != table.bodies[bodyIndex]) {
+      throw std::runtime_error(path + ": unexpected body " + cells[1] + " at " + cells[0]);
+    }
+    current.push_back(EncodeLongitude(std::stod(cells[2])));
+    current.push_back(EncodeDistance(std::stod(cells[3])));
+    current.push_back(EncodeDistance(std::stod(cells[4])));
+    ++bodyIndex;
+  });
+  finishStep();
+  return steps;
+}
+
+std::int64_t BlockOfDay(std::int64_t day) {
+  std::int64_t block = day / kBlockDays;
+  if (day % kBlockDays < 0) --block;
+  return block;
+}
+
+// Writes every complete block of the kind; returns the number of files.
+int WriteBlocks(const StepMap& steps, const KindTable& table, const std::string& outputDirectory) {
+  const EphemerisKindInfo& info = KindInfo(table.kind);
+  const int stepsPerFile = StepsPerFile(table.kind);
+  std::map<std::int64_t, int> stepsPerBlock;
+  for (const auto& [day, values] : steps) {
+    if ((day - BlockOfDay(day) * kBlockDays) % info.stepDays != 0) {
+      throw std::runtime_error(std::string(table.file) + ": day off the tabular grid");
+    }
+    ++stepsPerBlock[BlockOfDay(day)];
+  }
+  int written = 0;
+  for (const auto& [block, count] : stepsPerBlock) {
+    if (count != stepsPerFile) {
+      std::printf("%-13s block %3lld: %d of %d steps, not written\n", table.file, static_cast<long long>(block), count,
+                  stepsPerFile);
+      continue;
+    }
+    std::vector<std::int32_t> integers;
+    integers.reserve(static_cast<std::size_t>(stepsPerFile * info.integersPerStep));
+    for (int k = 0; k < stepsPerFile; ++k) {
+      const std::vector<std::int32_t>& values = steps.at(block * kBlockDays + std::int64_t{k} * info.stepDays);
+      integers.insert(integers.end(), values.begin(), values.end());
+    }
+    const std::string name = BuildEphemerisFileNames(table.kind, static_cast<int>(block)).alias;
+    if (!WriteEphemerisFile(outputDirectory + "/" + name, integers)) {
+      throw std::runtime_error("cannot write " + outputDirectory + "/" + name);
+    }
+    std::printf("%-13s block %3lld: %-12s %zu bytes\n", table.file, static_cast<long long>(block), name.c_str(),
+                integers.size() * 4);
+    ++written;
+  }
+  return written;
+}
+
+}  // namespace
+}  // namespace dat2vlb::ephemgen
+
+int main(int argc, char** argv) {
+  using namespace dat2vlb::ephemgen;
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: ephemgen STEP-TABLE-DIRECTORY OUTPUT-DIRECTORY\n");
+    return 2;
+  }
+  try {
+    std::filesystem::create_directories(argv[2]);
+    int files = 0;
+    for (const KindTable& table : Tables()) {
+      const StepMap steps = ReadSteps(std::string(argv[1]) + "/" + table.file, table);
+      files += WriteBlocks(steps, table, argv[2]);
+    }
+    std::printf("%d files written\n", files);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "ephemgen: %s\n", error.what());
+    return 1;
+  }
+  return 0;
+}
