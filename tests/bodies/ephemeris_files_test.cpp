@@ -177,6 +177,10 @@ INSTANTIATE_TEST_SUITE_P(
         CandidateCase{{"LRZ5_24", "eph/LRZ5_24"}, "eph", "LRZ5_24"},
         CandidateCase{{"eph/LRZ5_24"}, "eph", "eph/LRZ5_24"},
         CandidateCase{{}, "eph", "EPLN_24.EPH"},
+        // A single file under each kind of name.
+        CandidateCase{{"PLANET.EPH"}, "eph", "PLANET.EPH"},
+        CandidateCase{{"eph/EPLN_24.EPH"}, "eph", "eph/EPLN_24.EPH"},
+        CandidateCase{{"LRZ5_24"}, "eph", "LRZ5_24"},
         // Letter case of the file name does not matter; the name on disk is returned.
         CandidateCase{{"planet.eph"}, "eph", "planet.eph"},
         CandidateCase{{"eph/Lrz5_24"}, "eph", "eph/Lrz5_24"},
