@@ -8,15 +8,15 @@
 #include <vector>
 
 #include "bodies/ephemeris_files.h"
-#include "bodies/ephemeris_test_support.h"
 #include "fit/csv.h"
 #include "support/paths.h"
+#include "support/temp_dir.h"
 
 namespace dat2vlb {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::CurrentDirectoryGuard;
+using testing::CurrentDirectory;
 using testing::FixturePath;
 using testing::SourcePath;
 
@@ -70,7 +70,7 @@ struct Errors {
 TEST(ShippedEphemeris, InterpolatedPositionsAgreeWithTheReferenceBetweenTheSteps) {
   const std::string extract = FixturePath("tabulated_check_extract.csv");
   ASSERT_TRUE(fs::exists(extract));
-  CurrentDirectoryGuard inData(SourcePath("data"));
+  CurrentDirectory inData(SourcePath("data"));
   std::map<std::string, const Accuracy*> byName;
   for (const Accuracy& a : kAccuracy) byName[a.name] = &a;
 
@@ -106,7 +106,7 @@ TEST(ShippedEphemeris, InterpolatedPositionsAgreeWithTheReferenceBetweenTheSteps
 // degrees per day. The bounds are some 5 times the largest differences
 // found (Pallas: 4.8e-4 degrees and 2.3e-6 AU per day).
 TEST(ShippedEphemeris, RatesAgreeOnBothSidesOfEveryBlockBoundary) {
-  CurrentDirectoryGuard inData(SourcePath("data"));
+  CurrentDirectory inData(SourcePath("data"));
   EphemerisFileState state;
   for (int block = 18; block <= 26; ++block) {
     const double boundary = block * 100000.0 + 0.5;

@@ -11,14 +11,24 @@
 #include <string>
 #include <vector>
 
-#include "bodies/ephemeris_test_support.h"
 #include "ephemgen/ephemeris_writer.h"
+#include "support/temp_dir.h"
 
 namespace dat2vlb {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::ScratchDirectory;
+
+// A fresh directory that is the current one while it lives: the reader looks
+// for its files in the current directory first.
+class ScratchDirectory {
+ public:
+  const fs::path& path() const { return directory_.path(); }
+
+ private:
+  testing::TempDir directory_;
+  testing::CurrentDirectory inside_{directory_.path()};
+};
 
 constexpr double kTeOrigin = 2433282.0;
 constexpr int kAllBodies[] = {5, 6, 7, 8, 9, 12, 14, 15, 16, 17};
