@@ -91,9 +91,15 @@ int Run::Execute() {
 
   auto settings = std::make_unique<ProgramSettings>();
   const std::string configurationName = WithForcedExtension(env_.executablePath, "cfg");
-  int osError = 0;
-  if (ReadConfiguration(configurationName, *settings, osError) == ConfigurationResult::kReadError) {
-    return Fatal("read configuration file", configurationName, osError, kExitReadOrWriteError);
+  const ConfigurationRead configuration = ReadConfiguration(configurationName, *settings);
+  if (configuration.result == ConfigurationResult::kReadError) {
+    return Fatal("read configuration file", configurationName, configuration.osError, kExitReadOrWriteError);
+  }
+  if (configuration.directoryCut) {
+    // The ephemeris files would silently be missed: say so.
+    std::fprintf(env_.err,
+                 "dat2vlb: the ephemeris directory in %s is longer than 67 characters and was cut to \"%s\"\n",
+                 configurationName.c_str(), ForConsole(settings->EphemerisDirectory.view(), env_.encoding).c_str());
   }
 
   TextFileReader input;

@@ -1,26 +1,24 @@
 #include "app/program_settings.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-
 #include "app/text_input.h"
 
 namespace dat2vlb {
 
-ConfigurationResult ReadConfiguration(const std::string& path, ProgramSettings& settings, int& osError) {
+ConfigurationRead ReadConfiguration(const std::string& path, ProgramSettings& settings) {
+  ConfigurationRead read;
   TextFileReader reader;
-  if (!reader.Open(path)) return ConfigurationResult::kAbsent;
+  if (!reader.Open(path)) return read;
   std::string line;
   if (!reader.ReadLine(line)) line.clear();
   if (reader.failed()) {
-    osError = reader.osError();
-    return ConfigurationResult::kReadError;
+    read.result = ConfigurationResult::kReadError;
+    read.osError = reader.osError();
+    return read;
   }
   settings.EphemerisDirectory = line;
-  return ConfigurationResult::kRead;
+  read.result = ConfigurationResult::kRead;
+  read.directoryCut = line.size() > decltype(settings.EphemerisDirectory)::kMaxLength;
+  return read;
 }
 
 }  // namespace dat2vlb

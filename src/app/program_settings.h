@@ -24,9 +24,15 @@ enum class ConfigurationResult {
   kReadError  // it opened but could not be read: the run ends
 };
 
+struct ConfigurationRead {
+  ConfigurationResult result = ConfigurationResult::kAbsent;
+  int osError = 0;            // errno of a read error
+  bool directoryCut = false;  // the first line was longer than the setting holds
+};
+
 // Reads the first line of the configuration file into EphemerisDirectory, as
 // it stands (no trimming, at most 67 characters; an empty file gives an empty
-// directory). `osError` receives errno on a read error.
-ConfigurationResult ReadConfiguration(const std::string& path, ProgramSettings& settings, int& osError);
+// directory).
+ConfigurationRead ReadConfiguration(const std::string& path, ProgramSettings& settings);
 
 }  // namespace dat2vlb

@@ -84,16 +84,16 @@ TEST(Configuration, FirstLineAsItStandsOrTheDefault) {
   for (const Case& c : cases) {
     dir.Write("dat2vlb.cfg", c.content);
     ProgramSettings settings;
-    int osError = 0;
-    EXPECT_EQ(ReadConfiguration(dir.File("dat2vlb.cfg"), settings, osError), ConfigurationResult::kRead);
+    const ConfigurationRead read = ReadConfiguration(dir.File("dat2vlb.cfg"), settings);
+    EXPECT_EQ(read.result, ConfigurationResult::kRead);
     EXPECT_EQ(settings.EphemerisDirectory.str(), c.expected) << c.content;
+    EXPECT_EQ(read.directoryCut, c.content.size() > 67 && c.content.find('\n') > 67) << c.content;
   }
   ProgramSettings settings;
-  int osError = 0;
-  EXPECT_EQ(ReadConfiguration(dir.File("missing.cfg"), settings, osError), ConfigurationResult::kAbsent);
+  EXPECT_EQ(ReadConfiguration(dir.File("missing.cfg"), settings).result, ConfigurationResult::kAbsent);
   EXPECT_EQ(settings.EphemerisDirectory.str(), ".\\ephem");
   std::filesystem::create_directory(dir.File("folder.cfg"));
-  EXPECT_EQ(ReadConfiguration(dir.File("folder.cfg"), settings, osError), ConfigurationResult::kAbsent);
+  EXPECT_EQ(ReadConfiguration(dir.File("folder.cfg"), settings).result, ConfigurationResult::kAbsent);
 }
 
 }  // namespace

@@ -22,8 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::fclose(file);
 
   dat2vlb::ProgramSettings settings;
-  int osError = 0;
-  if (dat2vlb::ReadConfiguration(path, settings, osError) != dat2vlb::ConfigurationResult::kRead) std::abort();
+  if (dat2vlb::ReadConfiguration(path, settings).result != dat2vlb::ConfigurationResult::kRead) std::abort();
   const std::string& directory = settings.EphemerisDirectory.str();
   if (directory.size() > 67) std::abort();
   // The directory is the start of the first line, which ends at CR, LF or Ctrl-Z.
