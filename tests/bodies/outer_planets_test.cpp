@@ -152,6 +152,33 @@ TEST(AnalyticOuterPlanet, WithoutSpeedTheLaterLongitudesAreTheCurrentOnes) {
   EXPECT_NE(q.geoLongitudeLater, q.geoLongitude);
 }
 
+// At an exact opposition the latitude formula meets 0/0; the limit is taken
+// there, so the latitude runs on smoothly through the opposition.
+TEST(AnalyticOuterPlanet, GeocentricLatitudeIsContinuousThroughAnExactOpposition) {
+  const double tB = 40000.0;
+  auto withSunAt = [tB](double sunLongitude) {
+    SolarHandoff handoff;
+    handoff.tB = tB;
+    handoff.sunLongitudeRad = sunLongitude;
+    handoff.radius = 0.99;
+    OuterState state;
+    return AnalyticOuterPlanet(state, handoff, tB, 4, false);
+  };
+  // Opposition: the Earth (Sun + pi) on the planet's light-time-corrected
+  // longitude, where the geocentric longitude equals the heliocentric one.
+  double sun = withSunAt(0.0).helioLongitude - kPi;
+  for (int i = 0; i < 40; ++i) sun = withSunAt(sun).geoLongitude - kPi;
+  const OuterPlanetPosition at = withSunAt(sun);
+  const OuterPlanetPosition before = withSunAt(sun - 1e-7);
+  const OuterPlanetPosition after = withSunAt(sun + 1e-7);
+  ASSERT_TRUE(std::isfinite(at.geoLatitude));
+  EXPECT_NE(at.geoLatitude, 0.0);
+  EXPECT_NEAR(at.geoLatitude, (before.geoLatitude + after.geoLatitude) / 2.0, 1e-12);
+  EXPECT_NEAR(at.geoLatitude, std::atan(at.radius * std::sin(at.helioLatitude) /
+                                        (at.radius * std::cos(at.helioLatitude) - 0.99)),
+              1e-6);
+}
+
 // The heliocentric motion over one day follows Kepler's second law for the
 // planet's mean orbit within the size of the perturbations.
 TEST(AnalyticOuterPlanet, HeliocentricDailyMotionFollowsTheAreaLaw) {
