@@ -1,5 +1,7 @@
-// The reference extracts of tests/fixtures/reference (a JPL DE431-based
-// numerically integrated ephemeris; see the README there), read into rows.
+// The reference extracts of tests/fixtures (a JPL DE431-based numerically
+// integrated ephemeris; see the READMEs there), read into rows: the
+// geocentric and nutation extracts of tests/fixtures/reference and the
+// heliocentric tabulated-check extract of tests/fixtures.
 #pragma once
 
 #include <fstream>
@@ -24,7 +26,7 @@ struct GeocentricRow {
   double speed;      // degrees per day
 };
 
-// One row of tabulated_check_extract.csv: heliocentric, geometric, mean equinox of date.
+// One row of tabulated_check_extract.csv (tests/fixtures): heliocentric, geometric, mean equinox of date.
 struct HeliocentricRow {
   double jd;
   std::string body;
@@ -43,7 +45,7 @@ struct NutationRow {
 };
 
 inline std::vector<std::vector<std::string>> ReadExtractCells(const std::string& name) {
-  std::ifstream in(FixturePath("reference/" + name));
+  std::ifstream in(FixturePath(name));
   EXPECT_TRUE(in.good()) << "missing fixture " << name;
   std::vector<std::vector<std::string>> rows;
   std::string line;
@@ -62,7 +64,7 @@ inline std::vector<std::vector<std::string>> ReadExtractCells(const std::string&
 // Rows of one body (or every body when `body` is empty), in time order.
 inline std::vector<GeocentricRow> GeocentricExtract(const std::string& body = "") {
   std::vector<GeocentricRow> rows;
-  for (const auto& c : ReadExtractCells("geocentric_extract.csv")) {
+  for (const auto& c : ReadExtractCells("reference/geocentric_extract.csv")) {
     if (!body.empty() && c[1] != body) continue;
     rows.push_back({std::stod(c[0]), c[1], std::stod(c[2]), std::stod(c[3]), std::stod(c[4]), std::stod(c[5])});
   }
@@ -81,7 +83,7 @@ inline std::vector<HeliocentricRow> HeliocentricExtract(const std::string& body 
 // Nutation rows keyed by the exact time as written.
 inline std::map<double, NutationRow> NutationExtract() {
   std::map<double, NutationRow> rows;
-  for (const auto& c : ReadExtractCells("nutation_extract.csv")) {
+  for (const auto& c : ReadExtractCells("reference/nutation_extract.csv")) {
     const NutationRow row{std::stod(c[0]), std::stod(c[1]), std::stod(c[2]), std::stod(c[3]), std::stod(c[4])};
     rows[row.jd] = row;
   }

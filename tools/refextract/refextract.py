@@ -1,20 +1,20 @@
 #!/usr/bin/env python3
-"""Copies small extracts of the reference tables into the test fixtures.
+"""Copies small extracts of the geocentric and nutation reference tables into
+the test fixtures (the heliocentric tabulated-check extract is made by
+tools/ephemgen/make_check_extract.py).
 
-One command regenerates all three committed extracts:
+One command regenerates both committed extracts:
 
     python3 tools/refextract/refextract.py /work/shared/reference/fit tests/fixtures/reference
 
 It keeps every 15th of the 3000 times of geocentric.csv and nutation.csv (200
-times, 1700-2300, all 18 bodies of each time) and every 10th of the 2000 times
-of tabulated-check.csv (200 times, all 10 bodies). Rows are copied byte for
+times, 1700-2300, all 18 bodies of each time). Rows are copied byte for
 byte, header included, so the extracts read like the full tables.
 """
 import os
 import sys
 
 GEOCENTRIC_STEP = 15
-TABULATED_STEP = 10
 
 
 def extract(source, target, step, rows_per_time):
@@ -46,10 +46,8 @@ def main(argv):
                 GEOCENTRIC_STEP, 18),
         extract(os.path.join(source, "nutation.csv"), os.path.join(target, "nutation_extract.csv"),
                 GEOCENTRIC_STEP, 1),
-        extract(os.path.join(source, "tabulated-check.csv"), os.path.join(target, "tabulated_check_extract.csv"),
-                TABULATED_STEP, 10),
     ]
-    print("times kept (geocentric, nutation, tabulated check):", times)
+    print("times kept (geocentric, nutation):", times)
 
 
 if __name__ == "__main__":
