@@ -262,7 +262,7 @@ struct PlanetBounds {
   const char* body;
   int k;
   double helioMax1800, helioRms1800, helioMax1700, helioRms1700;  // arcseconds
-  double helioLatitudeMax;                                        // arcseconds
+  double helioLatitudeMax, helioLatitudeRms;                      // arcseconds
   double radiusRms;                                               // 1e-6 AU
   double geoMax1800, geoRms1800, geoMax1700, geoRms1700;          // arcseconds
   double geoLatitudeMax;                                          // arcseconds
@@ -270,10 +270,10 @@ struct PlanetBounds {
 };
 
 constexpr PlanetBounds kPlanetBounds[] = {
-    {"jupiter", 3, 38, 16.0, 45, 17.5, 10, 200, 55, 22.0, 65, 22.5, 10, 8.0},
-    {"saturn", 4, 125, 39.5, 152, 45.5, 8, 1100, 145, 44.0, 166, 47.5, 8, 6.0},
-    {"uranus", 5, 41, 17.6, 50, 19.5, 8, 980, 56, 25.0, 63, 26.0, 8, 3.5},
-    {"neptune", 6, 39.5, 21.8, 46, 25.2, 8, 600, 58, 27.4, 62, 28.6, 8, 3.0},
+    {"jupiter", 3, 38, 16.0, 45, 17.5, 10, 4.4, 200, 55, 22.0, 65, 22.5, 10, 8.0},
+    {"saturn", 4, 125, 39.5, 152, 45.5, 8, 2.3, 1100, 145, 44.0, 166, 47.5, 8, 6.0},
+    {"uranus", 5, 41, 17.6, 50, 19.5, 8, 2.6, 980, 56, 25.0, 63, 26.0, 8, 3.5},
+    {"neptune", 6, 39.5, 21.8, 46, 25.2, 8, 2.6, 600, 58, 27.4, 62, 28.6, 8, 3.0},
 };
 
 void PrintTo(const PlanetBounds& b, std::ostream* os) { *os << b.body; }
@@ -292,6 +292,7 @@ TEST_P(OuterPlanetAccuracy, HeliocentricPositionsAgreeWithTheReference) {
   EXPECT_LT(all.longitude.max, b.helioMax1700);
   EXPECT_LT(all.longitude.Rms(), b.helioRms1700);
   EXPECT_LT(all.latitude.max, b.helioLatitudeMax);
+  EXPECT_LT(all.latitude.Rms(), b.helioLatitudeRms);
   EXPECT_LT(all.radius.Rms(), b.radiusRms);
 }
 
