@@ -1,5 +1,6 @@
 #include "app/input_parser.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <ctime>
@@ -344,7 +345,10 @@ std::optional<double> ParseCoordinate(std::string_view text) {
   number[hemisphere] = '.';
   if (negative) number.insert(0, "-");
   while (!number.empty() && number.back() == ' ') number.pop_back();
-  return ReadDecimal(number);
+  const auto value = ReadDecimal(number);
+  // The record holds a single: a value beyond its range is no coordinate.
+  if (value && std::fabs(*value) > std::numeric_limits<float>::max()) return std::nullopt;
+  return value;
 }
 
 std::int16_t ParseZoneValue(std::string_view text) {
@@ -371,7 +375,7 @@ LineProblems ParseInputLine(std::string_view line, const ParseSettings& settings
   InputFields fields = SplitFields(line.substr(0, std::min(line.size(), kMaxLineLength)));
   LineProblems problems;
 
-  // 1-3: a chart with houses needs both the place and the time.
+  // A chart with houses needs both the place and the time.
   bool natal = true;
   if (IsMissingPlace(fields[field::kPlace])) {
     ApplyMissingPlace(fields);
@@ -380,14 +384,14 @@ LineProblems ParseInputLine(std::string_view line, const ParseSettings& settings
   const bool timeGiven = !IsUnknownTime(fields[field::kClockTime]);
   if (!timeGiven) natal = false;
 
-  // 4: the date.
+  // The date.
   record.Day = ParseDate(fields[field::kDate], settings.currentYear);
   problems.unreadableDate = record.Day == -1;
 
-  // 5: the zone offset as "hh:mm:ss" and its sign.
+  // The zone offset as "hh:mm:ss" and its sign.
   const ZoneOffset zoneOffset = RewriteZoneOffset(fields[field::kZoneOffset]);
 
-  // 6: the coordinates; a place that cannot be located gets no houses.
+  // The coordinates; a place that cannot be located gets no houses.
   const auto longitude = ParseCoordinate(fields[field::kLongitude]);
   const auto latitude = ParseCoordinate(fields[field::kLatitude]);
   if (!longitude || !latitude) {
@@ -395,29 +399,29 @@ LineProblems ParseInputLine(std::string_view line, const ParseSettings& settings
     natal = false;
   }
 
-  // 7-8: clock time to Universal Time.
+  // The clock time, moved to Universal Time by the zone offset.
   const ClockReading clock = ReadClockTime(fields[field::kClockTime]);
   problems.unreadableTime = timeGiven && !clock.readable;
   const std::int32_t universalTime = clock.seconds + ZoneAdjustment(zoneOffset);
 
-  // 9: the name option.
+  // The name option.
   if (settings.replaceSpacesInNames) {
     for (char& c : fields[field::kName]) {
       if (c == ' ') c = '_';
     }
   }
 
-  // 10: the person and the place.
+  // The person and the place.
   record.Time = universalTime;
   record.Name = fields[field::kName];
   record.Place = fields[field::kPlace];
   record.Longitude = static_cast<float>(longitude.value_or(0.0));
   record.Latitude = static_cast<float>(latitude.value_or(0.0));
 
-  // 11: the zone, in one of its two forms.
+  // The zone, in one of its two forms.
   record.Zone = fields[field::kZoneKind] == "LMT" ? LocalMeanTimeZone(record.Longitude) : ZoneHours(zoneOffset.text);
 
-  // 12-14: houses, Delta-T and the constant fields.
+  // Houses, Delta-T and the constant fields.
   record.Byte106 = 0;
   record.HouseSystem = natal ? 1 : 0;
   record.DeltaT = DeltaTForYear(DecimalYear(record.Day));

@@ -75,7 +75,8 @@ std::int32_t ParseClockTime(std::string_view picture, std::string_view text);
 // A coordinate «037E35» / «118W15» / «55N45» / «33S52» as its packed
 // degrees.minutes value (118.15 = 118°15'), negative for "W" and "S" (the
 // second character before the end). Nothing when the text is not a number
-// after the hemisphere letter is replaced by the decimal point.
+// after the hemisphere letter is replaced by the decimal point, or a number
+// too large for the record's single.
 std::optional<double> ParseCoordinate(std::string_view text);
 
 // A zone text «5.30» (packed hours.minutes) in thousandths of an hour,

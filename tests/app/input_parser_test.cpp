@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 #include "library/cp866.h"
 #include "time/deltat.h"
@@ -303,6 +304,8 @@ TEST(ParseCoordinate, DegreesMinutesWithHemisphere) {
       {"037E35", 37.35}, {"55N45", 55.45},   {"118W15", -118.15}, {"33S52", -33.52},    {"000E00", 0.0},
       {"00N00", 0.0},    {"5E30", 5.30},     {"118w15", 118.15},  {"0x7E35", std::nullopt}, {"", std::nullopt},
       {"E5", std::nullopt}, {"abcdef", std::nullopt}, {"37.35", 37.35},  {"-37E35", -37.35}, {"-37W35", std::nullopt},
+      {"1e5E00", std::nullopt},  // no exponents
+      {"1000000000000000000000000000000000000000E00", std::nullopt},  // 1e39, beyond a single
   };
   for (const auto& c : cases) EXPECT_EQ(ParseCoordinate(c.text), c.expected) << c.text;
 }
@@ -346,6 +349,14 @@ TEST(ParseZoneValue, EveryHourAndMinuteIsExact) {
       ASSERT_EQ(ParseZoneValue(text), hours * 1000 + minutes * 1000 / 60) << text;
     }
   }
+}
+
+TEST(CurrentYearFromClock, IsTheYearOfTheSystemClock) {
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  // Local time and UTC may differ in the year for some hours at New Year.
+  EXPECT_NEAR(CurrentYearFromClock(), utc.tm_year + 1900, 1);
 }
 
 }  // namespace
