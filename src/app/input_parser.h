@@ -1,0 +1,111 @@
+// The input parser: one line of the DAT file (ten comma-separated fields,
+// CP866) becomes the person and event fields of a chart record.
+//
+// Fields: 1 name, 2 date («17 Jan 1956», «7-Jan-1956»), 3 and 4 unused (bare),
+// 5 zone kind ("LMT" or other), 6 zone offset («-03:00», «+10:00:00»; "-" is
+// east of Greenwich), 7 clock time («10:30 am»; empty or "Unknown" when not
+// known), 8 place (empty or "Adelaide" when not known), 9 longitude
+// («037E35»), 10 latitude («55N45»). All fields but 3 and 4 are quoted.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "library/chart_record.h"
+
+namespace dat2vlb {
+
+inline constexpr std::size_t kFieldCount = 10;
+using InputFields = std::array<std::string, kFieldCount>;
+
+// Indices of the fields in InputFields (field number - 1).
+namespace field {
+inline constexpr std::size_t kName = 0;
+inline constexpr std::size_t kDate = 1;
+inline constexpr std::size_t kZoneKind = 4;
+inline constexpr std::size_t kZoneOffset = 5;
+inline constexpr std::size_t kClockTime = 6;
+inline constexpr std::size_t kPlace = 7;
+inline constexpr std::size_t kLongitude = 8;
+inline constexpr std::size_t kLatitude = 9;
+}  // namespace field
+
+// The ten field texts of a line. A comma separates two fields only when the
+// character after it is at most "A" (byte 0x41) and not a space, so «Smith,
+// John» and «Smith,John» stay one field while «Smith,Anna» does not; a comma
+// that ends the line separates too. The quotes of every field but 3 and 4 are
+// dropped unchecked (first and last character), then every field is trimmed
+// of characters up to the space. A line with fewer fields leaves the missing
+// ones empty; field 10 runs to the end of the line.
+InputFields SplitFields(std::string_view line);
+
+// The value of `letter` ("d", "m", "y", "h", "s") in `text` read through
+// `picture` such as "dd.mm.yyyy": the characters of the text under the first
+// run of that letter (either case) in the picture, spaces removed, as a
+// 16-bit integer. 0 when the letter is not in the picture, when text and
+// picture differ in length, or when the characters are not a number. Picture
+// and text are cut to 20 characters first.
+int ReadPictureValue(std::string_view picture, std::string_view text, char letter);
+
+// The day number of a valid date: 1 <= month <= 12, -4710 <= year <= 3999
+// and the day within the month, where February has 29 days in the years
+// divisible by 4 but not by 4000, and not by 100 unless by 400 (also for the
+// Julian years, so 29 February 1500 is refused). -1 for any other date.
+std::int32_t ModifiedJulianDay(int day, int month, int year);
+
+// The day number of a date text «17 Jan 1956» or «7-Jan-1956» (any
+// separators, an English month abbreviation with its case as written), -1
+// when it is unreadable: a month that is none of the twelve, a text that is
+// not of the form dd?Mmm?yyyy, or an invalid date. A year that reads as 0 (not
+// a number, or "0000") is `currentYear`.
+std::int32_t ParseDate(std::string_view text, int currentYear);
+
+// Seconds after midnight of a time `text` read through `picture` ("h", "m",
+// "s" for the numbers; "t" for the am/pm letter and "e" for the "m" after it).
+// -1 when the time is invalid: hours above 23, minutes or seconds above 59 or
+// negative, an am/pm letter other than "a", "p" or a space (or a text too
+// short to have one), "a" or "p" with more than 12 hours, or anything but
+// "m" or a space after it.
+std::int32_t ParseClockTime(std::string_view picture, std::string_view text);
+
+// A coordinate «037E35» / «118W15» / «55N45» / «33S52» as its packed
+// degrees.minutes value (118.15 = 118°15'), negative for "W" and "S" (the
+// second character before the end). Nothing when the text is not a number
+// after the hemisphere letter is replaced by the decimal point, or a number
+// too large for the record's single.
+std::optional<double> ParseCoordinate(std::string_view text);
+
+// A zone text «5.30» (packed hours.minutes) in thousandths of an hour,
+// truncated and kept to 16 bits: 5500. Read from the digits, so that no binary
+// fraction cuts it to 5499. A text that is not a number gives 0; a text
+// whose first character is above "@" gives 256 × its code + the rest read as
+// an integer (low 8 bits).
+std::int16_t ParseZoneValue(std::string_view text);
+
+struct ParseSettings {
+  bool replaceSpacesInNames = false;  // the name option: spaces in names become "_"
+  int currentYear = 2000;             // for dates whose year reads as 0
+};
+
+// What of a line could not be read; the record is filled all the same.
+struct LineProblems {
+  bool unreadableDate = false;        // Day is -1
+  bool unreadableTime = false;        // a clock time that was given but not readable: noon was used
+  bool unreadableCoordinate = false;  // a coordinate that is not a number: 0 was stored, no houses
+};
+
+// Fills the head of `record` from one input line (CP866 bytes, line end
+// removed): Name, Place, Day, Time (Universal Time in seconds), Longitude,
+// Latitude, Zone, HouseSystem, DeltaT and the constant fields of a natal
+// chart. The line is read as the driver reads it, at most 255 characters; any
+// length and any bytes are safe. The point table is not touched.
+LineProblems ParseInputLine(std::string_view line, const ParseSettings& settings, ChartRecord& record);
+
+// The current year from the system clock (read once at start by the driver).
+int CurrentYearFromClock();
+
+}  // namespace dat2vlb

@@ -1,0 +1,363 @@
+#include "app/input_parser.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "library/cp866.h"
+#include "time/deltat.h"
+
+namespace dat2vlb {
+namespace {
+
+using Fields = std::array<std::string, kFieldCount>;
+
+const Fields kAnna = {"Anna", "17 Jan 1956", "5", "3", "MSK", "-03:00", "10:30 am", "Moscow", "037E35", "55N45"};
+
+// The fields joined as the input file holds them: all quoted but 3 and 4.
+std::string Line(const Fields& fields) {
+  std::string line;
+  for (std::size_t i = 0; i < kFieldCount; ++i) {
+    if (i > 0) line += ',';
+    const bool bare = i == 2 || i == 3;
+    line += bare ? fields[i] : "\"" + fields[i] + "\"";
+  }
+  return line;
+}
+
+// The Anna line with some fields (1-based numbers) replaced.
+std::string AnnaWith(std::initializer_list<std::pair<std::size_t, std::string>> replacements) {
+  Fields fields = kAnna;
+  for (const auto& [number, value] : replacements) fields[number - 1] = value;
+  return Line(fields);
+}
+std::string AnnaWith(std::size_t number, const std::string& value) { return AnnaWith({{number, value}}); }
+
+ChartRecord Parse(const std::string& line, ParseSettings settings = {}) {
+  ChartRecord record;
+  ParseInputLine(line, settings, record);
+  return record;
+}
+
+// ---------------------------------------------------------------------------
+// Whole lines
+
+struct LineCase {
+  const char* what;
+  std::string line;
+  ParseSettings settings;
+  std::string name;
+  std::int32_t day;
+  std::int32_t time;
+  float longitude;
+  float latitude;
+  std::string place;
+  double zone;
+  int houseSystem;
+  LineProblems problems;
+};
+
+constexpr LineProblems kNone{};
+constexpr LineProblems kBadDate{true, false, false};
+constexpr LineProblems kBadTime{false, true, false};
+constexpr LineProblems kBadCoordinate{false, false, true};
+
+// Zone of the LMT line: -(37 + 0.35/0.6)/15 = -2.50556 hours, packed as
+// -2 - 0.50556 × 0.6.
+constexpr double kAnnaLmtZone = -2.303333;
+
+std::vector<LineCase> LineCases() {
+  const ParseSettings plain;
+  const ParseSettings nameOption{true, 2000};
+  const ParseSettings year2024{false, 2024};
+  return {
+      {"Anna", Line(kAnna), plain, "Anna", 35489, 27000, 37.35f, 55.45f, "Moscow", 3.0, 1, kNone},
+      {"local mean time", AnnaWith(5, "LMT"), plain, "Anna", 35489, 27000, 37.35f, 55.45f, "Moscow", kAnnaLmtZone, 1,
+       kNone},
+      {"Adelaide", AnnaWith(8, "Adelaide"), plain, "Anna", 35489, 37800, 0, 0, "", 0.0, 0, kNone},
+      {"no place", AnnaWith(8, ""), plain, "Anna", 35489, 37800, 0, 0, "", 0.0, 0, kNone},
+      {"Unknown time", AnnaWith(7, "Unknown"), plain, "Anna", 35489, 32400, 37.35f, 55.45f, "Moscow", 3.0, 0, kNone},
+      {"no time", AnnaWith(7, ""), plain, "Anna", 35489, 32400, 37.35f, 55.45f, "Moscow", 3.0, 0, kNone},
+      {"12:00 am", AnnaWith(7, "12:00 am"), plain, "Anna", 35489, -10800, 37.35f, 55.45f, "Moscow", 3.0, 1, kNone},
+      {"12:30 pm", AnnaWith(7, "12:30 pm"), plain, "Anna", 35489, 34200, 37.35f, 55.45f, "Moscow", 3.0, 1, kNone},
+      {"1:05 pm", AnnaWith(7, "1:05 pm"), plain, "Anna", 35489, 36300, 37.35f, 55.45f, "Moscow", 3.0, 1, kNone},
+      {"24-hour 14:30", AnnaWith(7, "14:30"), plain, "Anna", 35489, 41400, 37.35f, 55.45f, "Moscow", 3.0, 1, kNone},
+      {"24-hour 9:05", AnnaWith(7, "9:05"), plain, "Anna", 35489, 21900, 37.35f, 55.45f, "Moscow", 3.0, 1, kNone},
+      {"13:30 pm is noon", AnnaWith(7, "13:30 pm"), plain, "Anna", 35489, 32400, 37.35f, 55.45f, "Moscow", 3.0, 1,
+       kBadTime},
+      {"24:00 is noon", AnnaWith(7, "24:00"), plain, "Anna", 35489, 32400, 37.35f, 55.45f, "Moscow", 3.0, 1, kBadTime},
+      {"10:30 xm is noon", AnnaWith(7, "10:30 xm"), plain, "Anna", 35489, 32400, 37.35f, 55.45f, "Moscow", 3.0, 1,
+       kBadTime},
+      {"Smith, John", AnnaWith(1, "Smith, John"), plain, "Smith, John", 35489, 27000, 37.35f, 55.45f, "Moscow", 3.0, 1,
+       kNone},
+      {"Smith,John", AnnaWith(1, "Smith,John"), plain, "Smith,John", 35489, 27000, 37.35f, 55.45f, "Moscow", 3.0, 1,
+       kNone},
+      // «Smith,Anna» splits after «"Smith»: every field moves one place on.
+      // The zone «MSK» becomes «0SK:00», whose letter gives 256 × 'S'.
+      {"Smith,Anna", AnnaWith(1, "Smith,Anna"), plain, "Smit", -1, 43200, 0, 0, "10:30 am", 21.248, 0,
+       {true, true, true}},
+      {"29 Feb 1500", AnnaWith(2, "29 Feb 1500"), plain, "Anna", -1, 27000, 37.35f, 55.45f, "Moscow", 3.0, 1, kBadDate},
+      {"4 Oct 1582", AnnaWith(2, "4 Oct 1582"), plain, "Anna", -100841, 27000, 37.35f, 55.45f, "Moscow", 3.0, 1, kNone},
+      {"15 Oct 1582", AnnaWith(2, "15 Oct 1582"), plain, "Anna", -100840, 27000, 37.35f, 55.45f, "Moscow", 3.0, 1,
+       kNone},
+      {"7-Jan-1956", AnnaWith(2, "7-Jan-1956"), plain, "Anna", 35479, 27000, 37.35f, 55.45f, "Moscow", 3.0, 1, kNone},
+      {"unknown month", AnnaWith(2, "17 Foo 1956"), plain, "Anna", -1, 27000, 37.35f, 55.45f, "Moscow", 3.0, 1,
+       kBadDate},
+      {"month in lower case", AnnaWith(2, "17 jan 1956"), plain, "Anna", -1, 27000, 37.35f, 55.45f, "Moscow", 3.0, 1,
+       kBadDate},
+      {"year not a number", AnnaWith(2, "17 Jan 19x6"), year2024, "Anna", 60326, 27000, 37.35f, 55.45f, "Moscow", 3.0,
+       1, kNone},
+      {"year 0000", AnnaWith(2, "17 Jan 0000"), year2024, "Anna", 60326, 27000, 37.35f, 55.45f, "Moscow", 3.0, 1,
+       kNone},
+      {"name option", AnnaWith(1, "Anna Maria"), nameOption, "Anna_Maria", 35489, 27000, 37.35f, 55.45f, "Moscow", 3.0,
+       1, kNone},
+      {"spaces kept", AnnaWith(1, "Anna Maria"), plain, "Anna Maria", 35489, 27000, 37.35f, 55.45f, "Moscow", 3.0, 1,
+       kNone},
+      {"longitude not a number", AnnaWith(9, "0x7E35"), plain, "Anna", 35489, 27000, 0, 55.45f, "Moscow", 3.0, 0,
+       kBadCoordinate},
+      {"latitude empty", AnnaWith(10, ""), plain, "Anna", 35489, 27000, 37.35f, 0, "Moscow", 3.0, 0, kBadCoordinate},
+      {"west and south", Line({"Lucia", "25 Dec 1969", "1", "1", "ART", "+03:00", "3:10 am", "Buenos Aires", "058W23",
+                               "34S36"}),
+       plain, "Lucia", 40580, 22200, -58.23f, -34.36f, "Buenos Aires", 3.0, 1, kNone},
+      {"zone +05:00", AnnaWith(6, "+05:00"), plain, "Anna", 35489, 55800, 37.35f, 55.45f, "Moscow", 5.0, 1, kNone},
+      {"zone -05:30", AnnaWith(6, "-05:30"), plain, "Anna", 35489, 18000, 37.35f, 55.45f, "Moscow", 5.5, 1, kNone},
+      {"zone +3:00", AnnaWith(6, "+3:00"), plain, "Anna", 35489, 48600, 37.35f, 55.45f, "Moscow", 3.0, 1, kNone},
+      {"zone +10:00:00", AnnaWith(6, "+10:00:00"), plain, "Anna", 35489, 73800, 37.35f, 55.45f, "Moscow", 10.0, 1,
+       kNone},
+      {"zone with seconds", AnnaWith(6, "-02:30:28"), plain, "Anna", 35489, 28772, 37.35f, 55.45f, "Moscow", 2.5, 1,
+       kNone},
+      {"zone not a time", AnnaWith(6, "+25:00"), plain, "Anna", 35489, 37800, 37.35f, 55.45f, "Moscow", 25.0, 1, kNone},
+      {"long name and place are cut", AnnaWith({{1, std::string(50, 'N')}, {8, std::string(20, 'P')}}), plain,
+       std::string(40, 'N'), 35489, 27000, 37.35f, 55.45f, std::string(15, 'P'), 3.0, 1, kNone},
+  };
+}
+
+TEST(ParseInputLine, FillsTheRecordHead) {
+  for (const LineCase& c : LineCases()) {
+    SCOPED_TRACE(c.what);
+    ChartRecord record;
+    const LineProblems problems = ParseInputLine(c.line, c.settings, record);
+    EXPECT_EQ(record.Name.str(), c.name);
+    EXPECT_EQ(record.Day, c.day);
+    EXPECT_EQ(record.Time, c.time);
+    EXPECT_EQ(record.Longitude, c.longitude);
+    EXPECT_EQ(record.Latitude, c.latitude);
+    EXPECT_EQ(record.Place.str(), c.place);
+    EXPECT_NEAR(record.Zone, c.zone, 1e-6);
+    EXPECT_EQ(record.HouseSystem, c.houseSystem);
+    EXPECT_EQ(record.DeltaT, DeltaTForYear((c.day - 51544.5) / 365.25 + 2000.0));
+    EXPECT_EQ(problems.unreadableDate, c.problems.unreadableDate);
+    EXPECT_EQ(problems.unreadableTime, c.problems.unreadableTime);
+    EXPECT_EQ(problems.unreadableCoordinate, c.problems.unreadableCoordinate);
+  }
+}
+
+TEST(ParseInputLine, WritesTheConstantsOfANatalChart) {
+  ChartRecord record;
+  record.ChartKind = 7;
+  record.Byte40 = record.Byte83 = record.Byte106 = record.Heliocentric = 9;
+  record.MidpointDay1 = record.MidpointDay2 = record.MidpointTime1 = record.MidpointTime2 = 5;
+  record.Points[3].Longitude = 123.0;
+  ParseInputLine(AnnaWith(7, "Unknown"), {}, record);
+  EXPECT_EQ(record.ChartKind, 1);
+  EXPECT_EQ(record.Caption.str(), Cp866("НАТАЛЬНАЯ КАРТА"));  // also for an unknown time
+  EXPECT_EQ(record.Byte40, 0);
+  EXPECT_EQ(record.Byte83, 0);
+  EXPECT_EQ(record.Byte106, 0);
+  EXPECT_EQ(record.Heliocentric, 0);
+  EXPECT_EQ(record.MidpointDay1, -1);
+  EXPECT_EQ(record.MidpointTime1, 0);
+  EXPECT_EQ(record.MidpointDay2, -1);
+  EXPECT_EQ(record.MidpointTime2, 0);
+  EXPECT_EQ(record.Points[3].Longitude, 123.0);  // the point table is the computation's
+}
+
+TEST(ParseInputLine, DeltaTOfTheAnnaLine) {
+  // 17 January 1956 is the decimal year 1956.04244: 31.35 s + 0.04244 × 0.33 s
+  // by the linear term, -0.002 s by the second differences of 1955-1958.
+  EXPECT_NEAR(Parse(Line(kAnna)).DeltaT, DeltaTForYear(1956.0424366872), 1e-9);
+  EXPECT_NEAR(Parse(Line(kAnna)).DeltaT, 31.3616, 0.0005);
+}
+
+// ---------------------------------------------------------------------------
+// Splitting
+
+TEST(SplitFields, CommaRule) {
+  const struct {
+    std::string line;
+    std::string first;
+    std::string second;
+  } cases[] = {
+      {AnnaWith(1, "Smith, John"), "Smith, John", "17 Jan 1956"},  // a space follows
+      {AnnaWith(1, "Smith,John"), "Smith,John", "17 Jan 1956"},    // a letter above "A" follows
+      {AnnaWith(1, "Smith,Anna"), "Smit", "nna"},                  // "A" follows: a delimiter
+      {AnnaWith(1, Cp866("Иванов,Иван")), Cp866("Иванов,Иван"), "17 Jan 1956"},  // Cyrillic is above "A"
+      {AnnaWith(1, "Smith,1"), "Smit", ""},                        // a digit follows: a delimiter
+  };
+  for (const auto& c : cases) {
+    const InputFields fields = SplitFields(c.line);
+    EXPECT_EQ(fields[0], c.first) << c.line;
+    EXPECT_EQ(fields[1], c.second) << c.line;
+  }
+}
+
+TEST(SplitFields, QuotesTrimmingAndMissingFields) {
+  // Fields 3 and 4 keep their characters; the others lose the first and the
+  // last unchecked; all are trimmed of control characters and spaces.
+  const InputFields fields = SplitFields("xAnnay,\"\t17 Jan 1956 \",\"5\",\t3\t,\"\",7,'b',,\"\x01" "c\x02\",\"d,e\"");
+  const InputFields expected = {"Anna", "17 Jan 1956", "\"5\"", "3", "", "", "b", "", "c", "d,e"};
+  EXPECT_EQ(fields, expected);
+
+  const InputFields three = SplitFields("\"A\",\"B\",7");
+  const InputFields threeExpected = {"A", "B", "7", "", "", "", "", "", "", ""};
+  EXPECT_EQ(three, threeExpected);
+
+  const InputFields noComma = SplitFields("\"just a name\"");
+  EXPECT_EQ(noComma[0], "just a name");
+  for (std::size_t i = 1; i < kFieldCount; ++i) EXPECT_EQ(noComma[i], "") << i;
+
+  const InputFields trailingComma = SplitFields("\"A\",");  // a comma ending the line separates
+  EXPECT_EQ(trailingComma[0], "A");
+  EXPECT_EQ(trailingComma[1], "");
+
+  const InputFields blank = SplitFields("");
+  for (const std::string& f : blank) EXPECT_EQ(f, "");
+}
+
+// ---------------------------------------------------------------------------
+// Dates
+
+TEST(ModifiedJulianDay, ChecksTheDate) {
+  const struct {
+    int day, month, year;
+    std::int32_t expected;
+  } cases[] = {
+      {1, 1, 2000, 51544},   {17, 11, 1858, 0},      {29, 2, 1500, -1},     {29, 2, 1600, -94494},
+      {29, 2, 1900, -1},     {29, 2, 2000, 51603},   {29, 2, -4000, -1},    {29, 2, -4004, -2141345},
+      {31, 4, 2000, -1},     {0, 1, 2000, -1},       {32, 1, 2000, -1},     {1, 0, 2000, -1},
+      {1, 13, 2000, -1},     {1, 1, -4711, -1},      {1, 1, -4710, -2399270}, {31, 12, 3999, 782028},
+      {1, 1, 4000, -1},      {4, 10, 1582, -100841}, {15, 10, 1582, -100840},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ModifiedJulianDay(c.day, c.month, c.year), c.expected) << c.day << "." << c.month << "." << c.year;
+  }
+}
+
+TEST(ParseDate, ReadsDayMonthAndYear) {
+  const struct {
+    const char* text;
+    std::int32_t expected;
+  } cases[] = {
+      {"17 Jan 1956", 35489}, {"7 Jan 1956", 35479},  {"07 Jan 1956", 35479}, {"7/Jan/1956", 35479},
+      {"1 Jan 2000", 51544},  {"17 Jan 56", -1},      {"17 Jan 19567", -1},   {"", -1},
+      {"Jan", -1},            {"17 Jan", -1},         {"xx Jan 1956", -1},
+      {"17 Jan 0956", -329748}, {"17 Jan -100", -715452},  // negative (astronomical) years read too
+  };
+  for (const auto& c : cases) EXPECT_EQ(ParseDate(c.text, 2000), c.expected) << c.text;
+}
+
+TEST(ReadPictureValue, ReadsTheRunsOfThePicture) {
+  EXPECT_EQ(ReadPictureValue("dd.mm.yyyy", "17.01.1956", 'd'), 17);
+  EXPECT_EQ(ReadPictureValue("dd.mm.yyyy", "17.01.1956", 'm'), 1);
+  EXPECT_EQ(ReadPictureValue("dd.mm.yyyy", "17.01.1956", 'y'), 1956);
+  EXPECT_EQ(ReadPictureValue("DD.MM.YYYY", "17.01.1956", 'y'), 1956);  // either case
+  EXPECT_EQ(ReadPictureValue("dd.mm.yyyy", " 7.01.1956", 'd'), 7);     // spaces removed
+  EXPECT_EQ(ReadPictureValue("dd.mm.yyyy", "17.01.19x6", 'y'), 0);     // not a number
+  EXPECT_EQ(ReadPictureValue("dd.mm.yyyy", "17.01.956", 'd'), 0);      // lengths differ
+  EXPECT_EQ(ReadPictureValue("hh:mm", "12:00", 's'), 0);               // no such letter
+  EXPECT_EQ(ReadPictureValue("yyyyy", "99999", 'y'), 0);               // beyond 16 bits
+  EXPECT_EQ(ReadPictureValue("hh", "-5", 'h'), -5);
+}
+
+// ---------------------------------------------------------------------------
+// Clock times
+
+TEST(ParseClockTime, TwelveHourAndZoneTimes) {
+  const struct {
+    const char* picture;
+    const char* text;
+    std::int32_t expected;
+  } cases[] = {
+      {"hh:mm te", "12:00 am", 0},     {"hh:mm te", "12:30 pm", 45000}, {"hh:mm te", "01:05 pm", 47100},
+      {"hh:mm te", "10:30 am", 37800}, {"hh:mm te", "00:15 am", 900},   {"hh:mm te", "10:30 AM", 37800},
+      {"hh:mm te", "10:30  m", 37800}, {"hh:mm te", "10:30 a ", 37800}, {"hh:mm te", "13:00 pm", -1},
+      {"hh:mm te", "13:00 am", -1},    {"hh:mm te", "10:60 am", -1},    {"hh:mm te", "10:30 xm", -1},
+      {"hh:mm te", "10:30 ax", -1},    {"hh:mm te", "0-1:00 p", -1},    {"hh:mm te", "10:30", -1},
+      {"hh:mm te", "0Unknown", -1},    {"hh:mm", "12:00", 43200},       {"hh:mm:ss", "03:00:00", 10800},
+      {"hh:mm:ss", "02:30:28", 9028},  {"hh:mm:ss", "00.00:00", 0},     {"hh:mm:ss", "0SK:00", 0},
+      {"hh:mm:ss", "24:00:00", -1},    {"hh:mm:ss", "00:00:60", -1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ParseClockTime(c.picture, c.text), c.expected) << c.picture << " " << c.text;
+}
+
+// ---------------------------------------------------------------------------
+// Coordinates and zones
+
+TEST(ParseCoordinate, DegreesMinutesWithHemisphere) {
+  const struct {
+    const char* text;
+    std::optional<double> expected;
+  } cases[] = {
+      {"037E35", 37.35}, {"55N45", 55.45},   {"118W15", -118.15}, {"33S52", -33.52},    {"000E00", 0.0},
+      {"00N00", 0.0},    {"5E30", 5.30},     {"118w15", 118.15},  {"0x7E35", std::nullopt}, {"", std::nullopt},
+      {"E5", std::nullopt}, {"abcdef", std::nullopt}, {"37.35", 37.35},  {"-37E35", -37.35}, {"-37W35", std::nullopt},
+      {"1e5E00", std::nullopt},  // no exponents
+      {"1000000000000000000000000000000000000000E00", std::nullopt},  // 1e39, beyond a single
+  };
+  for (const auto& c : cases) EXPECT_EQ(ParseCoordinate(c.text), c.expected) << c.text;
+}
+
+// The record's single is the one nearest to the degrees.minutes as written,
+// so the minutes come back unchanged, for every degree and minute.
+TEST(ParseCoordinate, EveryDegreeAndMinuteIsReadExactly) {
+  for (int degrees = 0; degrees <= 180; ++degrees) {
+    for (int minutes = 0; minutes < 60; ++minutes) {
+      char text[16];
+      char decimal[16];
+      std::snprintf(text, sizeof text, "%03dW%02d", degrees, minutes);
+      std::snprintf(decimal, sizeof decimal, "-%d.%02d", degrees, minutes);
+      const auto value = ParseCoordinate(text);
+      ASSERT_TRUE(value.has_value()) << text;
+      ASSERT_EQ(static_cast<float>(*value), std::strtof(decimal, nullptr)) << text;
+    }
+  }
+}
+
+TEST(ParseZoneValue, ThousandthsOfAnHour) {
+  const struct {
+    const char* text;
+    std::int16_t expected;
+  } cases[] = {
+      {"3.00", 3000},  {"5.30", 5500},   {"10.30", 10500}, {"5.45", 5750},  {"0.01", 16},     {"0.00", 0},
+      {"12", 12000},   {"3.", 3000},     {".30", 500},     {"-5.30", -5500}, {"5.3", 5500},   {"5.30000001", 5500},
+      {"5.29999999", 5499}, {"", 0},     {"x", 256 * 'x'}, {"ST", 256 * 'S'}, {"A5", 256 * 'A' + 5},
+      {"3.0x", 0},     {"40", -25536},   {"1e3", 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ParseZoneValue(c.text), c.expected) << c.text;
+}
+
+// Every zone hh.mm gives its exact thousandths, hh × 1000 + mm × 1000 / 60
+// truncated: no binary fraction cuts «5.30» to 5499.
+TEST(ParseZoneValue, EveryHourAndMinuteIsExact) {
+  for (int hours = 0; hours <= 23; ++hours) {
+    for (int minutes = 0; minutes < 60; ++minutes) {
+      char text[16];
+      std::snprintf(text, sizeof text, "%d.%02d", hours, minutes);
+      ASSERT_EQ(ParseZoneValue(text), hours * 1000 + minutes * 1000 / 60) << text;
+    }
+  }
+}
+
+TEST(CurrentYearFromClock, IsTheYearOfTheSystemClock) {
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  // Local time and UTC may differ in the year for some hours at New Year.
+  EXPECT_NEAR(CurrentYearFromClock(), utc.tm_year + 1900, 1);
+}
+
+}  // namespace
+}  // namespace dat2vlb
