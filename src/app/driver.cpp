@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/file_names.h"
+#include "app/input_parser.h"
 #include "app/program_settings.h"
 #include "app/text_input.h"
 #include "library/chart_record.h"
@@ -23,6 +24,41 @@ constexpr char kBanner[] = "DAT to VELMAR VLB Convertor.";
 constexpr std::size_t kProgramNameMax = 64;
 constexpr std::size_t kLibraryPathMax = 79;
 constexpr unsigned kDotEvery = 10;
+constexpr std::size_t kListedLines = 20;
+
+// Line numbers of the input lines that gave no complete chart, for the
+// remarks after the run.
+class ProblemLines {
+ public:
+  void Note(unsigned long lineNumber, const LineProblems& problems) {
+    if (problems.unreadableDate) unreadableDate_.push_back(lineNumber);
+    if (problems.unreadableTime) unreadableTime_.push_back(lineNumber);
+    if (problems.unreadableCoordinate) unreadableCoordinate_.push_back(lineNumber);
+  }
+
+  void Report(std::FILE* err) const {
+    Report(err, unreadableDate_, "an unreadable date (no chart)");
+    Report(err, unreadableTime_, "an unreadable time (computed for noon)");
+    Report(err, unreadableCoordinate_, "an unreadable coordinate (computed without houses)");
+  }
+
+ private:
+  static void Report(std::FILE* err, const std::vector<unsigned long>& lines, const char* what) {
+    if (lines.empty()) return;
+    std::string list;
+    for (std::size_t i = 0; i < lines.size() && i < kListedLines; ++i) {
+      if (i > 0) list += ", ";
+      list += std::to_string(lines[i]);
+    }
+    if (lines.size() > kListedLines) list += " and " + std::to_string(lines.size() - kListedLines) + " more";
+    std::fprintf(err, "dat2vlb: %zu line%s with %s: %s\n", lines.size(), lines.size() == 1 ? "" : "s", what,
+                 list.c_str());
+  }
+
+  std::vector<unsigned long> unreadableDate_;
+  std::vector<unsigned long> unreadableTime_;
+  std::vector<unsigned long> unreadableCoordinate_;
+};
 
 // Console output: standard output, mirrored on the screen model when notices
 // are drawn on a terminal. A failed write ends the run.
@@ -87,7 +123,9 @@ int Run::Execute() {
 
   const std::string inputName = WithDefaultExtension(env_.arguments[0], "dat");
   const std::string libraryName = WithForcedExtension(FileNamePart(inputName), "vlb");
-  const bool replaceSpacesInNames = env_.arguments.size() > 1;
+  ParseSettings parseSettings;
+  parseSettings.replaceSpacesInNames = env_.arguments.size() > 1;
+  parseSettings.currentYear = env_.currentYear;
 
   auto settings = std::make_unique<ProgramSettings>();
   const std::string configurationName = WithForcedExtension(env_.executablePath, "cfg");
@@ -123,10 +161,12 @@ int Run::Execute() {
   ChartRecord record;
   unsigned long written = 0;
   unsigned long unwritten = 0;
+  ProblemLines problemLines;
+  unsigned long lineNumber = 0;
   std::string line;
-  (void)replaceSpacesInNames;
   while (input.ReadLine(line)) {
     record = ChartRecord{};
+    problemLines.Note(++lineNumber, ParseInputLine(line, parseSettings, record));
     switch (AppendRecord(record, library, notices, fileError)) {
       case AppendResult::kWritten:
         ++written;
@@ -148,6 +188,7 @@ int Run::Execute() {
 
   if (!console_.Print("\n\n--> " + std::to_string(written) + " records converted.\n")) return ConsoleFailure();
   ReportUnwritten(unwritten);
+  problemLines.Report(env_.err);
   return 0;
 }
 
@@ -174,6 +215,7 @@ int RunConverter(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) environment.arguments.emplace_back(argv[i]);
   environment.executablePath = ExecutablePath(argc > 0 ? argv[0] : nullptr);
   environment.encoding = ConsoleEncodingFromLocale();
+  environment.currentYear = CurrentYearFromClock();
 
   const NoticeSwitches switches;  // the converter leaves both switches off
   std::unique_ptr<Screen> screen;

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "library/chart_record.h"
+#include "support/paths.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 
@@ -94,6 +95,48 @@ TEST(ConverterRun, ALibraryFolderThatIsNotWritableGivesTheSystemError) {
   std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   const auto run = RunProgram(DAT2VLB_PROGRAM, {"charts"}, dir.path());
   EXPECT_EQ(run.exitCode, EACCES);
+}
+
+}  // namespace
+}  // namespace dat2vlb
+
+namespace dat2vlb {
+namespace {
+
+std::vector<ChartRecord> StoredRecords(const std::string& path) {
+  const auto bytes = ReadBytes(path);
+  std::vector<ChartRecord> records;
+  for (std::size_t at = 58; at + kRecordSize <= bytes.size(); at += kRecordSize) {
+    std::array<std::uint8_t, kRecordSize> one{};
+    std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), kRecordSize, one.begin());
+    records.push_back(DeserializeRecord(one));
+  }
+  return records;
+}
+
+TEST(ConverterRun, EveryLineBecomesTheRecordItsFieldsDescribe) {
+  TempDir dir;
+  std::filesystem::copy_file(testing::FixturePath("birth_data.dat"), dir.File("births.dat"));
+  const auto run = RunProgram(DAT2VLB_PROGRAM, {"births", "names"}, dir.path());
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const auto records = StoredRecords(dir.File("births.vlb"));
+  ASSERT_EQ(records.size(), 15u);
+  const ChartRecord& anna = records[0];
+  EXPECT_EQ(anna.Day, 35489);
+  EXPECT_EQ(anna.Time, 27000);
+  EXPECT_FLOAT_EQ(anna.Longitude, 37.35f);
+  EXPECT_FLOAT_EQ(anna.Latitude, 55.45f);
+  EXPECT_EQ(anna.Place.str(), "Moscow");
+  EXPECT_EQ(anna.HouseSystem, 1);
+  EXPECT_EQ(anna.ChartKind, 1);
+  EXPECT_EQ(anna.MidpointDay1, -1);
+  EXPECT_EQ(anna.MidpointDay2, -1);
+  // The second argument replaced the spaces of the names.
+  for (const ChartRecord& record : records) EXPECT_EQ(record.Name.str().find(' '), std::string::npos);
+  // Lines that gave no complete chart are named on standard error, with the
+  // line numbers; standard output keeps its exact form.
+  EXPECT_NE(run.err.find("unreadable date"), std::string::npos) << run.err;
+  EXPECT_NE(run.out.find("Convert records: .\n\n--> 15 records converted.\n"), std::string::npos) << run.out;
 }
 
 }  // namespace
