@@ -1,0 +1,224 @@
+#include "bodies/body_position.h"
+
+#include <cmath>
+
+#include "bodies/body_angles.h"
+#include "library/chart_record.h"
+#include "library/real6.h"
+#include "time/angles.h"
+
+namespace dat2vlb {
+namespace {
+
+// Day counts of the theories: tE from JD 2433282.0, tB from JD 2415020.0.
+constexpr double kTEOrigin = 33281.5;
+constexpr double kTBOrigin = 15019.5;
+
+// Light time in days per AU of the primary route.
+constexpr double kLightTimePerAu = 0.0057683;
+// The Moon's speed is the change over this step, in days.
+constexpr double kMoonSpeedStep = 0.0001;
+// A guessed daily motion for the Moon when no speed is asked for.
+constexpr double kMoonDefaultSpeed = 12.0;
+// Before this moment (1825 Jan 1, 0h) Pluto without its file comes from
+// osculating elements.
+constexpr double kOsculatingPlutoLimit = -12373.0;
+
+bool Heliocentric(std::uint16_t options) { return (options & OptHeliocentric) != 0; }
+
+// Does the route of `body` need the Earth?
+bool NeedsEarth(int body, std::uint16_t options) {
+  if (Heliocentric(options)) return body == kBodySun || body == kBodyMoon;
+  return body != kBodyMoon && body != kBodyMeanNode && body != kBodyTrueNode && body != kBodyMeanApogee;
+}
+
+bool PlanetEntryBody(int body) { return (body >= 2 && body <= 9) || body == kBodyChiron || (body >= 14 && body <= 17); }
+
+void ApplyLightTime(BodyResult& result) { result.Longitude -= kLightTimePerAu * result.Distance * result.Speed; }
+
+void UpdateEarth(BodyState& state, double tE) {
+  if (state.earth.key == tE) return;
+  HeliocentricPlanet(state.inner, state.elements, kBodyEarth, tE, state.earth.earth);
+  state.earth.key = tE;
+  ++state.earth.computations;
+}
+
+void SunFromEarth(const BodyState& state, std::uint16_t options, BodyResult& result) {
+  const HeliocentricResult& earth = state.earth.earth;
+  result.Longitude = earth.longitude;
+  result.Distance = earth.radius;
+  result.Speed = earth.longitudeRate;
+  double z = earth.z;
+  if (!Heliocentric(options)) {
+    result.Longitude = Norm360(result.Longitude + 180.0);
+    z = -z;
+  }
+  result.Latitude = z;  // the Earth's orbit of the theory has no inclination: 0
+  ApplyLightTime(result);
+}
+
+void Moon(BodyState& state, double tE, std::uint16_t options, BodyResult& result) {
+  const LunarCoordinates now = LunarPosition(state.elements);
+  RememberMoon(state.moon, tE, now);
+  double longitude = now.Longitude, distance = now.Distance;
+  result.Speed = kMoonDefaultSpeed;
+  if (Heliocentric(options) || (options & OptDailyMotion)) {
+    ComputeMeanElements(state.elements, tE + kMoonSpeedStep);
+    const LunarCoordinates later = LunarPosition(state.elements);
+    ComputeMeanElements(state.elements, tE);
+    double laterLongitude = later.Longitude;
+    if (Heliocentric(options)) {
+      // The Earth's heliocentric vector added to the Moon's geocentric one.
+      const HeliocentricResult& earth = state.earth.earth;
+      const GeocentricPlace place = ToGeocentric(earth.longitude, -earth.radius, now.Longitude, now.Distance, now.Z);
+      const GeocentricPlace placeLater =
+          ToGeocentric(earth.longitude + kMoonSpeedStep * earth.longitudeRate,
+                       -(earth.radius + kMoonSpeedStep * earth.radiusRate), later.Longitude, later.Distance, later.Z);
+      longitude = place.longitude;
+      distance = place.distance;
+      laterLongitude = placeLater.longitude;
+    }
+    result.Speed = AngleDiff180(laterLongitude, longitude) / kMoonSpeedStep;
+  }
+  result.Longitude = longitude;
+  result.Distance = distance;
+  result.Latitude = RadToDeg(ArcSinRad(now.Z / distance));
+}
+
+int Planet(BodyState& state, int body, double tE, std::uint16_t options, BodyResult& result) {
+  HeliocentricResult planet;
+  if (HeliocentricPlanet(state.inner, state.elements, body, tE, planet) != 0) return -1;
+  if (Heliocentric(options)) {
+    result.Longitude = planet.longitude;
+    result.Distance = planet.radius;
+    result.Speed = planet.longitudeRate;
+  } else {
+    const HeliocentricResult& earth = state.earth.earth;
+    const GeocentricPlace now = ToGeocentric(earth.longitude, earth.radius, planet.longitude, planet.radius, planet.z);
+    const GeocentricPlace later = ToGeocentric(
+        earth.longitude + earth.longitudeRate, earth.radius + earth.radiusRate, planet.longitude + planet.longitudeRate,
+        planet.radius + planet.radiusRate, planet.z + planet.zRate);
+    result.Longitude = now.longitude;
+    result.Distance = now.distance;
+    result.Speed = AngleDiff180(later.longitude, now.longitude);
+  }
+  result.Latitude = RadToDeg(ArcSinRad(planet.z / result.Distance));
+  ApplyLightTime(result);
+  return 0;
+}
+
+void CopyLunarPoint(const LunarPointPosition& point, BodyResult& result) {
+  result.Longitude = point.Longitude;
+  result.Distance = point.Distance;
+  result.Latitude = point.Latitude;
+  result.Speed = point.Speed;
+}
+
+// Jupiter to Neptune from the analytic theory.
+void AnalyticPlanet(BodyState& state, int body, double tB, std::uint16_t options, bool withSpeed, BodyResult& result) {
+  const bool heliocentric = Heliocentric(options);
+  const OuterPlanetPosition p = AnalyticOuterPlanet(state.outer, state.inner.handoff, tB, body - 2, withSpeed);
+  double longitude, later;
+  if (heliocentric) {
+    // The heliocentric longitude a day later, so that the speed compares like
+    // with like.
+    longitude = p.helioLongitude;
+    later = p.helioLongitudeLater;
+    result.Latitude = RadToDeg(p.helioLatitude);
+    result.Distance = p.radius;
+  } else {
+    longitude = p.geoLongitude;
+    later = p.geoLongitudeLater;
+    result.Latitude = RadToDeg(p.geoLatitude);
+    result.Distance = p.geoDistance;
+  }
+  result.Longitude = Norm360(RadToDeg(longitude));
+  result.Speed = AngleDiff180(Norm360(RadToDeg(later)), result.Longitude);
+  result.Longitude = Norm360(result.Longitude + state.elements.NutationLongitude);
+}
+
+// Pluto before 1825 from osculating elements, seen from the Earth of the
+// built-in theory.
+void OsculatingPluto(BodyState& state, double tB, bool withSpeed, BodyResult& result) {
+  const HeliocentricResult& earth = state.earth.earth;
+  const EarthPlace place{earth.longitude, earth.radius, earth.longitudeRate, earth.radiusRate};
+  const PlutoPlace pluto = PlutoOsculatingGeocentric(tB, withSpeed, place);
+  result.Longitude = pluto.longitude;
+  result.Latitude = pluto.latitude;
+  result.Distance = pluto.distance;
+  result.Speed = pluto.speed;
+}
+
+bool OrbitalElementBody(BodyState& state, int body, double tB, std::uint16_t options, BodyResult& result) {
+  KeplerResult kepler;
+  if (!KeplerPosition(state.kepler, body, tB, Heliocentric(options), kepler)) return false;
+  result.Longitude = kepler.longitude;
+  result.Distance = kepler.distance;
+  result.Latitude = kepler.latitude;
+  result.Speed = kepler.speed;
+  return true;
+}
+
+}  // namespace
+
+GeocentricPlace ToGeocentric(double earthLongitude, double earthRadius, double bodyLongitude, double bodyRadius,
+                             double bodyZ) {
+  const double projected = std::sqrt(bodyRadius * bodyRadius - bodyZ * bodyZ);
+  const double x = projected * CosDeg(bodyLongitude) - earthRadius * CosDeg(earthLongitude);
+  const double y = projected * SinDeg(bodyLongitude) - earthRadius * SinDeg(earthLongitude);
+  GeocentricPlace place;
+  place.distance = std::sqrt(bodyZ * bodyZ + x * x + y * y);
+  place.longitude = Norm360(RadToDeg(ArcTan2Rad(y, TinyGuard(x))));
+  return place;
+}
+
+int PrimaryRoute(BodyState& state, int body, double tE, std::uint16_t options, BodyResult& result) {
+  ComputeMeanElements(state.elements, tE);
+  if (NeedsEarth(body, options)) UpdateEarth(state, tE);
+  if (body == kBodySun) {
+    SunFromEarth(state, options, result);
+  } else if (body == kBodyMoon) {
+    Moon(state, tE, options, result);
+  } else if (PlanetEntryBody(body)) {
+    if (Planet(state, body, tE, options, result) != 0) return -1;
+  } else if (body == kBodyMeanNode) {
+    CopyLunarPoint(MeanNode(state.elements), result);
+  } else if (body == kBodyTrueNode) {
+    CopyLunarPoint(TrueNode(state.elements, state.moon, tE), result);
+  } else if (body == kBodyMeanApogee) {
+    CopyLunarPoint(MeanApogee(state.elements), result);
+  } else {
+    return -1;
+  }
+  result.Longitude = Norm360(result.Longitude + state.elements.NutationLongitude);
+  return 0;
+}
+
+bool BodyPosition(BodyState& state, std::uint16_t positionOptions, double mjd, int body, BodyResult& result,
+                  bool withSpeed) {
+  state.inner.ephemerisFiles.EphemerisDirectory = state.ephemerisDirectorySetting;
+  std::uint16_t options = positionOptions;
+  if (withSpeed) options |= OptDailyMotion;
+  const double tB = Real6::Round(mjd - kTBOrigin);
+  const double tE = mjd - kTEOrigin;
+  result = BodyResult{};
+
+  // Ephemeris files are only read here (the reader opens them read-only).
+  if (PrimaryRoute(state, body, tE, options, result) == 0) return true;
+
+  result = BodyResult{};
+  if (body >= 5 && body <= 8) {
+    AnalyticPlanet(state, body, tB, options, withSpeed, result);
+    return true;
+  }
+  if (body == kBodyPluto && !Heliocentric(options) && mjd < kOsculatingPlutoLimit) {
+    OsculatingPluto(state, tB, withSpeed, result);
+    return true;
+  }
+  if (OrbitalElementBody(state, body, tB, options, result)) return true;
+
+  result = BodyResult{NotComputed, 0.0, 1.0, 0.0};
+  return false;
+}
+
+}  // namespace dat2vlb

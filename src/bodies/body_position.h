@@ -1,0 +1,89 @@
+// The body dispatcher: the position of one of the 26 numbered bodies at one
+// moment, from the first route that can give it.
+//
+// Body numbers: 0 Sun, 1 Moon, 2..9 Mercury..Pluto, 10 mean lunar node,
+// 11 true lunar node, 12 Chiron, 13 mean lunar apogee, 14..17 Ceres, Pallas,
+// Juno, Vesta, 18..25 the transneptunian points Cupido, Hades, Zeus, Kronos,
+// Apollon, Admetos, Vulkanus, Poseidon.
+//
+// The primary route is the built-in theory of the Sun (through the Earth),
+// the Moon and Mercury to Mars, with the ephemeris files for Jupiter and the
+// bodies after it; when a file is missing the analytic theory of the outer
+// planets or the orbital elements answer instead, silently.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "bodies/ephemeris_files.h"
+#include "bodies/inner_planets.h"
+#include "bodies/kepler_bodies.h"
+#include "bodies/mean_elements.h"
+#include "bodies/moon.h"
+#include "bodies/outer_planets.h"
+
+namespace dat2vlb {
+
+// Bits of the option word of the body computation.
+inline constexpr std::uint16_t OptHeliocentric = 0x01;
+inline constexpr std::uint16_t OptDailyMotion = 0x10;
+
+inline constexpr int kBodyCount = 26;
+inline constexpr int kBodySun = 0;
+inline constexpr int kBodyMoon = 1;
+inline constexpr int kBodyPluto = 9;
+inline constexpr int kBodyMeanNode = 10;
+inline constexpr int kBodyTrueNode = 11;
+inline constexpr int kBodyChiron = 12;
+inline constexpr int kBodyMeanApogee = 13;
+
+// The Earth's heliocentric state at one tE, kept between calls.
+struct EarthState {
+  double key = 1.7e308;  // tE; the initial key is no real moment
+  HeliocentricResult earth;
+  long computations = 0;
+};
+
+// Everything the body computation keeps between calls. One per run.
+struct BodyState {
+  // The ephemeris directory of the program settings; copied into the file
+  // reader at every request, so that a changed setting takes effect at once.
+  std::string ephemerisDirectorySetting;
+  MeanElements elements;
+  InnerPlanetState inner;  // with the ephemeris files of bodies 5 and above
+  EarthState earth;
+  MoonState moon;
+  OuterState outer;
+  KeplerState kepler;
+};
+
+struct BodyResult {
+  double Longitude = 0.0;  // degrees, [0, 360)
+  double Latitude = 0.0;   // degrees
+  double Distance = 0.0;   // AU
+  double Speed = 0.0;      // degrees per day in longitude
+};
+
+// The position of `body` at `mjd` (Modified Julian Date, Terrestrial Time),
+// geocentric or heliocentric by `positionOptions`. With `withSpeed` the daily
+// motion is computed for every body (the Moon's included). False, with the
+// result (371, 0, 1, 0), only for a body number that no route knows.
+bool BodyPosition(BodyState& state, std::uint16_t positionOptions, double mjd, int body, BodyResult& result,
+                  bool withSpeed);
+
+// The built-in theories and the ephemeris files at tE (days since JD
+// 2433282.0), the nutation in longitude added: 0 on success, -1 when the body
+// has no primary route or its data are missing.
+int PrimaryRoute(BodyState& state, int body, double tE, std::uint16_t options, BodyResult& result);
+
+// Geocentric longitude (degrees) and distance of a body from its heliocentric
+// longitude, radius vector and z, against the Earth's heliocentric longitude
+// and radius (the Earth's own z is not used).
+struct GeocentricPlace {
+  double longitude = 0.0;
+  double distance = 0.0;
+};
+GeocentricPlace ToGeocentric(double earthLongitude, double earthRadius, double bodyLongitude, double bodyRadius,
+                             double bodyZ);
+
+}  // namespace dat2vlb

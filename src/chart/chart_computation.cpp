@@ -1,0 +1,353 @@
+#include "chart/chart_computation.h"
+
+#include <cmath>
+#include <span>
+
+#include "chart/chart_points.h"
+#include "houses/house_system_names.h"
+#include "houses/sensitive_points.h"
+#include "library/cp866.h"
+#include "time/angles.h"
+#include "time/calendar.h"
+
+namespace dat2vlb {
+namespace {
+
+constexpr int kLastBodyPoint = 45;
+constexpr double kSecondsPerDay = 86400.0;
+constexpr int kEqualFromMidheaven = 4;
+constexpr int kGivenFirstCuspCode = 72;
+// A chart kind above this is brought down by it; kind 15 gets only the Vertex.
+constexpr int kVertexOnlyChartKind = 15;
+// Point 15 is stored with this speed, point 16 with 43/30000 degree a day.
+constexpr double kFastUniformSpeed = 0.1408;
+constexpr double kSlowUniformSpeed = 0.0014333333333333;
+// The slow point is shown retrograde while it is further than this from the Sun.
+constexpr double kSlowRetrogradeSeparation = 100.0;
+// Systems that need the Ascendant are refused beyond this latitude.
+constexpr double kPolarLatitude = 66.56;
+
+// The body that point 1..14 or 34..45 holds.
+int BodyOfPoint(int point) {
+  if (point >= 1 && point <= 10) return point - 1;
+  switch (point) {
+    case 11: return kBodyTrueNode;
+    case 12: return kBodyMeanNode;
+    case 13: return kBodyChiron;
+    case 14: return kBodyMeanApogee;
+    default: return point - 20;  // 34..45: bodies 14..25
+  }
+}
+
+// Packed degrees.minutes (30.30 = 30 deg 30') as decimal degrees.
+double FromDegreesMinutes(double packed) {
+  const double whole = std::trunc(packed);
+  return whole + (packed - whole) / 0.6;
+}
+
+ChartPoint& Point(ChartRecord& record, int index) { return record.Points[static_cast<std::size_t>(index)]; }
+
+std::span<ChartPoint, 12> Cusps(ChartRecord& record) {
+  return std::span<ChartPoint, 12>(&record.Points[point::kFirstCusp], 12);
+}
+
+bool Computed(double longitude) { return longitude != NotComputed; }
+
+// Only the longitude marks a point that was not computed; its other values
+// stay as they are.
+void MarkNotComputed(ChartPoint& p) { p.Longitude = NotComputed; }
+
+class ChartComputation {
+ public:
+  ChartComputation(ChartContext& context, ChartRecord& record, bool computeBodies, bool computeHouses)
+      : ctx_(context), record_(record), computeBodies_(computeBodies), computeHouses_(computeHouses) {}
+  void Run();
+
+ private:
+  bool DetermineMoment();
+  void PrepareHeliocentric();
+  void ComputeBodiesAndOwnPoints();
+  void ComputeBody(int pointIndex);
+  void ComputeUniformPoints();
+  void ComputeHouses();
+  void ComputeCusps(double longitude, double latitude);
+  void CuspsFromGivenFirstCusp(double latitude, int pointIndex, double offset);
+  void HousePositions(int from, int to);
+  void LotsMidpointAndAngles(double longitude, double latitude);
+  void NoHouses();
+  void NoChart();
+  bool InPointSet(int index) const { return ctx_.chart.PointSet.test(static_cast<std::size_t>(index)); }
+  void Sanitise();
+
+  ChartContext& ctx_;
+  ChartRecord& record_;
+  bool computeBodies_;
+  bool computeHouses_;
+  bool midpointMode_ = false;
+  double ut_ = 0.0;
+  double tt_ = 0.0;
+};
+
+void ChartComputation::Run() {
+  const std::uint16_t savedOptions = ctx_.chart.PositionOptions;
+  const std::uint8_t savedHouseSystem = record_.HouseSystem;
+
+  if (!DetermineMoment()) {
+    NoChart();
+    return;
+  }
+  if (record_.Heliocentric == 1) PrepareHeliocentric();
+  if (computeBodies_ && !midpointMode_) ComputeBodiesAndOwnPoints();
+
+  bool anyCuspInSet = false;
+  for (int i = point::kFirstCusp; i < point::kFirstCusp + 12; ++i) anyCuspInSet = anyCuspInSet || InPointSet(i);
+  if (!anyCuspInSet) record_.HouseSystem = 0;
+
+  if (computeHouses_) {
+    ComputeHouses();
+  } else {
+    HousePositions(1, 16);
+  }
+
+  if (record_.HouseSystem == 0 && record_.Heliocentric == 0) record_.HouseSystem = savedHouseSystem;
+  ctx_.chart.PositionOptions = savedOptions;
+  Sanitise();
+}
+
+// UT and TT of the chart. A record without a date takes the midpoint of its
+// two moments, or its one moment; a record without any moment has no chart.
+bool ChartComputation::DetermineMoment() {
+  if (record_.Day != -1) {
+    ut_ = DayNumberFromDayTime(record_.Day, record_.Time);
+    tt_ = ut_ + record_.DeltaT / kSecondsPerDay;
+    return true;
+  }
+  if (record_.MidpointDay1 == -1) return false;
+  midpointMode_ = true;
+  const double first = DayNumberFromDayTime(record_.MidpointDay1, record_.MidpointTime1);
+  if (record_.MidpointDay2 == -1) {
+    ut_ = first;
+  } else {
+    const double second = DayNumberFromDayTime(record_.MidpointDay2, record_.MidpointTime2);
+    ut_ = first + (second - first) / 2.0;
+  }
+  return true;
+}
+
+void ChartComputation::PrepareHeliocentric() {
+  ctx_.chart.PositionOptions |= OptHeliocentric;
+  auto& set = ctx_.chart.PointSet;
+  set.reset(11);
+  set.reset(12);
+  for (int i = 14; i <= 33; ++i) set.reset(static_cast<std::size_t>(i));
+  for (int i = 46; i <= 55; ++i) set.reset(static_cast<std::size_t>(i));
+  computeHouses_ = true;
+  record_.HouseSystem = 0;
+}
+
+void ChartComputation::ComputeBody(int pointIndex) {
+  ChartPoint& p = Point(record_, pointIndex);
+  if (!InPointSet(pointIndex)) {
+    MarkNotComputed(p);
+    return;
+  }
+  BodyResult body;
+  BodyPosition(ctx_.bodies, ctx_.chart.PositionOptions, tt_, BodyOfPoint(pointIndex), body, true);
+  p.Longitude = body.Longitude;
+  p.Latitude = body.Latitude;
+  p.Distance = body.Distance;
+  p.Speed = body.Speed;
+}
+
+void ChartComputation::ComputeBodiesAndOwnPoints() {
+  for (int i = 1; i <= 14; ++i) ComputeBody(i);
+  ComputeUniformPoints();
+  for (int i = point::kFirstAsteroid; i <= kLastBodyPoint; ++i) ComputeBody(i);
+  Point(record_, point::kZeroPoint).Longitude = 0.0;
+  for (int i = point::kFirstUnused; i < static_cast<int>(kPointCount); ++i) MarkNotComputed(Point(record_, i));
+}
+
+void ChartComputation::ComputeUniformPoints() {
+  ChartPoint& fast = Point(record_, point::kFastUniform);
+  ChartPoint& inclined = Point(record_, point::kInclinedOrbit);
+  if (InPointSet(point::kFastUniform)) {
+    fast.Longitude = FastUniformPointLongitude(tt_);
+    fast.Latitude = 0.0;
+    fast.Speed = kFastUniformSpeed;
+    // The inclined-orbit point moves with the fast point; its speed is its
+    // change of longitude over one day.
+    const InclinedOrbitPoint later = InclinedOrbitPointPosition(tt_ + 1.0);
+    const InclinedOrbitPoint now = InclinedOrbitPointPosition(tt_);
+    inclined.Longitude = now.longitude;
+    inclined.Latitude = now.latitude;
+    inclined.Distance = now.distance;
+    inclined.Speed = UnwrapDailyMotion(later.longitude - now.longitude);
+  } else {
+    MarkNotComputed(fast);
+    MarkNotComputed(inclined);
+  }
+
+  ChartPoint& slow = Point(record_, point::kSlowUniform);
+  if (InPointSet(point::kSlowUniform)) {
+    slow.Longitude = SlowUniformPointLongitude(tt_);
+    slow.Latitude = 0.0;
+    slow.Speed = kSlowUniformSpeed;
+  } else {
+    MarkNotComputed(slow);
+  }
+  const ChartPoint& sun = Point(record_, point::kSun);
+  if (Computed(slow.Longitude) && Computed(sun.Longitude) &&
+      AngularSeparation(slow.Longitude, sun.Longitude) > kSlowRetrogradeSeparation) {
+    slow.Speed = -slow.Speed;
+  }
+}
+
+void ChartComputation::ComputeHouses() {
+  if (record_.ChartKind > kVertexOnlyChartKind) record_.ChartKind = static_cast<std::uint8_t>(record_.ChartKind - 15);
+  if (record_.HouseSystem == 0) {
+    NoHouses();
+    return;
+  }
+  const double longitude = FromDegreesMinutes(record_.Longitude);
+  const double latitude = FromDegreesMinutes(record_.Latitude);
+  if (SystemNeedsAscendant(record_.HouseSystem) && std::fabs(latitude) > kPolarLatitude) {
+    ctx_.notices.ShowMessage(Cp866("Система домов (") + HouseSystemNames(record_.HouseSystem) +
+                             Cp866(") не работает на данной широте! ") +
+                             Cp866("Будет использована равнодомная система от MC."));
+    record_.HouseSystem = kEqualFromMidheaven;
+  }
+  ComputeCusps(longitude, latitude);
+  HousePositions(1, 16);
+  HousePositions(point::kFirstAsteroid, static_cast<int>(kPointCount) - 1);
+  if (record_.ChartKind < kVertexOnlyChartKind) {
+    LotsMidpointAndAngles(longitude, latitude);
+  } else if (record_.ChartKind == kVertexOnlyChartKind) {
+    ChartPoint& vertex = Point(record_, point::kVertex);
+    vertex.Longitude = Vertex(ctx_.houses, ctx_.notices, ut_, latitude, longitude);
+    vertex.HousePosition = HousePositionOf(Cusps(record_), vertex.Longitude);
+  }
+}
+
+// Systems 14, 15, 16 and 19: equal houses from a first cusp taken from a body
+// of the chart; without that body there are no cusps.
+void ChartComputation::CuspsFromGivenFirstCusp(double latitude, int pointIndex, double offset) {
+  const double reference = Point(record_, pointIndex).Longitude;
+  if (!Computed(reference)) {
+    HouseCusps(ctx_.houses, ctx_.notices, ctx_.sun, ut_, latitude, 0.0, 0, Cusps(record_));
+    return;
+  }
+  HouseCusps(ctx_.houses, ctx_.notices, ctx_.sun, ut_, latitude, Norm360(reference + offset), kGivenFirstCuspCode,
+             Cusps(record_));
+}
+
+void ChartComputation::ComputeCusps(double longitude, double latitude) {
+  const int system = record_.HouseSystem;
+  if (midpointMode_) {
+    // The MC of the record gives the RAMC, and the RAMC the moment of the day.
+    const double ramc = RamcFromMc(ctx_.houses, Point(record_, point::kMidheaven).Longitude, ut_);
+    ut_ = MomentFromRamc(ctx_.houses, ramc, longitude, ut_);
+    HouseCusps(ctx_.houses, ctx_.notices, ctx_.sun, ut_, latitude, ramc,
+               static_cast<std::uint8_t>(system + kRamcCodeOffset), Cusps(record_));
+    return;
+  }
+  switch (system) {
+    case 13:
+      HouseCusps(ctx_.houses, ctx_.notices, ctx_.sun, ut_, latitude, 180.0, kGivenFirstCuspCode, Cusps(record_));
+      break;
+    case 14: CuspsFromGivenFirstCusp(latitude, point::kSun, -90.0); break;
+    case 15: CuspsFromGivenFirstCusp(latitude, point::kSun + 1, 90.0); break;
+    case 16: CuspsFromGivenFirstCusp(latitude, point::kTrueNode, 0.0); break;
+    case 19: CuspsFromGivenFirstCusp(latitude, point::kSun, 0.0); break;
+    default:
+      HouseCusps(ctx_.houses, ctx_.notices, ctx_.sun, ut_, latitude, longitude, static_cast<std::uint8_t>(system),
+                 Cusps(record_));
+      break;
+  }
+}
+
+void ChartComputation::HousePositions(int from, int to) {
+  for (int i = from; i <= to; ++i) {
+    ChartPoint& p = Point(record_, i);
+    if (Computed(p.Longitude)) p.HousePosition = HousePositionOf(Cusps(record_), p.Longitude);
+  }
+}
+
+void ChartComputation::LotsMidpointAndAngles(double longitude, double latitude) {
+  const double sun = Point(record_, point::kSun).Longitude;
+  const double moon = Point(record_, point::kSun + 1).Longitude;
+  const double mars = Point(record_, 5).Longitude;
+  const double saturn = Point(record_, 7).Longitude;
+  const double ascendant = Point(record_, point::kAscendant).Longitude;
+  // A day chart has the Sun in houses 7 to 12.
+  const bool dayChart = Point(record_, point::kSun).HousePosition >= 7.0;
+
+  // A lot, or the midpoint, of points that were not all computed is not computed.
+  auto lot = [&](double plus, double minus) {
+    if (!Computed(ascendant) || !Computed(plus) || !Computed(minus)) return NotComputed;
+    return Norm360(ascendant + plus - minus);
+  };
+  Point(record_, point::kFirstLot).Longitude = dayChart ? lot(moon, sun) : lot(sun, moon);
+  Point(record_, point::kFirstLot + 1).Longitude = dayChart ? lot(mars, saturn) : lot(saturn, mars);
+  Point(record_, point::kSunMoonMidpoint).Longitude =
+      Computed(sun) && Computed(moon) ? NearerMidpoint(sun, moon) : NotComputed;
+  Point(record_, point::kEastPoint).Longitude = EastPoint(ctx_.houses, ut_, longitude);
+  Point(record_, point::kVertex).Longitude = Vertex(ctx_.houses, ctx_.notices, ut_, latitude, longitude);
+  for (int i = point::kFirstLot; i <= point::kVertex; ++i) {
+    ChartPoint& p = Point(record_, i);
+    p.HousePosition = HousePositionOf(Cusps(record_), p.Longitude);
+  }
+}
+
+void ChartComputation::NoHouses() {
+  for (int i = point::kFirstCusp; i <= point::kVertex; ++i) Point(record_, i).Longitude = NotComputed;
+  ChartPoint& midpoint = Point(record_, point::kSunMoonMidpoint);
+  const double sun = Point(record_, point::kSun).Longitude;
+  const double moon = Point(record_, point::kSun + 1).Longitude;
+  midpoint.Longitude =
+      record_.Heliocentric == 0 && Computed(sun) && Computed(moon) ? NearerMidpoint(sun, moon) : NotComputed;
+  midpoint.HousePosition = NotComputed;
+}
+
+// A record without any moment (a line whose date could not be read) gets no
+// chart at all.
+void ChartComputation::NoChart() {
+  for (std::size_t i = 1; i < kPointCount; ++i) {
+    record_.Points[i] = ChartPoint{};
+    record_.Points[i].Longitude = NotComputed;
+  }
+}
+
+// No value that is not a finite number may reach the record: a point with
+// one is stored as not computed, and counted, so that the tests see it.
+void ChartComputation::Sanitise() {
+  for (ChartPoint& p : record_.Points) {
+    if (std::isfinite(p.Longitude) && std::isfinite(p.Latitude) && std::isfinite(p.HousePosition) &&
+        std::isfinite(p.Speed) && std::isfinite(p.Distance)) {
+      continue;
+    }
+    p = ChartPoint{};
+    p.Longitude = NotComputed;
+    ++ctx_.chart.nonFinitePoints;
+  }
+}
+
+}  // namespace
+
+std::bitset<256> ChartState::InitialPointSet() {
+  std::bitset<256> set;
+  for (int i = 1; i <= kLastBodyPoint; ++i) set.set(static_cast<std::size_t>(i));
+  return set;
+}
+
+void BodySunSource::SunPosition(double mjd, double& longitude, double& latitude) {
+  BodyResult sun;
+  BodyPosition(bodies_, chart_.PositionOptions, mjd, kBodySun, sun, false);
+  longitude = sun.Longitude;
+  latitude = sun.Latitude;
+}
+
+void ComputeChart(ChartContext& context, ChartRecord& record, bool computeBodies, bool computeHouses) {
+  ChartComputation(context, record, computeBodies, computeHouses).Run();
+}
+
+}  // namespace dat2vlb

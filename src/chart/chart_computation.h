@@ -1,0 +1,61 @@
+// The chart computation: which points of a chart are computed, in which
+// order, at which moment and into which entry of the point table.
+//
+// Bodies and the chart's own points are computed at Terrestrial Time, the
+// houses, the East Point and the Vertex at Universal Time.
+#pragma once
+
+#include <bitset>
+#include <cstdint>
+
+#include "bodies/body_position.h"
+#include "houses/house_cusps.h"
+#include "houses/sun_source.h"
+#include "library/chart_record.h"
+#include "ui/notices.h"
+
+namespace dat2vlb {
+
+// The run-wide settings of the chart computation.
+struct ChartState {
+  // The bodies and own points that are computed, by point index. A
+  // heliocentric record reduces the set for the rest of the run.
+  std::bitset<256> PointSet = InitialPointSet();
+  // The option word of the body computation; set for a heliocentric record
+  // and restored afterwards.
+  std::uint16_t PositionOptions = 0;
+  // Points stored as not computed because a value came out as no finite
+  // number. Never expected; the tests watch it.
+  long nonFinitePoints = 0;
+
+  static std::bitset<256> InitialPointSet();
+};
+
+// The Sun for the sunrise search of house systems 17 and 18, from the body
+// computation.
+class BodySunSource : public SunSource {
+ public:
+  BodySunSource(BodyState& bodies, const ChartState& chart) : bodies_(bodies), chart_(chart) {}
+  void SunPosition(double mjd, double& longitude, double& latitude) override;
+
+ private:
+  BodyState& bodies_;
+  const ChartState& chart_;
+};
+
+// Everything the chart computation keeps for one run. Create one per run.
+struct ChartContext {
+  explicit ChartContext(Notices& noticesOfTheRun) : notices(noticesOfTheRun) {}
+
+  ChartState chart;
+  BodyState bodies;
+  HouseState houses;
+  Notices& notices;
+  BodySunSource sun{bodies, chart};
+};
+
+// Fills the point table of `record` (and may rewrite HouseSystem and
+// ChartKind). The converter passes true for both switches.
+void ComputeChart(ChartContext& context, ChartRecord& record, bool computeBodies, bool computeHouses);
+
+}  // namespace dat2vlb

@@ -1,0 +1,137 @@
+#include "bodies/body_position.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "bodies/body_angles.h"
+#include "library/chart_record.h"
+#include "support/paths.h"
+#include "support/temp_dir.h"
+
+namespace dat2vlb {
+namespace {
+
+constexpr double kJ2000Mjd = 51544.5;
+
+// Body states that find the shipped ephemeris files, or none at all.
+BodyState WithFiles() {
+  BodyState state;
+  state.ephemerisDirectorySetting = testing::SourcePath("data");
+  return state;
+}
+
+BodyState WithoutFiles(const testing::TempDir& empty) {
+  BodyState state;
+  state.ephemerisDirectorySetting = empty.path().string();
+  return state;
+}
+
+TEST(BodyPosition, UnknownBodiesGiveTheFailureResult) {
+  BodyState state = WithFiles();
+  for (int body : {30, -1, 26, 1000}) {
+    BodyResult result{1, 2, 3, 4};
+    EXPECT_FALSE(BodyPosition(state, 0, kJ2000Mjd, body, result, true)) << body;
+    EXPECT_EQ(result.Longitude, NotComputed);
+    EXPECT_EQ(result.Latitude, 0.0);
+    EXPECT_EQ(result.Distance, 1.0);
+    EXPECT_EQ(result.Speed, 0.0);
+  }
+}
+
+TEST(BodyPosition, TransneptunianPointsNeverTouchTheFiles) {
+  BodyState state = WithFiles();
+  for (int body = 18; body <= 25; ++body) {
+    BodyResult result;
+    EXPECT_TRUE(BodyPosition(state, 0, kJ2000Mjd, body, result, true));
+    EXPECT_GE(result.Longitude, 0.0);
+    EXPECT_LT(result.Longitude, 360.0);
+  }
+  EXPECT_EQ(state.inner.ephemerisFiles.counters.fileOpens, 0);
+  EXPECT_EQ(state.inner.ephemerisFiles.counters.blockReads, 0);
+}
+
+TEST(BodyPosition, WithoutThePlanetFileJupiterComesFromTheAnalyticTheory) {
+  testing::TempDir empty;
+  BodyState withFiles = WithFiles(), withoutFiles = WithoutFiles(empty);
+  for (double mjd = 20000; mjd < 80000; mjd += 3217.7) {
+    BodyResult tabulated, analytic;
+    ASSERT_TRUE(BodyPosition(withFiles, 0, mjd, 5, tabulated, true));
+    ASSERT_TRUE(BodyPosition(withoutFiles, 0, mjd, 5, analytic, true));
+    EXPECT_GE(analytic.Longitude, 0.0);
+    EXPECT_LT(analytic.Longitude, 360.0);
+    // Tens of arcseconds apart, not degrees: the same planet by two routes.
+    EXPECT_LT(std::fabs(AngleDiff180(analytic.Longitude, tabulated.Longitude)) * 3600.0, 120.0) << mjd;
+    EXPECT_NEAR(analytic.Speed, tabulated.Speed, 0.002) << mjd;
+  }
+  EXPECT_EQ(withoutFiles.inner.ephemerisFiles.counters.fileOpens, 0);
+  EXPECT_GT(withFiles.inner.ephemerisFiles.counters.fileOpens, 0);
+}
+
+TEST(BodyPosition, TheMoonsSpeedIsAGuessUnlessAskedFor) {
+  BodyState state = WithFiles();
+  BodyResult guessed, computed;
+  ASSERT_TRUE(BodyPosition(state, 0, kJ2000Mjd, kBodyMoon, guessed, false));
+  EXPECT_EQ(guessed.Speed, 12.0);
+  ASSERT_TRUE(BodyPosition(state, 0, kJ2000Mjd, kBodyMoon, computed, true));
+  EXPECT_NE(computed.Speed, 12.0);
+  EXPECT_GT(computed.Speed, 11.0);
+  EXPECT_LT(computed.Speed, 15.5);
+  EXPECT_EQ(computed.Longitude, guessed.Longitude);
+  // The mean elements belong to the requested moment again.
+  EXPECT_EQ(state.elements.key, kJ2000Mjd - 33281.5);
+}
+
+TEST(BodyPosition, HeliocentricSunSlotHoldsTheEarth) {
+  BodyState state = WithFiles();
+  BodyResult geocentricSun, earth;
+  ASSERT_TRUE(BodyPosition(state, 0, kJ2000Mjd, kBodySun, geocentricSun, true));
+  ASSERT_TRUE(BodyPosition(state, OptHeliocentric, kJ2000Mjd, kBodySun, earth, true));
+  // No 180-degree turn: the Earth is opposite the Sun, light time aside.
+  EXPECT_NEAR(std::fabs(AngleDiff180(earth.Longitude, geocentricSun.Longitude)), 180.0, 0.02);
+  EXPECT_NEAR(earth.Distance, geocentricSun.Distance, 1e-12);
+  EXPECT_NEAR(earth.Distance, 0.98333, 1e-4);  // early January, near perihelion
+  EXPECT_EQ(earth.Latitude, 0.0);
+  EXPECT_EQ(geocentricSun.Latitude, 0.0);
+}
+
+TEST(BodyPosition, OneMomentComputesTheEarthOnce) {
+  BodyState state = WithFiles();
+  BodyResult result;
+  for (int body = 0; body < kBodyCount; ++body) BodyPosition(state, 0, kJ2000Mjd, body, result, true);
+  EXPECT_EQ(state.earth.computations, 1);
+  // One read of six steps per kind of ephemeris file.
+  EXPECT_EQ(state.inner.ephemerisFiles.counters.blockReads, 3);
+  for (int body = 0; body < kBodyCount; ++body) BodyPosition(state, 0, kJ2000Mjd + 0.25, body, result, true);
+  EXPECT_EQ(state.earth.computations, 2);
+  EXPECT_EQ(state.inner.ephemerisFiles.counters.blockReads, 3);  // the same 80- and 20-day windows
+}
+
+TEST(BodyPosition, PlutoBefore1825ComesFromOsculatingElementsAfterFromTheElementTable) {
+  testing::TempDir empty;
+  BodyState state = WithoutFiles(empty);
+  const double lastDay = -12374.0;  // 31 Dec 1824, 0h
+  const double firstDay = -12373.0;  // 1 Jan 1825, 0h
+  BodyResult before, after;
+  ASSERT_TRUE(BodyPosition(state, 0, lastDay, kBodyPluto, before, true));
+  ASSERT_TRUE(BodyPosition(state, 0, firstDay, kBodyPluto, after, true));
+  // The two routes are different models: their places a day apart disagree
+  // by far more than Pluto's motion in a day.
+  KeplerState kepler;
+  KeplerResult elementTable;
+  ASSERT_TRUE(KeplerPosition(kepler, kBodyPluto, firstDay - 15019.5, false, elementTable));
+  EXPECT_DOUBLE_EQ(after.Longitude, elementTable.longitude);
+  EXPECT_GT(std::fabs(AngleDiff180(before.Longitude, after.Longitude)), 0.1);
+  // Both routes are geocentric: the yearly loop of the Earth shows in the speed.
+  EXPECT_LT(std::fabs(before.Speed), 0.05);
+}
+
+TEST(ToGeocentric, BodyOppositeTheEarth) {
+  // The Earth at 0 degrees, 1 AU; a body at 180 degrees, 2 AU, 0.5 AU above the ecliptic.
+  const GeocentricPlace place = ToGeocentric(0.0, 1.0, 180.0, std::sqrt(4.0 + 0.25), 0.5);
+  EXPECT_NEAR(place.longitude, 180.0, 1e-12);
+  EXPECT_NEAR(place.distance, std::sqrt(9.0 + 0.25), 1e-12);
+}
+
+}  // namespace
+}  // namespace dat2vlb
