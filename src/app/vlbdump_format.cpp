@@ -227,8 +227,8 @@ constexpr std::size_t kNameWidth = 21;
 constexpr std::size_t kLongitudeWidth = 14;
 constexpr std::size_t kLatitudeWidth = 10;
 constexpr std::size_t kSpeedWidth = 9;
-constexpr std::size_t kDistanceWidth = 10;
-constexpr std::size_t kHouseWidth = 6;
+constexpr std::size_t kDistanceWidth = 11;
+constexpr std::size_t kHouseWidth = 7;
 
 std::string TableHeading() {
   std::string line = PadLeft("#", kNumberWidth) + "  " + PadRight("Point", kNameWidth) +
@@ -250,9 +250,11 @@ std::string PointRow(int index, const ChartPoint& p, bool housesComputed, SignSt
   if (fields & kSpeedField) {
     speed = Format("%+.5f", p.Speed) + (p.Speed < 0 ? " R" : "  ");
   }
-  if (fields & kDistanceField) distance = Format("%.6g", p.Distance);
+  if (fields & kDistanceField) distance = Format("%.7f", p.Distance);
   if ((fields & kHouseField) && housesComputed && p.HousePosition >= 1.0 && p.HousePosition < 13.0) {
-    house = Format("%.2f", std::floor(p.HousePosition * 100.0) / 100.0);
+    // Cut, not rounded, so that 12.999 stays in house 12; the small margin
+    // keeps 2.47 from showing as 2.46 where the stored value lies just below.
+    house = Format("%.2f", std::floor(p.HousePosition * 100.0 + 1e-6) / 100.0);
   }
   line += PadLeft(latitude, kLatitudeWidth) + " " + PadLeft(speed, kSpeedWidth + 2) + " " +
           PadLeft(distance, kDistanceWidth) + PadLeft(house, kHouseWidth);
