@@ -8,13 +8,15 @@
 #include <string_view>
 #include <system_error>
 
+#include "library/library_file.h"
+
 namespace dat2vlb {
 namespace {
 
 // Header layout: signature, title, three passwords.
-constexpr std::size_t kHeaderSize = 58;
-constexpr std::string_view kSignature = "VL15";
-constexpr std::size_t kSignatureSize = 4;
+constexpr std::size_t kHeaderSize = kLibraryHeaderSize;
+constexpr std::string_view kSignature = kLibrarySignature;
+constexpr std::size_t kSignatureSize = kSignature.size();
 constexpr std::size_t kTitleOffset = 4;
 constexpr std::array<std::size_t, 3> kPasswordOffsets = {25, 36, 47};
 

@@ -11,7 +11,11 @@
 #include "houses/house_system_names.h"
 #include "library/cp866.h"
 #include "library/real6.h"
+#include "library/library_reader.h"
 #include "support/library_image.h"
+#include "support/paths.h"
+#include "support/run_program.h"
+#include "support/temp_dir.h"
 #include "time/calendar.h"
 
 namespace dat2vlb {
@@ -62,12 +66,43 @@ std::string LineStartingWith(const std::string& text, const std::string& label) 
   return "(no line " + label + ")";
 }
 
+// A record as one object of vlbdump's JSON tells it.
+ChartRecord RecordFromJson(const Json& r) {
+  ChartRecord read;
+  read.Name = Cp866FromUtf8(r["Name"].text);
+  read.Place = Cp866FromUtf8(r["Place"].text);
+  read.Caption = Cp866FromUtf8(r["Caption"].text);
+  read.Day = static_cast<std::int32_t>(r["Day"].integer());
+  read.Time = static_cast<std::int32_t>(r["Time"].integer());
+  read.Longitude = r["Longitude"].single();
+  read.Latitude = r["Latitude"].single();
+  read.DeltaT = r["DeltaT"].number();
+  read.Zone = r["Zone"].number();
+  read.ChartKind = static_cast<std::uint8_t>(r["ChartKind"].integer());
+  read.HouseSystem = static_cast<std::uint8_t>(r["HouseSystem"].integer());
+  read.Heliocentric = static_cast<std::uint8_t>(r["Heliocentric"].integer());
+  read.Byte40 = static_cast<std::uint8_t>(r["Byte40"].integer());
+  read.Byte83 = static_cast<std::uint8_t>(r["Byte83"].integer());
+  read.Byte106 = static_cast<std::uint8_t>(r["Byte106"].integer());
+  read.MidpointDay1 = static_cast<std::int32_t>(r["MidpointDay1"].integer());
+  read.MidpointTime1 = static_cast<std::int32_t>(r["MidpointTime1"].integer());
+  read.MidpointDay2 = static_cast<std::int32_t>(r["MidpointDay2"].integer());
+  read.MidpointTime2 = static_cast<std::int32_t>(r["MidpointTime2"].integer());
+  const auto& points = r["Points"].items;
+  for (std::size_t i = 0; i < kPointCount && i < points.size(); ++i) {
+    const Json& p = points[i];
+    EXPECT_EQ(p["Index"].integer(), static_cast<long long>(i));
+    EXPECT_EQ(p["Point"].text, PointKey(static_cast<int>(i)));
+    read.Points[i] = {p["Longitude"].number(), p["Latitude"].number(), p["HousePosition"].number(),
+                      p["Speed"].number(), p["Distance"].number()};
+  }
+  return read;
+}
+
 class VlbdumpTest : public ::testing::Test {
  protected:
-  void SetUp() override { folder_ = testing::ScratchFolder(); }
-
   std::string Write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
-    const std::string path = (folder_ / name).string();
+    const std::string path = dir_.File(name);
     testing::WriteBytes(path, bytes);
     return path;
   }
@@ -92,7 +127,7 @@ class VlbdumpTest : public ::testing::Test {
 
   std::string Library() { return Write("charts.vlb", LibraryBytes("Charts", Records())); }
 
-  std::filesystem::path folder_;
+  testing::TempDir dir_;
 };
 
 TEST(VlbdumpFormat, ZodiacPositionsInSignNotation) {
@@ -401,10 +436,10 @@ TEST_F(VlbdumpTest, HelpAndTheFileNameWithoutExtension) {
   EXPECT_EQ(run.code, kVlbdumpOk) << run.err;
   EXPECT_EQ(ShownRecords(run.out), std::vector<int>{1});
 
-  const Outcome missing = Vlbdump({(folder_ / "nothing.vlb").string()});
+  const Outcome missing = Vlbdump({dir_.File("nothing.vlb")});
   EXPECT_EQ(missing.code, kVlbdumpUnreadable);
   EXPECT_EQ(missing.out, "");
-  EXPECT_EQ(missing.err, "vlbdump: " + (folder_ / "nothing.vlb").string() + ": cannot be read: no such file\n");
+  EXPECT_EQ(missing.err, "vlbdump: " + dir_.File("nothing.vlb") + ": cannot be read: no such file\n");
 }
 
 TEST_F(VlbdumpTest, ADamagedFileIsReportedAndWhatCanBeReadIsShown) {
@@ -468,34 +503,8 @@ TEST_F(VlbdumpTest, JsonReadsBackAsTheStoredRecords) {
 
   for (std::size_t n = 0; n < records.size(); ++n) {
     const Json& r = doc["Records"][n];
-    ChartRecord read;  // the record as the JSON tells it
-    read.Name = Cp866FromUtf8(r["Name"].text);
-    read.Place = Cp866FromUtf8(r["Place"].text);
-    read.Caption = Cp866FromUtf8(r["Caption"].text);
-    read.Day = static_cast<std::int32_t>(r["Day"].integer());
-    read.Time = static_cast<std::int32_t>(r["Time"].integer());
-    read.Longitude = r["Longitude"].single();
-    read.Latitude = r["Latitude"].single();
-    read.DeltaT = r["DeltaT"].number();
-    read.Zone = r["Zone"].number();
-    read.ChartKind = static_cast<std::uint8_t>(r["ChartKind"].integer());
-    read.HouseSystem = static_cast<std::uint8_t>(r["HouseSystem"].integer());
-    read.Heliocentric = static_cast<std::uint8_t>(r["Heliocentric"].integer());
-    read.Byte40 = static_cast<std::uint8_t>(r["Byte40"].integer());
-    read.Byte83 = static_cast<std::uint8_t>(r["Byte83"].integer());
-    read.Byte106 = static_cast<std::uint8_t>(r["Byte106"].integer());
-    read.MidpointDay1 = static_cast<std::int32_t>(r["MidpointDay1"].integer());
-    read.MidpointTime1 = static_cast<std::int32_t>(r["MidpointTime1"].integer());
-    read.MidpointDay2 = static_cast<std::int32_t>(r["MidpointDay2"].integer());
-    read.MidpointTime2 = static_cast<std::int32_t>(r["MidpointTime2"].integer());
     ASSERT_EQ(r["Points"].items.size(), kPointCount);
-    for (std::size_t i = 0; i < kPointCount; ++i) {
-      const Json& p = r["Points"][i];
-      EXPECT_EQ(p["Index"].integer(), static_cast<long long>(i));
-      EXPECT_EQ(p["Point"].text, PointKey(static_cast<int>(i)));
-      read.Points[i] = {p["Longitude"].number(), p["Latitude"].number(), p["HousePosition"].number(),
-                        p["Speed"].number(), p["Distance"].number()};
-    }
+    const ChartRecord read = RecordFromJson(r);
     EXPECT_EQ(read, records[n]) << "record " << n + 1;
     EXPECT_EQ(r["Record"].integer(), static_cast<long long>(n + 1));
     EXPECT_EQ(r["HouseSystemName"].text, Utf8FromCp866(HouseSystemNames(records[n].HouseSystem)));
@@ -571,6 +580,43 @@ TEST_F(VlbdumpTest, CsvHasOneLinePerRecordWithEveryField) {
     EXPECT_EQ(std::strtod(row[column("InclinedPoint.Distance")].c_str(), nullptr),
               records[n].Points[point::kInclinedOrbit].Distance);
   }
+}
+
+// The library the converter writes, read back by vlbdump as scripts read it,
+// and the built program run as a user runs it.
+TEST(VlbdumpOfTheConverter, ShowsEveryRecordTheConverterWrote) {
+  const testing::TempDir dir;
+  const auto convert = testing::RunProgram(DAT2VLB_PROGRAM, {testing::SourcePath("examples/sample.dat")},
+                                           dir.path().string());
+  ASSERT_EQ(convert.exitCode, 0) << convert.err;
+  const std::string library = dir.File("sample.vlb");
+  const LibraryContents contents = ReadLibrary(library);
+  ASSERT_FALSE(contents.Damaged());
+  ASSERT_EQ(contents.Records.size(), 20u);  // the lines of the sample
+
+  std::ostringstream out, err;
+  ASSERT_EQ(RunVlbdump({library, "--json"}, out, err, ConsoleEncoding::kUtf8), kVlbdumpOk) << err.str();
+  const auto document = testing::JsonParser(out.str()).Parse();
+  ASSERT_TRUE(document.has_value());
+  EXPECT_EQ((*document)["Title"].text, Utf8FromCp866(contents.Header.Title.view()));
+  ASSERT_EQ((*document)["Records"].items.size(), contents.Records.size());
+  for (std::size_t n = 0; n < contents.Records.size(); ++n) {
+    EXPECT_EQ(RecordFromJson((*document)["Records"][n]), contents.Records[n]) << "record " << n + 1;
+  }
+
+  const auto shown = testing::RunProgram(DAT2VLB_VLBDUMP, {"sample", "20"}, dir.path().string(), "LANG=C.UTF-8");
+  EXPECT_EQ(shown.exitCode, kVlbdumpOk) << shown.err;
+  EXPECT_EQ(ShownRecords(shown.out), std::vector<int>{20});
+  EXPECT_EQ(LineStartingWith(shown.out, "Charts"), "Charts      20");
+
+  std::filesystem::resize_file(library, 58 + 2023 * 19 + 100);
+  const auto damaged = testing::RunProgram(DAT2VLB_VLBDUMP, {"sample.vlb"}, dir.path().string(), "LANG=C.UTF-8");
+  EXPECT_EQ(damaged.exitCode, kVlbdumpDamaged);
+  EXPECT_NE(damaged.err.find("record 20 is cut off after 100 of its 2023 bytes"), std::string::npos) << damaged.err;
+  EXPECT_EQ(ShownRecords(damaged.out).size(), 19u);
+
+  const auto missing = testing::RunProgram(DAT2VLB_VLBDUMP, {"nothing.vlb"}, dir.path().string());
+  EXPECT_EQ(missing.exitCode, kVlbdumpUnreadable);
 }
 
 }  // namespace

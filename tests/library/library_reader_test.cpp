@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "library/cp866.h"
+#include "library/library_file.h"
+#include "support/recording_notices.h"
 #include "support/library_image.h"
+#include "support/temp_dir.h"
 
 namespace dat2vlb {
 namespace {
@@ -54,6 +57,25 @@ TEST(LibraryReader, ReadsBackEveryFieldOfEveryRecord) {
   }
   EXPECT_FALSE(contents.PartialRecordName.has_value());
   EXPECT_EQ(contents.PartialRecordBytes, 0u);
+}
+
+TEST(LibraryReader, ReadsWhatTheLibraryWriterWrote) {
+  const testing::TempDir dir;
+  testing::RecordingNotices notices;
+  FileError error;
+  ChartLibrary library;
+  library.Path = dir.File("written.vlb");
+  library.Title = Cp866("Клиенты");
+  ASSERT_TRUE(CreateLibrary(library, notices, error)) << error.action;
+  for (const ChartRecord& record : ThreeRecords()) {
+    ASSERT_EQ(AppendRecord(record, library, notices, error), AppendResult::kWritten) << error.action;
+  }
+
+  const LibraryContents contents = ReadLibrary(dir.File("written.vlb"));
+  EXPECT_FALSE(contents.Damaged());
+  EXPECT_EQ(contents.FileSize, 58u + 3u * 2023u);
+  EXPECT_EQ(contents.Header.Title.str(), Cp866("Клиенты"));
+  EXPECT_EQ(contents.Records, ThreeRecords());
 }
 
 TEST(LibraryReader, AHeaderWithoutRecordsIsAnEmptyLibrary) {
@@ -167,17 +189,16 @@ TEST(LibraryReader, StringsClaimingMoreThanTheirFieldsAreCutAndReported) {
 }
 
 TEST(LibraryReader, ReadsAFileAndReportsOneItCannotRead) {
-  const std::filesystem::path folder = testing::ScratchFolder();
-  const std::vector<std::uint8_t> bytes = LibraryBytes("Charts", ThreeRecords());
-  testing::WriteBytes(folder / "charts.vlb", bytes);
+  const testing::TempDir dir;
+  testing::WriteBytes(dir.File("charts.vlb"), LibraryBytes("Charts", ThreeRecords()));
 
-  const LibraryContents fromFile = ReadLibrary((folder / "charts.vlb").string());
+  const LibraryContents fromFile = ReadLibrary(dir.File("charts.vlb"));
   EXPECT_TRUE(fromFile.Readable);
   EXPECT_FALSE(fromFile.Damaged());
   EXPECT_EQ(fromFile.Records, ThreeRecords());
 
-  for (const std::filesystem::path& bad : {folder / "missing.vlb", folder}) {
-    const LibraryContents contents = ReadLibrary(bad.string());
+  for (const std::string& bad : {dir.File("missing.vlb"), dir.path().string()}) {
+    const LibraryContents contents = ReadLibrary(bad);
     EXPECT_FALSE(contents.Readable) << bad;
     ASSERT_EQ(ProblemsOf(contents), std::vector<LibraryProblem>{LibraryProblem::kUnreadable});
     EXPECT_FALSE(contents.Damage.front().Fields.empty());

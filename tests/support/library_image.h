@@ -1,17 +1,13 @@
 // Chart libraries made byte by byte for the tests of the reader and of
-// vlbdump: the 58-byte header and the stored records, and a scratch folder to
-// write them to.
+// vlbdump: the 58-byte header and the stored records.
 #pragma once
 
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "library/chart_record.h"
 #include "library/cp866.h"
@@ -69,17 +65,7 @@ inline ChartRecord SampleRecord(std::string_view utf8Name, std::int32_t day, std
   return r;
 }
 
-// A folder of its own for the running test, emptied first.
-inline std::filesystem::path ScratchFolder() {
-  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                 ("dat2vlb_" + std::string(test->test_suite_name()) + "_" + test->name());
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-  return folder;
-}
-
-inline void WriteBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+inline void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
