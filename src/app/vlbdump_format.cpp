@@ -286,6 +286,8 @@ std::string ZoneText(const ChartRecord& record, const ZoneReading& zone) {
     case ZoneForm::kUnsigned:
       return OffsetText(zone.OffsetSeconds).substr(3) + " hours east or west; the sign is not stored (stored " +
              stored + ")";
+    case ZoneForm::kNotAZone:
+      return stored + " (not a zone)";
   }
   return stored;
 }
@@ -305,6 +307,8 @@ std::string LocalTimeText(const ChartRecord& record, const ZoneReading& zone, do
       return MomentText(record.Day, ut + first) + " if " + OffsetText(first) + ", " +
              MomentText(record.Day, ut - first) + " if " + OffsetText(-first);
     }
+    case ZoneForm::kNotAZone:
+      return "unknown";
   }
   return {};
 }
@@ -519,6 +523,7 @@ std::string IsoDateText(std::int32_t dayNumber) {
 ZoneReading ReadZone(const ChartRecord& record) {
   const double zone = record.Zone;
   if (zone == 0.0) return {ZoneForm::kUniversal, 0};
+  if (!(std::fabs(zone) <= 24.0)) return {ZoneForm::kNotAZone, 0};
   if (zone < 0.0 || std::fabs(zone - LocalMeanZoneOf(record.Longitude)) < 1e-6) {
     return {ZoneForm::kLocalMean, std::llround(-Unpacked(zone) * 3600.0)};
   }
@@ -533,7 +538,6 @@ std::string ChartText(const ChartRecord& record, std::size_t number, std::size_t
   text += "\n";
 
   const bool housesComputed = record.Points[point::kAscendant].Longitude != NotComputed;
-  const bool plausibleZone = std::fabs(record.Zone) <= 24.0;
   const ZoneReading zone = ReadZone(record);
 
   text += Label("Name", ReadableText(record.Name.view()));
@@ -547,13 +551,8 @@ std::string ChartText(const ChartRecord& record, std::size_t number, std::size_t
     text += Label("Midpoint", midpoint);
   }
   text += Label("UT", UniversalTimeText(record));
-  if (plausibleZone) {
-    text += Label("Local time", LocalTimeText(record, zone, record.Longitude));
-    text += Label("Zone", ZoneText(record, zone));
-  } else {
-    text += Label("Local time", "unknown");
-    text += Label("Zone", Format("%.6g", record.Zone) + " (not a zone)");
-  }
+  text += Label("Local time", LocalTimeText(record, zone, record.Longitude));
+  text += Label("Zone", ZoneText(record, zone));
   text += Label("Place", record.Place.empty() ? "none" : ReadableText(record.Place.view()));
   text += Label("Coordinates",
                 PackedCoordinate(record.Latitude, 'N', 'S') + ", " + PackedCoordinate(record.Longitude, 'E', 'W'));

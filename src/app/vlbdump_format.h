@@ -48,6 +48,7 @@ enum class ZoneForm {
   kUniversal,  // 0: local time is Universal Time (either form)
   kLocalMean,  // negative, or exactly the local-mean-time offset of the record's longitude
   kUnsigned,   // a standard zone of which only the size is known
+  kNotAZone,   // more than 24 hours either way: the field is damaged
 };
 
 struct ZoneReading {

@@ -188,6 +188,8 @@ TEST(VlbdumpFormat, TheTwoFormsOfTheZone) {
       {-118.15f, LocalMeanZone(-(118.0 + 0.15 / 0.6)), ZoneForm::kLocalMean, -(7 * 3600 + 53 * 60)},
       // A negative zone is local mean time whatever the longitude.
       {37.35f, -5.0, ZoneForm::kLocalMean, 5 * 3600},
+      {37.35f, 24.5, ZoneForm::kNotAZone, 0},
+      {37.35f, -1e30, ZoneForm::kNotAZone, 0},
   };
   for (const Case& c : cases) {
     ChartRecord record;
