@@ -1,5 +1,6 @@
 #include "app/vlbdump_format.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
