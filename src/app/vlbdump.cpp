@@ -35,7 +35,7 @@ constexpr std::string_view kUsage =
     "\n"
     "Dates before 15 Oct 1582 are Julian-calendar dates. The zone of a chart is\n"
     "stored without its sign (except for local mean time), so the local clock time\n"
-    "is shown for both signs.\n"
+    "is shown for both signs unless only one keeps it on the chart's date.\n"
     "\n"
     "Exit codes: 0 the library was read; 1 the file is damaged (what could be read\n"
     "is shown, the damage is reported on stderr); 2 wrong command line; 3 the file\n"

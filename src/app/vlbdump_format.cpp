@@ -302,9 +302,20 @@ std::string LocalTimeText(const ChartRecord& record, const ZoneReading& zone, do
     case ZoneForm::kLocalMean:
       return MomentText(record.Day, ut + zone.OffsetSeconds) + " local mean time";
     case ZoneForm::kUnsigned: {
-      // Both signs are possible; the one of the longitude's hemisphere first.
+      // Either sign may be meant; the one of the longitude's hemisphere is
+      // shown first. The record's day is the date of the clock time (UT is
+      // counted from its 0h), so a sign that moves the clock time off that
+      // day is not the one meant.
       std::int64_t first = zone.OffsetSeconds;
       if (longitude < 0) first = -first;
+      const auto onTheDay = [ut](std::int64_t offset) {
+        return ut + offset >= 0 && ut + offset < kSecondsPerDay;
+      };
+      if (onTheDay(first) != onTheDay(-first)) {
+        const std::int64_t meant = onTheDay(first) ? first : -first;
+        return MomentText(record.Day, ut + meant) + " if " + OffsetText(meant) + " (" + OffsetText(-meant) +
+               " would leave the chart's date)";
+      }
       return MomentText(record.Day, ut + first) + " if " + OffsetText(first) + ", " +
              MomentText(record.Day, ut - first) + " if " + OffsetText(-first);
     }

@@ -285,7 +285,7 @@ TEST_F(VlbdumpTest, TextShowsTheHeaderAndTheHeadOfEveryChart) {
   EXPECT_EQ(LineStartingWith(vera, "Date"), "Date        4 Oct 1582 (Julian)");
   EXPECT_EQ(LineStartingWith(vera, "UT"), "UT          23:00:00 on 3 Oct 1582 (Julian); Delta-T 31.50 s");
   EXPECT_EQ(LineStartingWith(vera, "Local time"),
-            "Local time  02:00:00 if UT+3:00, 20:00:00 on 3 Oct 1582 (Julian) if UT-3:00");
+            "Local time  02:00:00 if UT+3:00 (UT-3:00 would leave the chart's date)");
   EXPECT_EQ(LineStartingWith(vera, "Houses"), "Houses      БЕЗ ДОМОВ (no houses, code 0)");
 
   const std::string nobody = run.out.substr(run.out.find("=== Record 3"));
@@ -605,6 +605,22 @@ TEST(VlbdumpOfTheConverter, ShowsEveryRecordTheConverterWrote) {
   for (std::size_t n = 0; n < contents.Records.size(); ++n) {
     EXPECT_EQ(RecordFromJson((*document)["Records"][n]), contents.Records[n]) << "record " << n + 1;
   }
+
+  // The first line of the sample: «Anna Petrova», 17 Jan 1956, 10:30 am at
+  // UTC+3 ("-03:00"), Moscow, 037E35, 55N45.
+  const ChartRecord& anna = contents.Records[0];
+  EXPECT_EQ(anna.Name.str(), "Anna Petrova");
+  EXPECT_EQ(anna.Day, 35489);
+  EXPECT_EQ(anna.Time, 27000);
+  EXPECT_EQ(anna.Longitude, 37.35f);
+  EXPECT_EQ(anna.Latitude, 55.45f);
+  EXPECT_EQ(anna.Zone, 3.0);
+  EXPECT_EQ(anna.HouseSystem, 1);
+  std::ostringstream text, textErr;
+  ASSERT_EQ(RunVlbdump({library, "1"}, text, textErr, ConsoleEncoding::kUtf8), kVlbdumpOk);
+  EXPECT_EQ(LineStartingWith(text.str(), "Date"), "Date        17 Jan 1956");
+  EXPECT_TRUE(LineStartingWith(text.str(), "UT").starts_with("UT          07:30:00; Delta-T "));
+  EXPECT_EQ(LineStartingWith(text.str(), "Local time"), "Local time  10:30:00 if UT+3:00, 04:30:00 if UT-3:00");
 
   const auto shown = testing::RunProgram(DAT2VLB_VLBDUMP, {"sample", "20"}, dir.path().string(), "LANG=C.UTF-8");
   EXPECT_EQ(shown.exitCode, kVlbdumpOk) << shown.err;
