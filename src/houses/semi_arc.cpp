@@ -1,0 +1,218 @@
+#include "houses/semi_arc.h"
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "time/angles.h"
+
+namespace dat2vlb {
+namespace {
+
+// How far an arccosine argument may stray beyond +-1 by rounding alone.
+constexpr double kArgumentSlack = 1e-12;
+// Width of the bracket at which the root finder stops, degrees.
+constexpr double kRootWidth = 1e-12;
+constexpr int kMaxRootSteps = 200;
+// Subintervals searched for a sign change when the equation may have more
+// than one root (|tan(epsilon) tan(phi)| >= 1, beyond the polar circle).
+constexpr int kSearchSamples = 360;
+// A root is accepted when it satisfies its equation to this (degrees).
+constexpr double kResidualLimit = 1e-9;
+
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// alpha = base - s * arccos(s * t * sin(alpha)) / divisor, with s = +1 for
+// the lower and -1 for the upper half and t = tan(epsilon) tan(phi).
+class SemiArcEquation {
+ public:
+  SemiArcEquation(double ramc, double epsilon, double divisor, bool lowerHalf, double latitude)
+      : t_(TanDeg(epsilon) * TanDeg(latitude)),
+        s_(lowerHalf ? 1.0 : -1.0),
+        base_((lowerHalf ? 180.0 : 0.0) + ramc),
+        divisor_(divisor) {
+    // The arccosine lies in [0, 180], so every value of the right-hand side,
+    // and with it every root, lies in this interval.
+    low_ = lowerHalf ? base_ - 180.0 / divisor : base_;
+    high_ = low_ + 180.0 / divisor;
+  }
+
+  double Low() const { return low_; }
+  double High() const { return high_; }
+  // Whether the equation can have more than one root in [Low, High].
+  bool MayHaveSeveralRoots() const { return !(std::fabs(t_) < 1.0); }
+
+  double Argument(double alpha) const { return s_ * t_ * SinDeg(alpha); }
+  bool ArgumentValid(double alpha) const { return std::fabs(Argument(alpha)) <= 1.0 + kArgumentSlack; }
+
+  // The right-hand side; NaN where the arccosine argument leaves [-1, 1].
+  double Image(double alpha) const {
+    if (!ArgumentValid(alpha)) return kNaN;
+    return ImageOfArgument(Clamp(Argument(alpha)));
+  }
+
+  // alpha minus the right-hand side with the argument clamped into [-1, 1]:
+  // continuous everywhere, negative at Low and positive at High.
+  double Residual(double alpha) const { return alpha - ImageOfArgument(Clamp(Argument(alpha))); }
+
+  // Derivative of Residual; where the argument is clamped the right-hand side
+  // is constant.
+  double ResidualSlope(double alpha) const {
+    const double u = Argument(alpha);
+    if (!(std::fabs(u) < 1.0)) return 1.0;
+    return 1.0 - t_ * CosDeg(alpha) / (divisor_ * std::sqrt((1.0 - u) * (1.0 + u)));
+  }
+
+ private:
+  static double Clamp(double u) { return u > 1.0 ? 1.0 : (u < -1.0 ? -1.0 : u); }
+  double ImageOfArgument(double u) const { return base_ - s_ * ArcCosDeg(u) / divisor_; }
+
+  double t_;
+  double s_;
+  double base_;
+  double divisor_;
+  double low_ = 0.0;
+  double high_ = 0.0;
+};
+
+// The plain iteration alpha := g(alpha) from `start`. Converged when a pass
+// changes alpha by less than the tolerance and the error still left, estimated
+// from the rate of the last two passes, is below it too.
+bool IterateFixedPoint(const SemiArcEquation& equation, double start, SemiArcSolution& solution) {
+  double alpha = start;
+  double previousChange = kNaN;
+  for (int pass = 1; pass <= kSemiArcPassCap; ++pass) {
+    const double next = equation.Image(alpha);
+    solution.passes = pass;
+    if (std::isnan(next)) return false;
+    const double change = std::fabs(next - alpha);
+    alpha = next;
+    if (change == 0.0) {
+      solution.rightAscension = alpha;
+      return true;
+    }
+    if (change < kSemiArcTolerance && previousChange > 0.0) {
+      const double rate = change / previousChange;
+      if (rate < 1.0 && change * rate / (1.0 - rate) < kSemiArcTolerance) {
+        solution.rightAscension = alpha;
+        return true;
+      }
+    }
+    previousChange = change;
+  }
+  return false;
+}
+
+// Newton's method on Residual kept inside a bracket [low, high] with
+// Residual(low) < 0 < Residual(high) (in either order of the ends); a step
+// that leaves the bracket or does not halve the residual is replaced by a
+// bisection.
+double SolveInBracket(const SemiArcEquation& equation, double negativeEnd, double positiveEnd, int& evaluations) {
+  double x = 0.5 * (negativeEnd + positiveEnd);
+  double previousResidual = std::numeric_limits<double>::infinity();
+  for (int step = 0; step < kMaxRootSteps; ++step) {
+    const double f = equation.Residual(x);
+    ++evaluations;
+    if (f == 0.0) return x;
+    if (f < 0.0) {
+      negativeEnd = x;
+    } else {
+      positiveEnd = x;
+    }
+    if (std::fabs(positiveEnd - negativeEnd) < kRootWidth) break;
+    const double lo = std::fmin(negativeEnd, positiveEnd);
+    const double hi = std::fmax(negativeEnd, positiveEnd);
+    const double slope = equation.ResidualSlope(x);
+    double next = x - f / slope;
+    const bool newtonUsable = slope != 0.0 && next > lo && next < hi && std::fabs(f) <= 0.5 * previousResidual;
+    if (!newtonUsable) next = 0.5 * (lo + hi);
+    if (next == x) break;
+    if (newtonUsable && std::fabs(next - x) < kRootWidth) return next;
+    previousResidual = std::fabs(f);
+    x = next;
+  }
+  return 0.5 * (negativeEnd + positiveEnd);
+}
+
+struct Bracket {
+  double negativeEnd;
+  double positiveEnd;
+};
+
+// The sign changes of Residual over [Low, High] on a grid, the one nearest to
+// `start` first. With several roots possible the grid is fine; otherwise
+// Residual is increasing and the whole interval is the one bracket.
+bool FindBracket(const SemiArcEquation& equation, double start, Bracket& bracket, int& evaluations) {
+  const double low = equation.Low();
+  const double high = equation.High();
+  if (!std::isfinite(low) || !std::isfinite(high)) return false;
+  if (!equation.MayHaveSeveralRoots()) {
+    bracket = {low, high};
+    return true;
+  }
+  const int n = kSearchSamples;
+  const double step = (high - low) / n;
+  bool found = false;
+  double bestDistance = std::numeric_limits<double>::infinity();
+  double a = low;
+  double fa = equation.Residual(a);
+  ++evaluations;
+  for (int i = 1; i <= n; ++i) {
+    const double b = i == n ? high : low + i * step;
+    const double fb = equation.Residual(b);
+    ++evaluations;
+    const bool rising = fa < 0.0 && fb > 0.0;
+    const bool falling = fa > 0.0 && fb < 0.0;
+    const bool exactRoot = fb == 0.0 && i < n && equation.ArgumentValid(b);
+    if (rising || falling || exactRoot) {
+      const double distance = std::fabs(0.5 * (a + b) - start);
+      if (distance < bestDistance) {
+        bestDistance = distance;
+        found = true;
+        if (exactRoot) {
+          bracket = {b, b};
+        } else {
+          bracket = rising ? Bracket{a, b} : Bracket{b, a};
+        }
+      }
+    }
+    a = b;
+    fa = fb;
+  }
+  return found;
+}
+
+bool SolveByBracketing(const SemiArcEquation& equation, double start, SemiArcSolution& solution) {
+  Bracket bracket{};
+  if (!FindBracket(equation, start, bracket, solution.evaluations)) return false;
+  const double root = bracket.negativeEnd == bracket.positiveEnd
+                          ? bracket.negativeEnd
+                          : SolveInBracket(equation, bracket.negativeEnd, bracket.positiveEnd, solution.evaluations);
+  // A root where the argument had to be clamped is no solution of the
+  // equation itself.
+  const double image = equation.Image(root);
+  if (std::isnan(image) || !(std::fabs(image - root) <= kResidualLimit)) return false;
+  solution.rightAscension = root;
+  return true;
+}
+
+}  // namespace
+
+SemiArcSolution SolveSemiArc(double ramc, double epsilon, double start, double divisor, bool lowerHalf,
+                             double latitude) {
+  const SemiArcEquation equation(ramc, epsilon, divisor, lowerHalf, latitude);
+  SemiArcSolution solution;
+  if (IterateFixedPoint(equation, start, solution)) {
+    solution.method = SemiArcMethod::FixedPoint;
+  } else if (SolveByBracketing(equation, start, solution)) {
+    solution.method = SemiArcMethod::Bracketed;
+  } else {
+    solution.method = SemiArcMethod::NoSolution;
+    solution.rightAscension = kNaN;
+    return solution;
+  }
+  solution.rightAscension = Norm360(solution.rightAscension);
+  return solution;
+}
+
+}  // namespace dat2vlb
