@@ -1,5 +1,6 @@
 #include "houses/semi_arc.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -16,7 +17,7 @@ constexpr double kRootWidth = 1e-12;
 constexpr int kMaxRootSteps = 200;
 // Subintervals searched for a sign change when the equation may have more
 // than one root (|tan(epsilon) tan(phi)| >= 1, beyond the polar circle).
-constexpr int kSearchSamples = 360;
+constexpr int kSearchSamples = 180;
 // A root is accepted when it satisfies its equation to this (degrees).
 constexpr double kResidualLimit = 1e-9;
 
@@ -41,6 +42,8 @@ class SemiArcEquation {
   double High() const { return high_; }
   // Whether the equation can have more than one root in [Low, High].
   bool MayHaveSeveralRoots() const { return !(std::fabs(t_) < 1.0); }
+  // t = tan(epsilon) tan(phi), the slope of the argument's sine.
+  double Slope() const { return t_; }
 
   double Argument(double alpha) const { return s_ * t_ * SinDeg(alpha); }
   bool ArgumentValid(double alpha) const { return std::fabs(Argument(alpha)) <= 1.0 + kArgumentSlack; }
@@ -139,9 +142,25 @@ struct Bracket {
   double positiveEnd;
 };
 
-// The sign changes of Residual over [Low, High] on a grid, the one nearest to
-// `start` first. With several roots possible the grid is fine; otherwise
-// Residual is increasing and the whole interval is the one bracket.
+// The right ascensions in [low, high] where the arccosine argument is +-1,
+// the edges of the stretches of circumpolar points (only when |t| >= 1).
+std::vector<double> EdgesOfValidStretches(double t, double low, double high) {
+  std::vector<double> edges;
+  if (!(std::fabs(t) >= 1.0)) return edges;
+  const double a = ArcSinDeg(1.0 / std::fabs(t));
+  for (double base : {a, 180.0 - a, 180.0 + a, 360.0 - a}) {
+    for (double edge = base + 360.0 * std::floor((low - base) / 360.0); edge <= high; edge += 360.0) {
+      if (edge > low && edge < high) edges.push_back(edge);
+    }
+  }
+  return edges;
+}
+
+// The sign changes of Residual over [Low, High], the one nearest to `start`
+// first. Where |t| < 1 Residual is increasing and the whole interval is the
+// one bracket. Otherwise the interval is searched on a fine grid that also
+// holds the edges of the stretches where the argument leaves [-1, 1]: a root
+// can lie between such an edge and the grid point before it.
 bool FindBracket(const SemiArcEquation& equation, double start, Bracket& bracket, int& evaluations) {
   const double low = equation.Low();
   const double high = equation.High();
@@ -150,20 +169,26 @@ bool FindBracket(const SemiArcEquation& equation, double start, Bracket& bracket
     bracket = {low, high};
     return true;
   }
-  const int n = kSearchSamples;
-  const double step = (high - low) / n;
+  std::vector<double> points;
+  points.reserve(kSearchSamples + 9);
+  for (int i = 0; i <= kSearchSamples; ++i) {
+    points.push_back(i == kSearchSamples ? high : low + i * (high - low) / kSearchSamples);
+  }
+  for (double edge : EdgesOfValidStretches(equation.Slope(), low, high)) points.push_back(edge);
+  std::sort(points.begin(), points.end());
+
   bool found = false;
   double bestDistance = std::numeric_limits<double>::infinity();
-  double a = low;
+  double a = points.front();
   double fa = equation.Residual(a);
   ++evaluations;
-  for (int i = 1; i <= n; ++i) {
-    const double b = i == n ? high : low + i * step;
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    const double b = points[i];
     const double fb = equation.Residual(b);
     ++evaluations;
     const bool rising = fa < 0.0 && fb > 0.0;
     const bool falling = fa > 0.0 && fb < 0.0;
-    const bool exactRoot = fb == 0.0 && i < n && equation.ArgumentValid(b);
+    const bool exactRoot = fb == 0.0 && b < high && equation.ArgumentValid(b);
     if (rising || falling || exactRoot) {
       const double distance = std::fabs(0.5 * (a + b) - start);
       if (distance < bestDistance) {

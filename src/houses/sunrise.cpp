@@ -16,6 +16,13 @@ constexpr std::int32_t kSecondsPerDay = 86400;
 constexpr double kDiskRadius = 16.0;  // arcminutes
 constexpr double kLastHour = 25.0;    // the hour loop ends here
 constexpr double kWindowStep = 2.0;   // hours between parabola centres
+// Refinement of an event on the altitude itself: the second point of the
+// secant (hours), the change at which it stops, its passes, and how far it may
+// move the parabola's estimate.
+constexpr double kSecantStep = 1.0 / 60.0;
+constexpr double kRefinedEnough = 1e-5;
+constexpr int kSecantPasses = 3;
+constexpr double kLargestRefinement = 0.25;
 
 std::int32_t SecondsOfHour(double hour) { return static_cast<std::int32_t>(std::trunc(hour * kSecondsPerHour)); }
 
@@ -36,6 +43,31 @@ double SunLongitudeAt(SunSource& sun, std::int32_t day, std::int32_t seconds, in
   double latitude = 0.0;
   sun.SunPosition(DayNumberFromDayTime(day, seconds) + dayOffset, longitude, latitude);
   return longitude;
+}
+
+// The zero of `altitude` (a function of the hour) near the parabola's
+// estimate, by the secant method. The parabola through hourly samples can miss
+// the event by up to 4 arcminutes of altitude (about 20 s of time); two or
+// three secant steps bring it within a small fraction of a second. Where the
+// Sun only grazes the event altitude the secant is unreliable, and the
+// estimate is kept.
+template <typename Altitude>
+double RefineEvent(const Altitude& altitude, double estimate) {
+  double x0 = estimate;
+  double f0 = altitude(x0);
+  double x1 = estimate + kSecantStep;
+  double f1 = altitude(x1);
+  for (int pass = 0; pass < kSecantPasses; ++pass) {
+    if (f1 == f0) break;
+    const double x2 = x1 - f1 * (x1 - x0) / (f1 - f0);
+    if (!std::isfinite(x2) || std::fabs(x2 - estimate) > kLargestRefinement) return estimate;
+    if (std::fabs(x2 - x1) < kRefinedEnough) return x2;
+    x0 = x1;
+    f0 = f1;
+    x1 = x2;
+    f1 = altitude(x1);
+  }
+  return std::fabs(x1 - estimate) <= kLargestRefinement ? x1 : estimate;
 }
 
 }  // namespace
@@ -124,6 +156,8 @@ EventHours FindEvents(SunSource& sun, SiderealState& sidereal, int body, double 
     yMinus = yPlus;
     hour += kWindowStep;
   } while (hour != kLastHour && !(events.RiseFound && events.SetFound));
+  if (events.RiseFound) events.riseHour = RefineEvent(altitude, events.riseHour);
+  if (events.SetFound) events.setHour = RefineEvent(altitude, events.setHour);
   return events;
 }
 
