@@ -50,8 +50,9 @@ class SemiArcEquation {
 
   // The right-hand side; NaN where the arccosine argument leaves [-1, 1].
   double Image(double alpha) const {
-    if (!ArgumentValid(alpha)) return kNaN;
-    return ImageOfArgument(Clamp(Argument(alpha)));
+    const double u = Argument(alpha);
+    if (!(std::fabs(u) <= 1.0 + kArgumentSlack)) return kNaN;
+    return ImageOfArgument(Clamp(u));
   }
 
   // alpha minus the right-hand side with the argument clamped into [-1, 1]:
@@ -81,8 +82,9 @@ class SemiArcEquation {
 // The plain iteration alpha := g(alpha) from `start`. Converged when a pass
 // changes alpha by less than the tolerance and the error still left, estimated
 // from the rate of the last two passes, is below it too.
-bool IterateFixedPoint(const SemiArcEquation& equation, double start, SemiArcSolution& solution) {
+bool IterateFixedPoint(const SemiArcEquation& equation, double start, SemiArcSolution& solution, double& last) {
   double alpha = start;
+  last = start;
   double previousChange = kNaN;
   for (int pass = 1; pass <= kSemiArcPassCap; ++pass) {
     const double next = equation.Image(alpha);
@@ -90,6 +92,7 @@ bool IterateFixedPoint(const SemiArcEquation& equation, double start, SemiArcSol
     if (std::isnan(next)) return false;
     const double change = std::fabs(next - alpha);
     alpha = next;
+    last = alpha;
     if (change == 0.0) {
       solution.rightAscension = alpha;
       return true;
@@ -106,12 +109,14 @@ bool IterateFixedPoint(const SemiArcEquation& equation, double start, SemiArcSol
   return false;
 }
 
-// Newton's method on Residual kept inside a bracket [low, high] with
-// Residual(low) < 0 < Residual(high) (in either order of the ends); a step
+// Newton's method on Residual kept inside a bracket with Residual < 0 at one
+// end and > 0 at the other, starting from `guess` when it lies inside; a step
 // that leaves the bracket or does not halve the residual is replaced by a
 // bisection.
-double SolveInBracket(const SemiArcEquation& equation, double negativeEnd, double positiveEnd, int& evaluations) {
-  double x = 0.5 * (negativeEnd + positiveEnd);
+double SolveInBracket(const SemiArcEquation& equation, double negativeEnd, double positiveEnd, double guess,
+                      int& evaluations) {
+  const bool guessInside = guess > std::fmin(negativeEnd, positiveEnd) && guess < std::fmax(negativeEnd, positiveEnd);
+  double x = guessInside ? guess : 0.5 * (negativeEnd + positiveEnd);
   double previousResidual = std::numeric_limits<double>::infinity();
   for (int step = 0; step < kMaxRootSteps; ++step) {
     const double f = equation.Residual(x);
@@ -207,12 +212,15 @@ bool FindBracket(const SemiArcEquation& equation, double start, Bracket& bracket
   return found;
 }
 
-bool SolveByBracketing(const SemiArcEquation& equation, double start, SemiArcSolution& solution) {
+// `guess` is the plain iteration's last value, near the root when the
+// iteration was merely slow.
+bool SolveByBracketing(const SemiArcEquation& equation, double start, double guess, SemiArcSolution& solution) {
   Bracket bracket{};
   if (!FindBracket(equation, start, bracket, solution.evaluations)) return false;
-  const double root = bracket.negativeEnd == bracket.positiveEnd
-                          ? bracket.negativeEnd
-                          : SolveInBracket(equation, bracket.negativeEnd, bracket.positiveEnd, solution.evaluations);
+  const double root =
+      bracket.negativeEnd == bracket.positiveEnd
+          ? bracket.negativeEnd
+          : SolveInBracket(equation, bracket.negativeEnd, bracket.positiveEnd, guess, solution.evaluations);
   // A root where the argument had to be clamped is no solution of the
   // equation itself.
   const double image = equation.Image(root);
@@ -227,9 +235,10 @@ SemiArcSolution SolveSemiArc(double ramc, double epsilon, double start, double d
                              double latitude) {
   const SemiArcEquation equation(ramc, epsilon, divisor, lowerHalf, latitude);
   SemiArcSolution solution;
-  if (IterateFixedPoint(equation, start, solution)) {
+  double last = start;
+  if (IterateFixedPoint(equation, start, solution, last)) {
     solution.method = SemiArcMethod::FixedPoint;
-  } else if (SolveByBracketing(equation, start, solution)) {
+  } else if (SolveByBracketing(equation, start, last, solution)) {
     solution.method = SemiArcMethod::Bracketed;
   } else {
     solution.method = SemiArcMethod::NoSolution;
