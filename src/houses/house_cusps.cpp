@@ -49,7 +49,7 @@ enum System {
 // Cusp longitudes indexed 1..12; NaN marks a cusp that is not computed.
 using Cusps = std::array<double, 13>;
 
-double Obliquity(double moment) {
+double MeanObliquityAt(double moment) {
   const double t = (moment - kEpoch) / kDaysPerCentury;
   return kObliquity2000 - ((kObliquity2 - kObliquity3 * t) * t + kObliquity1) * t / 3600.0;
 }
@@ -129,6 +129,7 @@ bool OnArc(double angle, double from, double to) { return Norm360(angle - from) 
 // reference within 90 degrees picks the wrong one beyond about 60 degrees of
 // latitude, where a quadrant can span more than 135 degrees.)
 void Koch(const HouseState& state, double latitude, Cusps& c) {
+  if (!std::isfinite(c[1]) || !std::isfinite(c[10])) return;
   const double ic = Norm360(c[10] + 180.0);
   auto onQuadrant = [&](int n, double from, double to) {
     c[n] = KochCusp(state, n, latitude);
@@ -255,7 +256,7 @@ std::string PolarNoticeText(int system) {
 
 double MeanObliquity(HouseState& state, double moment) {
   if (!state.obliquityCached || moment != state.obliquityMoment) {
-    state.obliquity = Obliquity(moment);
+    state.obliquity = MeanObliquityAt(moment);
     state.obliquityMoment = moment;
     state.obliquityCached = true;
   }
@@ -298,7 +299,8 @@ double PoleCusp(const HouseState& state, double poleHeight, double houseAngle) {
   // for the sidereal angle RAMC + H - 90: tan(lambda) = sin M / (cos M cos e -
   // tan P sin e), in the half turn of M. Written with the two-argument
   // arctangent, which stays exact where cos M vanishes (the form through the
-  // auxiliary angle N = arctan(tan P / cos M) loses up to 0.01 degree there).
+  // auxiliary angle N = arctan(tan P / cos M) loses up to a minute of arc
+  // there).
   const double epsilon = state.obliquity;
   const double m = Norm360(state.HouseRamc + houseAngle);
   return Norm360(ArcTan2Deg(SinDeg(m), CosDeg(m) * CosDeg(epsilon) - TanDeg(poleHeight) * SinDeg(epsilon)));

@@ -18,8 +18,10 @@ constexpr int kMaxRootSteps = 200;
 // Subintervals searched for a sign change when the equation may have more
 // than one root (|tan(epsilon) tan(phi)| >= 1, beyond the polar circle).
 constexpr int kSearchSamples = 180;
-// A root is accepted when it satisfies its equation to this (degrees).
-constexpr double kResidualLimit = 1e-9;
+// A root of the bracket is accepted when its argument is valid and it
+// satisfies its equation to this (degrees); the residual may exceed the
+// bracket's width where the equation is steep, next to circumpolar points.
+constexpr double kResidualLimit = 1e-7;
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
@@ -42,8 +44,8 @@ class SemiArcEquation {
   double High() const { return high_; }
   // Whether the equation can have more than one root in [Low, High].
   bool MayHaveSeveralRoots() const { return !(std::fabs(t_) < 1.0); }
-  // t = tan(epsilon) tan(phi), the slope of the argument's sine.
-  double Slope() const { return t_; }
+  // t = tan(epsilon) tan(phi): the arccosine argument is s t sin(alpha).
+  double TanProduct() const { return t_; }
 
   double Argument(double alpha) const { return s_ * t_ * SinDeg(alpha); }
   bool ArgumentValid(double alpha) const { return std::fabs(Argument(alpha)) <= 1.0 + kArgumentSlack; }
@@ -161,8 +163,8 @@ std::vector<double> EdgesOfValidStretches(double t, double low, double high) {
   return edges;
 }
 
-// The sign changes of Residual over [Low, High], the one nearest to `start`
-// first. Where |t| < 1 Residual is increasing and the whole interval is the
+// A sign change of Residual over [Low, High], the one nearest to `start`
+// where there are several. Where |t| < 1 Residual is increasing and the whole interval is the
 // one bracket. Otherwise the interval is searched on a fine grid that also
 // holds the edges of the stretches where the argument leaves [-1, 1]: a root
 // can lie between such an edge and the grid point before it.
@@ -179,7 +181,7 @@ bool FindBracket(const SemiArcEquation& equation, double start, Bracket& bracket
   for (int i = 0; i <= kSearchSamples; ++i) {
     points.push_back(i == kSearchSamples ? high : low + i * (high - low) / kSearchSamples);
   }
-  for (double edge : EdgesOfValidStretches(equation.Slope(), low, high)) points.push_back(edge);
+  for (double edge : EdgesOfValidStretches(equation.TanProduct(), low, high)) points.push_back(edge);
   std::sort(points.begin(), points.end());
 
   bool found = false;

@@ -31,9 +31,10 @@ struct SemiArcSolution {
 // The plain iteration stops when a pass changes alpha by less than this
 // (degrees) and the estimated remaining error is below it too.
 inline constexpr double kSemiArcTolerance = 1e-9;
-// Passes of the plain iteration before the root finder takes over. Beyond it
-// the iteration is converging too slowly (near the polar limit the rate of the
-// iteration approaches 1) or not at all.
+// Passes of the plain iteration before the root finder takes over, starting
+// from the last iterate. Beyond it the iteration is converging too slowly (its
+// rate is tan(e) tan(phi) at worst, approaching 1 at the polar limit) or not at
+// all (at and beyond the limit it can fall into a cycle).
 inline constexpr int kSemiArcPassCap = 60;
 
 // Solves the semi-arc equation for the given RAMC, obliquity epsilon and
