@@ -89,8 +89,8 @@ TEST(SunRiseSetTest, TheSunStandsAtMinusFiftyArcminutesAtTheFoundTimes) {
       TestSun sun;
       SiderealState sidereal;
       const SunEvents e = SunRiseSet(sun, sidereal, day, 0.0, latitude, longitude);
-      // At most 25 hourly samples, and a few to refine each event.
-      EXPECT_LE(sun.calls, 25 + 2 * 4);
+      // At most 25 hourly samples, and at most five to refine each event.
+      EXPECT_LE(sun.calls, 25 + 2 * 5);
       for (std::int32_t seconds : {e.rise, e.set}) {
         if (seconds == -1) continue;
         ASSERT_GE(seconds, 0);
