@@ -142,7 +142,14 @@ bool EllipticPlanet(const MeanElements& elements, int body, EllipticState& out) 
   const double k = cosU * s / cosB;
 
   const double n = 360.0 / (SiderealPeriod(index) * f);
-  const double nuRate = atAphelion ? n / f1 : n * f1 * (1.0 + std::cos(nu)) / (1.0 + std::cos(E));
+  // With tan(nu/2) = f1 tan(E/2), (1 + cos nu) / (1 + cos E) equals
+  // 1 / (cos^2(E/2) + f1^2 sin^2(E/2)). Evaluated so, the rate stays exact up
+  // to aphelion; the sums 1 + cos x themselves vanish in double precision
+  // well before E comes within the margin of pi.
+  const double halfECos = std::cos(E / 2.0);
+  const double halfESin = std::sin(E / 2.0);
+  const double nuRate =
+      atAphelion ? n / f1 : n * f1 / (halfECos * halfECos + f1 * f1 * halfESin * halfESin);
   const double radiusRate = axis * n * (kPi / 180.0) * std::sin(E) * el.e;
 
   HeliocentricResult& p = out.position;

@@ -95,11 +95,11 @@ TEST(MeanElements, SameMomentComputesNothingNew) {
   EXPECT_EQ(elements.NutationLongitude, first.NutationLongitude);
 }
 
-// The nutation series against the reference nutation (extract of a JPL
-// DE431-based numerically integrated ephemeris, see fixtures/README.md).
-// The short series leaves about 0.03" (measured over the whole reference:
-// see the bound); a wrong sign or coefficient of any of its terms of 0.01"
-// and more, or a wrong time scale, breaks the bound.
+// The nutation series against the reference nutation (every tenth time of
+// fit/nutation.csv of a JPL DE431-based numerically integrated ephemeris, see
+// fixtures/bodies/README.md). The short series leaves up to 0.151" (rms
+// 0.052") over the whole reference, 1700-2300; a wrong sign of any of its
+// terms of 0.0114" and more breaks the bounds.
 TEST(MeanElements, NutationInLongitudeFollowsTheReference) {
   std::ifstream in(testing::FixturePath("bodies/nutation_extract.csv"));
   ASSERT_TRUE(in) << "missing fixture";
@@ -107,6 +107,7 @@ TEST(MeanElements, NutationInLongitudeFollowsTheReference) {
   std::getline(in, line);
   MeanElements elements;
   double worst = 0.0;
+  double sumOfSquares = 0.0;
   int rows = 0;
   while (std::getline(in, line)) {
     std::stringstream cells(line);
@@ -114,11 +115,15 @@ TEST(MeanElements, NutationInLongitudeFollowsTheReference) {
     std::getline(cells, jd, ',');
     std::getline(cells, dpsi, ',');
     ComputeMeanElements(elements, std::stod(jd) - 2433282.0);
-    worst = std::max(worst, std::fabs(elements.NutationLongitude * 3600.0 - std::stod(dpsi)));
+    const double error = elements.NutationLongitude * 3600.0 - std::stod(dpsi);
+    worst = std::max(worst, std::fabs(error));
+    sumOfSquares += error * error;
     ++rows;
   }
   EXPECT_GE(rows, 200);
-  EXPECT_LT(worst, kNutationBound);
+  // Measured on this extract: max 0.1481", rms 0.0543".
+  EXPECT_LT(worst, 0.152);
+  EXPECT_LT(std::sqrt(sumOfSquares / rows), 0.0555);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 //   inner_fit fit     INNER_CSV OUT_CPP   fit the four series, write the source
 //   inner_fit measure INNER_CSV           errors of the built theory
 //   inner_fit extract INNER_CSV OUT_CSV   the test fixture (1800-2200)
+//   inner_fit nutation NUTATION_CSV OUT_CSV   nutation error, and its fixture
 //
 // INNER_CSV is fit/inner.csv of the reference tables (heliocentric, geometric,
 // mean ecliptic and equinox of date, TT, 1700-2300, every 4.1 days). The
@@ -157,16 +158,18 @@ bool SameArgument(const Candidate& c, const PerturbationRecord& r) {
 }
 
 // Multiples k1 of each perturber and k2 of the body's own mean anomaly whose
-// frequency lies below the limit that the 4.1-day grid can tell apart from
-// another frequency (Nyquist: 180 degrees per step), and whose period fits in
-// the 600 years of the reference (longer ones would only imitate a secular
-// drift and run away outside the span). k1 = 0 gives the constant and the
-// harmonics of the mean anomaly alone, which absorb constant errors of the
-// mean elements.
+// frequency stays well below the limit of the 4.1-day grid (Nyquist: 180
+// degrees per step, 43.9 degrees per day): a residual above it, such as a
+// fourth multiple of the Moon's elongation in the Earth, shows up on the grid
+// at a lower frequency, and a term fitted to that image would be wrong between
+// the grid points. The period must also fit in the 600 years of the reference
+// (a longer one would only imitate a secular drift). k1 = 0 gives the
+// constant and the harmonics of the mean anomaly alone, which absorb constant
+// errors of the mean elements.
 std::vector<Candidate> Candidates(const SeriesPlan& plan, double spanDays) {
   const double stepDays = 4.1;
   const double nyquist = 180.0 / stepDays;     // degrees per day
-  const double maxFrequency = 0.9 * nyquist;
+  const double maxFrequency = 0.8 * nyquist;
   const double minFrequency = 360.0 / spanDays;
   const double nM = MeanAnomalyRate(plan.body);
   const int maxK1 = 20;
@@ -627,6 +630,30 @@ int RunExtract(const std::string& csv, const std::string& outPath, std::size_t c
   return 0;
 }
 
+// The nutation in longitude of the mean-element code against the reference
+// (fit/nutation.csv): prints the largest error over the whole table and
+// writes every tenth row (time and nutation in longitude) as the test fixture.
+int RunNutation(const std::string& csv, const std::string& outPath) {
+  std::ofstream out(outPath);
+  if (!out) throw std::runtime_error("cannot write " + outPath);
+  out << "jd_tt,dpsi_arcsec\n";
+  MeanElements elements;
+  double worst = 0.0, sum = 0.0;
+  std::size_t row = 0;
+  ForEachCsvRow(csv, [&](const std::vector<std::string>& cells) {
+    const double jd = std::stod(cells[0]);
+    const double dpsi = std::stod(cells[1]);
+    ComputeMeanElements(elements, jd - kTeOrigin);
+    const double error = elements.NutationLongitude * 3600.0 - dpsi;
+    worst = std::max(worst, std::fabs(error));
+    sum += error * error;
+    if (row++ % 10 == 0) out << cells[0] << "," << cells[1] << "\n";
+  });
+  std::printf("nutation in longitude over %zu times: max error %.4f\", rms %.4f\"\n", row, worst,
+              std::sqrt(sum / static_cast<double>(row)));
+  return 0;
+}
+
 }  // namespace
 }  // namespace dat2vlb::fit
 
@@ -650,6 +677,7 @@ int main(int argc, char** argv) {
     }
     if (mode == "measure" && argc == 3) return RunMeasure(argv[2]);
     if (mode == "extract" && argc == 4) return RunExtract(argv[2], argv[3], 400);
+    if (mode == "nutation" && argc == 4) return RunNutation(argv[2], argv[3]);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "inner_fit: %s\n", e.what());
     return 1;
@@ -657,6 +685,7 @@ int main(int argc, char** argv) {
   std::fprintf(stderr,
                "usage: inner_fit fit INNER_CSV OUT_CPP [--outside-weight W] [--threads N] [--only BODIES]\n"
                "       inner_fit measure INNER_CSV\n"
-               "       inner_fit extract INNER_CSV OUT_CSV\n");
+               "       inner_fit extract INNER_CSV OUT_CSV\n"
+               "       inner_fit nutation NUTATION_CSV OUT_CSV\n");
   return 2;
 }
