@@ -170,6 +170,13 @@ bool EllipticPlanet(const MeanElements& elements, int body, EllipticState& out) 
 
 int HeliocentricPlanet(InnerPlanetState& state, const MeanElements& elements, int body, double tE,
                        HeliocentricResult& out) {
+  if (body >= 5) {
+    TabulatedResult tabulated{};
+    if (TabulatedPosition(state.ephemerisFiles, body, tE, tabulated) != 0) return -1;
+    out = {tabulated.longitude,     tabulated.radius,     tabulated.z,
+           tabulated.longitudeRate, tabulated.radiusRate, tabulated.zRate};
+    return 0;
+  }
   EllipticState ellipse;
   if (!EllipticPlanet(elements, body, ellipse)) return -1;
   out = ellipse.position;

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "bodies/ephemeris_files.h"
 #include "bodies/mean_elements.h"
 #include "bodies/solar_handoff.h"
 
@@ -56,10 +57,13 @@ struct HeliocentricResult {
   double zRate = 0.0;
 };
 
-// What the inner-planet entry keeps between calls.
+// What the planet entry keeps between calls.
 struct InnerPlanetState {
   // Replaced after every Earth computation.
   SolarHandoff handoff;
+  // The tabulated ephemeris files that answer bodies 5 and above (the caller
+  // keeps their EphemerisDirectory up to date).
+  EphemerisFileState ephemerisFiles;
 };
 
 // Eccentric anomaly (radians) of the mean anomaly M (degrees) and the
@@ -86,12 +90,14 @@ struct EllipticState {
 // The ellipse of body 0, 2, 3 or 4 from `elements`; false for other bodies.
 bool EllipticPlanet(const MeanElements& elements, int body, EllipticState& out);
 
-// Heliocentric position of body 0 (Earth), 2 (Mercury), 3 (Venus) or 4
-// (Mars) at tE: returns 0. Body 1, negative bodies and bodies without a
-// source return -1. `elements` must hold the mean elements of tE
-// (ComputeMeanElements). The rates are those of the unperturbed ellipse; the
-// longitude may lie slightly outside [0, 360) after the perturbations.
-// Every Earth computation replaces state.handoff.
+// Heliocentric position of a body at tE, 0 on success and -1 otherwise.
+// Body 0 (Earth), 2 (Mercury), 3 (Venus) and 4 (Mars) come from this theory:
+// `elements` must hold the mean elements of tE (ComputeMeanElements), the
+// rates are those of the unperturbed ellipse, the longitude may lie slightly
+// outside [0, 360) after the perturbations, and every Earth computation
+// replaces state.handoff. Bodies 5 and above are answered by the tabulated
+// ephemeris files (TabulatedPosition: -1 when no file holds them). Body 1 and
+// negative bodies return -1.
 int HeliocentricPlanet(InnerPlanetState& state, const MeanElements& elements, int body, double tE,
                        HeliocentricResult& out);
 

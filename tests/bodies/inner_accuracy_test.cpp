@@ -1,6 +1,6 @@
 // Accuracy of the inner-planet theory over 1800-2200 against an extract of a
 // JPL DE431-based numerically integrated ephemeris (heliocentric, geometric,
-// mean ecliptic and equinox of date; fixtures/bodies/README.md).
+// mean ecliptic and equinox of date; tests/fixtures/README.md).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -31,7 +31,7 @@ struct Errors {
 std::map<std::string, Errors> MeasureExtract() {
   const std::map<std::string, int> bodies = {
       {"earth", kBodyEarth}, {"mercury", kBodyMercury}, {"venus", kBodyVenus}, {"mars", kBodyMars}};
-  std::ifstream in(testing::FixturePath("bodies/inner_extract.csv"));
+  std::ifstream in(testing::FixturePath("inner_planets_extract.csv"));
   EXPECT_TRUE(in) << "missing fixture";
   std::string line;
   std::getline(in, line);

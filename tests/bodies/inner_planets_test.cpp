@@ -7,6 +7,8 @@
 #include "bodies/body_angles.h"
 #include "bodies/mean_elements.h"
 #include "library/real6.h"
+#include "support/paths.h"
+#include "support/temp_dir.h"
 #include "time/angles.h"
 
 namespace dat2vlb {
@@ -47,14 +49,39 @@ TEST(ApplyPerturbations, AddsEveryRecordUpToTheEnd) {
   EXPECT_NEAR(radius, 2.0 * std::pow(10.0, 0.05 + 0.1 * CosDeg(60.0 - theta1)), 1e-12);
 }
 
-TEST(HeliocentricPlanet, BodiesWithoutThisTheoryReturnMinusOne) {
+TEST(HeliocentricPlanet, BodiesWithoutASourceReturnMinusOne) {
+  testing::TempDir empty;  // no ephemeris file anywhere
+  testing::CurrentDirectory inEmpty(empty.path());
   MeanElements elements;
   ComputeMeanElements(elements, 1000.0);
   InnerPlanetState state;
-  for (int body : {1, -1, -32768, 5, 9, 12, 17, 18, 25, 26}) {
+  for (int body : {1, -1, -32768, 5, 9, 10, 11, 12, 13, 17, 18, 25, 26}) {
     HeliocentricResult out;
     EXPECT_EQ(HeliocentricPlanet(state, elements, body, 1000.0, out), -1) << body;
   }
+}
+
+// Bodies 5 and above are the tabulated ephemeris files' (the shipped ones).
+TEST(HeliocentricPlanet, OuterBodiesComeFromTheEphemerisFiles) {
+  testing::CurrentDirectory inData(testing::SourcePath("data"));
+  MeanElements elements;
+  InnerPlanetState state;
+  EphemerisFileState direct;
+  for (int body : {5, 9, 12, 14, 17}) {
+    const double tE = 17000.25 + body;
+    ComputeMeanElements(elements, tE);
+    HeliocentricResult out;
+    TabulatedResult expected{};
+    ASSERT_EQ(HeliocentricPlanet(state, elements, body, tE, out), 0) << body;
+    ASSERT_EQ(TabulatedPosition(direct, body, tE, expected), 0) << body;
+    EXPECT_EQ(out.longitude, expected.longitude);
+    EXPECT_EQ(out.radius, expected.radius);
+    EXPECT_EQ(out.z, expected.z);
+    EXPECT_EQ(out.longitudeRate, expected.longitudeRate);
+    EXPECT_EQ(out.radiusRate, expected.radiusRate);
+    EXPECT_EQ(out.zRate, expected.zRate);
+  }
+  EXPECT_EQ(state.handoff.tB, SolarHandoff{}.tB);  // only the Earth publishes
 }
 
 TEST(HeliocentricPlanet, EarthHasNoLatitudeAndPublishesTheSun) {

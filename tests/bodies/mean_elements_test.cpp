@@ -95,13 +95,13 @@ TEST(MeanElements, SameMomentComputesNothingNew) {
   EXPECT_EQ(elements.NutationLongitude, first.NutationLongitude);
 }
 
-// The nutation series against the reference nutation (every tenth time of
-// fit/nutation.csv of a JPL DE431-based numerically integrated ephemeris, see
-// fixtures/bodies/README.md). The short series leaves up to 0.151" (rms
+// The nutation series against the reference nutation (200 times of a JPL
+// DE431-based numerically integrated ephemeris, see
+// tests/fixtures/reference/README.md). The short series leaves up to 0.151" (rms
 // 0.052") over the whole reference, 1700-2300; a wrong sign of any of its
 // terms of 0.0114" and more breaks the bounds.
 TEST(MeanElements, NutationInLongitudeFollowsTheReference) {
-  std::ifstream in(testing::FixturePath("bodies/nutation_extract.csv"));
+  std::ifstream in(testing::FixturePath("reference/nutation_extract.csv"));
   ASSERT_TRUE(in) << "missing fixture";
   std::string line;
   std::getline(in, line);
@@ -120,10 +120,10 @@ TEST(MeanElements, NutationInLongitudeFollowsTheReference) {
     sumOfSquares += error * error;
     ++rows;
   }
-  EXPECT_GE(rows, 200);
-  // Measured on this extract: max 0.1481", rms 0.0543".
+  EXPECT_EQ(rows, 200);
+  // Measured on these times: max 0.1481", rms 0.0526".
   EXPECT_LT(worst, 0.152);
-  EXPECT_LT(std::sqrt(sumOfSquares / rows), 0.0555);
+  EXPECT_LT(std::sqrt(sumOfSquares / rows), 0.0537);
 }
 
 }  // namespace

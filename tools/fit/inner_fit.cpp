@@ -3,7 +3,7 @@
 //   inner_fit fit     INNER_CSV OUT_CPP   fit the four series, write the source
 //   inner_fit measure INNER_CSV           errors of the built theory
 //   inner_fit extract INNER_CSV OUT_CSV   the test fixture (1800-2200)
-//   inner_fit nutation NUTATION_CSV OUT_CSV   nutation error, and its fixture
+//   inner_fit nutation NUTATION_CSV       error of the nutation in longitude
 //
 // INNER_CSV is fit/inner.csv of the reference tables (heliocentric, geometric,
 // mean ecliptic and equinox of date, TT, 1700-2300, every 4.1 days). The
@@ -539,7 +539,8 @@ void PrintDecomposition(const char* name, const char* quantity, const char* unit
     const char* label;
     double first, last;
   };
-  for (const Span& span : {Span{"1800-2200", -1.0, 3.0}, Span{"1700-2300", -3.0, 5.0}}) {
+  auto centuries = [](double jd) { return (jd - 2415020.0) / 36525.0; };
+  for (const Span& span : {Span{"1800-2200", centuries(kJd1800), centuries(kJd2200)}, Span{"1700-2300", -3.0, 5.0}}) {
     const Decomposition d = Decompose(xs, table, span.first, span.last);
     const std::vector<double>& c = d.secular;
     std::printf("%-8s %-9s %-9s max %6.3f rms %6.3f %s | without secular part max %6.3f rms %6.3f | also without "
@@ -631,26 +632,20 @@ int RunExtract(const std::string& csv, const std::string& outPath, std::size_t c
 }
 
 // The nutation in longitude of the mean-element code against the reference
-// (fit/nutation.csv): prints the largest error over the whole table and
-// writes every tenth row (time and nutation in longitude) as the test fixture.
-int RunNutation(const std::string& csv, const std::string& outPath) {
-  std::ofstream out(outPath);
-  if (!out) throw std::runtime_error("cannot write " + outPath);
-  out << "jd_tt,dpsi_arcsec\n";
+// (fit/nutation.csv): the largest and the rms error over the whole table.
+int RunNutation(const std::string& csv) {
   MeanElements elements;
   double worst = 0.0, sum = 0.0;
-  std::size_t row = 0;
+  std::size_t rows = 0;
   ForEachCsvRow(csv, [&](const std::vector<std::string>& cells) {
-    const double jd = std::stod(cells[0]);
-    const double dpsi = std::stod(cells[1]);
-    ComputeMeanElements(elements, jd - kTeOrigin);
-    const double error = elements.NutationLongitude * 3600.0 - dpsi;
+    ComputeMeanElements(elements, std::stod(cells[0]) - kTeOrigin);
+    const double error = elements.NutationLongitude * 3600.0 - std::stod(cells[1]);
     worst = std::max(worst, std::fabs(error));
     sum += error * error;
-    if (row++ % 10 == 0) out << cells[0] << "," << cells[1] << "\n";
+    ++rows;
   });
-  std::printf("nutation in longitude over %zu times: max error %.4f\", rms %.4f\"\n", row, worst,
-              std::sqrt(sum / static_cast<double>(row)));
+  std::printf("nutation in longitude over %zu times: max error %.4f\", rms %.4f\"\n", rows, worst,
+              std::sqrt(sum / static_cast<double>(rows)));
   return 0;
 }
 
@@ -677,7 +672,7 @@ int main(int argc, char** argv) {
     }
     if (mode == "measure" && argc == 3) return RunMeasure(argv[2]);
     if (mode == "extract" && argc == 4) return RunExtract(argv[2], argv[3], 400);
-    if (mode == "nutation" && argc == 4) return RunNutation(argv[2], argv[3]);
+    if (mode == "nutation" && argc == 3) return RunNutation(argv[2]);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "inner_fit: %s\n", e.what());
     return 1;
@@ -686,6 +681,6 @@ int main(int argc, char** argv) {
                "usage: inner_fit fit INNER_CSV OUT_CPP [--outside-weight W] [--threads N] [--only BODIES]\n"
                "       inner_fit measure INNER_CSV\n"
                "       inner_fit extract INNER_CSV OUT_CSV\n"
-               "       inner_fit nutation NUTATION_CSV OUT_CSV\n");
+               "       inner_fit nutation NUTATION_CSV\n");
   return 2;
 }
