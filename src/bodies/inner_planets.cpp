@@ -64,8 +64,10 @@ bool ElementIndexOf(int body, ElementBody& index) {
   }
 }
 
-// Ecliptic longitude (degrees) of the point at argument of latitude u on an
-// orbit of inclination cosine c above the node `node`.
+// Ecliptic longitude (degrees) of the point at argument of latitude u
+// (degrees, [0, 360)) on an orbit with the given sine and cosine of its
+// inclination and ascending node `node`. At the quadrant angles the tangent
+// is infinite and the longitude on the orbit is the ecliptic one.
 double LongitudeOnOrbit(double u, double sinIncl, double cosIncl, double node) {
   double projected = u;
   const bool atQuadrant = std::fabs(u - 90.0) < kSingularMargin || std::fabs(u - 270.0) < kSingularMargin;

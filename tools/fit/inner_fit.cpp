@@ -14,7 +14,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <map>
 #include <stdexcept>
@@ -74,21 +73,25 @@ std::vector<SeriesPlan> Plans() {
   };
 }
 
-// Rates (degrees per day) of the sixteen arguments and of the bodies' mean
-// anomalies, for the frequency limits of the candidates.
-constexpr double kArgumentRatePerYear[16] = {585.17493,  191.39977,  30.34583,   12.21794,  585.17656, 359.99213,
-                                             30.34743,   12.2196,    1494.726615, 359.993595, 191.402867,
-                                             30.34893,   585.173715, 359.989285, 30.34462,  12.21669};
-
+// Rates in degrees per day of the bodies' mean anomalies and of the sixteen
+// arguments, from the mean-element code itself (one day apart; every rate is
+// far below 180 degrees per day), for the frequency limits of the candidates.
 double MeanAnomalyRate(int body) {
   MeanElements a, b;
   ComputeMeanElements(a, 0.0);
   ComputeMeanElements(b, 1.0);
-  ElementBody index = body == kBodyEarth     ? kElementEarth
-                      : body == kBodyMercury ? kElementMercury
-                      : body == kBodyVenus   ? kElementVenus
-                                             : kElementMars;
+  const ElementBody index = body == kBodyEarth     ? kElementEarth
+                            : body == kBodyMercury ? kElementMercury
+                            : body == kBodyVenus   ? kElementVenus
+                                                   : kElementMars;
   return AngleDiff180(b.body[index].M, a.body[index].M);
+}
+
+double ArgumentRate(int idx) {
+  MeanElements a, b;
+  ComputeMeanElements(a, 0.0);
+  ComputeMeanElements(b, 1.0);
+  return AngleDiff180(b.PerturbationArguments[idx], a.PerturbationArguments[idx]);
 }
 
 std::map<std::string, std::vector<ReferenceRow>> LoadReference(const std::string& path) {
@@ -185,7 +188,7 @@ std::vector<Candidate> Candidates(const SeriesPlan& plan, double spanDays) {
   };
   for (int k2 = 0; k2 <= maxK2; ++k2) admit({0, k2, plan.perturbers.back()}, k2 * nM);
   for (int idx : plan.perturbers) {
-    const double nA = kArgumentRatePerYear[idx] / 365.25;
+    const double nA = ArgumentRate(idx);
     for (int m = 1; m <= maxK1; ++m) {
       const int k1 = plan.k1Sign * m;
       for (int k2 = -maxK2; k2 <= maxK2; ++k2) admit({k1, k2, idx}, k1 * nA + k2 * nM);
