@@ -95,6 +95,9 @@ double NutationInLongitude(const OrbitalElements& moon, const OrbitalElements& e
 
 }  // namespace
 
+double SemiMajorAxis(ElementBody body) { return kElementTable[body][0]; }
+double SiderealPeriod(ElementBody body) { return kElementTable[body][1]; }
+
 void ComputeMeanElements(MeanElements& elements, double tE) {
   if (tE == elements.key) return;
   for (std::size_t i = 0; i < kElementTable.size(); ++i) elements.body[i] = ElementsOf(kElementTable[i], tE);

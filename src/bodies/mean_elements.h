@@ -33,4 +33,9 @@ struct MeanElements {
 // Fills `elements` for tE; does nothing when tE equals the stored key.
 void ComputeMeanElements(MeanElements& elements, double tE);
 
+// Constant columns of the element table: semi-major axis (AU) and sidereal
+// period (days) of a body index.
+double SemiMajorAxis(ElementBody body);
+double SiderealPeriod(ElementBody body);
+
 }  // namespace dat2vlb

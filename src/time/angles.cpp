@@ -53,8 +53,9 @@ double Norm360(double x) {
   if (std::fabs(x) >= kStepwiseLimit * 360.0) x = std::fmod(x, 360.0);
   while (x >= 360.0) x -= 360.0;
   while (x < 0.0) x += 360.0;
-  // Adding 360 to a tiny negative value can round to 360 itself.
-  if (x >= 360.0) x = 0.0;
+  // Adding 360 to a tiny negative value can round to 360 itself, and fmod
+  // keeps the sign of a zero remainder: both give plain zero.
+  if (x >= 360.0 || x == 0.0) x = 0.0;
   return x;
 }
 
@@ -76,6 +77,7 @@ void ReduceToPeriod(double& x, double period) {
   if (std::fabs(x) >= kStepwiseLimit * period) x = std::fmod(x, period);
   while (x < 0.0) x += period;
   while (x >= period) x -= period;
+  if (x == 0.0) x = 0.0;  // no negative zero
 }
 
 }  // namespace dat2vlb

@@ -1,0 +1,61 @@
+// Cost of the house cusps of one chart: Placidus (five semi-arc solutions)
+// at an ordinary and at a high latitude, Koch for comparison, and the Vertex.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <string_view>
+
+#include "houses/house_cusps.h"
+#include "houses/sensitive_points.h"
+#include "ui/notices.h"
+
+namespace {
+
+class SilentNotices : public dat2vlb::Notices {
+ public:
+  void ShowStatus(std::string_view, std::string_view) override {}
+  void ClearStatus() override {}
+  void ShowMessage(std::string_view) override {}
+  void Pause(int) override {}
+};
+
+class NoSun : public dat2vlb::SunSource {
+ public:
+  void SunPosition(double, double& longitude, double& latitude) override { longitude = latitude = 0.0; }
+};
+
+void HouseCuspsOverTheDay(benchmark::State& state, int code, double latitude) {
+  dat2vlb::HouseState houses;
+  SilentNotices notices;
+  NoSun sun;
+  std::array<dat2vlb::ChartPoint, 12> cusps;
+  double moment = 51544.0;
+  for (auto _ : state) {
+    dat2vlb::HouseCusps(houses, notices, sun, moment, latitude, 37.6, static_cast<std::uint8_t>(code), cusps);
+    benchmark::DoNotOptimize(cusps);
+    moment += 0.0137;  // a new sidereal time every chart
+    if (moment > 51545.0) moment = 51544.0;
+  }
+}
+
+void BM_PlacidusAt55(benchmark::State& state) { HouseCuspsOverTheDay(state, 1, 55.75); }
+void BM_PlacidusAt65(benchmark::State& state) { HouseCuspsOverTheDay(state, 1, 65.5); }
+void BM_KochAt55(benchmark::State& state) { HouseCuspsOverTheDay(state, 2, 55.75); }
+
+void BM_VertexAt55(benchmark::State& state) {
+  dat2vlb::HouseState houses;
+  SilentNotices notices;
+  double moment = 51544.0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(dat2vlb::Vertex(houses, notices, moment, 55.75, 37.6));
+    moment += 0.0137;
+    if (moment > 51545.0) moment = 51544.0;
+  }
+}
+
+BENCHMARK(BM_PlacidusAt55);
+BENCHMARK(BM_PlacidusAt65);
+BENCHMARK(BM_KochAt55);
+BENCHMARK(BM_VertexAt55);
+
+}  // namespace

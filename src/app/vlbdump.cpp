@@ -1,0 +1,319 @@
+#include "app/vlbdump.h"
+
+#include <algorithm>
+#include <charconv>
+#include <filesystem>
+#include <iostream>
+
+#include "app/vlbdump_format.h"
+#include "library/cp866.h"
+#include "library/library_reader.h"
+
+namespace dat2vlb {
+namespace {
+
+constexpr std::string_view kUsage =
+    "Usage: vlbdump [OPTIONS] FILE[.vlb] [RECORDS]\n"
+    "Shows the charts of a VELMAR chart library (.vlb).\n"
+    "\n"
+    "RECORDS       record numbers counted from 1: 5, 2-7, 10- (to the end) or a\n"
+    "              list such as 1,4,9-12; without them every record is shown\n"
+    "  -n, --name TEXT\n"
+    "              only charts whose name contains TEXT, in any case (Latin or\n"
+    "              Cyrillic); may be given more than once; with RECORDS, only\n"
+    "              the matching charts among those records\n"
+    "  --json      one JSON document: the header, then one object per record on\n"
+    "              one line, every field as stored, text in UTF-8\n"
+    "  --csv       a header line, then one line per record, every field as stored,\n"
+    "              text in UTF-8\n"
+    "  --all-points\n"
+    "              also list the points the converter leaves unused (0, 47-55)\n"
+    "  --no-glyphs zodiac signs as abbreviations (Cap) even on a UTF-8 terminal\n"
+    "  --encoding=utf8|cp866\n"
+    "              encoding of the text output (default: from the locale)\n"
+    "  -h, --help  this text\n"
+    "\n"
+    "Dates before 15 Oct 1582 are Julian-calendar dates. The zone of a chart is\n"
+    "stored without its sign (except for local mean time), so the local clock time\n"
+    "is shown for both signs unless only one keeps it on the chart's date.\n"
+    "\n"
+    "Exit codes: 0 the library was read; 1 the file is damaged (what could be read\n"
+    "is shown, the damage is reported on stderr); 2 wrong command line; 3 the file\n"
+    "cannot be read; 4 a selected record or name is not in the library.\n";
+
+enum class OutputForm { kText, kJson, kCsv };
+
+struct Options {
+  bool Help = false;
+  OutputForm Form = OutputForm::kText;
+  TextOptions Text;
+  bool NoGlyphs = false;
+  std::optional<ConsoleEncoding> Encoding;
+  std::string File;
+  std::vector<RecordRange> Records;
+  std::vector<std::string> Names;
+};
+
+std::optional<std::size_t> ParseNumber(std::string_view text) {
+  std::size_t value = 0;
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (result.ec != std::errc{} || result.ptr != text.data() + text.size() || value == 0) return std::nullopt;
+  return value;
+}
+
+// Reads the command line into `options`; returns an error text, empty when
+// the command line is good.
+std::string ParseCommandLine(const std::vector<std::string>& arguments, Options& options) {
+  bool formGiven = false;
+  auto setForm = [&](OutputForm form) -> std::string {
+    if (formGiven && options.Form != form) return "--json and --csv exclude each other";
+    options.Form = form;
+    formGiven = true;
+    return {};
+  };
+  bool onlyOperands = false;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& arg = arguments[i];
+    if (!onlyOperands && arg.size() > 1 && arg[0] == '-') {
+      std::string error;
+      if (arg == "--") {
+        onlyOperands = true;
+      } else if (arg == "-h" || arg == "--help") {
+        options.Help = true;
+      } else if (arg == "--json") {
+        error = setForm(OutputForm::kJson);
+      } else if (arg == "--csv") {
+        error = setForm(OutputForm::kCsv);
+      } else if (arg == "--all-points") {
+        options.Text.AllPoints = true;
+      } else if (arg == "--no-glyphs") {
+        options.NoGlyphs = true;
+      } else if (arg == "--encoding=utf8" || arg == "--encoding=utf-8") {
+        options.Encoding = ConsoleEncoding::kUtf8;
+      } else if (arg == "--encoding=cp866") {
+        options.Encoding = ConsoleEncoding::kCp866;
+      } else if (arg.starts_with("--name=")) {
+        options.Names.push_back(arg.substr(7));
+      } else if (arg == "-n" || arg == "--name") {
+        if (i + 1 == arguments.size()) return arg + " needs the text to look for";
+        options.Names.push_back(arguments[++i]);
+      } else {
+        error = "unknown option " + arg;
+      }
+      if (!error.empty()) return error;
+      continue;
+    }
+    if (options.File.empty()) {
+      options.File = arg;
+      continue;
+    }
+    const auto ranges = ParseRecordSelection(arg);
+    if (!ranges) return "not a record number or range: " + arg + " (use --name to select by name)";
+    options.Records.insert(options.Records.end(), ranges->begin(), ranges->end());
+  }
+  return {};
+}
+
+// The library's path: the name as given, or with ".vlb" when it has no
+// extension and only the longer name exists.
+std::string LibraryPath(const std::string& name) {
+  const std::filesystem::path path(name);
+  std::error_code error;
+  if (!path.has_extension() && !std::filesystem::exists(path, error)) {
+    std::filesystem::path withExtension = path;
+    withExtension += ".vlb";
+    if (std::filesystem::exists(withExtension, error)) return withExtension.string();
+  }
+  return name;
+}
+
+struct Selection {
+  std::vector<std::size_t> Indices;      // counted from 0, in the order of the file
+  std::vector<std::string> Missing;       // UTF-8 texts of what was asked for but is not there
+};
+
+Selection Select(const Options& options, const LibraryContents& contents, ConsoleEncoding console) {
+  Selection selection;
+  const std::size_t count = contents.Records.size();
+  std::vector<bool> wanted(count, options.Records.empty());
+  for (const RecordRange& range : options.Records) {
+    const std::size_t last = range.Last == RecordRange::kOpenEnd ? std::max(range.First, count) : range.Last;
+    for (std::size_t n = range.First; n <= std::min(last, count); ++n) wanted[n - 1] = true;
+    if (last > count) {
+      const std::size_t from = std::max(range.First, count + 1);
+      std::string asked = from == last ? "record " + std::to_string(from)
+                                       : "records " + std::to_string(from) + "-" + std::to_string(last);
+      selection.Missing.push_back(asked + ": the library holds " + std::to_string(count) + " chart" +
+                                  (count == 1 ? "" : "s"));
+    }
+  }
+
+  std::vector<NamePattern> patterns;
+  for (const std::string& name : options.Names) patterns.emplace_back(name, console);
+  std::vector<bool> patternFound(patterns.size(), false);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!wanted[i]) continue;
+    bool matches = patterns.empty();
+    for (std::size_t p = 0; p < patterns.size(); ++p) {
+      if (patterns[p].Matches(contents.Records[i].Name.view())) {
+        matches = true;
+        patternFound[p] = true;
+      }
+    }
+    if (matches) selection.Indices.push_back(i);
+  }
+  for (std::size_t p = 0; p < patterns.size(); ++p) {
+    if (patternFound[p]) continue;
+    const std::string& name = options.Names[p];
+    const std::string shown = console == ConsoleEncoding::kUtf8 ? name : Utf8FromCp866(name);
+    selection.Missing.push_back("no chart" + std::string(options.Records.empty() ? "" : " of those selected") +
+                                " has a name containing \"" + shown + "\"");
+  }
+  return selection;
+}
+
+// UTF-8 text in the console's encoding.
+std::string ForTerminal(const std::string& utf8, ConsoleEncoding console) {
+  return console == ConsoleEncoding::kUtf8 ? utf8 : Cp866FromUtf8(utf8);
+}
+
+std::vector<std::string> OverlongFieldsOf(const LibraryContents& contents, std::size_t number) {
+  for (const LibraryDamage& damage : contents.Damage) {
+    if (damage.Problem == LibraryProblem::kOverlongString && damage.Record == number) return damage.Fields;
+  }
+  return {};
+}
+
+std::string LibraryText(const std::string& path, const LibraryContents& contents) {
+  std::string passwords;
+  for (std::size_t i = 0; i < contents.Header.Passwords.size(); ++i) {
+    if (contents.Header.Passwords[i].empty()) continue;
+    passwords += (passwords.empty() ? "" : ", ") + std::to_string(i + 1);
+  }
+  const std::string title = Utf8FromCp866(contents.Header.Title.view());
+  return "File        " + path + " (" + std::to_string(contents.FileSize) + " bytes)\n" +
+         "Title       " + (title.empty() ? "none" : title) + "\n" +
+         "Charts      " + std::to_string(contents.Records.size()) + "\n" +
+         "Passwords   " + (passwords.empty() ? "none" : passwords + " set") + "\n";
+}
+
+void WriteOutput(const Options& options, const std::string& path, const LibraryContents& contents,
+                 const Selection& selection, std::ostream& out, ConsoleEncoding console) {
+  switch (options.Form) {
+    case OutputForm::kJson: {
+      out << LibraryJsonHead(path, contents);
+      for (std::size_t k = 0; k < selection.Indices.size(); ++k) {
+        const std::size_t i = selection.Indices[k];
+        out << RecordJson(contents.Records[i], i + 1, OverlongFieldsOf(contents, i + 1))
+            << (k + 1 < selection.Indices.size() ? ",\n" : "\n");
+      }
+      out << kLibraryJsonTail;
+      break;
+    }
+    case OutputForm::kCsv:
+      out << CsvHeader();
+      for (std::size_t i : selection.Indices) out << RecordCsv(contents.Records[i], i + 1);
+      break;
+    case OutputForm::kText: {
+      TextOptions text = options.Text;
+      text.Signs = console == ConsoleEncoding::kUtf8 && !options.NoGlyphs ? SignStyle::kGlyph
+                                                                           : SignStyle::kAbbreviation;
+      out << ForTerminal(LibraryText(path, contents), console);
+      for (std::size_t i : selection.Indices) {
+        out << "\n" << ForTerminal(ChartText(contents.Records[i], i + 1, contents.Records.size(), text), console);
+      }
+      break;
+    }
+  }
+  out.flush();
+}
+
+}  // namespace
+
+std::optional<std::vector<RecordRange>> ParseRecordSelection(std::string_view text) {
+  std::vector<RecordRange> ranges;
+  while (true) {
+    const std::size_t comma = text.find(',');
+    const std::string_view item = text.substr(0, comma);
+    const std::size_t dash = item.find('-');
+    RecordRange range;
+    if (dash == std::string_view::npos) {
+      const auto number = ParseNumber(item);
+      if (!number) return std::nullopt;
+      range = {*number, *number};
+    } else {
+      const auto first = ParseNumber(item.substr(0, dash));
+      const std::string_view lastText = item.substr(dash + 1);
+      const auto last = lastText.empty() ? std::optional<std::size_t>(RecordRange::kOpenEnd) : ParseNumber(lastText);
+      if (!first || !last || *last < *first) return std::nullopt;
+      range = {*first, *last};
+    }
+    ranges.push_back(range);
+    if (comma == std::string_view::npos) break;
+    text.remove_prefix(comma + 1);
+  }
+  return ranges;
+}
+
+NamePattern::NamePattern(std::string_view argument, ConsoleEncoding encoding) {
+  auto fold = [](std::string text) {
+    for (char& c : text) c = ToUpperCp866(c);
+    return text;
+  };
+  // A UTF-8 argument counts only when every character of it is in CP866;
+  // a name cannot hold any other.
+  const std::string fromUtf8 = Cp866FromUtf8(argument);
+  const bool utf8InCodePage = Utf8FromCp866(fromUtf8) == argument;
+  if (encoding == ConsoleEncoding::kCp866) foldedCandidates_.push_back(fold(std::string(argument)));
+  if (utf8InCodePage && (encoding == ConsoleEncoding::kUtf8 || fromUtf8 != argument)) {
+    foldedCandidates_.push_back(fold(fromUtf8));
+  }
+}
+
+bool NamePattern::Matches(std::string_view cp866Name) const {
+  std::string name(cp866Name);
+  for (char& c : name) c = ToUpperCp866(c);
+  return std::any_of(foldedCandidates_.begin(), foldedCandidates_.end(),
+                     [&name](const std::string& candidate) { return name.find(candidate) != std::string::npos; });
+}
+
+int RunVlbdump(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
+               ConsoleEncoding console) {
+  Options options;
+  const std::string error = ParseCommandLine(arguments, options);
+  if (options.Encoding) console = *options.Encoding;
+  if (!error.empty()) {
+    err << ForTerminal("vlbdump: " + (console == ConsoleEncoding::kUtf8 ? error : Utf8FromCp866(error)), console)
+        << "\nTry 'vlbdump --help'.\n";
+    return kVlbdumpUsage;
+  }
+  if (options.Help || options.File.empty()) {
+    out << kUsage;
+    return kVlbdumpOk;
+  }
+
+  // File names are shown as the user typed them.
+  const std::string path = LibraryPath(options.File);
+  const std::string shownPath = console == ConsoleEncoding::kUtf8 ? path : Utf8FromCp866(path);
+  const LibraryContents contents = ReadLibrary(path);
+  for (const LibraryDamage& damage : contents.Damage) {
+    err << ForTerminal("vlbdump: " + shownPath + ": " + DamageText(damage, contents), console) << "\n";
+  }
+  if (!contents.Readable) return kVlbdumpUnreadable;
+
+  const Selection selection = Select(options, contents, console);
+  WriteOutput(options, shownPath, contents, selection, out, console);
+  for (const std::string& missing : selection.Missing) {
+    err << ForTerminal("vlbdump: " + missing, console) << "\n";
+  }
+  if (contents.Damaged()) return kVlbdumpDamaged;
+  if (!selection.Missing.empty()) return kVlbdumpNotFound;
+  return kVlbdumpOk;
+}
+
+int RunVlbdump(int argc, char** argv) {
+  std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  return RunVlbdump(arguments, std::cout, std::cerr, ConsoleEncodingFromLocale());
+}
+
+}  // namespace dat2vlb

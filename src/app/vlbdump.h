@@ -1,0 +1,54 @@
+// vlbdump: shows what a chart library holds, as text for people or as JSON or
+// CSV for scripts, and reports damage to the file.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/console.h"
+
+namespace dat2vlb {
+
+// Exit codes of vlbdump.
+inline constexpr int kVlbdumpOk = 0;
+inline constexpr int kVlbdumpDamaged = 1;     // the file is damaged; what could be read was shown
+inline constexpr int kVlbdumpUsage = 2;       // the command line is wrong
+inline constexpr int kVlbdumpUnreadable = 3;  // the file cannot be read at all
+inline constexpr int kVlbdumpNotFound = 4;    // a selected record number or name is not in the library
+
+// Record numbers counted from 1, both ends included.
+struct RecordRange {
+  std::size_t First = 1;
+  std::size_t Last = 1;  // kOpenEnd: up to the last record
+  static constexpr std::size_t kOpenEnd = static_cast<std::size_t>(-1);
+};
+
+// "5", "2-7", "10-" or a comma-separated list of these; nothing for a text
+// that is not such a list.
+std::optional<std::vector<RecordRange>> ParseRecordSelection(std::string_view text);
+
+// A part of a name to look for, in any case. The argument comes in the
+// console's encoding; on a CP866 console a UTF-8 argument (from a script) is
+// understood too.
+class NamePattern {
+ public:
+  NamePattern(std::string_view argument, ConsoleEncoding encoding);
+  bool Matches(std::string_view cp866Name) const;
+
+ private:
+  std::vector<std::string> foldedCandidates_;  // CP866, upper case
+};
+
+// Runs vlbdump on `arguments` (without the program name), writing to `out`
+// and `err` in `console` encoding (JSON and CSV are always UTF-8).
+int RunVlbdump(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
+               ConsoleEncoding console);
+
+// As main() would: the standard streams and the locale's encoding.
+int RunVlbdump(int argc, char** argv);
+
+}  // namespace dat2vlb

@@ -1,0 +1,231 @@
+#include "bodies/moon.h"
+
+#include <cmath>
+
+#include "bodies/body_angles.h"
+#include "bodies/moon_series.h"
+#include "time/angles.h"
+
+namespace dat2vlb {
+namespace {
+
+constexpr double kTwoPi = 6.283185307179588;
+constexpr double kArcsecondsPerRadian = 648000.0 / kPi;
+
+// Sine of an angle given in revolutions.
+double SinRev(double revolutions) { return std::sin(kTwoPi * revolutions); }
+double CosRev(double revolutions) { return std::cos(kTwoPi * revolutions); }
+
+// The nine long-period arguments with their corrections of the mean
+// longitude, perigee, node and solar anomaly, and the latitude factor.
+struct LongPeriodCorrections {
+  double L = 0.0;      // mean longitude, arcseconds
+  double Gamma = 0.0;  // perigee, arcseconds
+  double Node = 0.0;   // node, arcseconds
+  double Sun = 0.0;    // Sun's mean anomaly, arcseconds
+  double g = 1.0;      // latitude factor
+};
+
+LongPeriodCorrections LongPeriodTerms(double d) {
+  const double c12 = d * 1e-12;
+  const double c16 = d * d * 1e-16;
+  const double s1 = SinRev(0.53733431 - 10104982 * c12 + 191 * c16);
+  const double a2 = 0.71995354 - 147094228 * c12 + 43 * c16;
+  const double s2 = SinRev(a2);
+  const double k2 = CosRev(a2);
+  const double s3 = SinRev(0.14222222 + 1536238 * c12);
+  const double a4 = 0.48398132 - 147269147 * c12 + 43 * c16;
+  const double s4 = SinRev(a4);
+  const double k4 = CosRev(a4);
+  const double s5 = SinRev(0.52453688 - 147162675 * c12 + 43 * c16);
+  const double s6 = SinRev(0.84536324 - 11459387 * c12);
+  const double s7 = SinRev(0.23363774 + 1232723 * c12 + 191 * c16);
+  const double s8 = SinRev(0.5875 + 9050118 * c12);
+  const double s9 = SinRev(0.61043085 - 67718733 * c12);
+
+  LongPeriodCorrections c;
+  c.L = 0.84 * s3 + 0.31 * s7 + 14.27 * s1 + 7.261 * s2 + 0.282 * s4 + 0.237 * s6;
+  c.Gamma = -2.1 * s3 - 2.076 * s2 - 0.84 * s4 - 0.593 * s6;
+  c.Node = 0.63 * s3 + 95.96 * s2 + 15.58 * s4 + 1.86 * s5;
+  c.Sun = -6.4 * s3 - 0.27 * s8 - 1.89 * s6 + 0.2 * s9;
+  c.g = 1.000002708 + 139.978 * (-4.318 * k2 - 0.698 * k4) / 3600.0 / 360.0;
+  return c;
+}
+
+// Perturbations of the longitude by Venus, Mars and Jupiter, arcseconds.
+double PlanetaryTerms(double d) {
+  return 0.822 * SinRev(0.3248 - 0.0017125594 * d) + 0.307 * SinRev(0.14905 - 0.0034251187 * d) +
+         0.348 * SinRev(0.68266 - 0.0006873156 * d) + 0.662 * SinRev(0.65162 + 0.0365724168 * d) +
+         0.643 * SinRev(0.88098 - 0.0025069941 * d) + 1.137 * SinRev(0.85823 + 0.036448727 * d) +
+         0.436 * SinRev(0.71892 + 0.036217918 * d) + 0.327 * SinRev(0.97639 + 0.000173491 * d);
+}
+
+// Cartesian position of a Moon in the ecliptic of date.
+struct Vector3 {
+  double x, y, z;
+};
+
+Vector3 ToCartesian(const LunarCoordinates& p) {
+  const double rho = std::sqrt(p.Distance * p.Distance - p.Z * p.Z);
+  return {rho * CosDeg(p.Longitude), rho * SinDeg(p.Longitude), p.Z};
+}
+
+// Longitude of the ascending node of the plane through the Earth's centre and
+// two Moons, the early one first.
+double NodeOfPair(const Vector3& e, const Vector3& l) {
+  const double n = TinyGuard(e.x * l.y - l.x * e.y);
+  const double X = (e.y * l.z - e.z * l.y) / n;
+  const double Y = TinyGuard((e.x * l.z - e.z * l.x) / n);
+  return Norm360(ArcTan2Deg(X, Y));
+}
+
+}  // namespace
+
+LunarArguments ComputeLunarArguments(const MeanElements& elements) {
+  const OrbitalElements& moon = elements.body[kElementMoon];
+  const OrbitalElements& earth = elements.body[kElementEarth];
+  LunarArguments a;
+  a.d = 36525.0 * moon.T;
+  const LongPeriodCorrections c = LongPeriodTerms(a.d);
+  a.l = DegToRad(moon.M + (c.L - c.Gamma) / 3600.0);
+  a.lSun = DegToRad(earth.M + c.Sun / 3600.0);
+  a.F = DegToRad(moon.L - moon.Node + (c.L - c.Node) / 3600.0);
+  a.D = DegToRad(moon.L + 180.0 - earth.L + (c.L - c.Sun) / 3600.0);
+  a.Ef = 1.0 - 6.832e-8 * a.d;
+  a.g = c.g;
+  a.G = c.g * c.g;
+  a.MeanLongitude = moon.L;
+  a.DeltaL = c.L;
+  a.Planetary = PlanetaryTerms(a.d);
+  return a;
+}
+
+double MainTermFactor(const LunarArguments& a, int ms, int mF) {
+  double factor = 1.0;
+  if (ms != 0) factor *= a.Ef;
+  if (ms == 2 || ms == -2) factor *= a.Ef;
+  if (mF != 0) factor *= a.G;
+  return factor;
+}
+
+double MainTermArgument(const LunarArguments& a, int ml, int ms, int mF, int mD) {
+  return ml * a.l + mD * a.D + mF * a.F + ms * a.lSun;
+}
+
+double ComplementaryTermArgument(const LunarArguments& a, int ml, int ms, int mF, int mD) {
+  return ml * a.l + ms * a.lSun + mF * a.F + mD * a.D;
+}
+
+double LatitudeTermN(const LunarArguments& a) {
+  const double l = a.l;
+  const double A1 = a.F - 2.0 * a.D;
+  const double A2 = a.F - 4.0 * a.D;
+  return -526.069 * std::sin(A1) - 3.352 * std::sin(A2) + 44.297 * std::sin(l + A1) - 6.0 * std::sin(l + A2) +
+         20.599 * std::sin(a.F - l) - 30.598 * std::sin(A1 - l) - 24.649 * std::sin(a.F - 2.0 * l) -
+         2.0 * std::sin(A1 - 2.0 * l) - 22.571 * std::sin(a.lSun + A1) + 10.985 * std::sin(A1 - a.lSun);
+}
+
+double LatitudeTermQ(const LunarArguments& a) {
+  const double l = a.l;
+  const double ls = a.lSun;
+  const double D = a.D;
+  return -0.725 * std::cos(D) + 0.601 * std::cos(2.0 * D) + 0.394 * std::cos(3.0 * D) -
+         0.445 * std::cos(l + 4.0 * D) + 0.455 * std::cos(l + D) + 5.679 * std::cos(2.0 * l - 2.0 * D) -
+         1.3 * std::cos(3.0 * l) - 1.302 * std::cos(ls) - 0.416 * std::cos(ls - 4.0 * D) -
+         0.74 * std::cos(2.0 * ls - 2.0 * D) + 0.787 * std::cos(l + ls + 2.0 * D) + 0.461 * std::cos(l + ls) +
+         2.056 * std::cos(l + ls - 2.0 * D) - 0.471 * std::cos(l + ls - 4.0 * D) -
+         0.443 * std::cos(ls - l + 2.0 * D) + 0.679 * std::cos(ls - l) - 1.54 * std::cos(ls - l - 2.0 * D);
+}
+
+double LatitudeFromArgument(double S, double K, double g, double N) {
+  return K * g * std::sin(S) - 0.000336992 * K * g * g * g * std::sin(3.0 * S) + (K / kLatitudeConstant) * N;
+}
+
+LunarCoordinates LunarPosition(const MeanElements& elements) {
+  const LunarArguments a = ComputeLunarArguments(elements);
+
+  double sumL = 0.0;
+  double sumS = 0.0;
+  double sumP = 0.0;
+  for (const MainLunarTerm& term : kMainLunarSeries) {
+    const double theta = MainTermArgument(a, term.ml, term.ms, term.mF, term.mD);
+    const double s = std::sin(theta) * MainTermFactor(a, term.ms, term.mF);
+    sumL += term.cL * s;
+    sumS += term.cS * s;
+    sumP += term.cP * std::cos(theta);
+  }
+  double sum2 = 0.0;
+  for (const ComplementaryLunarTerm& term : kComplementaryLunarSeries) {
+    if (term.ml == kLunarSeriesEnd) break;
+    sum2 += term.coefficient * std::sin(ComplementaryTermArgument(a, term.ml, term.ms, term.mF, term.mD));
+  }
+
+  LunarCoordinates p;
+  p.Longitude = Norm360(a.MeanLongitude + (a.DeltaL + sumL + sum2 + a.Planetary) / 3600.0);
+
+  const double S = a.F + sumS / kArcsecondsPerRadian;
+  const double K = kLatitudeConstant + LatitudeTermQ(a);
+  const double latitude = LatitudeFromArgument(S, K, a.g, LatitudeTermN(a)) / kArcsecondsPerRadian;
+
+  const double parallax = kParallaxConstant + sumP;
+  p.Distance = kParallaxDistanceFactor / parallax;
+  p.Z = std::sin(latitude) * p.Distance;
+  return p;
+}
+
+void RememberMoon(MoonState& moon, double tE, const LunarCoordinates& position) {
+  moon.Longitude = position.Longitude;
+  moon.Distance = position.Distance;
+  moon.Z = position.Z;
+  moon.key = tE;
+}
+
+LunarPointPosition MeanNode(const MeanElements& elements) {
+  LunarPointPosition node;
+  node.Longitude = Norm360(elements.body[kElementMoon].Node);
+  node.Distance = kMeanLunarDistance;
+  node.Latitude = 0.0;
+  node.Speed = kMeanNodeSpeed;
+  return node;
+}
+
+LunarPointPosition TrueNode(MeanElements& elements, const MoonState& moon, double tE) {
+  ComputeMeanElements(elements, tE + kTrueNodeStep);
+  const Vector3 later = ToCartesian(LunarPosition(elements));
+  ComputeMeanElements(elements, tE - kTrueNodeStep);
+  const Vector3 earlier = ToCartesian(LunarPosition(elements));
+  ComputeMeanElements(elements, tE);
+  const Vector3 now = ToCartesian(moon.key == tE ? LunarCoordinates{moon.Longitude, moon.Distance, moon.Z}
+                                                 : LunarPosition(elements));
+
+  const double nodeA = NodeOfPair(now, later);
+  const double nodeB = NodeOfPair(earlier, now);
+  const double change = AngleDiff180(nodeA, nodeB);
+  LunarPointPosition node;
+  // The mean of the two estimates taken on the circle.
+  node.Longitude = Norm360(nodeB + change / 2.0);
+  node.Speed = change / kTrueNodeStep;
+  node.Distance = kMeanLunarDistance;
+  node.Latitude = 0.0;
+  return node;
+}
+
+LunarPointPosition MeanApogee(const MeanElements& elements) {
+  const OrbitalElements& moon = elements.body[kElementMoon];
+  // The apogee's angle from the node, in the orbit plane.
+  const double v = Norm360(moon.Perihelion - moon.Node + 180.0);
+  double w = v;
+  if (moon.Inclination != 0.0 && !(std::fabs(v - 90.0) < 1e-10) && !(std::fabs(v - 270.0) < 1e-10)) {
+    w = ArcTanDeg(TanDeg(v) * CosDeg(moon.Inclination));
+    if (v > 90.0 && v < 270.0) w += 180.0;
+  }
+  LunarPointPosition apogee;
+  apogee.Longitude = Norm360(w + moon.Node);
+  apogee.Latitude = ArcSinDeg(SinDeg(v) * SinDeg(moon.Inclination));
+  // Twice the focal distance of the mean orbit.
+  apogee.Distance = 2.0 * kMeanLunarDistance * moon.e;
+  apogee.Speed = kMeanApogeeSpeed;
+  return apogee;
+}
+
+}  // namespace dat2vlb

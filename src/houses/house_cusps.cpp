@@ -1,0 +1,376 @@
+#include "houses/house_cusps.h"
+
+#include <array>
+#include <cmath>
+#include <limits>
+
+#include "houses/house_system_names.h"
+#include "houses/semi_arc.h"
+#include "houses/sunrise.h"
+#include "library/cp866.h"
+#include "time/angles.h"
+
+namespace dat2vlb {
+namespace {
+
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// Obliquity: mean obliquity at J2000.0 (degrees) and its century terms
+// (arcseconds).
+constexpr double kObliquity2000 = 23.43929111;
+constexpr double kObliquity1 = 46.815;
+constexpr double kObliquity2 = 0.00059;
+constexpr double kObliquity3 = 0.001813;
+constexpr double kEpoch = 51544.5;
+constexpr double kDaysPerCentury = 36525.0;
+
+// RaToLongitude and LongitudeToRa turn the arctangent's result by 180 degrees
+// when it lies farther than this from the angle it came from.
+constexpr double kQuadrantTolerance = 25.0;
+
+enum System {
+  kNoHouses = 0,
+  kPlacidus = 1,
+  kKoch = 2,
+  kEqualAscendant = 3,
+  kEqualMc = 4,
+  kSignHouses = 5,
+  kPorphyry = 6,
+  kMeridian = 7,
+  kRegiomontanus = 8,
+  kCampanus = 9,
+  kMorinus = 10,
+  kTopocentric = 11,
+  kAlcabitius = 12,
+  kBrahmagupta = 17,
+  kMedical = 18,
+};
+
+// Cusp longitudes indexed 1..12; NaN marks a cusp that is not computed.
+using Cusps = std::array<double, 13>;
+
+double MeanObliquityAt(double moment) {
+  const double t = (moment - kEpoch) / kDaysPerCentury;
+  return kObliquity2000 - ((kObliquity2 - kObliquity3 * t) * t + kObliquity1) * t / 3600.0;
+}
+
+// Distance of two angles on the circle, [0, 180], for any reals.
+double CircleDistance(double a, double b) {
+  const double d = Norm360(a - b);
+  return d > 180.0 ? 360.0 - d : d;
+}
+
+// The angle, or the angle turned by 180 degrees, whichever lies within the
+// quadrant tolerance of `reference`.
+double NearReference(double angle, double reference) {
+  if (CircleDistance(angle, reference) > kQuadrantTolerance) return Norm360(angle - 180.0);
+  return angle;
+}
+
+void ClearCusps(std::span<ChartPoint, 12> cusps) {
+  for (ChartPoint& point : cusps) {
+    point = ChartPoint{};
+    point.Longitude = NotComputed;
+    point.Speed = NotComputed;
+  }
+}
+
+void StoreCusps(const Cusps& cusp, std::span<ChartPoint, 12> cusps) {
+  for (int n = 1; n <= 12; ++n) {
+    cusps[n - 1].Longitude = std::isfinite(cusp[n]) ? cusp[n] : NotComputed;
+  }
+}
+
+// Equal houses of 30 degrees from cusp 1; cusp 10 becomes cusp 1 + 270.
+void EqualFromAscendant(Cusps& c) {
+  for (int n : {10, 11, 12, 2, 3}) c[n] = Norm360((n - 1) * 30.0 + c[1]);
+}
+
+// The ecliptic arcs between the MC and the Ascendant, and between the
+// Ascendant and the IC, divided into three.
+void Porphyry(Cusps& c) {
+  double a = std::fabs(c[10] - c[1]);
+  if (a > 180.0) a = 360.0 - a;
+  c[11] = Norm360(a / 3.0 + c[10]);
+  c[12] = Norm360(2.0 * a / 3.0 + c[10]);
+  const double b = 180.0 - a;
+  c[2] = Norm360(b / 3.0 + c[1]);
+  c[3] = Norm360(2.0 * b / 3.0 + c[1]);
+}
+
+// The cusp n in 11, 12, 1, 2, 3 as house index 11..15 of a system that steps
+// from the MC.
+int CuspOfStep(int i) { return i > 12 ? i - 12 : i; }
+
+// The ecliptic point on the great circle through the north and south points
+// of the horizon that meets the equator at `equatorAngle` from the meridian.
+double CuspOnHorizonCircle(double ramc, double epsilon, double latitude, double equatorAngle) {
+  const double m = ramc + equatorAngle;
+  return Norm360(ArcTan2Deg(SinDeg(m), CosDeg(m) * CosDeg(epsilon) -
+                                           SinDeg(equatorAngle) * TanDeg(latitude) * SinDeg(epsilon)));
+}
+
+void Placidus(const HouseState& state, double latitude, Cusps& c) {
+  const double ramc = state.HouseRamc;
+  c[11] = RaToLongitude(state, SemiArcCusp(state, ramc + 30.0, 3.0, false, latitude));
+  c[12] = RaToLongitude(state, SemiArcCusp(state, ramc + 60.0, 1.5, false, latitude));
+  c[2] = RaToLongitude(state, SemiArcCusp(state, ramc + 120.0, 1.5, true, latitude));
+  c[3] = RaToLongitude(state, SemiArcCusp(state, ramc + 150.0, 3.0, true, latitude));
+}
+
+// Whether the angle lies on the arc that runs forward from `from` to `to`.
+bool OnArc(double angle, double from, double to) { return Norm360(angle - from) < Norm360(to - from); }
+
+// Koch cusps 11 and 12 lie on the arc from the MC forward to the Ascendant,
+// cusps 2 and 3 on the arc from the Ascendant to the IC: each is the Ascendant
+// of a sidereal time between those of the two angles, and the Ascendant moves
+// forward with sidereal time. KochCusp gives the cusp up to a half turn; of
+// the two candidates exactly one lies on its arc. (A test of nearness to one
+// reference within 90 degrees picks the wrong one beyond about 60 degrees of
+// latitude, where a quadrant can span more than 135 degrees.)
+void Koch(const HouseState& state, double latitude, Cusps& c) {
+  if (!std::isfinite(c[1]) || !std::isfinite(c[10])) return;
+  const double ic = Norm360(c[10] + 180.0);
+  auto onQuadrant = [&](int n, double from, double to) {
+    c[n] = KochCusp(state, n, latitude);
+    if (!OnArc(c[n], from, to)) c[n] = Norm360(c[n] + 180.0);
+  };
+  onQuadrant(2, c[1], ic);
+  onQuadrant(3, c[1], ic);
+  onQuadrant(11, c[10], c[1]);
+  onQuadrant(12, c[10], c[1]);
+}
+
+void Regiomontanus(const HouseState& state, double latitude, Cusps& c) {
+  for (int n : {11, 12, 1, 2, 3}) {
+    c[n] = CuspOnHorizonCircle(state.HouseRamc, state.obliquity, latitude, 30.0 * n + 60.0);
+  }
+}
+
+// The house circles divide the prime vertical into 30-degree steps from the
+// zenith; a circle at prime-vertical angle H meets the equator at the angle A
+// from the meridian with tan A = tan H cos(latitude), in the half turn of H.
+void Campanus(const HouseState& state, double latitude, Cusps& c) {
+  for (int n : {11, 12, 1, 2, 3}) {
+    const double h = 30.0 * n + 60.0;
+    const double a = Norm360(ArcTan2Deg(SinDeg(h) * CosDeg(latitude), CosDeg(h)));
+    c[n] = CuspOnHorizonCircle(state.HouseRamc, state.obliquity, latitude, a);
+  }
+}
+
+void Morinus(const HouseState& state, Cusps& c) {
+  for (int n : {1, 2, 3, 10, 11, 12}) {
+    const double m = state.HouseRamc + 30.0 * n + 60.0;
+    c[n] = Norm360(ArcTan2Deg(SinDeg(m) * CosDeg(state.obliquity), CosDeg(m)));
+  }
+}
+
+void Topocentric(const HouseState& state, double latitude, Cusps& c) {
+  const double p1 = ArcTanDeg(TanDeg(latitude) / 3.0);
+  const double p2 = ArcTanDeg(TanDeg(latitude) / 1.5);
+  c[11] = PoleCusp(state, p1, 30.0);
+  c[12] = PoleCusp(state, p2, 60.0);
+  c[1] = PoleCusp(state, latitude, 90.0);
+  c[2] = PoleCusp(state, p2, 120.0);
+  c[3] = PoleCusp(state, p1, 150.0);
+}
+
+// Longitude of the ecliptic point with right ascension alpha, in the half
+// turn of alpha.
+double LongitudeInHalfOfRa(double alpha, double epsilon) {
+  double lambda = ArcTanDeg(TanDeg(alpha) / CosDeg(epsilon));
+  if (lambda < 0.0) lambda += 180.0;
+  if (SinDeg(alpha) < 0.0) lambda += 180.0;
+  return lambda;
+}
+
+// The semi-arcs of the Ascendant's degree divided into three on the equator.
+void Alcabitius(const HouseState& state, double latitude, Cusps& c) {
+  const double epsilon = state.obliquity;
+  const double ramc = state.HouseRamc;
+  const double declination = ArcSinDeg(SinDeg(epsilon) * SinDeg(c[1]));
+  const double dsa = ArcCosDeg(-TanDeg(latitude) * TanDeg(declination));
+  const double nsa = 180.0 - dsa;
+  Cusps ra{};
+  ra[1] = Norm360(ramc - nsa + 180.0);
+  ra[2] = Norm360(ramc - 2.0 * nsa / 3.0 + 180.0);
+  ra[3] = Norm360(ramc - nsa / 3.0 + 180.0);
+  ra[10] = Norm360(ramc);
+  ra[11] = Norm360(dsa / 3.0 + ramc);
+  ra[12] = Norm360(2.0 * dsa / 3.0 + ramc);
+  for (int n : {10, 11, 12, 1, 2, 3}) c[n] = LongitudeInHalfOfRa(ra[n], epsilon);
+}
+
+void Meridian(const HouseState& state, Cusps& c) {
+  for (int i = 11; i <= 15; ++i) {
+    c[CuspOfStep(i)] = RaToLongitude(state, Norm360((i - 10) * 30.0 + state.HouseRamc));
+  }
+}
+
+void EqualFromMc(Cusps& c) {
+  for (int i = 11; i <= 15; ++i) c[CuspOfStep(i)] = Norm360((i - 10) * 30.0 + c[10]);
+}
+
+void OppositeCusps(Cusps& c) {
+  for (int n = 7; n <= 9; ++n) c[n] = Norm360(c[n - 6] + 180.0);
+  for (int n = 4; n <= 6; ++n) c[n] = Norm360(c[n + 6] - 180.0);
+}
+
+double DayArcFirstCusp(HouseState& state, SunSource& sun, double moment, double latitude, double longitude) {
+  const double cusp = DayArcAscendant(sun, state.sidereal, moment, latitude, longitude);
+  return cusp == NotComputed ? kNaN : cusp;
+}
+
+// The geographic longitude at which the local sidereal time of the moment is
+// the given RAMC: the place of a chart passed by its RAMC (codes 51..69).
+double LongitudeOfRamc(double ramc, double moment) {
+  return Norm360(ramc - 15.0 * LocalSiderealTime(moment, 0.0) + 180.0) - 180.0;
+}
+
+bool SystemHasMethod(int system) { return (system >= 1 && system <= 12) || system == 17 || system == 18; }
+
+}  // namespace
+
+bool SystemNeedsAscendant(int system) {
+  switch (system) {
+    case kPlacidus:
+    case kKoch:
+    case kEqualAscendant:
+    case kSignHouses:
+    case kPorphyry:
+    case kRegiomontanus:
+    case kCampanus:
+    case kTopocentric:
+    case kAlcabitius:
+    case kBrahmagupta:
+    case kMedical:
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::string PolarNoticeText(int system) {
+  return Cp866("Система домов (") + HouseSystemNames(system) + Cp866(") не работает на данной широте!");
+}
+
+double MeanObliquity(HouseState& state, double moment) {
+  if (!state.obliquityCached || moment != state.obliquityMoment) {
+    state.obliquity = MeanObliquityAt(moment);
+    state.obliquityMoment = moment;
+    state.obliquityCached = true;
+  }
+  return state.obliquity;
+}
+
+double RaToLongitude(const HouseState& state, double rightAscension) {
+  const double lambda = Norm360(ArcTan2Deg(TanDeg(rightAscension), CosDeg(state.obliquity)));
+  return NearReference(lambda, rightAscension);
+}
+
+double LongitudeToRa(HouseState& state, double longitude, double moment) {
+  const double epsilon = MeanObliquity(state, moment);
+  const double alpha = Norm360(ArcTanDeg(TanDeg(longitude) * CosDeg(epsilon)));
+  return NearReference(alpha, longitude);
+}
+
+double SemiArcCusp(const HouseState& state, double start, double divisor, bool lowerHalf, double latitude) {
+  return SolveSemiArc(state.HouseRamc, state.obliquity, start, divisor, lowerHalf, latitude).rightAscension;
+}
+
+double KochCusp(const HouseState& state, int cusp, double latitude) {
+  double f = 0.0;
+  switch (cusp) {
+    case 2: f = 1.0 / 3.0; break;
+    case 3: f = 2.0 / 3.0; break;
+    case 11: f = -2.0 / 3.0; break;
+    case 12: f = -1.0 / 3.0; break;
+    default: return kNaN;
+  }
+  const double epsilon = state.obliquity;
+  const double ramc = state.HouseRamc;
+  const double mcSemiArc = ArcCosDeg(-TanDeg(epsilon) * SinDeg(ramc) * TanDeg(latitude));
+  const double l = mcSemiArc * f + ramc;
+  return Norm360(ArcTan2Deg(-CosDeg(l), SinDeg(l) * CosDeg(epsilon) + SinDeg(epsilon) * TanDeg(latitude)));
+}
+
+double PoleCusp(const HouseState& state, double poleHeight, double houseAngle) {
+  // The point where the ecliptic meets the horizon of a place at latitude P
+  // for the sidereal angle RAMC + H - 90: tan(lambda) = sin M / (cos M cos e -
+  // tan P sin e), in the half turn of M. Written with the two-argument
+  // arctangent, which stays exact where cos M vanishes (the form through the
+  // auxiliary angle N = arctan(tan P / cos M) loses up to a minute of arc
+  // there).
+  const double epsilon = state.obliquity;
+  const double m = Norm360(state.HouseRamc + houseAngle);
+  return Norm360(ArcTan2Deg(SinDeg(m), CosDeg(m) * CosDeg(epsilon) - TanDeg(poleHeight) * SinDeg(epsilon)));
+}
+
+void HouseCusps(HouseState& state, Notices& notices, SunSource& sun, double moment, double latitude, double third,
+                std::uint8_t code, std::span<ChartPoint, 12> cusps) {
+  ClearCusps(cusps);
+  Cusps c;
+  c.fill(kNaN);
+
+  const bool givenAscendant = code >= kFirstGivenAscendantCode;
+  int system = code;
+  // The geographic longitude, needed by the day-arc systems 17 and 18.
+  double longitude = third;
+  if (givenAscendant) {
+    system = kEqualAscendant;
+    c[1] = Norm360(third);
+  } else if (code > kRamcCodeOffset) {
+    system = code - kRamcCodeOffset;
+    state.HouseRamc = third;
+    longitude = LongitudeOfRamc(third, moment);
+  } else {
+    state.HouseRamc = 15.0 * LocalSiderealTime(moment, third);
+  }
+
+  const bool needsAscendant = SystemNeedsAscendant(system);
+  if (!givenAscendant && needsAscendant && std::fabs(latitude) > kPolarLimit) {
+    notices.ShowMessage(PolarNoticeText(system));
+    return;
+  }
+
+  // Always recomputed for the chart's own moment.
+  state.obliquityCached = false;
+  MeanObliquity(state, moment);
+
+  if (!givenAscendant) {
+    if (!SystemHasMethod(system)) return;
+    c[10] = RaToLongitude(state, state.HouseRamc);
+    if (needsAscendant) c[1] = RaToLongitude(state, SemiArcCusp(state, state.HouseRamc + 90.0, 1.0, true, latitude));
+  }
+
+  switch (system) {
+    case kPlacidus: Placidus(state, latitude, c); break;
+    case kKoch: Koch(state, latitude, c); break;
+    case kEqualAscendant: EqualFromAscendant(c); break;
+    case kEqualMc: EqualFromMc(c); break;
+    case kSignHouses:
+      c[1] = std::trunc(c[1] / 30.0) * 30.0;
+      EqualFromAscendant(c);
+      break;
+    case kPorphyry: Porphyry(c); break;
+    case kMeridian: Meridian(state, c); break;
+    case kRegiomontanus: Regiomontanus(state, latitude, c); break;
+    case kCampanus: Campanus(state, latitude, c); break;
+    case kMorinus: Morinus(state, c); break;
+    case kTopocentric: Topocentric(state, latitude, c); break;
+    case kAlcabitius: Alcabitius(state, latitude, c); break;
+    case kBrahmagupta:
+      c[1] = DayArcFirstCusp(state, sun, moment, latitude, longitude);
+      Porphyry(c);
+      break;
+    case kMedical:
+      c[1] = DayArcFirstCusp(state, sun, moment, latitude, longitude);
+      EqualFromAscendant(c);
+      break;
+    default: break;
+  }
+  OppositeCusps(c);
+  StoreCusps(c, cusps);
+}
+
+}  // namespace dat2vlb

@@ -1,0 +1,48 @@
+#include "houses/sensitive_points.h"
+
+#include <cmath>
+
+#include "library/cp866.h"
+#include "time/angles.h"
+#include "time/sidereal.h"
+
+namespace dat2vlb {
+
+std::string VertexNoticeText() { return Cp866("Невозможно вычислить ВЕРТЕКС для широты < 23°26' !"); }
+
+double Vertex(HouseState& state, Notices& notices, double moment, double latitude, double longitude) {
+  double hours = LocalSiderealTime(moment, longitude) + 12.0;
+  if (hours >= 24.0) hours -= 24.0;
+  const double colatitude = latitude >= 0.0 ? 90.0 - latitude : -90.0 - latitude;
+  if (std::fabs(colatitude) > kPolarLimit) {
+    if (state.vertexNoticePending) {
+      notices.ShowMessage(VertexNoticeText());
+      state.vertexNoticePending = false;
+    }
+    return NotComputed;
+  }
+  state.HouseRamc = 15.0 * hours;
+  MeanObliquity(state, moment);
+  const double vertex = RaToLongitude(state, SemiArcCusp(state, state.HouseRamc + 90.0, 1.0, true, colatitude));
+  return std::isfinite(vertex) ? vertex : NotComputed;
+}
+
+double EastPoint(HouseState& state, double moment, double longitude) {
+  MeanObliquity(state, moment);
+  const double ramc = 15.0 * LocalSiderealTime(moment, longitude);
+  const double eastPoint = RaToLongitude(state, ramc + 90.0);
+  return std::isfinite(eastPoint) ? eastPoint : NotComputed;
+}
+
+double RamcFromMc(HouseState& state, double mc, double moment) { return LongitudeToRa(state, mc, moment); }
+
+double MomentFromRamc(HouseState& state, double ramc, double longitude, double moment) {
+  const double gst = (ramc - longitude) / 15.0;
+  // The date is passed at 0h: a day fraction would add its own sidereal gain
+  // to the start of the day and shift the result by up to 3.9 minutes.
+  const double date = std::trunc(moment);
+  const double hours = UniversalTimeFromSidereal(state.sidereal, date, gst);
+  return date + hours / 24.0;
+}
+
+}  // namespace dat2vlb

@@ -1,0 +1,38 @@
+// The Vertex, the East Point, and the conversions between an MC, its RAMC and
+// the moment at which the RAMC culminates.
+//
+// Entry points for the chart computation: Vertex(...), EastPoint(...),
+// RamcFromMc(...), MomentFromRamc(...). They share the module state of the
+// house code (houses/house_cusps.h). Moments are Modified Julian Dates with
+// day fraction in Universal Time; angles degrees, latitudes north positive,
+// longitudes east positive.
+#pragma once
+
+#include "houses/house_cusps.h"
+#include "ui/notices.h"
+
+namespace dat2vlb {
+
+// The Vertex: the western intersection of the prime vertical with the
+// ecliptic, found as the Ascendant of the opposite meridian for the
+// colatitude. Leaves that meridian's RAMC in state.HouseRamc. Within 23.44
+// degrees of the equator (colatitude beyond kPolarLimit) it is NotComputed,
+// and the first such chart of the run shows the Vertex notice.
+double Vertex(HouseState& state, Notices& notices, double moment, double latitude, double longitude);
+
+// The East Point: the ecliptic point whose right ascension is the RAMC plus 90
+// degrees. HouseRamc is not changed. NotComputed for non-finite arguments.
+double EastPoint(HouseState& state, double moment, double longitude);
+
+// The RAMC, [0, 360), of the meridian on which the ecliptic longitude `mc`
+// culminates, with the obliquity of the moment.
+double RamcFromMc(HouseState& state, double mc, double moment);
+
+// A moment on the UT day of `moment` at which the local sidereal time at
+// `longitude` is ramc / 15 hours.
+double MomentFromRamc(HouseState& state, double ramc, double longitude, double moment);
+
+// The Vertex notice, CP866.
+std::string VertexNoticeText();
+
+}  // namespace dat2vlb

@@ -1,0 +1,205 @@
+#include "houses/sunrise.h"
+
+#include <cmath>
+
+#include "library/chart_record.h"
+#include "time/angles.h"
+#include "time/calendar.h"
+
+namespace dat2vlb {
+namespace {
+
+constexpr double kHoursPerDay = 24.0;
+constexpr double kArcminutesPerDegree = 60.0;
+constexpr double kSecondsPerHour = 3600.0;
+constexpr std::int32_t kSecondsPerDay = 86400;
+constexpr double kDiskRadius = 16.0;  // arcminutes
+constexpr double kLastHour = 25.0;    // the hour loop ends here
+constexpr double kWindowStep = 2.0;   // hours between parabola centres
+// Refinement of an event on the altitude itself: the second point of the
+// secant (hours), the change at which it stops, its passes, and how far it may
+// move the parabola's estimate.
+constexpr double kSecantStep = 1.0 / 60.0;
+constexpr double kRefinedEnough = 1e-5;
+constexpr int kSecantPasses = 3;
+constexpr double kLargestRefinement = 0.25;
+
+std::int32_t SecondsOfHour(double hour) { return static_cast<std::int32_t>(std::trunc(hour * kSecondsPerHour)); }
+
+// Brings a span of seconds into (0, 86400] or [0, 86400].
+std::int32_t PositiveSpan(std::int32_t seconds) {
+  while (seconds <= 0) seconds += kSecondsPerDay;
+  while (seconds > kSecondsPerDay) seconds -= kSecondsPerDay;
+  return seconds;
+}
+std::int32_t ElapsedSince(std::int32_t seconds) {
+  while (seconds < 0) seconds += kSecondsPerDay;
+  while (seconds > kSecondsPerDay) seconds -= kSecondsPerDay;
+  return seconds;
+}
+
+double SunLongitudeAt(SunSource& sun, std::int32_t day, std::int32_t seconds, int dayOffset) {
+  double longitude = 0.0;
+  double latitude = 0.0;
+  sun.SunPosition(DayNumberFromDayTime(day, seconds) + dayOffset, longitude, latitude);
+  return longitude;
+}
+
+// The zero of `altitude` (a function of the hour) near the parabola's
+// estimate, by the secant method. The parabola through hourly samples can miss
+// the event by up to 4 arcminutes of altitude (about 20 s of time); two or
+// three secant steps bring it within a small fraction of a second. Where the
+// Sun only grazes the event altitude the secant is unreliable, and the
+// estimate is kept.
+template <typename Altitude>
+double RefineEvent(const Altitude& altitude, double estimate) {
+  double x0 = estimate;
+  double f0 = altitude(x0);
+  double x1 = estimate + kSecantStep;
+  double f1 = altitude(x1);
+  for (int pass = 0; pass < kSecantPasses; ++pass) {
+    if (f1 == f0) break;
+    const double x2 = x1 - f1 * (x1 - x0) / (f1 - f0);
+    if (!std::isfinite(x2) || std::fabs(x2 - estimate) > kLargestRefinement) return estimate;
+    if (std::fabs(x2 - x1) < kRefinedEnough) return x2;
+    x0 = x1;
+    f0 = f1;
+    x1 = x2;
+    f1 = altitude(x1);
+  }
+  return std::fabs(x1 - estimate) <= kLargestRefinement ? x1 : estimate;
+}
+
+}  // namespace
+
+QuadraticZerosResult QuadraticZeros(double yMinus, double y0, double yPlus) {
+  QuadraticZerosResult r;
+  const double a = 0.5 * (yPlus + yMinus) - y0;
+  const double b = 0.5 * (yPlus - yMinus);
+  const double c = y0;
+  if (a == 0.0) {
+    // A straight line through the three samples.
+    r.xe = 0.0;
+    r.ye = c;
+    if (b == 0.0) return r;
+    r.z1 = r.z2 = -c / b;
+    if (std::fabs(r.z1) <= 1.0) r.nz = 1;
+    return r;
+  }
+  r.xe = -b / (2.0 * a);
+  r.ye = (a * r.xe + b) * r.xe + c;
+  const double discriminant = b * b - 4.0 * a * c;
+  if (discriminant < 0.0) return r;
+  // The two zeros without the cancellation of xe -+ dx when a is small.
+  const double q = -0.5 * (b + std::copysign(std::sqrt(discriminant), b));
+  const double first = q / a;
+  const double second = q != 0.0 ? c / q : first;
+  r.z1 = std::fmin(first, second);
+  r.z2 = std::fmax(first, second);
+  if (std::fabs(r.z1) <= 1.0) ++r.nz;
+  if (std::fabs(r.z2) <= 1.0) ++r.nz;
+  if (r.z1 < -1.0) r.z1 = r.z2;
+  return r;
+}
+
+double SinAltitude(SunSource& sun, SiderealState& sidereal, double mjd0, double hour, double longitude,
+                   double cosLatitude, double sinLatitude) {
+  const double t = mjd0 + hour / kHoursPerDay;
+  double eclipticLongitude = 0.0;
+  double eclipticLatitude = 0.0;
+  sun.SunPosition(t, eclipticLongitude, eclipticLatitude);
+  const std::int32_t day = SplitDayNumber(t).day;
+  const double rightAscension = DegToHours(RightAscensionOf(sidereal, eclipticLongitude, eclipticLatitude, day));
+  const double declination = DeclinationOf(sidereal, eclipticLongitude, eclipticLatitude, day);
+  const double hourAngle = 15.0 * (LocalSiderealTime(t, longitude) - rightAscension);
+  return sinLatitude * SinDeg(declination) + cosLatitude * CosDeg(declination) * CosDeg(hourAngle);
+}
+
+EventHours FindEvents(SunSource& sun, SiderealState& sidereal, int body, double day, double zone, double longitude,
+                      double latitude, double h0, bool diskCentreOption) {
+  if (body <= 1 && diskCentreOption) h0 += kDiskRadius;
+  const double s0 = SinDeg(h0 / kArcminutesPerDegree);
+  const double sinLatitude = SinDeg(latitude);
+  const double cosLatitude = CosDeg(latitude);
+  const double mjd0 = day - zone / kHoursPerDay;
+  auto altitude = [&](double hour) {
+    return SinAltitude(sun, sidereal, mjd0, hour, longitude, cosLatitude, sinLatitude) - s0;
+  };
+
+  EventHours events;
+  double hour = 1.0;
+  double yMinus = altitude(hour - 1.0);
+  events.AboveAtStart = yMinus > 0.0;
+  do {
+    const double y0 = altitude(hour);
+    const double yPlus = altitude(hour + 1.0);
+    const QuadraticZerosResult q = QuadraticZeros(yMinus, y0, yPlus);
+    if (q.nz == 1) {
+      if (yMinus < 0.0) {
+        events.riseHour = hour + q.z1;
+        events.RiseFound = true;
+      } else {
+        events.setHour = hour + q.z1;
+        events.SetFound = true;
+      }
+    } else if (q.nz == 2) {
+      if (q.ye < 0.0) {
+        events.riseHour = hour + q.z2;
+        events.setHour = hour + q.z1;
+      } else {
+        events.riseHour = hour + q.z1;
+        events.setHour = hour + q.z2;
+      }
+      events.RiseFound = true;
+      events.SetFound = true;
+    }
+    yMinus = yPlus;
+    hour += kWindowStep;
+  } while (hour != kLastHour && !(events.RiseFound && events.SetFound));
+  if (events.RiseFound) events.riseHour = RefineEvent(altitude, events.riseHour);
+  if (events.SetFound) events.setHour = RefineEvent(altitude, events.setHour);
+  return events;
+}
+
+SunEvents SunRiseSet(SunSource& sun, SiderealState& sidereal, std::int32_t day, double zone, double latitude,
+                     double longitude) {
+  const EventHours hours = FindEvents(sun, sidereal, 0, day, zone, longitude, latitude, kSunEventAltitude);
+  SunEvents events;
+  events.AboveAtStart = hours.AboveAtStart;
+  if (hours.RiseFound) events.rise = SecondsOfHour(hours.riseHour);
+  if (hours.SetFound) events.set = SecondsOfHour(hours.setHour);
+  return events;
+}
+
+double DayArcAscendant(SunSource& sun, SiderealState& sidereal, double moment, double latitude, double longitude) {
+  if (!std::isfinite(moment) || !std::isfinite(latitude) || !std::isfinite(longitude)) return NotComputed;
+  const DayAndSeconds chart = SplitDayNumber(moment);
+  const SunEvents events = SunRiseSet(sun, sidereal, chart.day, 0.0, latitude, longitude);
+  const std::int32_t r = events.rise;
+  const std::int32_t s = events.set;
+  if (r == -1 || s == -1) return NotComputed;
+  const std::int32_t t = chart.seconds;
+
+  // The last sunrise or sunset before the chart; an event of the day before
+  // is taken at the same time of day.
+  bool daylight = false;
+  int dayOffset = 0;
+  if (r < s) {
+    daylight = t >= r && t < s;
+    dayOffset = t < r ? -1 : 0;
+  } else {
+    daylight = t < s || t >= r;
+    dayOffset = t < s ? -1 : 0;
+  }
+
+  if (daylight) {
+    const std::int32_t length = PositiveSpan(s - r);
+    const std::int32_t elapsed = ElapsedSince(t - r);
+    return Norm360(SunLongitudeAt(sun, chart.day, r, dayOffset) + elapsed / (length / 180.0));
+  }
+  const std::int32_t length = PositiveSpan(r - s);
+  const std::int32_t elapsed = ElapsedSince(t - s);
+  return Norm360(SunLongitudeAt(sun, chart.day, s, dayOffset) + elapsed / (length / 180.0) + 180.0);
+}
+
+}  // namespace dat2vlb

@@ -1,0 +1,59 @@
+// A chart library of any bytes: the reader accounts for every byte (whole
+// records, a partial one, a report of what is wrong), and vlbdump's three
+// forms of every record can be written, the JSON one as valid JSON.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <span>
+
+#include "../app/json_test_parser.h"
+#include "app/vlbdump_format.h"
+#include "library/library_reader.h"
+
+namespace {
+
+void Fail(const char* condition, int line) {
+  std::fprintf(stderr, "library_fuzz.cpp:%d: %s does not hold\n", line, condition);
+  std::abort();
+}
+#define Check(condition) ((condition) ? void() : Fail(#condition, __LINE__))
+
+bool Has(const dat2vlb::LibraryContents& contents, dat2vlb::LibraryProblem problem) {
+  for (const auto& damage : contents.Damage) {
+    if (damage.Problem == problem) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace dat2vlb;
+  const LibraryContents contents = ReadLibraryBytes(std::span<const std::uint8_t>(data, size));
+  Check(contents.Readable);
+  Check(contents.FileSize == size);
+  const std::size_t records = size > 58 ? (size - 58) / kRecordSize : 0;
+  const std::size_t rest = size > 58 ? (size - 58) % kRecordSize : 0;
+  Check(contents.Records.size() == records);
+  Check(contents.PartialRecordBytes == rest);
+  Check(Has(contents, LibraryProblem::kShortHeader) == (size < 58));
+  Check(Has(contents, LibraryProblem::kPartialRecord) == (rest != 0));
+  Check(!contents.PartialRecordName || rest != 0);
+  Check(!Has(contents, LibraryProblem::kUnreadable));
+
+  for (const LibraryDamage& damage : contents.Damage) Check(!DamageText(damage, contents).empty());
+  for (std::size_t i = 0; i < contents.Records.size(); ++i) {
+    const ChartRecord& record = contents.Records[i];
+    // A record read back is stored and read again without change (bytes
+    // compared: a single of the head may be NaN).
+    const RecordBytes stored = SerializeRecord(record);
+    Check(SerializeRecord(DeserializeRecord(stored)) == stored);
+    Check(!ChartText(record, i + 1, records, TextOptions{}).empty());
+    const std::string json = RecordJson(record, i + 1, {});
+    Check(dat2vlb::testing::JsonParser(json).Parse().has_value());
+    Check(!RecordCsv(record, i + 1).empty());
+  }
+  std::string document = LibraryJsonHead("fuzz.vlb", contents) + std::string(kLibraryJsonTail);
+  Check(dat2vlb::testing::JsonParser(document).Parse().has_value());
+  return 0;
+}

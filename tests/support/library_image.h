@@ -1,0 +1,73 @@
+// Chart libraries made byte by byte for the tests of the reader and of
+// vlbdump: the 58-byte header and the stored records.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "library/chart_record.h"
+#include "library/cp866.h"
+#include "library/real6.h"
+
+namespace dat2vlb::testing {
+
+// The header of a library: "VL15", the title (CP866, length byte first) and
+// three empty passwords.
+inline std::vector<std::uint8_t> LibraryHeaderBytes(std::string_view title, std::string_view signature = "VL15") {
+  std::vector<std::uint8_t> bytes(58, 0);
+  for (std::size_t i = 0; i < 4 && i < signature.size(); ++i) bytes[i] = static_cast<std::uint8_t>(signature[i]);
+  bytes[4] = static_cast<std::uint8_t>(title.size());
+  for (std::size_t i = 0; i < title.size() && i < 20; ++i) bytes[5 + i] = static_cast<std::uint8_t>(title[i]);
+  return bytes;
+}
+
+inline std::vector<std::uint8_t> LibraryBytes(std::string_view title, const std::vector<ChartRecord>& records) {
+  std::vector<std::uint8_t> bytes = LibraryHeaderBytes(title);
+  for (const ChartRecord& record : records) {
+    const RecordBytes stored = SerializeRecord(record);
+    bytes.insert(bytes.end(), stored.begin(), stored.end());
+  }
+  return bytes;
+}
+
+// A record as the converter writes one: the head of a natal chart and a
+// point table with a value in every field the computation fills. Every value
+// is a Real6 already, so that a stored and read-back record compares equal.
+inline ChartRecord SampleRecord(std::string_view utf8Name, std::int32_t day, std::int32_t seconds, double seed) {
+  ChartRecord r;
+  r.Name = Cp866(utf8Name);
+  r.Day = day;
+  r.Time = seconds;
+  r.Longitude = 37.35f;
+  r.Latitude = 55.45f;
+  r.DeltaT = Real6::Round(31.3 + seed);
+  r.ChartKind = 1;
+  r.Caption = Cp866("НАТАЛЬНАЯ КАРТА");
+  r.HouseSystem = 1;
+  r.Place = "Moscow";
+  r.Zone = Real6::Round(3.0);
+  r.MidpointDay1 = -1;
+  r.MidpointDay2 = -1;
+  for (std::size_t i = 1; i < kPointCount; ++i) {
+    ChartPoint& p = r.Points[i];
+    p.Longitude = Real6::Round(std::fmod(seed * 17.0 + static_cast<double>(i) * 29.7731, 360.0));
+    p.Latitude = Real6::Round(std::sin(seed + static_cast<double>(i)) * 5.0);
+    p.HousePosition = Real6::Round(1.0 + std::fmod(static_cast<double>(i) * 1.37 + seed, 12.0));
+    p.Speed = Real6::Round(std::cos(seed * 3.0 + static_cast<double>(i)) * 1.2);
+    p.Distance = Real6::Round(0.5 + static_cast<double>(i) * 0.731);
+  }
+  r.Points[point::kZeroPoint].Longitude = 0.0;
+  for (std::size_t i = point::kFirstUnused; i < kPointCount; ++i) r.Points[i].Longitude = NotComputed;
+  return r;
+}
+
+inline void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+}  // namespace dat2vlb::testing
