@@ -11,6 +11,7 @@
 #include "app/input_parser.h"
 #include "app/program_settings.h"
 #include "app/text_input.h"
+#include "chart/chart_computation.h"
 #include "library/chart_record.h"
 #include "library/library_file.h"
 #include "ui/console_notices.h"
@@ -156,6 +157,10 @@ int Run::Execute() {
 
   if (!console_.Print("\n" + std::string(kBanner) + "\n\nConvert records: ")) return ConsoleFailure();
 
+  // The state of the chart computation lives for the whole run.
+  auto charts = std::make_unique<ChartContext>(notices);
+  charts->bodies.ephemerisDirectorySetting = settings->EphemerisDirectory.str();
+
   // The converter keeps one record for the whole run and clears it before
   // every line, so that nothing of an earlier line reaches a later chart.
   ChartRecord record;
@@ -167,6 +172,7 @@ int Run::Execute() {
   while (input.ReadLine(line)) {
     record = ChartRecord{};
     problemLines.Note(++lineNumber, ParseInputLine(line, parseSettings, record));
+    ComputeChart(*charts, record, true, true);
     switch (AppendRecord(record, library, notices, fileError)) {
       case AppendResult::kWritten:
         ++written;

@@ -85,6 +85,14 @@ void Moon(BodyState& state, double tE, std::uint16_t options, BodyResult& result
   result.Latitude = RadToDeg(ArcSinRad(now.Z / distance));
 }
 
+// The geocentric place with the Earth and the body carried `days` along
+// their rates.
+GeocentricPlace AdvancedAlongRates(const HeliocentricResult& earth, const HeliocentricResult& body, double days) {
+  return ToGeocentric(earth.longitude + days * earth.longitudeRate, earth.radius + days * earth.radiusRate,
+                      body.longitude + days * body.longitudeRate, body.radius + days * body.radiusRate,
+                      body.z + days * body.zRate);
+}
+
 int Planet(BodyState& state, int body, double tE, std::uint16_t options, BodyResult& result) {
   HeliocentricResult planet;
   if (HeliocentricPlanet(state.inner, state.elements, body, tE, planet) != 0) return -1;
@@ -95,12 +103,15 @@ int Planet(BodyState& state, int body, double tE, std::uint16_t options, BodyRes
   } else {
     const HeliocentricResult& earth = state.earth.earth;
     const GeocentricPlace now = ToGeocentric(earth.longitude, earth.radius, planet.longitude, planet.radius, planet.z);
-    const GeocentricPlace later = ToGeocentric(
-        earth.longitude + earth.longitudeRate, earth.radius + earth.radiusRate, planet.longitude + planet.longitudeRate,
-        planet.radius + planet.radiusRate, planet.z + planet.zRate);
+    // The daily motion is the change over one day along the rates, centred on
+    // the moment: a change from the moment to a day later would be the
+    // motion half a day later, wrong by up to 0.12 degree a day for Mercury
+    // and of the wrong sign around the stations.
+    const GeocentricPlace later = AdvancedAlongRates(earth, planet, 0.5);
+    const GeocentricPlace earlier = AdvancedAlongRates(earth, planet, -0.5);
     result.Longitude = now.longitude;
     result.Distance = now.distance;
-    result.Speed = AngleDiff180(later.longitude, now.longitude);
+    result.Speed = AngleDiff180(later.longitude, earlier.longitude);
   }
   result.Latitude = RadToDeg(ArcSinRad(planet.z / result.Distance));
   ApplyLightTime(result);

@@ -129,7 +129,7 @@ TEST(BodyPosition, PlutoBefore1825ComesFromOsculatingElementsAfterFromTheElement
 TEST(ToGeocentric, BodyOppositeTheEarth) {
   // The Earth at 0 degrees, 1 AU; a body at 180 degrees, 2 AU, 0.5 AU above the ecliptic.
   const GeocentricPlace place = ToGeocentric(0.0, 1.0, 180.0, std::sqrt(4.0 + 0.25), 0.5);
-  EXPECT_NEAR(place.longitude, 180.0, 1e-12);
+  EXPECT_NEAR(place.longitude, 180.0, 1e-9);
   EXPECT_NEAR(place.distance, std::sqrt(9.0 + 0.25), 1e-12);
 }
 

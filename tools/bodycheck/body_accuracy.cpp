@@ -27,6 +27,7 @@ struct Stat {
 
 struct BodyStats {
   Stat longitude, latitude, distance, speed;
+  long wrongDirection = 0;  // retrograde where the reference is direct, or the other way
 };
 
 const std::map<std::string, int> kBodies = {
@@ -60,18 +61,19 @@ int main(int argc, char** argv) {
       s.latitude.Add((result.Latitude - std::stod(c[3])) * 3600.0);
       s.distance.Add(result.Distance - std::stod(c[4]));
       s.speed.Add((result.Speed - std::stod(c[5])) * 3600.0);
+      if ((result.Speed < 0) != (std::stod(c[5]) < 0)) ++s.wrongDirection;
     }
   });
   for (int span = 0; span < 2; ++span) {
     std::printf("%s\n", span == 0 ? "1800-2200" : "1700-2300");
-    std::printf("%-12s %21s %21s %23s %21s\n", "body", "lon max/rms \"", "lat max/rms \"", "dist max/rms AU",
-                "speed max/rms \"/d");
+    std::printf("%-12s %21s %21s %23s %21s %s\n", "body", "lon max/rms \"", "lat max/rms \"", "dist max/rms AU",
+                "speed max/rms \"/d", "wrong direction");
     for (const auto& [name, number] : kBodies) {
       (void)number;
       const BodyStats& s = stats[span][name];
-      std::printf("%-12s %10.3f %10.3f %10.3f %10.3f %11.3e %11.3e %10.3f %10.3f\n", name.c_str(), s.longitude.max,
-                  s.longitude.Rms(), s.latitude.max, s.latitude.Rms(), s.distance.max, s.distance.Rms(), s.speed.max,
-                  s.speed.Rms());
+      std::printf("%-12s %10.3f %10.3f %10.3f %10.3f %11.3e %11.3e %10.3f %10.3f %ld of %ld\n", name.c_str(),
+                  s.longitude.max, s.longitude.Rms(), s.latitude.max, s.latitude.Rms(), s.distance.max, s.distance.Rms(),
+                  s.speed.max, s.speed.Rms(), s.wrongDirection, s.speed.count);
     }
   }
   return 0;
