@@ -9,7 +9,7 @@
 #include <limits>
 
 #include "houses/house_system_names.h"
-#include "houses/sphere.h"
+#include "support/sphere.h"
 #include "houses/sunrise.h"
 #include "houses/test_sun.h"
 #include "library/cp866.h"

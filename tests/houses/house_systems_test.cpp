@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "houses/house_cusps.h"
-#include "houses/sphere.h"
+#include "support/sphere.h"
 #include "houses/test_sun.h"
 #include "support/recording_notices.h"
 #include "time/sidereal.h"

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "houses/house_cusps.h"
-#include "houses/sphere.h"
+#include "support/sphere.h"
 #include "houses/test_sun.h"
 #include "support/recording_notices.h"
 

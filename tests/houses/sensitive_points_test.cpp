@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "houses/sphere.h"
+#include "support/sphere.h"
 #include "library/cp866.h"
 #include "support/recording_notices.h"
 #include "time/sidereal.h"

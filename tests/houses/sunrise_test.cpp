@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "houses/sphere.h"
+#include "support/sphere.h"
 #include "houses/test_sun.h"
 #include "library/chart_record.h"
 #include "time/calendar.h"
