@@ -1,0 +1,254 @@
+#include "chart/chart_computation.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "bodies/body_angles.h"
+#include "chart/chart_points.h"
+#include "houses/house_system_names.h"
+#include "library/cp866.h"
+#include "support/paths.h"
+#include "support/recording_notices.h"
+#include "time/angles.h"
+#include "time/calendar.h"
+
+namespace dat2vlb {
+namespace {
+
+using testing::RecordingNotices;
+
+// A natal record as the converter fills it: 17 Jan 1956, 7:30 UT.
+ChartRecord NatalRecord(float latitude = 55.45f, std::uint8_t houseSystem = 1) {
+  ChartRecord r;
+  r.Day = 35489;
+  r.Time = 27000;
+  r.Longitude = 37.35f;
+  r.Latitude = latitude;
+  r.DeltaT = 31.36;
+  r.ChartKind = 1;
+  r.HouseSystem = houseSystem;
+  r.MidpointDay1 = -1;
+  r.MidpointDay2 = -1;
+  return r;
+}
+
+class ChartComputationTest : public ::testing::Test {
+ protected:
+  ChartComputationTest() : context_(std::make_unique<ChartContext>(notices_)) {
+    context_->bodies.ephemerisDirectorySetting = testing::SourcePath("data");
+  }
+  void Compute(ChartRecord& r, bool bodies = true, bool houses = true) { ComputeChart(*context_, r, bodies, houses); }
+  const ChartPoint& At(const ChartRecord& r, int i) { return r.Points[static_cast<std::size_t>(i)]; }
+
+  RecordingNotices notices_;
+  std::unique_ptr<ChartContext> context_;
+};
+
+TEST_F(ChartComputationTest, ANatalChartFillsPoints1To47) {
+  ChartRecord r = NatalRecord();
+  Compute(r);
+  for (int i = 1; i <= 46; ++i) {
+    EXPECT_NE(At(r, i).Longitude, NotComputed) << i;
+    EXPECT_GE(At(r, i).Longitude, 0.0) << i;
+    EXPECT_LT(At(r, i).Longitude, 360.0) << i;
+  }
+  EXPECT_EQ(At(r, 47).Longitude, 0.0);
+  for (int i = 48; i <= 55; ++i) EXPECT_EQ(At(r, i).Longitude, NotComputed) << i;
+  EXPECT_EQ(r.HouseSystem, 1);
+  EXPECT_TRUE(notices_.messages.empty());
+  EXPECT_EQ(context_->chart.nonFinitePoints, 0);
+  // Points 11..14 hold bodies 11, 10, 12, 13 in that order.
+  BodyState bodies;
+  bodies.ephemerisDirectorySetting = testing::SourcePath("data");
+  const double tt = 35489 + 27000 / 86400.0 + 31.36 / 86400.0;
+  const int bodyOf[] = {11, 10, 12, 13};
+  for (int i = 0; i < 4; ++i) {
+    BodyResult expected;
+    BodyPosition(bodies, 0, tt, bodyOf[i], expected, true);
+    EXPECT_DOUBLE_EQ(At(r, 11 + i).Longitude, expected.Longitude) << 11 + i;
+  }
+  EXPECT_EQ(At(r, 12).Speed, -0.053);  // the mean node
+  // The uniform points carry their fixed speeds.
+  EXPECT_EQ(At(r, 15).Speed, 0.1408);
+  EXPECT_EQ(std::fabs(At(r, 16).Speed), 0.0014333333333333);
+}
+
+TEST_F(ChartComputationTest, BeyondThePolarCircleEqualHousesFromTheMidheaven) {
+  ChartRecord polar = NatalRecord(70.30f);
+  Compute(polar);
+  ASSERT_EQ(notices_.messages.size(), 1u);
+  EXPECT_EQ(notices_.messages[0], Cp866("Система домов (") + HouseSystemNames(1) +
+                                      Cp866(") не работает на данной широте! Будет использована равнодомная система от MC."));
+  EXPECT_EQ(polar.HouseSystem, 4);
+  for (int n = 0; n < 12; ++n) {
+    EXPECT_NEAR(std::fabs(AngleDiff180(At(polar, 17 + n).Longitude,
+                                       Norm360(At(polar, 26).Longitude + (n - 9) * 30.0))),
+                0.0, 1e-9);
+  }
+  // Every chart at such a latitude shows the notice again; 66.56 exactly does not.
+  ChartRecord again = NatalRecord(70.30f);
+  Compute(again);
+  EXPECT_EQ(notices_.messages.size(), 2u);
+  ChartRecord limit = NatalRecord(66.3360f);  // 66 deg 33.6' = 66.56
+  Compute(limit);
+  EXPECT_EQ(notices_.messages.size(), 2u);
+  EXPECT_EQ(limit.HouseSystem, 1);
+}
+
+TEST_F(ChartComputationTest, MeridianAndMorinusWorkAtEightyDegrees) {
+  for (std::uint8_t system : {7, 10}) {
+    ChartRecord r = NatalRecord(80.0f, system);
+    Compute(r);
+    EXPECT_EQ(r.HouseSystem, system);
+    EXPECT_NE(At(r, 17).Longitude, NotComputed);
+  }
+  EXPECT_TRUE(notices_.messages.empty());
+}
+
+TEST_F(ChartComputationTest, LotsByDayAndByNight) {
+  ChartRecord r = NatalRecord();
+  Compute(r);
+  // Put the Sun on cusp 7 (house position 7.0, a day chart) and just before it
+  // (6.99..., a night chart), then compute the houses again.
+  auto lotsWithSunAt = [&](double sun) {
+    ChartRecord copy = r;
+    copy.Points[1].Longitude = sun;
+    Compute(copy, false, true);
+    return copy;
+  };
+  const ChartRecord day = lotsWithSunAt(At(r, 23).Longitude);
+  EXPECT_DOUBLE_EQ(day.Points[1].HousePosition, 7.0);
+  const double asc = At(day, 17).Longitude, sun = At(day, 1).Longitude, moon = At(day, 2).Longitude;
+  EXPECT_NEAR(At(day, 29).Longitude, Norm360(asc + moon - sun), 1e-9);
+  EXPECT_NEAR(At(day, 30).Longitude, Norm360(asc + At(day, 5).Longitude - At(day, 7).Longitude), 1e-9);
+
+  const ChartRecord night = lotsWithSunAt(Norm360(At(r, 23).Longitude - 0.01));
+  EXPECT_LT(night.Points[1].HousePosition, 7.0);
+  const double nsun = At(night, 1).Longitude;
+  EXPECT_NEAR(At(night, 29).Longitude, Norm360(asc + nsun - moon), 1e-9);
+  EXPECT_NEAR(At(night, 30).Longitude, Norm360(asc + At(night, 7).Longitude - At(night, 5).Longitude), 1e-9);
+}
+
+TEST_F(ChartComputationTest, TheSlowPointIsRetrogradeFurtherThan100DegreesFromTheSun) {
+  // The separation grows by about a degree a day; find the day it passes 100.
+  int checked = 0;
+  for (std::int32_t day = 50000; day < 51000 && checked < 2; ++day) {
+    ChartRecord r = NatalRecord();
+    r.Day = day;
+    r.Time = 0;
+    Compute(r, true, false);
+    const double separation = AngularSeparation(At(r, 16).Longitude, At(r, 1).Longitude);
+    if (std::fabs(separation - 100.0) > 0.6) continue;
+    EXPECT_EQ(At(r, 16).Speed > 0, separation <= 100.0) << separation;
+    ++checked;
+  }
+  EXPECT_EQ(checked, 2);
+}
+
+TEST_F(ChartComputationTest, AHeliocentricRecordReducesThePointsForTheRestOfTheRun) {
+  ChartRecord helio = NatalRecord();
+  helio.Heliocentric = 1;
+  Compute(helio);
+  EXPECT_EQ(helio.HouseSystem, 0);
+  for (int i : {11, 12, 14, 15, 16, 17, 26, 28, 29, 31, 32, 33, 46, 48, 55}) {
+    EXPECT_EQ(At(helio, i).Longitude, NotComputed) << i;
+  }
+  EXPECT_EQ(At(helio, 47).Longitude, 0.0);
+  EXPECT_NE(At(helio, 13).Longitude, NotComputed);  // Chiron stays
+  EXPECT_NE(At(helio, 34).Longitude, NotComputed);
+  // Bodies are heliocentric: the Sun's slot holds the Earth, about 1 AU away
+  // and moving about a degree a day; Mercury is never more than 0.47 AU from the Sun.
+  EXPECT_NEAR(At(helio, 1).Distance, 0.9837, 1e-3);
+  EXPECT_LT(At(helio, 3).Distance, 0.47);
+  EXPECT_EQ(context_->chart.PositionOptions, 0);
+
+  ChartRecord later = NatalRecord();
+  Compute(later);
+  for (int i : {11, 12, 14, 17, 29, 33, 46}) EXPECT_EQ(At(later, i).Longitude, NotComputed) << i;
+  EXPECT_GT(At(later, 3).Distance, 0.5);  // geocentric again
+  EXPECT_EQ(later.HouseSystem, 1);       // houses skipped, code kept
+}
+
+TEST_F(ChartComputationTest, WithoutHousesOnlyTheBodiesHousePositionsAreRefreshed) {
+  ChartRecord r = NatalRecord();
+  Compute(r);
+  ChartRecord moved = r;
+  for (int i = 17; i <= 28; ++i) moved.Points[static_cast<std::size_t>(i)].Longitude = Norm360(At(r, i).Longitude + 5.0);
+  moved.Points[29].HousePosition = 99.0;
+  Compute(moved, false, false);
+  for (int i = 1; i <= 16; ++i) {
+    EXPECT_DOUBLE_EQ(At(moved, i).HousePosition,
+                     HousePositionOf(std::span<const ChartPoint, 12>(&moved.Points[17], 12), At(moved, i).Longitude))
+        << i;
+  }
+  EXPECT_EQ(At(moved, 29).HousePosition, 99.0);
+  EXPECT_EQ(At(moved, 17).Longitude, Norm360(At(r, 17).Longitude + 5.0));
+}
+
+TEST_F(ChartComputationTest, ChartKindsAbove15AndKind15) {
+  ChartRecord r = NatalRecord();
+  r.ChartKind = 16;
+  Compute(r);
+  EXPECT_EQ(r.ChartKind, 1);
+
+  ChartRecord vertexOnly = NatalRecord();
+  vertexOnly.ChartKind = 15;
+  for (int i = 29; i <= 32; ++i) vertexOnly.Points[static_cast<std::size_t>(i)].Longitude = 123.0;
+  Compute(vertexOnly);
+  for (int i = 29; i <= 32; ++i) EXPECT_EQ(At(vertexOnly, i).Longitude, 123.0) << i;
+  EXPECT_NEAR(At(vertexOnly, 33).Longitude, At(r, 33).Longitude, 1e-9);
+}
+
+TEST_F(ChartComputationTest, ALineWithoutADateGetsNoChart) {
+  ChartRecord r = NatalRecord();
+  r.Day = -1;  // what the converter stores for an unreadable date
+  Compute(r);
+  for (int i = 1; i < 56; ++i) EXPECT_EQ(At(r, i).Longitude, NotComputed) << i;
+  EXPECT_TRUE(notices_.messages.empty());
+}
+
+TEST_F(ChartComputationTest, RecordsOfOtherOriginTakeTheirMomentsFromTheMidpointFields) {
+  // A chart computed normally gives the MC that a record without a date carries.
+  ChartRecord natal = NatalRecord();
+  Compute(natal);
+  ChartRecord midpoint = natal;
+  midpoint.Day = -1;
+  midpoint.MidpointDay1 = 35489;
+  midpoint.MidpointTime1 = 27000 - 3600;
+  midpoint.MidpointDay2 = 35489;
+  midpoint.MidpointTime2 = 27000 + 3600;
+  Compute(midpoint);
+  // The houses come from the stored MC, on the day of the midpoint moment.
+  EXPECT_NEAR(std::fabs(AngleDiff180(At(midpoint, 26).Longitude, At(natal, 26).Longitude)), 0.0, 1e-6);
+  EXPECT_NEAR(std::fabs(AngleDiff180(At(midpoint, 17).Longitude, At(natal, 17).Longitude)), 0.0, 0.01);
+  // Bodies are not computed again in this mode: they keep what the record held.
+  EXPECT_EQ(At(midpoint, 2).Longitude, At(natal, 2).Longitude);
+
+  // With only the first moment given, that moment alone counts (not its
+  // midpoint with day 0).
+  ChartRecord single = natal;
+  single.Day = -1;
+  single.MidpointDay1 = 35489;
+  single.MidpointTime1 = 27000;
+  single.MidpointDay2 = -1;
+  Compute(single);
+  EXPECT_NEAR(std::fabs(AngleDiff180(At(single, 17).Longitude, At(natal, 17).Longitude)), 0.0, 0.01);
+}
+
+TEST_F(ChartComputationTest, AnUnknownTimeOrPlaceGivesNoHousesButTheMidpoint) {
+  ChartRecord r = NatalRecord(55.45f, 0);
+  Compute(r);
+  for (int i = 17; i <= 33; ++i) {
+    if (i != 31) {
+      EXPECT_EQ(At(r, i).Longitude, NotComputed) << i;
+    }
+  }
+  EXPECT_NEAR(At(r, 31).Longitude, NearerMidpoint(At(r, 1).Longitude, At(r, 2).Longitude), 1e-12);
+  EXPECT_EQ(At(r, 31).HousePosition, NotComputed);
+  EXPECT_EQ(r.HouseSystem, 0);
+}
+
+}  // namespace
+}  // namespace dat2vlb
