@@ -2,6 +2,9 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <cmath>
 #include <optional>
@@ -47,28 +50,70 @@ bool IsRegularFile(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+// The names in `directory` ("" for the current one), read again only when
+// the directory has changed since they were last read. Within one file
+// search (`search`, 0 for none) a directory is checked for changes once.
+const std::vector<std::string>* NamesIn(std::vector<DirectoryListing>* listings, const std::string& directory,
+                                        unsigned long long search) {
+  const std::string path = directory.empty() ? "." : directory;
+  DirectoryListing* listing = nullptr;
+  if (listings != nullptr) {
+    for (DirectoryListing& known : *listings) {
+      if (known.path == path) listing = &known;
+    }
+    if (listing != nullptr && search != 0 && listing->checkedInSearch == search) {
+      return listing->names.empty() && listing->inode == 0 ? nullptr : &listing->names;
+    }
+  }
+  static thread_local DirectoryListing uncached;
+  if (listing == nullptr) listing = listings != nullptr ? &listings->emplace_back() : &uncached;
+  listing->path = path;
+  listing->checkedInSearch = search;
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+    listing->inode = 0;
+    listing->names.clear();
+    return nullptr;
+  }
+  if (listing->inode == info.st_ino && listing->changedSeconds == info.st_mtim.tv_sec &&
+      listing->changedNanoseconds == info.st_mtim.tv_nsec) {
+    return &listing->names;
+  }
+  DIR* handle = ::opendir(path.c_str());
+  if (handle == nullptr) {
+    listing->inode = 0;
+    listing->names.clear();
+    return nullptr;
+  }
+  listing->changedSeconds = info.st_mtim.tv_sec;
+  listing->changedNanoseconds = info.st_mtim.tv_nsec;
+  listing->inode = info.st_ino;
+  listing->names.clear();
+  while (const dirent* entry = ::readdir(handle)) listing->names.emplace_back(entry->d_name);
+  ::closedir(handle);
+  return &listing->names;
+}
+
 // The path of the regular file that `path` names, with the file name as it
 // is spelt in its directory ("planet.eph" for "PLANET.EPH"). An exact
 // spelling wins; among several other spellings the smallest name, so that
 // the choice does not depend on the order of the directory.
-std::optional<std::string> MatchExistingFile(const std::string& path) {
+std::optional<std::string> MatchExistingFile(const std::string& path, std::vector<DirectoryListing>* listings,
+                                             unsigned long long search) {
   const std::size_t slash = path.rfind('/');
   const std::string head = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
   const std::string fileName = slash == std::string::npos ? path : path.substr(slash + 1);
   if (fileName.empty()) return std::nullopt;
-  if (IsRegularFile(path)) return path;
-
-  DIR* directory = ::opendir(head.empty() ? "." : head.c_str());
-  if (directory == nullptr) return std::nullopt;
+  const std::vector<std::string>* names = NamesIn(listings, head, search);
+  if (names == nullptr) return std::nullopt;
   std::optional<std::string> best;
-  while (const dirent* entry = ::readdir(directory)) {
-    const std::string_view entryName = entry->d_name;
+  for (const std::string& entryName : *names) {
     if (!EqualIgnoringCase(entryName, fileName)) continue;
-    if (best && entryName >= std::string_view(*best).substr(head.size())) continue;
-    std::string candidate = head + std::string(entryName);
+    if (entryName == fileName && IsRegularFile(path)) return path;
+    if (best && std::string_view(entryName) >= std::string_view(*best).substr(head.size())) continue;
+    std::string candidate = head + entryName;
     if (IsRegularFile(candidate)) best = std::move(candidate);
   }
-  ::closedir(directory);
   return best;
 }
 
@@ -87,7 +132,8 @@ bool OpenBlockFile(EphemerisFileState& state, EphemerisKind kind, int block) {
   ++state.counters.fileOpens;
 
   if (kind == EphemerisKind::Asteroid) {
-    if (std::fseek(file, 0, SEEK_END) != 0 || std::ftell(file) != kAsteroidFileIntegers * 4) {
+    struct stat info {};
+    if (::fstat(::fileno(file), &info) != 0 || info.st_size != kAsteroidFileIntegers * 4) {
       open.file.reset();
       return false;
     }
@@ -96,43 +142,69 @@ bool OpenBlockFile(EphemerisFileState& state, EphemerisKind kind, int block) {
   return true;
 }
 
-using StepIntegers = std::array<std::int32_t, kMaxIntegersPerStep>;
+// Where the step at `stepJulianDate` (0h of a date) lies: its block and the
+// index of its first integer in the block file.
+struct StepLocation {
+  int block;
+  long firstInteger;
+};
 
-// Reads and decodes the step at `stepJulianDate` (0h of a date).
-bool ReadStep(EphemerisFileState& state, EphemerisKind kind, double stepJulianDate, StepIntegers& step) {
+StepLocation LocateStep(EphemerisKind kind, double stepJulianDate) {
   const EphemerisKindInfo& info = KindInfo(kind);
   const auto day = static_cast<std::int64_t>(stepJulianDate - 0.5);  // exact: the date ends in .5
   std::int64_t block = day / kBlockDays;
   if (day % kBlockDays < 0) --block;  // rounded towards minus infinity
   const std::int64_t dayInBlock = day - block * kBlockDays;
-  const long firstInteger = static_cast<long>(dayInBlock / info.stepDays) * info.integersPerStep;
+  return {static_cast<int>(block), static_cast<long>(dayInBlock / info.stepDays) * info.integersPerStep};
+}
 
-  if (!OpenBlockFile(state, kind, static_cast<int>(block))) return false;
-  std::FILE* file = state.files[static_cast<int>(kind)].file.get();
-  if (std::fseek(file, firstInteger * 4, SEEK_SET) != 0) return false;
-
-  std::array<unsigned char, kMaxIntegersPerStep * 4> bytes{};
-  const std::size_t wanted = static_cast<std::size_t>(info.integersPerStep) * 4;
-  if (std::fread(bytes.data(), 1, wanted, file) != wanted) return false;
-  for (int i = 0; i < info.integersPerStep; ++i) {
-    const unsigned char* b = &bytes[static_cast<std::size_t>(4 * i)];
-    const std::uint32_t bigEndian = (std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) |
-                                    (std::uint32_t{b[2]} << 8) | std::uint32_t{b[3]};
-    step[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(bigEndian);
+// Reads `steps` consecutive steps from the kind's file of `block`, from
+// integer `firstInteger` on, into block.steps[first...]. The integers are
+// stored most significant byte first.
+bool ReadSteps(EphemerisFileState& state, EphemerisKind kind, int block, long firstInteger, int first, int steps,
+               StepBlock& into) {
+  if (!OpenBlockFile(state, kind, block)) return false;
+  const int fd = ::fileno(state.files[static_cast<int>(kind)].file.get());
+  const int perStep = KindInfo(kind).integersPerStep;
+  std::array<unsigned char, 6 * kMaxIntegersPerStep * 4> bytes{};
+  const auto wanted = static_cast<std::size_t>(steps * perStep * 4);
+  std::size_t got = 0;
+  while (got < wanted) {
+    const ssize_t n = ::pread(fd, bytes.data() + got, wanted - got, static_cast<off_t>(firstInteger) * 4 + static_cast<off_t>(got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;  // a read error, or the file ends before the step
+    got += static_cast<std::size_t>(n);
   }
-  ++state.counters.stepReads;
+  for (int g = 0; g < steps; ++g) {
+    for (int i = 0; i < perStep; ++i) {
+      const unsigned char* b = &bytes[static_cast<std::size_t>(4 * (g * perStep + i))];
+      const std::uint32_t bigEndian = (std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) |
+                                      (std::uint32_t{b[2]} << 8) | std::uint32_t{b[3]};
+      into.steps[static_cast<std::size_t>(first + g)][static_cast<std::size_t>(i)] = static_cast<std::int32_t>(bigEndian);
+    }
+    ++state.counters.stepReads;
+  }
   return true;
 }
 
-// Reads the six steps around `t0` into the kind's block. On any failure the
-// block stays without a key, so none of it is used.
+// Reads the six steps around `t0` into the kind's block: with one read when
+// they lie in one block file, step by step when the window crosses into the
+// next file. On any failure the block stays without a key, so none of it is
+// used.
 bool ReadStepBlock(EphemerisFileState& state, EphemerisKind kind, double t0) {
   StepBlock& block = state.blocks[static_cast<int>(kind)];
   block.key = 1.7e308;
   ++state.counters.blockReads;
   const double h = KindInfo(kind).stepDays;
-  for (int g = 0; g < 6; ++g) {
-    if (!ReadStep(state, kind, t0 + (g - 2) * h, block.steps[static_cast<std::size_t>(g)])) return false;
+  const StepLocation first = LocateStep(kind, t0 - 2 * h);
+  const StepLocation last = LocateStep(kind, t0 + 3 * h);
+  if (first.block == last.block) {
+    if (!ReadSteps(state, kind, first.block, first.firstInteger, 0, 6, block)) return false;
+  } else {
+    for (int g = 0; g < 6; ++g) {
+      const StepLocation step = LocateStep(kind, t0 + (g - 2) * h);
+      if (!ReadSteps(state, kind, step.block, step.firstInteger, g, 1, block)) return false;
+    }
   }
   block.key = t0;
   return true;
@@ -184,13 +256,14 @@ std::string FindEphemerisFile(const EphemerisFileState& state, EphemerisKind kin
       names.name,        names.alias,           directory + names.name, directory + names.alias,
       names.alternative, directory + names.alternative,
   };
+  const unsigned long long search = ++state.fileSearches;
   for (const std::string& candidate : candidates) {
-    if (auto found = MatchExistingFile(candidate)) return *found;
+    if (auto found = MatchExistingFile(candidate, &state.listings, search)) return *found;
   }
   return names.name;
 }
 
-bool FileExists(const std::string& path) { return MatchExistingFile(path).has_value(); }
+bool FileExists(const std::string& path) { return MatchExistingFile(path, nullptr, 0).has_value(); }
 
 std::string DirectoryPrefix(std::string_view directory) {
   if (directory.size() < 2) return {};

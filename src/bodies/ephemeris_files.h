@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "library/counted_string.h"
 
@@ -92,6 +93,20 @@ struct EphemerisCounters {
   long stepReads = 0;   // single steps read successfully
 };
 
+// The names in a directory, as last read, and the change time of the
+// directory they were read at: a directory is read again only when it has
+// changed since.
+struct DirectoryListing {
+  std::string path;
+  long long changedSeconds = 0;
+  long long changedNanoseconds = 0;
+  unsigned long long inode = 0;
+  std::vector<std::string> names;
+  // The file search during which the directory was last checked for changes:
+  // one search checks each directory once.
+  unsigned long long checkedInSearch = 0;
+};
+
 // Everything the reader keeps between calls. Create one per run.
 struct EphemerisFileState {
   // Where the files are looked for after the current directory.
@@ -100,6 +115,10 @@ struct EphemerisFileState {
   std::array<OpenEphemerisFile, kEphemerisKindCount> files;
   EverettCoefficients coefficients;
   EphemerisCounters counters;
+  // The directories searched for files without regard to case. A cache, so
+  // that looking a file up does not read the whole directory every time.
+  mutable std::vector<DirectoryListing> listings;
+  mutable unsigned long long fileSearches = 0;
 };
 
 struct TabulatedResult {

@@ -1,13 +1,61 @@
 #include "bodies/inner_planets.h"
 
 #include <cmath>
+#include <vector>
 
+#include "bodies/angle_multiples.h"
 #include "bodies/body_angles.h"
 #include "library/real6.h"
 #include "time/angles.h"
 
 namespace dat2vlb {
 namespace {
+
+// The cosines and sines of the two phases of a perturbation record.
+struct PhaseCosSin {
+  CosSin longitude;
+  CosSin radius;
+};
+
+PhaseCosSin ComputePhases(const PerturbationRecord& term) {
+  return {{CosDeg(term.Pl), SinDeg(term.Pl)}, {CosDeg(term.Pr), SinDeg(term.Pr)}};
+}
+
+// The phases of the records of the four built-in series, computed once.
+class BuiltInSeriesPhases {
+ public:
+  BuiltInSeriesPhases() {
+    for (const PerturbationRecord* table : {kEarthPerturbations, kMercuryPerturbations, kVenusPerturbations,
+                                            kMarsPerturbations}) {
+      Series series{table, {}};
+      for (const PerturbationRecord* term = table; term->k1 != kEndOfSeries; ++term) {
+        series.phases.push_back(ComputePhases(*term));
+      }
+      series_.push_back(std::move(series));
+    }
+  }
+
+  // The phases of the records of `table`, or nullptr for a series of
+  // another origin.
+  const std::vector<PhaseCosSin>* Of(const PerturbationRecord* table) const {
+    for (const Series& series : series_) {
+      if (series.first == table) return &series.phases;
+    }
+    return nullptr;
+  }
+
+ private:
+  struct Series {
+    const PerturbationRecord* first;
+    std::vector<PhaseCosSin> phases;
+  };
+  std::vector<Series> series_;
+};
+
+const std::vector<PhaseCosSin>* BuiltInPhasesOf(const PerturbationRecord* table) {
+  static const BuiltInSeriesPhases phases;
+  return phases.Of(table);
+}
 
 // Below this distance from pi the eccentric anomaly counts as pi (the
 // half-angle tangent is useless there); the same margin marks the quadrant
@@ -104,12 +152,25 @@ double KeplerSolve(double meanAnomalyDeg, double e, double toleranceDeg) {
 
 void ApplyPerturbations(const PerturbationRecord* table, const std::array<double, 16>& arguments,
                         double& longitude, double& radius, double dl0, double dr0, double meanAnomalyDeg) {
+  // Each term is Al cos(Pl - theta) = Al (cos Pl cos theta + sin Pl sin theta),
+  // theta = k1 A[idx] + k2 M', with the multiples of the arguments at hand.
+  std::array<AngleMultiples, 16> argumentMultiples;
+  std::array<bool, 16> prepared{};
+  const AngleMultiples anomaly(DegToRad(meanAnomalyDeg));
+  const std::vector<PhaseCosSin>* builtInPhases = BuiltInPhasesOf(table);
   double sumLongitude = dl0;
   double sumRadius = dr0;
   for (const PerturbationRecord* term = table; term->k1 != kEndOfSeries; ++term) {
-    const double theta = term->k1 * arguments[term->idx] + term->k2 * meanAnomalyDeg;
-    sumLongitude += term->Al * CosDeg(term->Pl - theta);
-    sumRadius += term->Ar * CosDeg(term->Pr - theta);
+    const auto idx = static_cast<std::size_t>(term->idx);
+    if (!prepared[idx]) {
+      argumentMultiples[idx].Set(DegToRad(arguments[idx]));
+      prepared[idx] = true;
+    }
+    const CosSin theta = Add(argumentMultiples[idx].Of(term->k1), anomaly.Of(term->k2));
+    const PhaseCosSin phases =
+        builtInPhases ? (*builtInPhases)[static_cast<std::size_t>(term - table)] : ComputePhases(*term);
+    sumLongitude += term->Al * (phases.longitude.cos * theta.cos + phases.longitude.sin * theta.sin);
+    sumRadius += term->Ar * (phases.radius.cos * theta.cos + phases.radius.sin * theta.sin);
   }
   radius *= std::pow(10.0, sumRadius * 1e-9);
   longitude += sumLongitude / 3600.0;

@@ -166,7 +166,10 @@ KeplerOrbitSlot KeplerOrbit(int entry, double T) {
   ReduceToPeriod(M, kTwoPi);
   const double e = Polynomial(el.e0, el.e1, el.e2, T);
   double E = M;
-  for (int i = 0; i < kKeplerIterations; ++i) E = M + e * std::sin(E);
+  // On a circle (the transneptunian points) every iteration gives M itself.
+  if (e != 0.0) {
+    for (int i = 0; i < kKeplerIterations; ++i) E = M + e * std::sin(E);
+  }
 
   const double omega = DegToRad(Polynomial(el.w0, el.w1, el.w2, T));
   const double node = DegToRad(Polynomial(el.N0, el.N1, el.N2, T));

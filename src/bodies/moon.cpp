@@ -97,8 +97,13 @@ LunarArguments ComputeLunarArguments(const MeanElements& elements) {
   a.MeanLongitude = moon.L;
   a.DeltaL = c.L;
   a.Planetary = PlanetaryTerms(a.d);
+  a.lMultiples.Set(a.l);
+  a.lSunMultiples.Set(a.lSun);
+  a.FMultiples.Set(a.F);
+  a.DMultiples.Set(a.D);
   return a;
 }
+
 
 double MainTermFactor(const LunarArguments& a, int ms, int mF) {
   double factor = 1.0;
@@ -117,24 +122,21 @@ double ComplementaryTermArgument(const LunarArguments& a, int ml, int ms, int mF
 }
 
 double LatitudeTermN(const LunarArguments& a) {
-  const double l = a.l;
-  const double A1 = a.F - 2.0 * a.D;
-  const double A2 = a.F - 4.0 * a.D;
-  return -526.069 * std::sin(A1) - 3.352 * std::sin(A2) + 44.297 * std::sin(l + A1) - 6.0 * std::sin(l + A2) +
-         20.599 * std::sin(a.F - l) - 30.598 * std::sin(A1 - l) - 24.649 * std::sin(a.F - 2.0 * l) -
-         2.0 * std::sin(A1 - 2.0 * l) - 22.571 * std::sin(a.lSun + A1) + 10.985 * std::sin(A1 - a.lSun);
+  // With A1 = F - 2D and A2 = F - 4D.
+  auto sine = [&](int ml, int ms, int mF, int mD) { return LunarAngle(a, ml, ms, mF, mD).sin; };
+  return -526.069 * sine(0, 0, 1, -2) - 3.352 * sine(0, 0, 1, -4) + 44.297 * sine(1, 0, 1, -2) -
+         6.0 * sine(1, 0, 1, -4) + 20.599 * sine(-1, 0, 1, 0) - 30.598 * sine(-1, 0, 1, -2) -
+         24.649 * sine(-2, 0, 1, 0) - 2.0 * sine(-2, 0, 1, -2) - 22.571 * sine(0, 1, 1, -2) +
+         10.985 * sine(0, -1, 1, -2);
 }
 
 double LatitudeTermQ(const LunarArguments& a) {
-  const double l = a.l;
-  const double ls = a.lSun;
-  const double D = a.D;
-  return -0.725 * std::cos(D) + 0.601 * std::cos(2.0 * D) + 0.394 * std::cos(3.0 * D) -
-         0.445 * std::cos(l + 4.0 * D) + 0.455 * std::cos(l + D) + 5.679 * std::cos(2.0 * l - 2.0 * D) -
-         1.3 * std::cos(3.0 * l) - 1.302 * std::cos(ls) - 0.416 * std::cos(ls - 4.0 * D) -
-         0.74 * std::cos(2.0 * ls - 2.0 * D) + 0.787 * std::cos(l + ls + 2.0 * D) + 0.461 * std::cos(l + ls) +
-         2.056 * std::cos(l + ls - 2.0 * D) - 0.471 * std::cos(l + ls - 4.0 * D) -
-         0.443 * std::cos(ls - l + 2.0 * D) + 0.679 * std::cos(ls - l) - 1.54 * std::cos(ls - l - 2.0 * D);
+  auto cosine = [&](int ml, int ms, int mD) { return LunarAngle(a, ml, ms, 0, mD).cos; };
+  return -0.725 * cosine(0, 0, 1) + 0.601 * cosine(0, 0, 2) + 0.394 * cosine(0, 0, 3) - 0.445 * cosine(1, 0, 4) +
+         0.455 * cosine(1, 0, 1) + 5.679 * cosine(2, 0, -2) - 1.3 * cosine(3, 0, 0) - 1.302 * cosine(0, 1, 0) -
+         0.416 * cosine(0, 1, -4) - 0.74 * cosine(0, 2, -2) + 0.787 * cosine(1, 1, 2) + 0.461 * cosine(1, 1, 0) +
+         2.056 * cosine(1, 1, -2) - 0.471 * cosine(1, 1, -4) - 0.443 * cosine(-1, 1, 2) + 0.679 * cosine(-1, 1, 0) -
+         1.54 * cosine(-1, 1, -2);
 }
 
 double LatitudeFromArgument(double S, double K, double g, double N) {
@@ -148,16 +150,16 @@ LunarCoordinates LunarPosition(const MeanElements& elements) {
   double sumS = 0.0;
   double sumP = 0.0;
   for (const MainLunarTerm& term : kMainLunarSeries) {
-    const double theta = MainTermArgument(a, term.ml, term.ms, term.mF, term.mD);
-    const double s = std::sin(theta) * MainTermFactor(a, term.ms, term.mF);
+    const CosSin theta = LunarAngle(a, term.ml, term.ms, term.mF, term.mD);
+    const double s = theta.sin * MainTermFactor(a, term.ms, term.mF);
     sumL += term.cL * s;
     sumS += term.cS * s;
-    sumP += term.cP * std::cos(theta);
+    sumP += term.cP * theta.cos;
   }
   double sum2 = 0.0;
   for (const ComplementaryLunarTerm& term : kComplementaryLunarSeries) {
     if (term.ml == kLunarSeriesEnd) break;
-    sum2 += term.coefficient * std::sin(ComplementaryTermArgument(a, term.ml, term.ms, term.mF, term.mD));
+    sum2 += term.coefficient * LunarAngle(a, term.ml, term.ms, term.mF, term.mD).sin;
   }
 
   LunarCoordinates p;

@@ -5,6 +5,7 @@
 // the caller adds the nutation.
 #pragma once
 
+#include "bodies/angle_multiples.h"
 #include "bodies/mean_elements.h"
 
 namespace dat2vlb {
@@ -68,9 +69,16 @@ struct LunarArguments {
   double MeanLongitude = 0.0;   // L of the Moon, degrees
   double DeltaL = 0.0;     // long-period correction of the mean longitude, arcseconds
   double Planetary = 0.0;  // planetary terms of the longitude, arcseconds
+  // The multiples of l, l', F and D, for the series.
+  AngleMultiples lMultiples, lSunMultiples, FMultiples, DMultiples;
 };
 
 LunarArguments ComputeLunarArguments(const MeanElements& elements);
+
+// cos and sin of ml*l + ms*l' + mF*F + mD*D.
+inline CosSin LunarAngle(const LunarArguments& a, int ml, int ms, int mF, int mD) {
+  return Add(Add(a.lMultiples.Of(ml), a.lSunMultiples.Of(ms)), Add(a.FMultiples.Of(mF), a.DMultiples.Of(mD)));
+}
 
 // The factor a main-series sine takes for these multiples.
 double MainTermFactor(const LunarArguments& a, int ms, int mF);

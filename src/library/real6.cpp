@@ -1,5 +1,6 @@
 #include "library/real6.h"
 
+#include <bit>
 #include <cmath>
 
 namespace dat2vlb {
@@ -28,26 +29,36 @@ double Real6::MaxMagnitude() {
 
 double Real6::MinMagnitude() { return std::ldexp(1.0, 1 - kBias); }
 
+// Both conversions work on the bits of the IEEE double: a Real6 is a double
+// with a narrower exponent and the lower 13 bits of the fraction dropped.
+namespace {
+constexpr int kDoubleBias = 1023;
+constexpr int kDroppedBits = 52 - kMantissaBits;  // 13
+constexpr std::uint64_t kDroppedMask = (std::uint64_t{1} << kDroppedBits) - 1;
+constexpr std::uint64_t kHalfDropped = std::uint64_t{1} << (kDroppedBits - 1);
+}  // namespace
+
 Real6 Real6::FromDouble(double value) {
-  if (std::isnan(value) || value == 0.0) return Real6(Bytes{});
-  const bool negative = std::signbit(value);
-  const double magnitude = std::fabs(value);
-  if (magnitude > MaxMagnitude()) {
-    return Real6(Pack(255, kMantissaLimit - 1, negative));
+  const auto bits = std::bit_cast<std::uint64_t>(value);
+  const bool negative = (bits >> 63) != 0;
+  const int doubleExponent = static_cast<int>((bits >> 52) & 0x7FF);
+  const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+  if (doubleExponent == 0x7FF) {  // infinity saturates, NaN becomes zero
+    return fraction != 0 ? Real6(Bytes{}) : Real6(Pack(255, kMantissaLimit - 1, negative));
   }
-  int binaryExponent = 0;
-  const double fraction = std::frexp(magnitude, &binaryExponent);  // [0.5, 1)
-  // magnitude = (2 * fraction) * 2^(binaryExponent - 1), and 2 * fraction is in [1, 2).
-  // The scaling is exact; nearbyint rounds half to even.
-  double scaledMantissa = std::nearbyint((2.0 * fraction - 1.0) * static_cast<double>(kMantissaLimit));
-  int exponent = binaryExponent - 1 + kBias;
-  if (scaledMantissa >= static_cast<double>(kMantissaLimit)) {
-    scaledMantissa = 0.0;
+  if (doubleExponent == 0) return Real6(Bytes{});  // zero and subnormals are far below the range
+  std::uint64_t mantissa = fraction >> kDroppedBits;
+  const std::uint64_t dropped = fraction & kDroppedMask;
+  // Round to nearest, ties to an even mantissa.
+  if (dropped > kHalfDropped || (dropped == kHalfDropped && (mantissa & 1) != 0)) ++mantissa;
+  int exponent = doubleExponent - kDoubleBias + kBias;
+  if (mantissa == kMantissaLimit) {
+    mantissa = 0;
     ++exponent;
   }
   if (exponent > 255) return Real6(Pack(255, kMantissaLimit - 1, negative));
   if (exponent < 1) return Real6(Bytes{});
-  return Real6(Pack(exponent, static_cast<std::uint64_t>(scaledMantissa), negative));
+  return Real6(Pack(exponent, mantissa, negative));
 }
 
 double Real6::ToDouble() const {
@@ -55,11 +66,10 @@ double Real6::ToDouble() const {
   if (exponent == 0) return 0.0;
   std::uint64_t mantissa = 0;
   for (int i = 4; i >= 0; --i) mantissa = (mantissa << 8) | bytes_[1 + i];
-  const bool negative = (mantissa >> kMantissaBits) & 1;
+  const std::uint64_t sign = (mantissa >> kMantissaBits) & 1;
   mantissa &= kMantissaLimit - 1;
-  const double magnitude =
-      std::ldexp(1.0 + static_cast<double>(mantissa) / static_cast<double>(kMantissaLimit), exponent - kBias);
-  return negative ? -magnitude : magnitude;
+  const auto doubleExponent = static_cast<std::uint64_t>(exponent - kBias + kDoubleBias);
+  return std::bit_cast<double>((sign << 63) | (doubleExponent << 52) | (mantissa << kDroppedBits));
 }
 
 }  // namespace dat2vlb

@@ -1,0 +1,69 @@
+// Cost of one chart: the 26 bodies of one moment through the dispatcher (with
+// the shipped ephemeris files and with the built-in fallbacks only), and the
+// whole chart computation of one record.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string_view>
+
+#include "bodies/body_position.h"
+#include "chart/chart_computation.h"
+#include "ui/notices.h"
+
+namespace {
+
+class SilentNotices : public dat2vlb::Notices {
+ public:
+  void ShowStatus(std::string_view, std::string_view) override {}
+  void ClearStatus() override {}
+  void ShowMessage(std::string_view) override {}
+  void Pause(int) override {}
+};
+
+const std::string kShippedData = std::string(DAT2VLB_SOURCE_DIR) + "/data";
+const std::string kNoData = "/nonexistent-ephemeris-directory";
+
+// Every chart at a new moment, a few days apart, so that the caches of the
+// Earth and the mean elements are missed as in a real run, and the
+// ephemeris windows are read again every 20 (asteroids) or 80 days.
+void AllBodiesOfOneMoment(benchmark::State& state, const std::string& directory) {
+  auto bodies = std::make_unique<dat2vlb::BodyState>();
+  bodies->ephemerisDirectorySetting = directory;
+  double mjd = 40000.123;
+  dat2vlb::BodyResult result;
+  for (auto _ : state) {
+    mjd += 3.7;
+    for (int body = 0; body < dat2vlb::kBodyCount; ++body) {
+      dat2vlb::BodyPosition(*bodies, 0, mjd, body, result, true);
+      benchmark::DoNotOptimize(result);
+    }
+  }
+}
+BENCHMARK_CAPTURE(AllBodiesOfOneMoment, with_ephemeris_files, kShippedData)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(AllBodiesOfOneMoment, builtin_theories_only, kNoData)->Unit(benchmark::kMicrosecond);
+
+// One converter chart: bodies, own points, Placidus houses, lots and angles.
+void ComputeOneChart(benchmark::State& state) {
+  SilentNotices notices;
+  auto context = std::make_unique<dat2vlb::ChartContext>(notices);
+  context->bodies.ephemerisDirectorySetting = kShippedData;
+  dat2vlb::ChartRecord record;
+  record.Day = 40000;
+  record.Longitude = 37.35f;
+  record.Latitude = 55.45f;
+  record.DeltaT = 40.0;
+  record.ChartKind = 1;
+  record.HouseSystem = 1;
+  record.MidpointDay1 = record.MidpointDay2 = -1;
+  for (auto _ : state) {
+    record.Day += 3;
+    record.Time = (record.Time + 7919) % 86400;
+    record.HouseSystem = 1;
+    dat2vlb::ComputeChart(*context, record, true, true);
+    benchmark::DoNotOptimize(record);
+  }
+}
+BENCHMARK(ComputeOneChart)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
