@@ -57,16 +57,13 @@ const std::vector<std::string>* NamesIn(std::vector<DirectoryListing>* listings,
                                         unsigned long long search) {
   const std::string path = directory.empty() ? "." : directory;
   DirectoryListing* listing = nullptr;
-  if (listings != nullptr) {
-    for (DirectoryListing& known : *listings) {
-      if (known.path == path) listing = &known;
-    }
-    if (listing != nullptr && search != 0 && listing->checkedInSearch == search) {
-      return listing->names.empty() && listing->inode == 0 ? nullptr : &listing->names;
-    }
+  for (DirectoryListing& known : *listings) {
+    if (known.path == path) listing = &known;
   }
-  static thread_local DirectoryListing uncached;
-  if (listing == nullptr) listing = listings != nullptr ? &listings->emplace_back() : &uncached;
+  if (listing != nullptr && search != 0 && listing->checkedInSearch == search) {
+    return listing->names.empty() && listing->inode == 0 ? nullptr : &listing->names;
+  }
+  if (listing == nullptr) listing = &listings->emplace_back();
   listing->path = path;
   listing->checkedInSearch = search;
   struct stat info {};
@@ -263,7 +260,10 @@ std::string FindEphemerisFile(const EphemerisFileState& state, EphemerisKind kin
   return names.name;
 }
 
-bool FileExists(const std::string& path) { return MatchExistingFile(path, nullptr, 0).has_value(); }
+bool FileExists(const std::string& path) {
+  std::vector<DirectoryListing> listing;  // read afresh: nothing is kept
+  return MatchExistingFile(path, &listing, 0).has_value();
+}
 
 std::string DirectoryPrefix(std::string_view directory) {
   if (directory.size() < 2) return {};
