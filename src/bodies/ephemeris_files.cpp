@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -72,7 +73,7 @@ const std::vector<std::string>* NamesIn(std::vector<DirectoryListing>* listings,
     listing->names.clear();
     return nullptr;
   }
-  if (listing->inode == info.st_ino && listing->changedSeconds == info.st_mtim.tv_sec &&
+  if (!listing->recentlyChanged && listing->inode == info.st_ino && listing->changedSeconds == info.st_mtim.tv_sec &&
       listing->changedNanoseconds == info.st_mtim.tv_nsec) {
     return &listing->names;
   }
@@ -88,6 +89,11 @@ const std::vector<std::string>* NamesIn(std::vector<DirectoryListing>* listings,
   listing->names.clear();
   while (const dirent* entry = ::readdir(handle)) listing->names.emplace_back(entry->d_name);
   ::closedir(handle);
+  // Change times are kept to the tick of a coarse clock: a file added in the
+  // same tick as this reading would leave the change time as it is.
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  listing->recentlyChanged = now.tv_sec - info.st_mtim.tv_sec < 2;
   return &listing->names;
 }
 

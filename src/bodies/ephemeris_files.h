@@ -102,6 +102,9 @@ struct DirectoryListing {
   long long changedNanoseconds = 0;
   unsigned long long inode = 0;
   std::vector<std::string> names;
+  // The directory had changed less than two seconds before it was read: its
+  // change time may not tell a later change apart, so it is read again.
+  bool recentlyChanged = true;
   // The file search during which the directory was last checked for changes:
   // one search checks each directory once.
   unsigned long long checkedInSearch = 0;
