@@ -156,14 +156,14 @@ void ApplyPerturbations(const PerturbationRecord* table, const std::array<double
   // theta = k1 A[idx] + k2 M', with the multiples of the arguments at hand.
   std::array<AngleMultiples, 16> argumentMultiples;
   std::array<bool, 16> prepared{};
-  const AngleMultiples anomaly(DegToRad(meanAnomalyDeg));
+  const AngleMultiples anomaly(DegToRad(meanAnomalyDeg));  // the series reach 24 M'
   const std::vector<PhaseCosSin>* builtInPhases = BuiltInPhasesOf(table);
   double sumLongitude = dl0;
   double sumRadius = dr0;
   for (const PerturbationRecord* term = table; term->k1 != kEndOfSeries; ++term) {
     const auto idx = static_cast<std::size_t>(term->idx);
     if (!prepared[idx]) {
-      argumentMultiples[idx].Set(DegToRad(arguments[idx]));
+      argumentMultiples[idx].Set(DegToRad(arguments[idx]), 20);  // the series reach 19 A
       prepared[idx] = true;
     }
     const CosSin theta = Add(argumentMultiples[idx].Of(term->k1), anomaly.Of(term->k2));

@@ -97,10 +97,11 @@ LunarArguments ComputeLunarArguments(const MeanElements& elements) {
   a.MeanLongitude = moon.L;
   a.DeltaL = c.L;
   a.Planetary = PlanetaryTerms(a.d);
-  a.lMultiples.Set(a.l);
-  a.lSunMultiples.Set(a.lSun);
-  a.FMultiples.Set(a.F);
-  a.DMultiples.Set(a.D);
+  // The series reach 4 l, 3 l', 4 F and 6 D.
+  a.lMultiples.Set(a.l, 4);
+  a.lSunMultiples.Set(a.lSun, 3);
+  a.FMultiples.Set(a.F, 4);
+  a.DMultiples.Set(a.D, 6);
   return a;
 }
 
