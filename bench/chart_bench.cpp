@@ -9,17 +9,11 @@
 
 #include "bodies/body_position.h"
 #include "chart/chart_computation.h"
-#include "ui/notices.h"
+#include "silent_notices.h"
 
 namespace {
 
-class SilentNotices : public dat2vlb::Notices {
- public:
-  void ShowStatus(std::string_view, std::string_view) override {}
-  void ClearStatus() override {}
-  void ShowMessage(std::string_view) override {}
-  void Pause(int) override {}
-};
+using dat2vlb::bench::SilentNotices;
 
 const std::string kShippedData = std::string(DAT2VLB_SOURCE_DIR) + "/data";
 const std::string kNoData = "/nonexistent-ephemeris-directory";

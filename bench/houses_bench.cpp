@@ -7,17 +7,11 @@
 
 #include "houses/house_cusps.h"
 #include "houses/sensitive_points.h"
-#include "ui/notices.h"
+#include "silent_notices.h"
 
 namespace {
 
-class SilentNotices : public dat2vlb::Notices {
- public:
-  void ShowStatus(std::string_view, std::string_view) override {}
-  void ClearStatus() override {}
-  void ShowMessage(std::string_view) override {}
-  void Pause(int) override {}
-};
+using dat2vlb::bench::SilentNotices;
 
 class NoSun : public dat2vlb::SunSource {
  public:

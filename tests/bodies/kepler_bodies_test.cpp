@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/error_figures.h"
+
 #include <cmath>
 
 #include "bodies/body_angles.h"
@@ -134,17 +136,7 @@ TEST(KeplerPosition, DistanceIsShortenedByTheCosineOfTheLatitude) {
 
 // --- Accuracy against the reference extracts (degrees) --------------------
 
-struct Figures {
-  double max = 0.0;
-  double sumSquares = 0.0;
-  int count = 0;
-  void Add(double x) {
-    max = std::fmax(max, std::fabs(x));
-    sumSquares += x * x;
-    ++count;
-  }
-  double Rms() const { return std::sqrt(sumSquares / count); }
-};
+using Figures = testing::ErrorFigures;
 
 struct BodyBounds {
   const char* name;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/error_figures.h"
+
 #include <cmath>
 #include <map>
 #include <vector>
@@ -196,17 +198,7 @@ TEST(AnalyticOuterPlanet, HeliocentricDailyMotionFollowsTheAreaLaw) {
 
 // --- Accuracy against the reference extracts ------------------------------
 
-struct Figures {
-  double max = 0.0;
-  double sumSquares = 0.0;
-  int count = 0;
-  void Add(double x) {
-    max = std::fmax(max, std::fabs(x));
-    sumSquares += x * x;
-    ++count;
-  }
-  double Rms() const { return std::sqrt(sumSquares / count); }
-};
+using Figures = testing::ErrorFigures;
 
 struct Window {
   double first, last;
