@@ -8,6 +8,7 @@
 #include "bodies/body_angles.h"
 #include "chart/chart_points.h"
 #include "houses/house_system_names.h"
+#include "houses/sunrise.h"
 #include "library/cp866.h"
 #include "support/paths.h"
 #include "support/recording_notices.h"
@@ -248,6 +249,31 @@ TEST_F(ChartComputationTest, AnUnknownTimeOrPlaceGivesNoHousesButTheMidpoint) {
   EXPECT_NEAR(At(r, 31).Longitude, NearerMidpoint(At(r, 1).Longitude, At(r, 2).Longitude), 1e-12);
   EXPECT_EQ(At(r, 31).HousePosition, NotComputed);
   EXPECT_EQ(r.HouseSystem, 0);
+}
+
+TEST_F(ChartComputationTest, DayArcSystemsTakeTheSunOfTheBodyComputation) {
+  // Moscow, 17 Jan 1956: find sunrise with the chart's own Sun, then compute
+  // Brahmagupta and Medical houses for a chart at that moment.
+  SiderealState sidereal;
+  const double longitude = 37.0 + 35.0 / 60.0, latitude = 55.75;
+  const SunEvents events = SunRiseSet(context_->sun, sidereal, 35489, 0.0, latitude, longitude);
+  ASSERT_GE(events.rise, 0);
+  ASSERT_GT(events.set, events.rise);
+  for (std::uint8_t system : {17, 18}) {
+    ChartRecord r = NatalRecord(55.45f, system);
+    r.Time = events.rise;
+    r.DeltaT = 0.0;  // the search asks for the Sun at the UT moment itself
+    Compute(r);
+    ASSERT_EQ(r.HouseSystem, system);
+    // At sunrise the first cusp is the Sun's own longitude.
+    EXPECT_NEAR(std::fabs(AngleDiff180(At(r, 17).Longitude, At(r, 1).Longitude)), 0.0, 0.01) << int{system};
+    for (int n = 0; n < 12; ++n) EXPECT_NE(At(r, 17 + n).Longitude, NotComputed) << int{system} << " cusp " << n + 1;
+  }
+  // Medical houses are equal houses from that first cusp.
+  ChartRecord medical = NatalRecord(55.45f, 18);
+  medical.Time = events.rise + 3600;
+  Compute(medical);
+  EXPECT_NEAR(std::fabs(AngleDiff180(At(medical, 18).Longitude, At(medical, 17).Longitude + 30.0)), 0.0, 1e-9);
 }
 
 }  // namespace
