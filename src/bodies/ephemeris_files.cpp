@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include <cmath>
+#include <cstdlib>
 #include <optional>
 
 namespace dat2vlb {
@@ -161,6 +162,23 @@ StepLocation LocateStep(EphemerisKind kind, double stepJulianDate) {
   return {static_cast<int>(block), static_cast<long>(dayInBlock / info.stepDays) * info.integersPerStep};
 }
 
+// A full circle in the longitude unit of the files.
+constexpr std::int64_t kFullCircleUnits = 360 * 3600000LL;
+
+// Every body of a step has a longitude within the circle, a positive radius
+// vector and a height above the ecliptic no larger than it. A damaged file
+// (or one that is not an ephemeris at all) fails here, and the body falls back
+// to its theory instead of being computed from numbers of no meaning.
+bool PlausibleStep(const EphemerisKindInfo& info, const std::array<std::int32_t, kMaxIntegersPerStep>& step) {
+  for (int body = 0; body < info.bodyCount; ++body) {
+    const std::int64_t longitude = step[static_cast<std::size_t>(3 * body)];
+    const std::int64_t radius = step[static_cast<std::size_t>(3 * body + 1)];
+    const std::int64_t z = step[static_cast<std::size_t>(3 * body + 2)];
+    if (longitude < 0 || longitude >= kFullCircleUnits || radius <= 0 || std::abs(z) > radius) return false;
+  }
+  return true;
+}
+
 // Reads `steps` consecutive steps from the kind's file of `block`, from
 // integer `firstInteger` on, into block.steps[first...]. The integers are
 // stored most significant byte first.
@@ -185,6 +203,7 @@ bool ReadSteps(EphemerisFileState& state, EphemerisKind kind, int block, long fi
                                       (std::uint32_t{b[2]} << 8) | std::uint32_t{b[3]};
       into.steps[static_cast<std::size_t>(first + g)][static_cast<std::size_t>(i)] = static_cast<std::int32_t>(bigEndian);
     }
+    if (!PlausibleStep(KindInfo(kind), into.steps[static_cast<std::size_t>(first + g)])) return false;
     ++state.counters.stepReads;
   }
   return true;
@@ -344,6 +363,12 @@ int TabulatedPosition(EphemerisFileState& state, int body, double tE, TabulatedR
       y[g] = block.steps[g][static_cast<std::size_t>(slot->firstInteger + c)] / unitsPerValue;
     }
     coordinates[static_cast<std::size_t>(c)] = EverettInterpolate(state.coefficients, y, p, order);
+  }
+  // Plausible steps that swing wildly can still interpolate to a place that
+  // is no place (a radius vector shorter than the height above the ecliptic).
+  if (!(coordinates[1].value > 0.0) || std::fabs(coordinates[2].value) > coordinates[1].value) {
+    CloseEphemerisFiles(state);
+    return -1;
   }
   result.longitude = coordinates[0].value;
   result.radius = coordinates[1].value;

@@ -129,8 +129,11 @@ struct TabulatedResult {
 };
 
 // The heliocentric position of body 5..9, 12 or 14..17 at tE (days since
-// JD 2433282.0). 0 on success, -1 on any failure (nothing is reported). The
-// longitude may lie slightly outside [0, 360); the caller reduces it.
+// JD 2433282.0). 0 on success, -1 on any failure (nothing is reported),
+// also for a file whose numbers are no positions: a longitude outside the
+// circle, a radius vector that is not positive or shorter than the height
+// above the ecliptic, in a step or interpolated. The longitude may lie
+// slightly outside [0, 360); the caller reduces it.
 int TabulatedPosition(EphemerisFileState& state, int body, double tE, TabulatedResult& result);
 
 // The first existing candidate for the block file of `kind`: the name, the

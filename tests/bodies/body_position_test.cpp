@@ -68,6 +68,32 @@ TEST(BodyPosition, WithoutThePlanetFileJupiterComesFromTheAnalyticTheory) {
   EXPECT_GT(withFiles.inner.ephemerisFiles.counters.fileOpens, 0);
 }
 
+// A planet file written in the wrong byte order holds numbers that are no
+// positions: the planets come from their theories, exactly as without it.
+TEST(BodyPosition, APlanetFileOfTheWrongByteOrderIsNotUsed) {
+  testing::TempDir swapped, empty;
+  std::vector<unsigned char> bytes = testing::ReadBytes(testing::SourcePath("data/PLANET.EPH"));
+  ASSERT_EQ(bytes.size(), 75000u);
+  for (std::size_t i = 0; i + 4 <= bytes.size(); i += 4) {
+    std::swap(bytes[i], bytes[i + 3]);
+    std::swap(bytes[i + 1], bytes[i + 2]);
+  }
+  swapped.Write("PLANET.EPH", std::string(bytes.begin(), bytes.end()));
+  BodyState withSwapped = WithoutFiles(swapped), withoutFiles = WithoutFiles(empty);
+  for (double mjd = 1000; mjd < 100000; mjd += 1234.5) {  // all within block 24
+    for (int body = 5; body <= 9; ++body) {
+      BodyResult fromSwapped, fromTheory;
+      ASSERT_TRUE(BodyPosition(withSwapped, 0, mjd, body, fromSwapped, true));
+      ASSERT_TRUE(BodyPosition(withoutFiles, 0, mjd, body, fromTheory, true));
+      EXPECT_EQ(fromSwapped.Longitude, fromTheory.Longitude) << body << " " << mjd;
+      EXPECT_EQ(fromSwapped.Latitude, fromTheory.Latitude) << body << " " << mjd;
+      EXPECT_EQ(fromSwapped.Distance, fromTheory.Distance) << body << " " << mjd;
+    }
+  }
+  EXPECT_GT(withSwapped.inner.ephemerisFiles.counters.fileOpens, 0);
+  EXPECT_EQ(withSwapped.inner.ephemerisFiles.counters.stepReads, 0);
+}
+
 TEST(BodyPosition, TheMoonsSpeedIsAGuessUnlessAskedFor) {
   BodyState state = WithFiles();
   BodyResult guessed, computed;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -42,8 +43,10 @@ double StepDays(EphemerisKind kind) { return KindInfo(kind).stepDays; }
 
 // The fixture content: integer i of the step u steps after the window's
 // step T0 is Base(i) + a polynomial in u with a quartic term `quartic`.
-// Steps far from the window hold Base(i) only; they are never read.
-double Base(int i) { return 50000000.0 * (i + 1); }
+// Steps far from the window hold Base(i) only; they are never read. Each
+// body's height above the ecliptic (i = 2, 5, ...) stays below its radius
+// vector, as in a real file.
+double Base(int i) { return 50000000.0 * (i + 1) / (i % 3 == 2 ? 10 : 1); }
 double Polynomial(double u, int quartic) { return 7000.0 * u + 300.0 * u * u - 20.0 * u * u * u + quartic * u * u * u * u; }
 double PolynomialRate(double u, int quartic) { return 7000.0 + 600.0 * u - 60.0 * u * u + 4.0 * quartic * u * u * u; }
 
@@ -393,6 +396,64 @@ TEST(TabulatedPosition, FileSizes) {
     const int body = c.kind == EphemerisKind::Planet ? 5 : (c.kind == EphemerisKind::Chiron ? 12 : 14);
     EXPECT_EQ(TabulatedPosition(state, body, kJ2000 - kTeOrigin, result), c.expected) << name << " " << c.bytes;
     if (c.expected == 0) ExpectFixturePosition(result, body, WindowOf(c.kind, kJ2000).p, 0);
+  }
+}
+
+// Overwrites integer `slot` of steps `first`..`last` of a block file.
+void PatchSteps(const std::string& path, EphemerisKind kind, int first, int last, int slot,
+                const std::vector<std::int32_t>& values) {
+  std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+  for (int k = first; k <= last; ++k) {
+    const auto bits = static_cast<std::uint32_t>(values[static_cast<std::size_t>(k - first) % values.size()]);
+    const char bytes[4] = {static_cast<char>(bits >> 24), static_cast<char>(bits >> 16), static_cast<char>(bits >> 8),
+                           static_cast<char>(bits)};
+    file.seekp((static_cast<std::streamoff>(k) * KindInfo(kind).integersPerStep + slot) * 4);
+    file.write(bytes, 4);
+  }
+  ASSERT_TRUE(file.good());
+}
+
+// A damaged file, or one that holds no ephemeris, is refused as if it were
+// missing, so that the body falls back to its theory: a longitude outside the
+// circle, a radius vector that is not positive, a height above the ecliptic
+// larger than the radius vector, or steps that interpolate to such a place.
+TEST(TabulatedPosition, NumbersThatAreNoPositionsAreRefused) {
+  struct Case {
+    const char* what;
+    int slot;  // 0 longitude, 1 radius, 2 z of Jupiter
+    std::vector<std::int32_t> values;
+  };
+  const Case cases[] = {
+      {"longitude below 0", 0, {-1}},
+      {"longitude of a full circle", 0, {1296000000}},
+      {"radius 0", 1, {0}},
+      {"radius negative", 1, {-50000000}},
+      {"height above the radius", 2, {200000000}},
+      // Each step has z <= r, but r swings from 1.0 AU to 1e-7 AU and back:
+      // halfway between the two small ones it interpolates below zero.
+      {"interpolated radius below the height", 1, {10000000, 10000000, 1, 1, 10000000, 10000000}},
+  };
+  const Window window = WindowOf(EphemerisKind::Planet, kJ2000);
+  const int t0Step = static_cast<int>((window.t0 - 2400000.5) / 80.0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDirectory scratch;
+    WriteFixtureBlock("PLANET.EPH", EphemerisKind::Planet, 24, 1250, window.t0);
+    if (c.values.size() == 6) PatchSteps("PLANET.EPH", EphemerisKind::Planet, t0Step - 2, t0Step + 3, 2, {1});
+    PatchSteps("PLANET.EPH", EphemerisKind::Planet, t0Step - 2, t0Step + 3, c.slot, c.values);
+    EphemerisFileState state;
+    TabulatedResult result{};
+    const double tE = window.t0 + 0.5 * 80.0 - kTeOrigin;
+    EXPECT_EQ(TabulatedPosition(state, 5, tE, result), -1);
+    const bool stepRefused = c.values.size() == 1;
+    if (stepRefused) {
+      // Saturn's numbers in the same steps are fine, but steps with one body
+      // of no meaning are not used for any.
+      EXPECT_NE(state.blocks[0].key, window.t0);
+      EXPECT_EQ(TabulatedPosition(state, 6, tE, result), -1);
+    } else {
+      EXPECT_EQ(TabulatedPosition(state, 6, tE, result), 0);
+    }
   }
 }
 
