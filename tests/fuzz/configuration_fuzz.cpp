@@ -1,5 +1,5 @@
-// The configuration file: any contents give either a directory of at most 67
-// characters taken from the first line, or the default.
+// The configuration file: any contents give the directory of the first line,
+// cut to 67 characters (and the cut reported), whatever the rest holds.
 #include <unistd.h>
 
 #include <cstdint>
@@ -22,12 +22,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::fclose(file);
 
   dat2vlb::ProgramSettings settings;
-  if (dat2vlb::ReadConfiguration(path, settings).result != dat2vlb::ConfigurationResult::kRead) std::abort();
-  const std::string& directory = settings.EphemerisDirectory.str();
-  if (directory.size() > 67) std::abort();
-  // The directory is the start of the first line, which ends at CR, LF or Ctrl-Z.
+  const dat2vlb::ConfigurationRead read = dat2vlb::ReadConfiguration(path, settings);
+  if (read.result != dat2vlb::ConfigurationResult::kRead) std::abort();
+  // The directory is the first line, which ends at CR, LF or Ctrl-Z, cut to
+  // 67 characters, and the cut is reported.
   const std::string contents(reinterpret_cast<const char*>(data), size);
-  if (contents.compare(0, directory.size(), directory) != 0) std::abort();
-  if (directory.find_first_of("\r\n\x1A") != std::string::npos) std::abort();
+  const std::string firstLine = contents.substr(0, contents.find_first_of(std::string("\r\n\x1A", 3)));
+  if (settings.EphemerisDirectory.str() != firstLine.substr(0, 67)) std::abort();
+  if (read.directoryCut != (firstLine.size() > 67)) std::abort();
   return 0;
 }

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the seed corpora of the line and ephemeris fuzz targets.
+"""Writes the seed corpora of the line, ephemeris and configuration fuzz targets.
 
     python3 tests/fuzz/make_seed_corpus.py
 
@@ -103,6 +103,22 @@ def write_ephemeris_corpus():
         (folder / name).write_bytes(data)
 
 
+def write_configuration_corpus():
+    folder = CORPUS / "configuration"
+    folder.mkdir(parents=True, exist_ok=True)
+    seeds = {
+        "dos-directory": b"D:\\EPH\r\n",
+        "posix-directory": b"/usr/share/dat2vlb\n",
+        "empty": b"",
+        "first-line-of-300": b"/" + b"d" * 299 + b"\r\nsecond\r\n",
+        "ctrl-z": b"/eph\x1a/more\n",
+        "no-line-end": b"/eph/without/line/end",
+    }
+    for name, data in seeds.items():
+        (folder / name).write_bytes(data)
+
+
 if __name__ == "__main__":
     write_line_corpus()
     write_ephemeris_corpus()
+    write_configuration_corpus()
