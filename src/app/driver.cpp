@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -27,38 +28,49 @@ constexpr std::size_t kLibraryPathMax = 79;
 constexpr unsigned kDotEvery = 10;
 constexpr std::size_t kListedLines = 20;
 
-// Line numbers of the input lines that gave no complete chart, for the
-// remarks after the run.
+// The input lines that gave no complete chart, for the remarks after the
+// run: how many of each kind, and the numbers of the first few (a file of a
+// million bad lines must not make the run grow).
 class ProblemLines {
  public:
   void Note(unsigned long lineNumber, const LineProblems& problems) {
-    if (problems.unreadableDate) unreadableDate_.push_back(lineNumber);
-    if (problems.unreadableTime) unreadableTime_.push_back(lineNumber);
-    if (problems.unreadableCoordinate) unreadableCoordinate_.push_back(lineNumber);
+    if (problems.unreadableDate) unreadableDate_.Add(lineNumber);
+    if (problems.unreadableTime) unreadableTime_.Add(lineNumber);
+    if (problems.unreadableCoordinate) unreadableCoordinate_.Add(lineNumber);
   }
 
   void Report(std::FILE* err) const {
-    Report(err, unreadableDate_, "an unreadable date (no chart)");
-    Report(err, unreadableTime_, "an unreadable time (computed for noon)");
-    Report(err, unreadableCoordinate_, "an unreadable coordinate (computed without houses)");
+    unreadableDate_.Report(err, "an unreadable date (no chart)");
+    unreadableTime_.Report(err, "an unreadable time (computed for noon)");
+    unreadableCoordinate_.Report(err, "an unreadable coordinate (computed without houses)");
   }
 
  private:
-  static void Report(std::FILE* err, const std::vector<unsigned long>& lines, const char* what) {
-    if (lines.empty()) return;
-    std::string list;
-    for (std::size_t i = 0; i < lines.size() && i < kListedLines; ++i) {
-      if (i > 0) list += ", ";
-      list += std::to_string(lines[i]);
+  class Kind {
+   public:
+    void Add(unsigned long lineNumber) {
+      if (count_ < kListedLines) listed_[count_] = lineNumber;
+      ++count_;
     }
-    if (lines.size() > kListedLines) list += " and " + std::to_string(lines.size() - kListedLines) + " more";
-    std::fprintf(err, "dat2vlb: %zu line%s with %s: %s\n", lines.size(), lines.size() == 1 ? "" : "s", what,
-                 list.c_str());
-  }
+    void Report(std::FILE* err, const char* what) const {
+      if (count_ == 0) return;
+      std::string list;
+      for (std::size_t i = 0; i < count_ && i < kListedLines; ++i) {
+        if (i > 0) list += ", ";
+        list += std::to_string(listed_[i]);
+      }
+      if (count_ > kListedLines) list += " and " + std::to_string(count_ - kListedLines) + " more";
+      std::fprintf(err, "dat2vlb: %zu line%s with %s: %s\n", count_, count_ == 1 ? "" : "s", what, list.c_str());
+    }
 
-  std::vector<unsigned long> unreadableDate_;
-  std::vector<unsigned long> unreadableTime_;
-  std::vector<unsigned long> unreadableCoordinate_;
+   private:
+    std::array<unsigned long, kListedLines> listed_{};
+    std::size_t count_ = 0;
+  };
+
+  Kind unreadableDate_;
+  Kind unreadableTime_;
+  Kind unreadableCoordinate_;
 };
 
 // Console output: standard output, mirrored on the screen model when notices

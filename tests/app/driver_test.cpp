@@ -68,6 +68,21 @@ TEST(Driver, ALibraryDeletedDuringTheRunIsNoticedAndTheCountTellsTheTruth) {
   EXPECT_NE(run.err.find("3 records could not be written"), std::string::npos) << run.err;
 }
 
+// The remarks after the run name the first twenty bad lines and count the
+// rest; the run keeps no more than that of them, however many there are.
+TEST(Driver, BadLinesAreCountedAndTheFirstTwentyNamed) {
+  TempDir dir;
+  std::string lines;
+  for (int i = 0; i < 25; ++i) lines += "\"x\",\"no date\",1,1,\"UT\",\"+00:00\",\"\",\"\",\"000E00\",\"00N00\"\r\n";
+  dir.Write("bad.dat", lines);
+  RecordingNotices notices;
+  const CapturedRun run = Convert(dir, notices, {"bad"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.err,
+            "dat2vlb: 25 lines with an unreadable date (no chart): "
+            "1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20 and 5 more\n");
+}
+
 TEST(Configuration, FirstLineAsItStandsOrTheDefault) {
   TempDir dir;
   struct Case {
