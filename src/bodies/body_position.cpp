@@ -1,5 +1,6 @@
 #include "bodies/body_position.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "bodies/body_angles.h"
@@ -174,7 +175,11 @@ bool OrbitalElementBody(BodyState& state, int body, double tB, std::uint16_t opt
 
 GeocentricPlace ToGeocentric(double earthLongitude, double earthRadius, double bodyLongitude, double bodyRadius,
                              double bodyZ) {
-  const double projected = std::sqrt(bodyRadius * bodyRadius - bodyZ * bodyZ);
+  // The body's distance projected on the ecliptic. A place carried along its
+  // rates (for the daily motion) can come out with a height above the
+  // ecliptic beyond its radius vector when the tabulated numbers are odd:
+  // that is a body at the pole, not a NaN.
+  const double projected = std::sqrt(std::max(0.0, bodyRadius * bodyRadius - bodyZ * bodyZ));
   const double x = projected * CosDeg(bodyLongitude) - earthRadius * CosDeg(earthLongitude);
   const double y = projected * SinDeg(bodyLongitude) - earthRadius * SinDeg(earthLongitude);
   GeocentricPlace place;

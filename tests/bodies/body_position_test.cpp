@@ -152,6 +152,14 @@ TEST(BodyPosition, PlutoBefore1825ComesFromOsculatingElementsAfterFromTheElement
   EXPECT_LT(std::fabs(before.Speed), 0.05);
 }
 
+// A height above the ecliptic beyond the radius vector (odd tabulated
+// numbers carried along their rates) is a body at the ecliptic pole.
+TEST(ToGeocentric, AHeightBeyondTheRadiusIsTheEclipticPole) {
+  const GeocentricPlace place = ToGeocentric(0.0, 1.0, 90.0, 5.0, 5.000001);
+  EXPECT_NEAR(place.longitude, 180.0, 1e-9);  // straight away from the Earth
+  EXPECT_NEAR(place.distance, std::sqrt(1.0 + 5.000001 * 5.000001), 1e-12);
+}
+
 TEST(ToGeocentric, BodyOppositeTheEarth) {
   // The Earth at 0 degrees, 1 AU; a body at 180 degrees, 2 AU, 0.5 AU above the ecliptic.
   const GeocentricPlace place = ToGeocentric(0.0, 1.0, 180.0, std::sqrt(4.0 + 0.25), 0.5);

@@ -29,8 +29,11 @@ namespace {
 
 using namespace dat2vlb;
 
+// What is being checked, named when a check fails.
+char checking[160] = "";
+
 void Fail(const char* condition, int line) {
-  std::fprintf(stderr, "ephemeris_fuzz.cpp:%d: %s does not hold\n", line, condition);
+  std::fprintf(stderr, "ephemeris_fuzz.cpp:%d: %s does not hold (%s)\n", line, condition, checking);
   std::abort();
 }
 #define Check(condition) ((condition) ? void() : Fail(#condition, __LINE__))
@@ -139,6 +142,8 @@ void CheckBodies(EphemerisKind kind, double tE) {
   for (int body = info.firstBody; body < info.firstBody + info.bodyCount; ++body) {
     BodyResult result;
     Check(BodyPosition(*state, 0, mjd, body, result, true));
+    std::snprintf(checking, sizeof checking, "body %d at MJD %.6f: %.17g %.17g %.17g %.17g", body, mjd,
+                  result.Longitude, result.Latitude, result.Distance, result.Speed);
     Check(result.Longitude >= 0.0 && result.Longitude < 360.0);
     Check(std::isfinite(result.Latitude) && std::fabs(result.Latitude) <= 90.0);
     Check(std::isfinite(result.Distance) && result.Distance > 0.0);

@@ -9,6 +9,10 @@ ephemeris seeds are a few real blocks cut from the shipped files in data/
 (a JPL DE431-based numerically integrated ephemeris), each behind the 8-byte
 header that ephemeris_fuzz.cpp reads (kind and name, step, fraction, how the
 file is made, its size in integers, a second step).
+
+Inputs that once broke a target are kept beside the seeds (chiron-height-beyond-radius:
+a Chiron file whose heights above the ecliptic equal its radius vectors, which
+gave a NaN daily motion); this script leaves them alone.
 """
 import pathlib
 import struct
