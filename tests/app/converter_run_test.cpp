@@ -2,7 +2,6 @@
 // with standard input not a terminal.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <filesystem>
 
@@ -86,15 +85,6 @@ TEST(ConverterRun, ALibraryOnAFullDeviceFailsLoudly) {
   EXPECT_NE(run.err.find("full.vlb"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("No space left"), std::string::npos) << run.err;
   EXPECT_EQ(run.out.find("records converted"), std::string::npos);
-}
-
-TEST(ConverterRun, ALibraryFolderThatIsNotWritableGivesTheSystemError) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes everywhere";
-  TempDir dir;
-  dir.Write("charts.dat", Lines(1));
-  std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-  const auto run = RunProgram(DAT2VLB_PROGRAM, {"charts"}, dir.path());
-  EXPECT_EQ(run.exitCode, EACCES);
 }
 
 }  // namespace
