@@ -318,11 +318,13 @@ void ChartComputation::NoChart() {
 }
 
 // No value that is not a finite number may reach the record: a point with
-// one is stored as not computed, and counted, so that the tests see it.
+// one is stored as not computed, and counted, so that the tests see it. The
+// others are kept within their ranges at the precision of the record.
 void ChartComputation::Sanitise() {
   for (ChartPoint& p : record_.Points) {
     if (std::isfinite(p.Longitude) && std::isfinite(p.Latitude) && std::isfinite(p.HousePosition) &&
         std::isfinite(p.Speed) && std::isfinite(p.Distance)) {
+      KeepInRangeWhenStored(p);
       continue;
     }
     p = ChartPoint{};

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "library/real6.h"
 #include "time/angles.h"
 #include "time/calendar.h"
 
@@ -89,6 +90,11 @@ double HousePositionOf(std::span<const ChartPoint, 12> cusps, double longitude) 
     if (c <= x && x < n) return (i + 1) + (x - c) / (n - c);
   }
   return NotComputed;
+}
+
+void KeepInRangeWhenStored(ChartPoint& point) {
+  if (point.Longitude < 360.0 && Real6::Round(point.Longitude) >= 360.0) point.Longitude = 0.0;
+  if (point.HousePosition < 13.0 && Real6::Round(point.HousePosition) >= 13.0) point.HousePosition = 1.0;
 }
 
 double AngularSeparation(double a, double b) {

@@ -35,6 +35,13 @@ double UnwrapDailyMotion(double degrees);
 // when no house holds the longitude (degenerate cusps).
 double HousePositionOf(std::span<const ChartPoint, 12> cusps, double longitude);
 
+// Brings a point's longitude and house position into their ranges as the
+// record's Real6 holds them: a longitude within rounding of 360 would be
+// stored as 360 and becomes 0; a house position within rounding of 13 would
+// be stored as 13 and becomes 1 (the point lies on the first cusp). Other
+// values, and NotComputed, are left alone.
+void KeepInRangeWhenStored(ChartPoint& point);
+
 // Distance of two longitudes on the circle, [0, 180].
 double AngularSeparation(double a, double b);
 

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 
+#include "library/real6.h"
 #include "time/calendar.h"
 
 namespace dat2vlb {
@@ -73,6 +75,34 @@ TEST(HousePosition, ByTheCuspsIncludingTheHouseOverZeroDegrees) {
   EXPECT_DOUBLE_EQ(HousePositionOf(shifted, 290), 12.5);
   // Degenerate cusps hold nothing.
   EXPECT_EQ(HousePositionOf(Cusps({5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5}), 100), NotComputed);
+}
+
+// The record holds Real6 values (39-bit mantissa): a longitude a little
+// below 360, or a house position a little below 13, would be stored as 360
+// or 13, which are outside their ranges; they are stored as 0 and 1.
+TEST(KeepInRangeWhenStored, TheEndsOfTheRangesBecomeTheirStarts) {
+  struct Case {
+    double longitude, house;
+    double storedLongitude, storedHouse;
+  };
+  const double belowFull = std::nextafter(360.0, 0.0), belowThirteen = std::nextafter(13.0, 0.0);
+  const Case cases[] = {
+      {belowFull, belowThirteen, 0.0, 1.0},
+      {360.0 - 1e-10, 13.0 - 1e-12, 0.0, 1.0},
+      {360.0 - 1e-9, 13.0 - 1e-10, 360.0 - 1e-9, 13.0 - 1e-10},  // distinct Real6 values below the ends
+      {359.5, 12.5, 359.5, 12.5},
+      {NotComputed, NotComputed, NotComputed, NotComputed},
+      {0.0, 0.0, 0.0, 0.0},
+  };
+  for (const Case& c : cases) {
+    ChartPoint point;
+    point.Longitude = c.longitude;
+    point.HousePosition = c.house;
+    KeepInRangeWhenStored(point);
+    EXPECT_EQ(point.Longitude, c.storedLongitude) << c.longitude;
+    EXPECT_EQ(point.HousePosition, c.storedHouse) << c.house;
+    EXPECT_LT(Real6::Round(point.Longitude), c.longitude == NotComputed ? 372.0 : 360.0);
+  }
 }
 
 TEST(Longitudes, SeparationAndNearerMidpoint) {

@@ -1,0 +1,43 @@
+// Input lines that the line fuzz target found to break what every stored
+// record must hold, each computed and stored as the converter does.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/input_parser.h"
+#include "chart/chart_computation.h"
+#include "library/chart_record.h"
+#include "support/paths.h"
+#include "support/recording_notices.h"
+
+namespace dat2vlb {
+namespace {
+
+ChartRecord StoredChart(const std::string& line) {
+  testing::RecordingNotices notices;
+  auto context = std::make_unique<ChartContext>(notices);
+  context->bodies.ephemerisDirectorySetting = testing::SourcePath("data");
+  ChartRecord record;
+  ParseInputLine(line, {}, record);
+  ComputeChart(*context, record, true, true);
+  EXPECT_EQ(context->chart.nonFinitePoints, 0);
+  return DeserializeRecord(SerializeRecord(record));
+}
+
+// A longitude of some 4e20 degrees.minutes gives cusps of which the first
+// lies a hair above 0 degrees: the zero point (longitude 0) is in house 12
+// at a fraction that rounds to 1 in the record's Real6, so it was stored in
+// house 13. It lies on the first cusp: house 1.
+TEST(FuzzFindings, AHousePositionOf13IsStoredAsTheFirstCusp) {
+  const std::string line =
+      "BRTna\",\"08 Jan 1956\",5,3,\"MSK\xff\xff\xff,\"-,Ann\x04,\"2Oct ow.,\" -444444401062611017E35\",\"75N45\"";
+  const ChartRecord stored = StoredChart(line);
+  for (std::size_t i = 0; i < kPointCount; ++i) {
+    const double house = stored.Points[i].HousePosition;
+    EXPECT_TRUE(house == 0.0 || house == NotComputed || (house >= 1.0 && house < 13.0)) << i << ": " << house;
+  }
+  EXPECT_EQ(stored.Points[point::kZeroPoint].HousePosition, 1.0);
+}
+
+}  // namespace
+}  // namespace dat2vlb
