@@ -212,8 +212,12 @@ TEST(ConverterFaults, ALibraryDeletedDuringTheRunIsNoticedAndTheCountTellsTheTru
     const std::string rest = Lines(kAnna, 2);
     if (::write(fd, first.data(), first.size()) == static_cast<ssize_t>(first.size())) {
       // Wait for the first record, then delete the library.
-        std::error_code error;
-      while (fs::file_size(library, error) < kHeader + kRecordSize && std::chrono::steady_clock::now() < deadline) {
+        auto size = [&] {
+        std::error_code error;  // not there yet: 0
+        const std::uintmax_t bytes = fs::file_size(library, error);
+        return error ? 0 : bytes;
+      };
+      while (size() < kHeader + kRecordSize && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
       }
       deleted = fs::remove(library);

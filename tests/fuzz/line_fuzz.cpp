@@ -21,10 +21,10 @@ namespace {
 using namespace dat2vlb;
 
 // The point being checked, named when a check fails.
-std::size_t currentPoint = 0;
+char checking[200] = "";
 
 void Fail(const char* condition, int line) {
-  std::fprintf(stderr, "line_fuzz.cpp:%d: %s does not hold (point %zu)\n", line, condition, currentPoint);
+  std::fprintf(stderr, "line_fuzz.cpp:%d: %s does not hold (%s)\n", line, condition, checking);
   std::abort();
 }
 #define Check(condition) ((condition) ? void() : Fail(#condition, __LINE__))
@@ -70,13 +70,14 @@ void CheckStoredRecord(const RecordBytes& bytes) {
   Check(SaneReal(StoredReal(bytes, kZoneOffset)));
   Check(bytes[kHouseSystemOffset] <= 19);
   for (std::size_t i = 0; i < kPointCount; ++i) {
-    currentPoint = i;
     const std::size_t at = kRecordHeadSize + kPointSize * i;
     const double longitude = StoredReal(bytes, at);
     const double latitude = StoredReal(bytes, at + 6);
     const double house = StoredReal(bytes, at + 12);
     const double speed = StoredReal(bytes, at + 18);
     const double distance = StoredReal(bytes, at + 24);
+    std::snprintf(checking, sizeof checking, "point %zu: %.17g %.17g %.17g %.17g %.17g", i, longitude, latitude,
+                  house, speed, distance);
     Check(SaneReal(longitude) && SaneReal(latitude) && SaneReal(house) && SaneReal(speed) && SaneReal(distance));
     Check(Longitude(longitude));
     if (longitude == NotComputed) continue;
