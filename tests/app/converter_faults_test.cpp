@@ -295,6 +295,18 @@ TEST(ConverterFaults, NulBytesWithoutLineEndsAreOneLine) {
   EXPECT_EQ(zeros.library.size(), kHeader + kRecordSize);
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kBuiltWithAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kBuiltWithAddressSanitizer = true;
+#else
+constexpr bool kBuiltWithAddressSanitizer = false;
+#endif
+#else
+constexpr bool kBuiltWithAddressSanitizer = false;
+#endif
+
 // Peak memory of one run of the converter, from the system's account of it.
 struct MeasuredRun {
   int exitCode = -1;
@@ -331,7 +343,12 @@ TEST(ConverterFaults, TwoHundredThousandLinesNeedNoMoreMemoryThanTwoThousand) {
   EXPECT_NE(largeRun.out.find("--> 200000 records converted."), std::string::npos);
   std::printf("peak memory: %ld KB for 2,000 lines, %ld KB for 200,000 lines\n", smallRun.peakKilobytes,
               largeRun.peakKilobytes);
-  EXPECT_LE(largeRun.peakKilobytes, smallRun.peakKilobytes + 512);
+  // Under AddressSanitizer the program's memory also holds the sanitizer's
+  // records of every allocation made, which grow with the lines; the plain
+  // build shows the program's own.
+  if (!kBuiltWithAddressSanitizer) {
+    EXPECT_LE(largeRun.peakKilobytes, smallRun.peakKilobytes + 512);
+  }
 
   const Bytes library = ReadBytes(dir.File("large.vlb"));
   ASSERT_EQ(library.size(), kHeader + 200000 * kRecordSize);
