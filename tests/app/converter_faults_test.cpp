@@ -189,6 +189,19 @@ TEST(ConverterFaults, ALibraryThatCannotBeCreatedEndsTheRunAtOnce) {
   }
 }
 
+// Standard output on a full device: the banner cannot be shown, and the run
+// ends at once with a line on standard error, before any chart is computed.
+TEST(ConverterFaults, StandardOutputOnAFullDeviceEndsTheRun) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  TempDir dir;
+  dir.Write("charts.dat", Lines(kAnna, 3));
+  const ProgramRun run =
+      RunProgram(DAT2VLB_PROGRAM, {"charts"}, dir.path().string(), "sh -c '\"$0\" \"$@\" > /dev/full'");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.err, "dat2vlb: cannot write to standard output: No space left on device\n");
+  EXPECT_EQ(ReadBytes(dir.File("charts.vlb")).size(), kHeader);
+}
+
 // A library deleted by the user while the converter runs: every later record
 // shows the notice, the run goes on to the end, and the count says how many
 // records were written and how many were not. The input is a pipe, so that
