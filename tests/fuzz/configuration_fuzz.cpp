@@ -10,10 +10,14 @@
 #include "app/program_settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // The configuration file of this run, removed at its end (a plain array:
+  // it outlives every exit handler).
+  static char pattern[] = "/tmp/dat2vlb-fuzz-config-XXXXXX";
   static const std::string path = [] {
-    char pattern[] = "/tmp/dat2vlb-fuzz-config-XXXXXX";
     const int fd = ::mkstemp(pattern);
+    if (fd < 0) std::abort();
     ::close(fd);
+    std::atexit([] { std::remove(pattern); });
     return std::string(pattern);
   }();
   std::FILE* file = std::fopen(path.c_str(), "wb");

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,10 +46,18 @@ constexpr std::size_t kHeaderBytes = 8;
 // Larger than any file of the three kinds.
 constexpr std::size_t kLargestFile = 300000;
 
+// The temporary ephemeris directory of this run, removed at its end (a
+// plain array: it outlives every exit handler).
+char directory[] = "/tmp/dat2vlb-fuzz-ephemeris-XXXXXX";
+
 const std::string& Directory() {
   static const std::string path = [] {
-    char pattern[] = "/tmp/dat2vlb-fuzz-ephemeris-XXXXXX";
-    return std::string(::mkdtemp(pattern));
+    if (::mkdtemp(directory) == nullptr) std::abort();
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(directory, ignored);
+    });
+    return std::string(directory);
   }();
   return path;
 }
