@@ -4,7 +4,6 @@
 #include <span>
 
 #include "chart/chart_points.h"
-#include "houses/house_system_names.h"
 #include "houses/sensitive_points.h"
 #include "library/cp866.h"
 #include "time/angles.h"
@@ -24,8 +23,6 @@ constexpr double kFastUniformSpeed = 0.1408;
 constexpr double kSlowUniformSpeed = 0.0014333333333333;
 // The slow point is shown retrograde while it is further than this from the Sun.
 constexpr double kSlowRetrogradeSeparation = 100.0;
-// Systems that need the Ascendant are refused beyond this latitude.
-constexpr double kPolarLatitude = 66.56;
 
 // The body that point 1..14 or 34..45 holds.
 int BodyOfPoint(int point) {
@@ -210,9 +207,8 @@ void ChartComputation::ComputeHouses() {
   }
   const double longitude = FromDegreesMinutes(record_.Longitude);
   const double latitude = FromDegreesMinutes(record_.Latitude);
-  if (SystemNeedsAscendant(record_.HouseSystem) && std::fabs(latitude) > kPolarLatitude) {
-    ctx_.notices.ShowMessage(Cp866("Система домов (") + HouseSystemNames(record_.HouseSystem) +
-                             Cp866(") не работает на данной широте! ") +
+  if (SystemNeedsAscendant(record_.HouseSystem) && std::fabs(latitude) > kPolarLimit) {
+    ctx_.notices.ShowMessage(PolarNoticeText(record_.HouseSystem) + " " +
                              Cp866("Будет использована равнодомная система от MC."));
     record_.HouseSystem = kEqualFromMidheaven;
   }
