@@ -8,9 +8,11 @@
 #include <cstring>
 #include <memory>
 
+#include "app/command_line.h"
 #include "app/file_names.h"
 #include "app/input_parser.h"
 #include "app/program_settings.h"
+#include "app/run_remarks.h"
 #include "app/text_input.h"
 #include "chart/chart_computation.h"
 #include "library/chart_record.h"
@@ -26,53 +28,6 @@ constexpr char kBanner[] = "DAT to VELMAR VLB Convertor.";
 constexpr std::size_t kProgramNameMax = 64;
 constexpr std::size_t kLibraryPathMax = 79;
 constexpr unsigned kDotEvery = 10;
-constexpr std::size_t kListedLines = 20;
-
-// The input lines that gave no complete chart, for the remarks after the
-// run: how many of each kind, and the numbers of the first few (a file of a
-// million bad lines must not make the run grow).
-class ProblemLines {
- public:
-  void Note(unsigned long lineNumber, const LineProblems& problems) {
-    if (problems.unreadableDate) unreadableDate_.Add(lineNumber);
-    if (problems.unreadableTime) unreadableTime_.Add(lineNumber);
-    if (problems.unreadableCoordinate) unreadableCoordinate_.Add(lineNumber);
-  }
-
-  void Report(std::FILE* err) const {
-    unreadableDate_.Report(err, "an unreadable date (no chart)");
-    unreadableTime_.Report(err, "an unreadable time (computed for noon)");
-    unreadableCoordinate_.Report(err, "an unreadable coordinate (computed without houses)");
-  }
-
- private:
-  class Kind {
-   public:
-    void Add(unsigned long lineNumber) {
-      if (count_ < kListedLines) listed_[count_] = lineNumber;
-      ++count_;
-    }
-    void Report(std::FILE* err, const char* what) const {
-      if (count_ == 0) return;
-      std::string list;
-      for (std::size_t i = 0; i < count_ && i < kListedLines; ++i) {
-        if (i > 0) list += ", ";
-        list += std::to_string(listed_[i]);
-      }
-      if (count_ > kListedLines) list += " and " + std::to_string(count_ - kListedLines) + " more";
-      std::fprintf(err, "dat2vlb: %zu line%s with %s: %s\n", count_, count_ == 1 ? "" : "s", what, list.c_str());
-    }
-
-   private:
-    std::array<unsigned long, kListedLines> listed_{};
-    std::size_t count_ = 0;
-  };
-
-  Kind unreadableDate_;
-  Kind unreadableTime_;
-  Kind unreadableCoordinate_;
-};
-
 // Console output: standard output, mirrored on the screen model when notices
 // are drawn on a terminal. A failed write ends the run.
 class Console {
@@ -96,7 +51,9 @@ class Run {
   int Execute();
 
  private:
-  int Usage();
+  std::string ProgramName() const;
+  int PrintAndExit(const std::string& text);
+  int UsageError(const std::string& error);
   int Fatal(const std::string& what, const std::string& file, int osError, int exitCode);
   int ConsoleFailure() { return Fatal("write to", "standard output", errno, kExitReadOrWriteError); }
   void ReportUnwritten(unsigned long unwritten);
@@ -116,12 +73,14 @@ int Run::Fatal(const std::string& what, const std::string& file, int osError, in
 // number where it fits an exit code.
 int OpenFailureExitCode(int osError) { return osError > 0 && osError < 256 ? osError : kExitReadOrWriteError; }
 
-int Run::Usage() {
-  const std::string name = FileNamePart(env_.executablePath).substr(0, kProgramNameMax);
-  if (!console_.Print("\n" + std::string(kBanner) + "\n\nUSAGE: " + name + " <FileName[.dat]>\n")) {
-    return ConsoleFailure();
-  }
-  return 0;
+std::string Run::ProgramName() const { return FileNamePart(env_.executablePath).substr(0, kProgramNameMax); }
+
+int Run::PrintAndExit(const std::string& text) { return console_.Print(text) ? 0 : ConsoleFailure(); }
+
+int Run::UsageError(const std::string& error) {
+  std::fprintf(env_.err, "dat2vlb: %s (%s --help lists the options)\n", error.c_str(), ProgramName().c_str());
+  std::fflush(env_.err);
+  return kExitUsageError;
 }
 
 void Run::ReportUnwritten(unsigned long unwritten) {
@@ -131,13 +90,26 @@ void Run::ReportUnwritten(unsigned long unwritten) {
 }
 
 int Run::Execute() {
-  if (env_.arguments.empty()) return Usage();
+  const CommandLine commandLine = ParseCommandLine(env_.arguments);
+  const std::string banner = "\n" + std::string(kBanner) + "\n\n";
+  switch (commandLine.action) {
+    case CommandAction::kUsage:
+      return PrintAndExit(banner + UsageText(ProgramName()));
+    case CommandAction::kHelp:
+      return PrintAndExit(banner + HelpText(ProgramName()));
+    case CommandAction::kVersion:
+      return PrintAndExit(VersionText(ProgramName()));
+    case CommandAction::kUsageError:
+      return UsageError(commandLine.error);
+    case CommandAction::kConvert:
+      break;
+  }
   Notices& notices = *env_.notices;
 
-  const std::string inputName = WithDefaultExtension(env_.arguments[0], "dat");
+  const std::string inputName = WithDefaultExtension(commandLine.inputName, "dat");
   const std::string libraryName = WithForcedExtension(FileNamePart(inputName), "vlb");
   ParseSettings parseSettings;
-  parseSettings.replaceSpacesInNames = env_.arguments.size() > 1;
+  parseSettings.replaceSpacesInNames = commandLine.replaceSpacesInNames;
   parseSettings.currentYear = env_.currentYear;
 
   auto settings = std::make_unique<ProgramSettings>();
@@ -178,12 +150,12 @@ int Run::Execute() {
   ChartRecord record;
   unsigned long written = 0;
   unsigned long unwritten = 0;
-  ProblemLines problemLines;
+  RunRemarks remarks;
   unsigned long lineNumber = 0;
   std::string line;
   while (input.ReadLine(line)) {
     record = ChartRecord{};
-    problemLines.Note(++lineNumber, ParseInputLine(line, parseSettings, record));
+    remarks.NoteLine(++lineNumber, ParseInputLine(line, parseSettings, record));
     ComputeChart(*charts, record, true, true);
     switch (AppendRecord(record, library, notices, fileError)) {
       case AppendResult::kWritten:
@@ -206,7 +178,7 @@ int Run::Execute() {
 
   if (!console_.Print("\n\n--> " + std::to_string(written) + " records converted.\n")) return ConsoleFailure();
   ReportUnwritten(unwritten);
-  problemLines.Report(env_.err);
+  remarks.Report(env_.err);
   return 0;
 }
 

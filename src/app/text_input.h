@@ -11,6 +11,11 @@ namespace dat2vlb {
 
 inline constexpr std::size_t kMaxLineLength = 255;
 
+// How the bytes of the input are read. kDetect reads a file that is valid
+// UTF-8 throughout with at least one multi-byte character as UTF-8 and any
+// other as CP866.
+enum class InputEncoding { kDetect, kCp866, kUtf8, kCp1251 };
+
 class TextFileReader {
  public:
   TextFileReader() = default;

@@ -29,8 +29,39 @@ TEST(ConverterRun, WithoutArgumentsPrintsTheUsage) {
   TempDir dir;
   const auto run = RunProgram(DAT2VLB_PROGRAM, {}, dir.path());
   EXPECT_EQ(run.exitCode, 0);
-  EXPECT_EQ(run.out, "\nDAT to VELMAR VLB Convertor.\n\nUSAGE: dat2vlb <FileName[.dat]>\n");
+  EXPECT_EQ(run.out,
+            "\nDAT to VELMAR VLB Convertor.\n\nUSAGE: dat2vlb <FileName[.dat]> [x]\n"
+            "       (any second argument x turns spaces in names into _; dat2vlb --help)\n");
   EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+TEST(ConverterRun, HelpVersionAndUnknownOptions) {
+  struct Case {
+    std::vector<std::string> arguments;
+    int exitCode;
+    std::string outStart;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"--help"}, 0, "\nDAT to VELMAR VLB Convertor.\n\nUSAGE: dat2vlb [options] <FileName[.dat]> [x]\n", ""},
+      {{"charts", "--version"}, 0, "dat2vlb 1.", ""},
+      {{"charts", "--bogus"}, 2, "", "dat2vlb: unknown option --bogus (dat2vlb --help lists the options)\n"},
+      {{"--encoding=koi8", "charts"}, 2, "",
+       "dat2vlb: unknown encoding \"koi8\" (cp866, utf8 or cp1251) (dat2vlb --help lists the options)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.front());
+    TempDir dir;
+    dir.Write("charts.dat", kLine);
+    const auto run = RunProgram(DAT2VLB_PROGRAM, c.arguments, dir.path());
+    EXPECT_EQ(run.exitCode, c.exitCode);
+    EXPECT_TRUE(run.out.starts_with(c.outStart)) << run.out;
+    if (c.exitCode != 0) {
+      EXPECT_EQ(run.out, "");
+    }
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("charts.vlb"))) << "nothing is converted";
+  }
 }
 
 TEST(ConverterRun, TwentyFiveLinesGiveTwoDotsAndTwentyFiveRecords) {

@@ -1,0 +1,47 @@
+// The converter's command line: an input file, an optional second argument
+// that turns spaces in names into "_", and options beginning with "--".
+// Every option is one row of the option table in command_line.cpp, which
+// also gives its line of the help text.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/text_input.h"
+
+namespace dat2vlb {
+
+enum class CommandAction {
+  kUsage,       // no file named: print the short usage, exit 0
+  kHelp,        // --help: the usage with every option, exit 0
+  kVersion,     // --version, exit 0
+  kUsageError,  // an unknown or malformed option: one line, exit 2
+  kConvert,
+};
+
+struct CommandLine {
+  CommandAction action = CommandAction::kUsage;
+  std::string inputName;              // as given, without the default extension
+  bool replaceSpacesInNames = false;  // any second argument
+  InputEncoding encoding = InputEncoding::kDetect;
+  std::string error;  // for kUsageError: what was wrong, e.g. "unknown option --x"
+};
+
+// Exit code of a usage error.
+inline constexpr int kExitUsageError = 2;
+
+// Reads the arguments (without the program name). Arguments beginning with
+// "--" are options, anywhere on the line; a bare "--" ends the options, so
+// that a file whose name begins with "--" can still be named. An option
+// with a value takes it as "--name=value" or as the next argument.
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+
+// The short usage printed without arguments (after the banner).
+std::string UsageText(std::string_view programName);
+// The usage with every option, for --help.
+std::string HelpText(std::string_view programName);
+// The version and the years the shipped ephemeris files cover.
+std::string VersionText(std::string_view programName);
+
+}  // namespace dat2vlb

@@ -1,0 +1,66 @@
+#include "app/run_remarks.h"
+
+#include <utility>
+
+#include "app/input_parser.h"
+
+namespace dat2vlb {
+namespace {
+
+// What each kind of remark says of its lines, in the order of LineRemark.
+constexpr const char* kRemarkTexts[] = {
+    "an unreadable date (no chart)",
+    "an unreadable time (computed for noon)",
+    "an unreadable coordinate (computed without houses)",
+};
+
+}  // namespace
+
+void LineList::Add(unsigned long lineNumber) {
+  if (count_ < kListed) listed_[count_] = lineNumber;
+  ++count_;
+}
+
+std::string LineList::Text() const {
+  std::string text;
+  for (std::size_t i = 0; i < count_ && i < kListed; ++i) {
+    if (i > 0) text += ", ";
+    text += std::to_string(listed_[i]);
+  }
+  if (count_ > kListed) text += " and " + std::to_string(count_ - kListed) + " more";
+  return text;
+}
+
+void RunRemarks::NoteLine(unsigned long lineNumber, const LineProblems& problems) {
+  if (problems.unreadableDate) Note(LineRemark::kUnreadableDate, lineNumber);
+  if (problems.unreadableTime) Note(LineRemark::kUnreadableTime, lineNumber);
+  if (problems.unreadableCoordinate) Note(LineRemark::kUnreadableCoordinate, lineNumber);
+}
+
+void RunRemarks::Note(LineRemark kind, unsigned long lineNumber) {
+  lines_[static_cast<std::size_t>(kind)].Add(lineNumber);
+}
+
+void RunRemarks::NoteRun(std::string remark) { runRemarks_.push_back(std::move(remark)); }
+
+bool RunRemarks::empty() const {
+  for (const LineList& lines : lines_) {
+    if (!lines.empty()) return false;
+  }
+  return runRemarks_.empty();
+}
+
+const LineList& RunRemarks::Lines(LineRemark kind) const { return lines_[static_cast<std::size_t>(kind)]; }
+
+void RunRemarks::Report(std::FILE* err) const {
+  static_assert(std::size(kRemarkTexts) == kKindCount, "one text for every kind of remark");
+  for (std::size_t kind = 0; kind < kKindCount; ++kind) {
+    const LineList& lines = lines_[kind];
+    if (lines.empty()) continue;
+    std::fprintf(err, "dat2vlb: %zu line%s with %s: %s\n", lines.count(), lines.count() == 1 ? "" : "s",
+                 kRemarkTexts[kind], lines.Text().c_str());
+  }
+  for (const std::string& remark : runRemarks_) std::fprintf(err, "dat2vlb: %s\n", remark.c_str());
+}
+
+}  // namespace dat2vlb

@@ -1,0 +1,62 @@
+// The remarks after the run: which input lines were not read as they stand,
+// one line on standard error for each kind of remark, naming the first lines
+// of that kind and counting the rest (a file of a million bad lines must not
+// make the run grow).
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace dat2vlb {
+
+struct LineProblems;
+
+// The numbers of some input lines: the first kListed of them and how many
+// there were in all.
+class LineList {
+ public:
+  static constexpr std::size_t kListed = 20;
+
+  void Add(unsigned long lineNumber);
+  std::size_t count() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  // "3, 7, 12" or, past kListed lines, "1, 2, ..., 20 and 5 more".
+  std::string Text() const;
+
+ private:
+  std::array<unsigned long, kListed> listed_{};
+  std::size_t count_ = 0;
+};
+
+// The kinds of line remarks, in the order the remarks are printed.
+enum class LineRemark {
+  kUnreadableDate,
+  kUnreadableTime,
+  kUnreadableCoordinate,
+};
+
+class RunRemarks {
+ public:
+  // Notes every problem the parser found in one line.
+  void NoteLine(unsigned long lineNumber, const LineProblems& problems);
+  void Note(LineRemark kind, unsigned long lineNumber);
+  // A remark about the run as a whole, printed after the line remarks.
+  void NoteRun(std::string remark);
+
+  bool empty() const;
+  const LineList& Lines(LineRemark kind) const;
+
+  // One line per kind that occurred:
+  // "dat2vlb: 2 lines with an unreadable date (no chart): 3, 9".
+  void Report(std::FILE* err) const;
+
+ private:
+  static constexpr std::size_t kKindCount = static_cast<std::size_t>(LineRemark::kUnreadableCoordinate) + 1;
+  std::array<LineList, kKindCount> lines_{};
+  std::vector<std::string> runRemarks_;
+};
+
+}  // namespace dat2vlb

@@ -1,0 +1,66 @@
+// The remarks after the run: one line per kind, the first lines listed and
+// the rest counted.
+#include "app/run_remarks.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "app/input_parser.h"
+
+namespace dat2vlb {
+namespace {
+
+std::string Reported(const RunRemarks& remarks) {
+  char buffer[4096] = {};
+  std::FILE* file = fmemopen(buffer, sizeof buffer - 1, "w");
+  remarks.Report(file);
+  std::fclose(file);
+  return buffer;
+}
+
+TEST(LineList, ListsTwentyLinesAndCountsTheRest) {
+  struct Case {
+    unsigned long lines;
+    std::string text;
+  };
+  const Case cases[] = {
+      {0, ""},
+      {1, "1"},
+      {3, "1, 2, 3"},
+      {20, "1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20"},
+      {23, "1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20 and 3 more"},
+  };
+  for (const Case& c : cases) {
+    LineList list;
+    for (unsigned long line = 1; line <= c.lines; ++line) list.Add(line);
+    EXPECT_EQ(list.count(), c.lines);
+    EXPECT_EQ(list.Text(), c.text);
+  }
+}
+
+TEST(RunRemarks, OneLinePerKindInTheirOrder) {
+  RunRemarks remarks;
+  EXPECT_TRUE(remarks.empty());
+  EXPECT_EQ(Reported(remarks), "");
+  LineProblems coordinate;
+  coordinate.unreadableCoordinate = true;
+  LineProblems dateAndTime;
+  dateAndTime.unreadableDate = true;
+  dateAndTime.unreadableTime = true;
+  remarks.NoteLine(4, coordinate);
+  remarks.NoteLine(7, dateAndTime);
+  remarks.NoteLine(9, coordinate);
+  remarks.NoteLine(10, LineProblems{});
+  remarks.NoteRun("the rest of the file was not read");
+  EXPECT_FALSE(remarks.empty());
+  EXPECT_EQ(remarks.Lines(LineRemark::kUnreadableCoordinate).count(), 2u);
+  EXPECT_EQ(Reported(remarks),
+            "dat2vlb: 1 line with an unreadable date (no chart): 7\n"
+            "dat2vlb: 1 line with an unreadable time (computed for noon): 7\n"
+            "dat2vlb: 2 lines with an unreadable coordinate (computed without houses): 4, 9\n"
+            "dat2vlb: the rest of the file was not read\n");
+}
+
+}  // namespace
+}  // namespace dat2vlb
