@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bodies/ephemeris_files.h"
+#include "bodycheck/eras.h"
 #include "fit/csv.h"
 #include "support/paths.h"
 #include "support/temp_dir.h"
@@ -22,13 +23,15 @@ using testing::SourcePath;
 
 constexpr double kTeOrigin = 2433282.0;
 
-TEST(ShippedEphemeris, EveryCompleteBlockIsThereWithItsSize) {
+// Blocks 13 to 31 cover the years -1153 to 4049, every year the input can
+// name with room for the six-step windows on both sides.
+TEST(ShippedEphemeris, EveryBlockIsThereWithItsSize) {
   std::map<std::string, std::uintmax_t> expected;
-  for (int block = 17; block <= 26; ++block) {
+  for (int block = 13; block <= 31; ++block) {
     expected[BuildEphemerisFileNames(EphemerisKind::Planet, block).alias] = 75000;
     expected[BuildEphemerisFileNames(EphemerisKind::Asteroid, block).alias] = 240000;
     // Chiron's ephemeris starts in the year 675, inside block 19.
-    if (block >= 20) expected[BuildEphemerisFileNames(EphemerisKind::Chiron, block).alias] = 15000;
+    if (block >= 19) expected[BuildEphemerisFileNames(EphemerisKind::Chiron, block).alias] = 15000;
   }
   std::map<std::string, std::uintmax_t> shipped;
   for (const fs::directory_entry& entry : fs::directory_iterator(SourcePath("data"))) {
@@ -99,6 +102,75 @@ TEST(ShippedEphemeris, InterpolatedPositionsAgreeWithTheReferenceBetweenTheSteps
   }
 }
 
+// The interpolated files in every era, on an extract of the reference spread
+// over all nineteen blocks. Bounds per body (arcseconds, and AU for the
+// radius) are about 1.3 times the largest error measured on the extract in
+// any era; Pallas, in its eccentric orbit, is interpolated from second
+// differences only and is worse in the past (on the extract 0.8" after 2400,
+// 4.3" before 1600; 11" in the whole table before the year 0). A file of the
+// wrong block, or a block whose steps are shifted by one, is off by degrees.
+TEST(ShippedEphemeris, InterpolatedPositionsAgreeWithTheReferenceInEveryEra) {
+  struct Bound {
+    int body;
+    double longitude;  // arcseconds
+    double radius;     // AU
+  };
+  const std::map<std::string, Bound> bounds = {
+      {"jupiter", {5, 0.027, 6e-7}},   {"saturn", {6, 0.016, 7e-7}},  {"uranus", {7, 0.0135, 1.1e-6}},
+      {"neptune", {8, 0.0075, 1.1e-6}}, {"pluto", {9, 0.0065, 1.2e-6}}, {"chiron", {12, 0.083, 1.6e-6}},
+      {"ceres", {14, 0.09, 4e-7}},      {"pallas", {15, 5.5, 8e-6}},   {"juno", {16, 1.65, 5.6e-6}},
+      {"vesta", {17, 0.2, 9e-7}},
+  };
+  CurrentDirectory inData(SourcePath("data"));
+  EphemerisFileState state;
+  std::map<std::pair<std::size_t, std::string>, Errors> errors;  // by era and body
+  fit::ForEachCsvRow(FixturePath("tabulated_check_wide_extract.csv"), [&](const std::vector<std::string>& cells) {
+    ASSERT_EQ(cells.size(), 5u);
+    const double jd = std::stod(cells[0]);
+    const auto era = eras::EraOf(jd);
+    if (!era) return;
+    TabulatedResult result{};
+    ASSERT_EQ(TabulatedPosition(state, bounds.at(cells[1]).body, jd - kTeOrigin, result), 0) << cells[0] << cells[1];
+    Errors& e = errors[{*era, cells[1]}];
+    e.longitudeMax =
+        std::max(e.longitudeMax, std::fabs(std::remainder(result.longitude - std::stod(cells[2]), 360.0) * 3600.0));
+    e.radiusMax = std::max(e.radiusMax, std::fabs(result.radius - std::stod(cells[3])));
+    ++e.count;
+  });
+  for (std::size_t era = 0; era < eras::kEras.size(); ++era) {
+    for (const auto& [name, bound] : bounds) {
+      const Errors& e = errors[{era, name}];
+      // No Chiron before 675.
+      if (name == "chiron" && era == 0) {
+        EXPECT_EQ(e.count, 0);
+        continue;
+      }
+      EXPECT_GE(e.count, 10) << eras::kEras[era].name << " " << name;
+      EXPECT_LE(e.longitudeMax, bound.longitude) << eras::kEras[era].name << " " << name;
+      EXPECT_LE(e.radiusMax, bound.radius) << eras::kEras[era].name << " " << name;
+    }
+  }
+}
+
+// Chiron's block 19 holds data from step 846 (JD 1967680.5, in 675) on; the
+// steps before are written with a radius vector of 0, which the reader
+// refuses, so Chiron is not interpolated from them. From the first window
+// that lies wholly in the data on, the file answers.
+TEST(ShippedEphemeris, ChironFileAnswersOnlyWhereItHoldsData) {
+  CurrentDirectory inData(SourcePath("data"));
+  EphemerisFileState state;
+  TabulatedResult result{};
+  const double firstStep = 1967680.5;
+  EXPECT_EQ(TabulatedPosition(state, 12, 1900000.0 - kTeOrigin, result), -1);
+  EXPECT_EQ(TabulatedPosition(state, 12, firstStep + 2 * 80 - 0.001 - kTeOrigin, result), -1);
+  ASSERT_EQ(TabulatedPosition(state, 12, firstStep + 2 * 80 + 0.001 - kTeOrigin, result), 0);
+  EXPECT_GT(result.radius, 8.0);
+  EXPECT_LT(result.radius, 19.5);
+  // The other kinds of block 19 are complete.
+  EXPECT_EQ(TabulatedPosition(state, 5, 1900000.0 - kTeOrigin, result), 0);
+  EXPECT_EQ(TabulatedPosition(state, 14, 1900000.0 - kTeOrigin, result), 0);
+}
+
 // Just before the first step of a block the window ends two steps into the
 // new file, just after it starts two steps back in the old one. Both pass
 // through the step itself, but their rates come from differences across the
@@ -108,10 +180,10 @@ TEST(ShippedEphemeris, InterpolatedPositionsAgreeWithTheReferenceBetweenTheSteps
 TEST(ShippedEphemeris, RatesAgreeOnBothSidesOfEveryBlockBoundary) {
   CurrentDirectory inData(SourcePath("data"));
   EphemerisFileState state;
-  for (int block = 18; block <= 26; ++block) {
+  for (int block = 14; block <= 31; ++block) {
     const double boundary = block * 100000.0 + 0.5;
     for (int body : {5, 6, 7, 8, 9, 12, 14, 15, 16, 17}) {
-      if (body == 12 && block <= 20) continue;  // no Chiron file before block 20
+      if (body == 12 && block <= 19) continue;  // no Chiron before block 19 ends
       TabulatedResult before{}, after{};
       ASSERT_EQ(TabulatedPosition(state, body, boundary - 0.001 - kTeOrigin, before), 0) << block << " " << body;
       ASSERT_EQ(TabulatedPosition(state, body, boundary + 0.001 - kTeOrigin, after), 0) << block << " " << body;

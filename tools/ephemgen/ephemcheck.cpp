@@ -1,11 +1,12 @@
 // ephemcheck: measures the shipped ".EPH" files as the converter reads them.
 //
-//   build/tools/ephemgen/ephemcheck data /work/shared/reference/fit/tabulated-check.csv
+//   build/tools/ephemgen/ephemcheck data ../shared/reference/fit/tabulated-check-wide.csv
 //
 // 1. Accuracy: every row of the check table (heliocentric positions between
 //    the tabular steps) against the interpolated files, per body: largest and
 //    RMS error of longitude (arcseconds), radius and z (AU). For comparison
-//    the same windows interpolated with the other difference order.
+//    the same windows interpolated with the other difference order. Then the
+//    same per era (tools/bodycheck/eras.h).
 // 2. File traffic of 1000 charts: 1000 pseudo-random moments in 1900-2100
 //    (fixed seed), all ten tabulated bodies per moment, in random and in
 //    chronological order: file opens, six-step windows and single steps read.
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "bodies/ephemeris_files.h"
+#include "bodycheck/eras.h"
 #include "fit/csv.h"
 
 namespace {
@@ -84,6 +86,7 @@ int MeasureAccuracy(const std::string& checkTable) {
   std::map<std::string, int> numbers;
   for (const Body& b : kBodies) numbers[b.name] = b.number;
   std::map<int, BodyStats> stats;
+  std::map<std::size_t, std::map<int, BodyStats>> statsByEra;
   EphemerisFileState state;
   long failures = 0;
   fit::ForEachCsvRow(checkTable, [&](const std::vector<std::string>& cells) {
@@ -99,6 +102,12 @@ int MeasureAccuracy(const std::string& checkTable) {
     s.longitude.Add(LongitudeError(r.longitude, std::stod(cells[2])), jd);
     s.radius.Add(r.radius - std::stod(cells[3]), jd);
     s.z.Add(r.z - std::stod(cells[4]), jd);
+    if (const auto era = eras::EraOf(jd)) {
+      BodyStats& e = statsByEra[*era][body];
+      e.longitude.Add(LongitudeError(r.longitude, std::stod(cells[2])), jd);
+      e.radius.Add(r.radius - std::stod(cells[3]), jd);
+      e.z.Add(r.z - std::stod(cells[4]), jd);
+    }
     const int otherOrder = (body == 5 || body == 6) ? 3 : 5;
     s.otherOrderLongitude.Add(LongitudeError(Reinterpolate(state, body, tE, 0, otherOrder), std::stod(cells[2])), jd);
     s.otherOrderRadius.Add(Reinterpolate(state, body, tE, 1, otherOrder) - std::stod(cells[3]), jd);
@@ -113,6 +122,23 @@ int MeasureAccuracy(const std::string& checkTable) {
                 b.name, s.longitude.count, s.longitude.max, s.longitude.Rms(), s.longitude.maxJd, s.radius.max,
                 s.radius.Rms(), s.z.max, s.z.Rms(), s.otherOrderLongitude.max, s.otherOrderLongitude.Rms(),
                 s.otherOrderRadius.max, s.otherOrderRadius.Rms());
+  }
+  std::printf("\nBy era: largest longitude error (arcseconds), largest radius and z errors (1e-7 AU), rows\n");
+  std::printf("%-8s", "body");
+  for (const eras::Era& era : eras::kEras) std::printf(" | %-24s", era.name);
+  std::printf("\n");
+  for (const Body& b : kBodies) {
+    std::printf("%-8s", b.name);
+    for (std::size_t i = 0; i < eras::kEras.size(); ++i) {
+      const BodyStats& s = statsByEra[i][b.number];
+      if (s.longitude.count == 0) {
+        std::printf(" | %-24s", "-");
+      } else {
+        std::printf(" | %7.4f %5.1f %5.1f %4ld", s.longitude.max, s.radius.max * 1e7, s.z.max * 1e7,
+                    s.longitude.count);
+      }
+    }
+    std::printf("\n");
   }
   return failures == 0 ? 0 : 1;
 }

@@ -3,10 +3,15 @@
 // columns jd_tt, body, lon_deg, r_au, z_au; the bodies of a step in storage
 // order).
 //
-//   build/tools/ephemgen/ephemgen /work/shared/reference/ephemeris-steps data
+//   build/tools/ephemgen/ephemgen ../shared/reference/ephemeris-steps data
 //
-// A block file is written only when every step of the block is present;
-// block 24 is written under its alias (PLANET.EPH, CHIRON.EPH, ASTEROID.EPH).
+// A block file is written when its steps are present from some step to the
+// end of the block. Steps missing at the start (Chiron before its data begin)
+// are written as steps without data: every integer 0, a radius vector the
+// reader refuses, so that the body falls back there instead of being
+// interpolated from made-up numbers. A block with a gap anywhere else is not
+// written. Block 24 is written under its alias (PLANET.EPH, CHIRON.EPH,
+// ASTEROID.EPH).
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -80,27 +85,45 @@ std::int64_t BlockOfDay(std::int64_t day) {
   return block;
 }
 
-// Writes every complete block of the kind; returns the number of files.
+// The first step of each block that holds data, when the block's steps are
+// present from that step to its end; blocks with other gaps are left out.
+std::map<std::int64_t, int> FirstStepOfWritableBlocks(const StepMap& steps, const KindTable& table) {
+  const EphemerisKindInfo& info = KindInfo(table.kind);
+  const int stepsPerFile = StepsPerFile(table.kind);
+  std::map<std::int64_t, std::vector<int>> present;  // step indices by block
+  for (const auto& [day, values] : steps) {
+    const std::int64_t block = BlockOfDay(day);
+    if ((day - block * kBlockDays) % info.stepDays != 0) {
+      throw std::runtime_error(std::string(table.file) + ": day off the tabular grid");
+    }
+    present[block].push_back(static_cast<int>((day - block * kBlockDays) / info.stepDays));
+  }
+  std::map<std::int64_t, int> writable;
+  for (const auto& [block, indices] : present) {
+    // The map keeps the days in order, so the indices are ascending.
+    const int first = indices.front();
+    const bool runsToTheEnd = indices.back() == stepsPerFile - 1 && static_cast<int>(indices.size()) == stepsPerFile - first;
+    if (runsToTheEnd) {
+      writable[block] = first;
+    } else {
+      std::printf("%-13s block %3lld: %zu of %d steps with a gap, not written\n", table.file,
+                  static_cast<long long>(block), indices.size(), stepsPerFile);
+    }
+  }
+  return writable;
+}
+
+// Writes every block that can be written; returns the number of files.
 int WriteBlocks(const StepMap& steps, const KindTable& table, const std::string& outputDirectory) {
   const EphemerisKindInfo& info = KindInfo(table.kind);
   const int stepsPerFile = StepsPerFile(table.kind);
-  std::map<std::int64_t, int> stepsPerBlock;
-  for (const auto& [day, values] : steps) {
-    if ((day - BlockOfDay(day) * kBlockDays) % info.stepDays != 0) {
-      throw std::runtime_error(std::string(table.file) + ": day off the tabular grid");
-    }
-    ++stepsPerBlock[BlockOfDay(day)];
-  }
   int written = 0;
-  for (const auto& [block, count] : stepsPerBlock) {
-    if (count != stepsPerFile) {
-      std::printf("%-13s block %3lld: %d of %d steps, not written\n", table.file, static_cast<long long>(block), count,
-                  stepsPerFile);
-      continue;
-    }
+  for (const auto& [block, firstWithData] : FirstStepOfWritableBlocks(steps, table)) {
     std::vector<std::int32_t> integers;
     integers.reserve(static_cast<std::size_t>(stepsPerFile * info.integersPerStep));
-    for (int k = 0; k < stepsPerFile; ++k) {
+    // Steps without data: longitude, radius and height 0.
+    integers.assign(static_cast<std::size_t>(firstWithData * info.integersPerStep), 0);
+    for (int k = firstWithData; k < stepsPerFile; ++k) {
       const std::vector<std::int32_t>& values = steps.at(block * kBlockDays + std::int64_t{k} * info.stepDays);
       integers.insert(integers.end(), values.begin(), values.end());
     }
@@ -108,8 +131,10 @@ int WriteBlocks(const StepMap& steps, const KindTable& table, const std::string&
     if (!WriteEphemerisFile(outputDirectory + "/" + name, integers)) {
       throw std::runtime_error("cannot write " + outputDirectory + "/" + name);
     }
-    std::printf("%-13s block %3lld: %-12s %zu bytes\n", table.file, static_cast<long long>(block), name.c_str(),
+    std::printf("%-13s block %3lld: %-12s %zu bytes", table.file, static_cast<long long>(block), name.c_str(),
                 integers.size() * 4);
+    if (firstWithData > 0) std::printf(", steps 0-%d without data", firstWithData - 1);
+    std::printf("\n");
     ++written;
   }
   return written;
