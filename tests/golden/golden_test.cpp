@@ -1,0 +1,70 @@
+// The converter's output held fixed: the built program converts the sample
+// file and three thousand varied lines off a terminal, and the library, the
+// standard output and the standard error must equal the committed expected
+// files byte for byte. A change that deliberately changes the output
+// regenerates them with scripts/regenerate-golden (see tests/fixtures/golden/).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "support/paths.h"
+#include "support/run_program.h"
+#include "support/temp_dir.h"
+
+namespace dat2vlb {
+namespace {
+
+using testing::FixturePath;
+using testing::RunProgram;
+using testing::Slurp;
+using testing::SourcePath;
+using testing::TempDir;
+
+constexpr std::size_t kHeaderSize = 58;
+constexpr std::size_t kRecordSize = 2023;
+
+struct GoldenCase {
+  const char* name;   // the expected files are tests/fixtures/golden/NAME.{vlb,out,err}
+  std::string input;  // the DAT file converted
+};
+
+// The offset of the first byte where two files differ, and the record that
+// holds it, so that a failure says where to look.
+std::string FirstDifference(const std::string& actual, const std::string& expected) {
+  std::size_t i = 0;
+  while (i < actual.size() && i < expected.size() && actual[i] == expected[i]) ++i;
+  std::string where = "first difference at byte " + std::to_string(i);
+  if (i >= kHeaderSize) {
+    where += " (record " + std::to_string((i - kHeaderSize) / kRecordSize + 1) + ", byte " +
+             std::to_string((i - kHeaderSize) % kRecordSize) + ")";
+  }
+  return where + "; sizes " + std::to_string(actual.size()) + " and " + std::to_string(expected.size());
+}
+
+class GoldenRun : public ::testing::TestWithParam<GoldenCase> {};
+
+TEST_P(GoldenRun, LibraryAndMessagesAreUnchanged) {
+  const GoldenCase& golden = GetParam();
+  TempDir dir;
+  std::filesystem::copy_file(golden.input, dir.File(std::string(golden.name) + ".dat"));
+  // A fixed locale: the notices on standard error are written in its encoding.
+  const auto run = RunProgram(DAT2VLB_PROGRAM, {golden.name}, dir.path(), "LC_ALL=C.UTF-8");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+
+  const std::string expected = FixturePath("golden/" + std::string(golden.name));
+  const std::string library = Slurp(dir.File(std::string(golden.name) + ".vlb"));
+  const std::string expectedLibrary = Slurp(expected + ".vlb");
+  ASSERT_FALSE(expectedLibrary.empty()) << expected << ".vlb is missing";
+  EXPECT_TRUE(library == expectedLibrary) << FirstDifference(library, expectedLibrary);
+  EXPECT_EQ(run.out, Slurp(expected + ".out"));
+  EXPECT_EQ(run.err, Slurp(expected + ".err"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, GoldenRun,
+                         ::testing::Values(GoldenCase{"sample", SourcePath("examples/sample.dat")},
+                                           GoldenCase{"varied", FixturePath("golden/varied.dat")}),
+                         [](const ::testing::TestParamInfo<GoldenCase>& param) { return std::string(param.param.name); });
+
+}  // namespace
+}  // namespace dat2vlb
