@@ -9,11 +9,8 @@
 
 #include "bodies/body_position.h"
 #include "chart/chart_computation.h"
-#include "silent_notices.h"
 
 namespace {
-
-using dat2vlb::bench::SilentNotices;
 
 const std::string kShippedData = std::string(DAT2VLB_SOURCE_DIR) + "/data";
 const std::string kNoData = "/nonexistent-ephemeris-directory";
@@ -39,8 +36,7 @@ BENCHMARK_CAPTURE(AllBodiesOfOneMoment, builtin_theories_only, kNoData)->Unit(be
 
 // One converter chart: bodies, own points, Placidus houses, lots and angles.
 void ComputeOneChart(benchmark::State& state) {
-  SilentNotices notices;
-  auto context = std::make_unique<dat2vlb::ChartContext>(notices);
+  auto context = std::make_unique<dat2vlb::ChartContext>();
   context->bodies.ephemerisDirectorySetting = kShippedData;
   dat2vlb::ChartRecord record;
   record.Day = 40000;

@@ -7,11 +7,8 @@
 
 #include "houses/house_cusps.h"
 #include "houses/sensitive_points.h"
-#include "silent_notices.h"
 
 namespace {
-
-using dat2vlb::bench::SilentNotices;
 
 class NoSun : public dat2vlb::SunSource {
  public:
@@ -20,12 +17,11 @@ class NoSun : public dat2vlb::SunSource {
 
 void HouseCuspsOverTheDay(benchmark::State& state, int code, double latitude) {
   dat2vlb::HouseState houses;
-  SilentNotices notices;
   NoSun sun;
   std::array<dat2vlb::ChartPoint, 12> cusps;
   double moment = 51544.0;
   for (auto _ : state) {
-    dat2vlb::HouseCusps(houses, notices, sun, moment, latitude, 37.6, static_cast<std::uint8_t>(code), cusps);
+    dat2vlb::HouseCusps(houses, sun, moment, latitude, 37.6, static_cast<std::uint8_t>(code), cusps);
     benchmark::DoNotOptimize(cusps);
     moment += 0.0137;  // a new sidereal time every chart
     if (moment > 51545.0) moment = 51544.0;
@@ -38,10 +34,9 @@ void BM_KochAt55(benchmark::State& state) { HouseCuspsOverTheDay(state, 2, 55.75
 
 void BM_VertexAt55(benchmark::State& state) {
   dat2vlb::HouseState houses;
-  SilentNotices notices;
   double moment = 51544.0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(dat2vlb::Vertex(houses, notices, moment, 55.75, 37.6));
+    benchmark::DoNotOptimize(dat2vlb::Vertex(houses, moment, 55.75, 37.6));
     moment += 0.0137;
     if (moment > 51545.0) moment = 51544.0;
   }

@@ -12,6 +12,7 @@
 #include "app/file_names.h"
 #include "app/input_parser.h"
 #include "app/program_settings.h"
+#include "app/run_notices.h"
 #include "app/run_remarks.h"
 #include "app/text_input.h"
 #include "chart/chart_computation.h"
@@ -134,15 +135,17 @@ int Run::Execute() {
   library.Path = libraryName.substr(0, std::min(libraryName.size(), kLibraryPathMax));
   library.Title = LibraryTitle(libraryName);
   FileError fileError;
-  if (!CreateLibrary(library, notices, fileError)) {
+  if (!CreateLibrary(library, fileError)) {
     const int code = fileError.action == "create" ? OpenFailureExitCode(fileError.osError) : kExitReadOrWriteError;
     return Fatal(fileError.action + " library file", library.Path.str(), fileError.osError, code);
   }
+  ShowLibraryCreated(notices);
 
   if (!console_.Print("\n" + std::string(kBanner) + "\n\nConvert records: ")) return ConsoleFailure();
 
   // The state of the chart computation lives for the whole run.
-  auto charts = std::make_unique<ChartContext>(notices);
+  auto charts = std::make_unique<ChartContext>();
+  ChartNotices chartNotices(notices);
   charts->bodies.ephemerisDirectorySetting = settings->EphemerisDirectory.str();
 
   // The converter keeps one record for the whole run and clears it before
@@ -156,13 +159,14 @@ int Run::Execute() {
   while (input.ReadLine(line)) {
     record = ChartRecord{};
     remarks.NoteLine(++lineNumber, ParseInputLine(line, parseSettings, record));
-    ComputeChart(*charts, record, true, true);
-    switch (AppendRecord(record, library, notices, fileError)) {
+    chartNotices.Show(ComputeChart(*charts, record, true, true));
+    switch (AppendRecord(record, library, fileError)) {
       case AppendResult::kWritten:
         ++written;
         if (written % kDotEvery == 0 && !console_.Print(".")) return ConsoleFailure();
         break;
       case AppendResult::kLibraryMissing:
+        ShowLibraryNotFound(notices);
         ++unwritten;
         break;
       case AppendResult::kWriteFailed:

@@ -5,7 +5,6 @@
 
 #include "chart/chart_points.h"
 #include "houses/sensitive_points.h"
-#include "library/cp866.h"
 #include "time/angles.h"
 #include "time/calendar.h"
 
@@ -58,7 +57,7 @@ class ChartComputation {
  public:
   ChartComputation(ChartContext& context, ChartRecord& record, bool computeBodies, bool computeHouses)
       : ctx_(context), record_(record), computeBodies_(computeBodies), computeHouses_(computeHouses) {}
-  void Run();
+  ChartWarnings Run();
 
  private:
   bool DetermineMoment();
@@ -75,23 +74,26 @@ class ChartComputation {
   void NoChart();
   bool InPointSet(int index) const { return ctx_.chart.PointSet.test(static_cast<std::size_t>(index)); }
   void Sanitise();
+  double VertexOfChart(double latitude, double longitude);
+  void CuspsOf(double latitude, double third, std::uint8_t code);
 
   ChartContext& ctx_;
   ChartRecord& record_;
   bool computeBodies_;
   bool computeHouses_;
   bool midpointMode_ = false;
+  ChartWarnings warnings_;
   double ut_ = 0.0;
   double tt_ = 0.0;
 };
 
-void ChartComputation::Run() {
+ChartWarnings ChartComputation::Run() {
   const std::uint16_t savedOptions = ctx_.chart.PositionOptions;
   const std::uint8_t savedHouseSystem = record_.HouseSystem;
 
   if (!DetermineMoment()) {
     NoChart();
-    return;
+    return warnings_;
   }
   if (record_.Heliocentric == 1) PrepareHeliocentric();
   if (computeBodies_ && !midpointMode_) ComputeBodiesAndOwnPoints();
@@ -109,6 +111,7 @@ void ChartComputation::Run() {
   if (record_.HouseSystem == 0 && record_.Heliocentric == 0) record_.HouseSystem = savedHouseSystem;
   ctx_.chart.PositionOptions = savedOptions;
   Sanitise();
+  return warnings_;
 }
 
 // UT and TT of the chart. A record without a date takes the midpoint of its
@@ -208,8 +211,7 @@ void ChartComputation::ComputeHouses() {
   const double longitude = FromDegreesMinutes(record_.Longitude);
   const double latitude = FromDegreesMinutes(record_.Latitude);
   if (SystemNeedsAscendant(record_.HouseSystem) && std::fabs(latitude) > kPolarLimit) {
-    ctx_.notices.ShowMessage(PolarNoticeText(record_.HouseSystem) + " " +
-                             Cp866("Будет использована равнодомная система от MC."));
+    warnings_.polarHouseSystem = record_.HouseSystem;
     record_.HouseSystem = kEqualFromMidheaven;
   }
   ComputeCusps(longitude, latitude);
@@ -219,7 +221,7 @@ void ChartComputation::ComputeHouses() {
     LotsMidpointAndAngles(longitude, latitude);
   } else if (record_.ChartKind == kVertexOnlyChartKind) {
     ChartPoint& vertex = Point(record_, point::kVertex);
-    vertex.Longitude = Vertex(ctx_.houses, ctx_.notices, ut_, latitude, longitude);
+    vertex.Longitude = VertexOfChart(latitude, longitude);
     vertex.HousePosition = HousePositionOf(Cusps(record_), vertex.Longitude);
   }
 }
@@ -229,11 +231,10 @@ void ChartComputation::ComputeHouses() {
 void ChartComputation::CuspsFromGivenFirstCusp(double latitude, int pointIndex, double offset) {
   const double reference = Point(record_, pointIndex).Longitude;
   if (!Computed(reference)) {
-    HouseCusps(ctx_.houses, ctx_.notices, ctx_.sun, ut_, latitude, 0.0, 0, Cusps(record_));
+    CuspsOf(latitude, 0.0, 0);
     return;
   }
-  HouseCusps(ctx_.houses, ctx_.notices, ctx_.sun, ut_, latitude, Norm360(reference + offset), kGivenFirstCuspCode,
-             Cusps(record_));
+  CuspsOf(latitude, Norm360(reference + offset), kGivenFirstCuspCode);
 }
 
 void ChartComputation::ComputeCusps(double longitude, double latitude) {
@@ -242,23 +243,35 @@ void ChartComputation::ComputeCusps(double longitude, double latitude) {
     // The MC of the record gives the RAMC, and the RAMC the moment of the day.
     const double ramc = RamcFromMc(ctx_.houses, Point(record_, point::kMidheaven).Longitude, ut_);
     ut_ = MomentFromRamc(ctx_.houses, ramc, longitude, ut_);
-    HouseCusps(ctx_.houses, ctx_.notices, ctx_.sun, ut_, latitude, ramc,
-               static_cast<std::uint8_t>(system + kRamcCodeOffset), Cusps(record_));
+    CuspsOf(latitude, ramc, static_cast<std::uint8_t>(system + kRamcCodeOffset));
     return;
   }
   switch (system) {
     case 13:
-      HouseCusps(ctx_.houses, ctx_.notices, ctx_.sun, ut_, latitude, 180.0, kGivenFirstCuspCode, Cusps(record_));
+      CuspsOf(latitude, 180.0, kGivenFirstCuspCode);
       break;
     case 14: CuspsFromGivenFirstCusp(latitude, point::kSun, -90.0); break;
     case 15: CuspsFromGivenFirstCusp(latitude, point::kSun + 1, 90.0); break;
     case 16: CuspsFromGivenFirstCusp(latitude, point::kTrueNode, 0.0); break;
     case 19: CuspsFromGivenFirstCusp(latitude, point::kSun, 0.0); break;
     default:
-      HouseCusps(ctx_.houses, ctx_.notices, ctx_.sun, ut_, latitude, longitude, static_cast<std::uint8_t>(system),
-                 Cusps(record_));
+      CuspsOf(latitude, longitude, static_cast<std::uint8_t>(system));
       break;
   }
+}
+
+// The cusps of house-system code `code` (see HouseCusps) at the chart's UT.
+void ChartComputation::CuspsOf(double latitude, double third, std::uint8_t code) {
+  if (HouseCusps(ctx_.houses, ctx_.sun, ut_, latitude, third, code, Cusps(record_)) ==
+      HouseCuspsResult::kPolarLatitude) {
+    warnings_.polarSystemWithoutCusps = code > kRamcCodeOffset ? code - kRamcCodeOffset : code;
+  }
+}
+
+double ChartComputation::VertexOfChart(double latitude, double longitude) {
+  const VertexResult vertex = Vertex(ctx_.houses, ut_, latitude, longitude);
+  if (vertex.tropicalLatitude) warnings_.vertexInTropics = true;
+  return vertex.longitude;
 }
 
 void ChartComputation::HousePositions(int from, int to) {
@@ -287,7 +300,7 @@ void ChartComputation::LotsMidpointAndAngles(double longitude, double latitude) 
   Point(record_, point::kSunMoonMidpoint).Longitude =
       Computed(sun) && Computed(moon) ? NearerMidpoint(sun, moon) : NotComputed;
   Point(record_, point::kEastPoint).Longitude = EastPoint(ctx_.houses, ut_, longitude);
-  Point(record_, point::kVertex).Longitude = Vertex(ctx_.houses, ctx_.notices, ut_, latitude, longitude);
+  Point(record_, point::kVertex).Longitude = VertexOfChart(latitude, longitude);
   for (int i = point::kFirstLot; i <= point::kVertex; ++i) {
     ChartPoint& p = Point(record_, i);
     p.HousePosition = HousePositionOf(Cusps(record_), p.Longitude);
@@ -344,8 +357,8 @@ void BodySunSource::SunPosition(double mjd, double& longitude, double& latitude)
   latitude = sun.Latitude;
 }
 
-void ComputeChart(ChartContext& context, ChartRecord& record, bool computeBodies, bool computeHouses) {
-  ChartComputation(context, record, computeBodies, computeHouses).Run();
+ChartWarnings ComputeChart(ChartContext& context, ChartRecord& record, bool computeBodies, bool computeHouses) {
+  return ChartComputation(context, record, computeBodies, computeHouses).Run();
 }
 
 }  // namespace dat2vlb

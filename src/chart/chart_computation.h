@@ -12,7 +12,6 @@
 #include "houses/house_cusps.h"
 #include "houses/sun_source.h"
 #include "library/chart_record.h"
-#include "ui/notices.h"
 
 namespace dat2vlb {
 
@@ -45,17 +44,29 @@ class BodySunSource : public SunSource {
 
 // Everything the chart computation keeps for one run. Create one per run.
 struct ChartContext {
-  explicit ChartContext(Notices& noticesOfTheRun) : notices(noticesOfTheRun) {}
-
   ChartState chart;
   BodyState bodies;
   HouseState houses;
-  Notices& notices;
   BodySunSource sun{bodies, chart};
+};
+
+// What the computation of one chart has to tell, as codes; the caller decides
+// what the user sees. The fields are filled in the order in which the
+// computation meets them.
+struct ChartWarnings {
+  // The record's house system (1..19) needs the Ascendant, which the chart's
+  // latitude beyond kPolarLimit does not have: the chart got equal houses from
+  // the MC instead. 0 when not.
+  int polarHouseSystem = 0;
+  // A house system refused by the cusp computation itself at a polar latitude:
+  // the cusps are not computed. 0 when not.
+  int polarSystemWithoutCusps = 0;
+  // The Vertex is not computed: the chart lies within 23°26' of the equator.
+  bool vertexInTropics = false;
 };
 
 // Fills the point table of `record` (and may rewrite HouseSystem and
 // ChartKind). The converter passes true for both switches.
-void ComputeChart(ChartContext& context, ChartRecord& record, bool computeBodies, bool computeHouses);
+ChartWarnings ComputeChart(ChartContext& context, ChartRecord& record, bool computeBodies, bool computeHouses);
 
 }  // namespace dat2vlb

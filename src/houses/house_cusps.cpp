@@ -4,10 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "houses/house_system_names.h"
 #include "houses/semi_arc.h"
 #include "houses/sunrise.h"
-#include "library/cp866.h"
 #include "time/angles.h"
 
 namespace dat2vlb {
@@ -250,10 +248,6 @@ bool SystemNeedsAscendant(int system) {
   }
 }
 
-std::string PolarNoticeText(int system) {
-  return Cp866("Система домов (") + HouseSystemNames(system) + Cp866(") не работает на данной широте!");
-}
-
 double MeanObliquity(HouseState& state, double moment) {
   if (!state.obliquityCached || moment != state.obliquityMoment) {
     state.obliquity = MeanObliquityAt(moment);
@@ -306,8 +300,8 @@ double PoleCusp(const HouseState& state, double poleHeight, double houseAngle) {
   return Norm360(ArcTan2Deg(SinDeg(m), CosDeg(m) * CosDeg(epsilon) - TanDeg(poleHeight) * SinDeg(epsilon)));
 }
 
-void HouseCusps(HouseState& state, Notices& notices, SunSource& sun, double moment, double latitude, double third,
-                std::uint8_t code, std::span<ChartPoint, 12> cusps) {
+HouseCuspsResult HouseCusps(HouseState& state, SunSource& sun, double moment, double latitude, double third,
+                            std::uint8_t code, std::span<ChartPoint, 12> cusps) {
   ClearCusps(cusps);
   Cusps c;
   c.fill(kNaN);
@@ -328,17 +322,14 @@ void HouseCusps(HouseState& state, Notices& notices, SunSource& sun, double mome
   }
 
   const bool needsAscendant = SystemNeedsAscendant(system);
-  if (!givenAscendant && needsAscendant && std::fabs(latitude) > kPolarLimit) {
-    notices.ShowMessage(PolarNoticeText(system));
-    return;
-  }
+  if (!givenAscendant && needsAscendant && std::fabs(latitude) > kPolarLimit) return HouseCuspsResult::kPolarLatitude;
 
   // Always recomputed for the chart's own moment.
   state.obliquityCached = false;
   MeanObliquity(state, moment);
 
   if (!givenAscendant) {
-    if (!SystemHasMethod(system)) return;
+    if (!SystemHasMethod(system)) return HouseCuspsResult::kComputed;
     c[10] = RaToLongitude(state, state.HouseRamc);
     if (needsAscendant) c[1] = RaToLongitude(state, SemiArcCusp(state, state.HouseRamc + 90.0, 1.0, true, latitude));
   }
@@ -371,6 +362,7 @@ void HouseCusps(HouseState& state, Notices& notices, SunSource& sun, double mome
   }
   OppositeCusps(c);
   StoreCusps(c, cusps);
+  return HouseCuspsResult::kComputed;
 }
 
 }  // namespace dat2vlb

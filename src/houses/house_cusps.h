@@ -13,12 +13,10 @@
 
 #include <cstdint>
 #include <span>
-#include <string>
 
 #include "houses/sun_source.h"
 #include "library/chart_record.h"
 #include "time/sidereal.h"
-#include "ui/notices.h"
 
 namespace dat2vlb {
 
@@ -44,8 +42,6 @@ struct HouseState {
   bool obliquityCached = false;
   double obliquityMoment = 0.0;
   double obliquity = 0.0;
-  // Set until the Vertex notice has been shown once.
-  bool vertexNoticePending = true;
   // Caches of the sidereal-time module used by the house code.
   SiderealState sidereal;
 };
@@ -84,16 +80,17 @@ double PoleCusp(const HouseState& state, double poleHeight, double houseAngle);
 // `moment` is the chart moment in UT, `latitude` the geographic latitude.
 // Every entry gets Latitude 0, HousePosition 0, Speed NotComputed and
 // Distance 0; Longitude is the cusp or NotComputed. A system that needs the
-// Ascendant shows the polar notice and leaves every cusp NotComputed beyond
-// kPolarLimit. `sun` is used by systems 17 and 18 only.
-void HouseCusps(HouseState& state, Notices& notices, SunSource& sun, double moment, double latitude, double third,
-                std::uint8_t code, std::span<ChartPoint, 12> cusps);
+// Ascendant leaves every cusp NotComputed beyond kPolarLimit and says so in
+// its result. `sun` is used by systems 17 and 18 only.
+enum class HouseCuspsResult {
+  kComputed,       // the cusps the system has (some may still be NotComputed)
+  kPolarLatitude,  // refused: the system needs an Ascendant beyond kPolarLimit
+};
+HouseCuspsResult HouseCusps(HouseState& state, SunSource& sun, double moment, double latitude, double third,
+                            std::uint8_t code, std::span<ChartPoint, 12> cusps);
 
 // Whether house system `system` (0..19) needs the Ascendant, and with it the
 // polar check.
 bool SystemNeedsAscendant(int system);
-
-// The polar notice for house system `system`, CP866.
-std::string PolarNoticeText(int system);
 
 }  // namespace dat2vlb

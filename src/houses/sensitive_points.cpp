@@ -2,29 +2,20 @@
 
 #include <cmath>
 
-#include "library/cp866.h"
 #include "time/angles.h"
 #include "time/sidereal.h"
 
 namespace dat2vlb {
 
-std::string VertexNoticeText() { return Cp866("Невозможно вычислить ВЕРТЕКС для широты < 23°26' !"); }
-
-double Vertex(HouseState& state, Notices& notices, double moment, double latitude, double longitude) {
+VertexResult Vertex(HouseState& state, double moment, double latitude, double longitude) {
   double hours = LocalSiderealTime(moment, longitude) + 12.0;
   if (hours >= 24.0) hours -= 24.0;
   const double colatitude = latitude >= 0.0 ? 90.0 - latitude : -90.0 - latitude;
-  if (std::fabs(colatitude) > kPolarLimit) {
-    if (state.vertexNoticePending) {
-      notices.ShowMessage(VertexNoticeText());
-      state.vertexNoticePending = false;
-    }
-    return NotComputed;
-  }
+  if (std::fabs(colatitude) > kPolarLimit) return {NotComputed, true};
   state.HouseRamc = 15.0 * hours;
   MeanObliquity(state, moment);
   const double vertex = RaToLongitude(state, SemiArcCusp(state, state.HouseRamc + 90.0, 1.0, true, colatitude));
-  return std::isfinite(vertex) ? vertex : NotComputed;
+  return {std::isfinite(vertex) ? vertex : NotComputed, false};
 }
 
 double EastPoint(HouseState& state, double moment, double longitude) {

@@ -9,16 +9,19 @@
 #pragma once
 
 #include "houses/house_cusps.h"
-#include "ui/notices.h"
 
 namespace dat2vlb {
 
 // The Vertex: the western intersection of the prime vertical with the
 // ecliptic, found as the Ascendant of the opposite meridian for the
 // colatitude. Leaves that meridian's RAMC in state.HouseRamc. Within 23.44
-// degrees of the equator (colatitude beyond kPolarLimit) it is NotComputed,
-// and the first such chart of the run shows the Vertex notice.
-double Vertex(HouseState& state, Notices& notices, double moment, double latitude, double longitude);
+// degrees of the equator (colatitude beyond kPolarLimit) it is NotComputed
+// with `tropicalLatitude` set.
+struct VertexResult {
+  double longitude = NotComputed;
+  bool tropicalLatitude = false;
+};
+VertexResult Vertex(HouseState& state, double moment, double latitude, double longitude);
 
 // The East Point: the ecliptic point whose right ascension is the RAMC plus 90
 // degrees. HouseRamc is not changed. NotComputed for non-finite arguments.
@@ -31,8 +34,5 @@ double RamcFromMc(HouseState& state, double mc, double moment);
 // A moment on the UT day of `moment` at which the local sidereal time at
 // `longitude` is ramc / 15 hours.
 double MomentFromRamc(HouseState& state, double ramc, double longitude, double moment);
-
-// The Vertex notice, CP866.
-std::string VertexNoticeText();
 
 }  // namespace dat2vlb

@@ -7,12 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "library/cp866.h"
-
 namespace dat2vlb {
 namespace {
-
-constexpr int kStatusMilliseconds = 1000;
 
 template <std::size_t Max>
 void PutCountedString(std::uint8_t* field, const CountedString<Max>& text) {
@@ -52,7 +48,7 @@ std::array<std::uint8_t, kLibraryHeaderSize> LibraryHeader(const ChartLibrary& l
   return header;
 }
 
-bool CreateLibrary(const ChartLibrary& library, Notices& notices, FileError& error) {
+bool CreateLibrary(const ChartLibrary& library, FileError& error) {
   const int fd = ::open(library.Path.str().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return Fail(error, "create");
   const auto header = LibraryHeader(library);
@@ -62,22 +58,13 @@ bool CreateLibrary(const ChartLibrary& library, Notices& notices, FileError& err
     return false;
   }
   if (::close(fd) != 0) return Fail(error, "close");
-
-  notices.ShowStatus(Cp866("Библиотека создана"), " ");
-  notices.Pause(kStatusMilliseconds);
-  notices.ClearStatus();
   return true;
 }
 
-AppendResult AppendRecord(const ChartRecord& record, const ChartLibrary& library, Notices& notices,
-                          FileError& error) {
+AppendResult AppendRecord(const ChartRecord& record, const ChartLibrary& library, FileError& error) {
   const RecordBytes bytes = SerializeRecord(record);
   const int fd = ::open(library.Path.str().c_str(), O_RDWR | O_CLOEXEC);
-  if (fd < 0) {
-    notices.ShowMessage(Cp866("Вы изменили путь к файлам библиотек!      Библиотека не найдена в ") +
-                        Cp866("текущем каталоге"));
-    return AppendResult::kLibraryMissing;
-  }
+  if (fd < 0) return AppendResult::kLibraryMissing;
   const off_t end = ::lseek(fd, 0, SEEK_END);
   if (end < 0) {
     Fail(error, "position in");

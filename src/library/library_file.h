@@ -12,7 +12,6 @@
 
 #include "library/chart_record.h"
 #include "library/counted_string.h"
-#include "ui/notices.h"
 
 namespace dat2vlb {
 
@@ -33,22 +32,20 @@ struct FileError {
   std::string action;   // what failed: "create", "write", ...
 };
 
-// Creates the file anew (an existing one is truncated) and writes its header,
-// then shows the status notice "Библиотека создана" for a second. Returns
-// false and fills `error` when the file cannot be created or written: the
-// caller ends the run.
-bool CreateLibrary(const ChartLibrary& library, Notices& notices, FileError& error);
+// Creates the file anew (an existing one is truncated) and writes its header.
+// Returns false and fills `error` when the file cannot be created or written:
+// the caller ends the run.
+bool CreateLibrary(const ChartLibrary& library, FileError& error);
 
 enum class AppendResult {
   kWritten,
-  kLibraryMissing,  // the file did not open; the notice was shown, the run goes on
+  kLibraryMissing,  // the file did not open (moved or deleted); the run may go on
   kWriteFailed,     // positioning, writing or closing failed: the caller ends the run
 };
 
 // Appends one record at the end of the library file. A write that fails part
 // way is undone (the file is cut back to its former size), so that the file
 // always holds whole records.
-AppendResult AppendRecord(const ChartRecord& record, const ChartLibrary& library, Notices& notices,
-                          FileError& error);
+AppendResult AppendRecord(const ChartRecord& record, const ChartLibrary& library, FileError& error);
 
 }  // namespace dat2vlb

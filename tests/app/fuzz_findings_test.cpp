@@ -8,14 +8,12 @@
 #include "chart/chart_computation.h"
 #include "library/chart_record.h"
 #include "support/paths.h"
-#include "support/recording_notices.h"
 
 namespace dat2vlb {
 namespace {
 
 ChartRecord StoredChart(const std::string& line) {
-  testing::RecordingNotices notices;
-  auto context = std::make_unique<ChartContext>(notices);
+  auto context = std::make_unique<ChartContext>();
   context->bodies.ephemerisDirectorySetting = testing::SourcePath("data");
   ChartRecord record;
   ParseInputLine(line, {}, record);

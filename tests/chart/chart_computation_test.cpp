@@ -7,18 +7,13 @@
 
 #include "bodies/body_angles.h"
 #include "chart/chart_points.h"
-#include "houses/house_system_names.h"
 #include "houses/sunrise.h"
-#include "library/cp866.h"
 #include "support/paths.h"
-#include "support/recording_notices.h"
 #include "time/angles.h"
 #include "time/calendar.h"
 
 namespace dat2vlb {
 namespace {
-
-using testing::RecordingNotices;
 
 // A natal record as the converter fills it: 17 Jan 1956, 7:30 UT.
 ChartRecord NatalRecord(float latitude = 55.45f, std::uint8_t houseSystem = 1) {
@@ -37,14 +32,20 @@ ChartRecord NatalRecord(float latitude = 55.45f, std::uint8_t houseSystem = 1) {
 
 class ChartComputationTest : public ::testing::Test {
  protected:
-  ChartComputationTest() : context_(std::make_unique<ChartContext>(notices_)) {
+  ChartComputationTest() : context_(std::make_unique<ChartContext>()) {
     context_->bodies.ephemerisDirectorySetting = testing::SourcePath("data");
   }
-  void Compute(ChartRecord& r, bool bodies = true, bool houses = true) { ComputeChart(*context_, r, bodies, houses); }
+  // Computes the chart; its warnings are kept in warnings_.
+  void Compute(ChartRecord& r, bool bodies = true, bool houses = true) {
+    warnings_ = ComputeChart(*context_, r, bodies, houses);
+  }
   const ChartPoint& At(const ChartRecord& r, int i) { return r.Points[static_cast<std::size_t>(i)]; }
+  bool NoWarnings() const {
+    return warnings_.polarHouseSystem == 0 && warnings_.polarSystemWithoutCusps == 0 && !warnings_.vertexInTropics;
+  }
 
-  RecordingNotices notices_;
   std::unique_ptr<ChartContext> context_;
+  ChartWarnings warnings_;
 };
 
 TEST_F(ChartComputationTest, ANatalChartFillsPoints1To47) {
@@ -58,7 +59,7 @@ TEST_F(ChartComputationTest, ANatalChartFillsPoints1To47) {
   EXPECT_EQ(At(r, 47).Longitude, 0.0);
   for (int i = 48; i <= 55; ++i) EXPECT_EQ(At(r, i).Longitude, NotComputed) << i;
   EXPECT_EQ(r.HouseSystem, 1);
-  EXPECT_TRUE(notices_.messages.empty());
+  EXPECT_TRUE(NoWarnings());
   EXPECT_EQ(context_->chart.nonFinitePoints, 0);
   // Points 11..14 hold bodies 11, 10, 12, 13 in that order.
   BodyState bodies;
@@ -79,23 +80,38 @@ TEST_F(ChartComputationTest, ANatalChartFillsPoints1To47) {
 TEST_F(ChartComputationTest, BeyondThePolarCircleEqualHousesFromTheMidheaven) {
   ChartRecord polar = NatalRecord(70.30f);
   Compute(polar);
-  ASSERT_EQ(notices_.messages.size(), 1u);
-  EXPECT_EQ(notices_.messages[0], Cp866("Система домов (") + HouseSystemNames(1) +
-                                      Cp866(") не работает на данной широте! Будет использована равнодомная система от MC."));
+  EXPECT_EQ(warnings_.polarHouseSystem, 1);
+  EXPECT_EQ(warnings_.polarSystemWithoutCusps, 0);
+  EXPECT_FALSE(warnings_.vertexInTropics);
   EXPECT_EQ(polar.HouseSystem, 4);
   for (int n = 0; n < 12; ++n) {
     EXPECT_NEAR(std::fabs(AngleDiff180(At(polar, 17 + n).Longitude,
                                        Norm360(At(polar, 26).Longitude + (n - 9) * 30.0))),
                 0.0, 1e-9);
   }
-  // Every chart at such a latitude shows the notice again; 66.56 exactly does not.
+  // Every chart at such a latitude says so again; 66.56 exactly does not.
   ChartRecord again = NatalRecord(70.30f);
   Compute(again);
-  EXPECT_EQ(notices_.messages.size(), 2u);
+  EXPECT_EQ(warnings_.polarHouseSystem, 1);
   ChartRecord limit = NatalRecord(66.3360f);  // 66 deg 33.6' = 66.56
   Compute(limit);
-  EXPECT_EQ(notices_.messages.size(), 2u);
+  EXPECT_TRUE(NoWarnings());
   EXPECT_EQ(limit.HouseSystem, 1);
+}
+
+TEST_F(ChartComputationTest, InTheTropicsEveryChartSaysThatItHasNoVertex) {
+  for (float latitude : {23.25f, 0.0f, -10.30f}) {
+    ChartRecord r = NatalRecord(latitude);
+    Compute(r);
+    EXPECT_TRUE(warnings_.vertexInTropics) << latitude;
+    EXPECT_EQ(warnings_.polarHouseSystem, 0);
+    EXPECT_EQ(At(r, point::kVertex).Longitude, NotComputed);
+    EXPECT_NE(At(r, point::kEastPoint).Longitude, NotComputed);
+  }
+  ChartRecord outside = NatalRecord(23.27f);  // 23 deg 27' is beyond 23 deg 26'
+  Compute(outside);
+  EXPECT_TRUE(NoWarnings());
+  EXPECT_NE(At(outside, point::kVertex).Longitude, NotComputed);
 }
 
 TEST_F(ChartComputationTest, MeridianAndMorinusWorkAtEightyDegrees) {
@@ -105,7 +121,7 @@ TEST_F(ChartComputationTest, MeridianAndMorinusWorkAtEightyDegrees) {
     EXPECT_EQ(r.HouseSystem, system);
     EXPECT_NE(At(r, 17).Longitude, NotComputed);
   }
-  EXPECT_TRUE(notices_.messages.empty());
+  EXPECT_TRUE(NoWarnings());
 }
 
 TEST_F(ChartComputationTest, LotsByDayAndByNight) {
@@ -207,7 +223,7 @@ TEST_F(ChartComputationTest, ALineWithoutADateGetsNoChart) {
   r.Day = -1;  // what the converter stores for an unreadable date
   Compute(r);
   for (int i = 1; i < 56; ++i) EXPECT_EQ(At(r, i).Longitude, NotComputed) << i;
-  EXPECT_TRUE(notices_.messages.empty());
+  EXPECT_TRUE(NoWarnings());
 }
 
 TEST_F(ChartComputationTest, RecordsOfOtherOriginTakeTheirMomentsFromTheMidpointFields) {

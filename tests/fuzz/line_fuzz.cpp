@@ -29,15 +29,6 @@ void Fail(const char* condition, int line) {
 }
 #define Check(condition) ((condition) ? void() : Fail(#condition, __LINE__))
 
-// The notices of the run are not looked at here.
-class SilentNotices : public Notices {
- public:
-  void ShowStatus(std::string_view, std::string_view) override {}
-  void ClearStatus() override {}
-  void ShowMessage(std::string_view) override {}
-  void Pause(int) override {}
-};
-
 // Offsets of the reals in the stored record.
 constexpr std::size_t kDeltaTOffset = 16;
 constexpr std::size_t kZoneOffset = 100;
@@ -93,9 +84,8 @@ void CheckStoredRecord(const RecordBytes& bytes) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // The state of the chart computation lives for the whole run, as in the
   // converter: every line meets the caches the earlier lines left.
-  static SilentNotices notices;
   static ChartContext* context = [] {
-    auto* created = new ChartContext(notices);
+    auto* created = new ChartContext();
     created->bodies.ephemerisDirectorySetting = DAT2VLB_DATA_DIR;
     return created;
   }();

@@ -8,12 +8,9 @@
 #include <cmath>
 #include <limits>
 
-#include "houses/house_system_names.h"
 #include "support/sphere.h"
 #include "houses/sunrise.h"
 #include "houses/test_sun.h"
-#include "library/cp866.h"
-#include "support/recording_notices.h"
 #include "time/angles.h"
 #include "time/sidereal.h"
 
@@ -27,13 +24,14 @@ using CuspPoints = std::array<ChartPoint, 12>;
 
 struct CuspRun {
   HouseState state;
-  testing::RecordingNotices notices;
   testing::TestSun sun;
   CuspPoints cusps;
+  HouseCuspsResult result = HouseCuspsResult::kComputed;
 
   void Cusps(double moment, double latitude, double third, int code) {
-    HouseCusps(state, notices, sun, moment, latitude, third, static_cast<std::uint8_t>(code), cusps);
+    result = HouseCusps(state, sun, moment, latitude, third, static_cast<std::uint8_t>(code), cusps);
   }
+  bool Refused() const { return result == HouseCuspsResult::kPolarLatitude; }
   double Cusp(int n) const { return cusps[n - 1].Longitude; }
   bool AllNotComputed() const {
     for (const ChartPoint& p : cusps)
@@ -81,12 +79,12 @@ TEST(HouseCuspsTest, EntriesAreClearedAndOnlyLongitudesWritten) {
   }
 }
 
-TEST(HouseCuspsTest, CodesWithoutAMethodGiveNotComputedWithoutANotice) {
+TEST(HouseCuspsTest, CodesWithoutAMethodGiveNotComputedWithoutARefusal) {
   for (int code : {0, 13, 14, 15, 16, 19, 20, 35, 50, 63, 64, 65, 66, 69}) {
     CuspRun run;
     run.Cusps(kMoment, 45.0, 10.0, code);
     EXPECT_TRUE(run.AllNotComputed()) << code;
-    EXPECT_TRUE(run.notices.messages.empty()) << code;
+    EXPECT_FALSE(run.Refused()) << code;
   }
 }
 
@@ -96,23 +94,20 @@ TEST(HouseCuspsTest, PolarLimitRefusesTheSystemsThatNeedTheAscendant) {
       CuspRun run;
       run.Cusps(kMoment, latitude, 10.0, system);
       EXPECT_TRUE(run.AllNotComputed()) << system << " " << latitude;
-      ASSERT_EQ(run.notices.messages.size(), 1u) << system << " " << latitude;
-      EXPECT_EQ(run.notices.messages[0],
-                Cp866("Система домов (") + HouseSystemNames(system) + Cp866(") не работает на данной широте!"));
+      EXPECT_TRUE(run.Refused()) << system << " " << latitude;
       // With the RAMC passed in, the same refusal.
       CuspRun byRamc;
       byRamc.Cusps(kMoment, latitude, 100.0, system + 50);
       EXPECT_TRUE(byRamc.AllNotComputed());
-      EXPECT_EQ(byRamc.notices.messages, run.notices.messages);
+      EXPECT_TRUE(byRamc.Refused()) << system << " " << latitude;
     }
     CuspRun atLimit;
     atLimit.Cusps(kMoment, 66.56, 10.0, system);
-    EXPECT_TRUE(atLimit.notices.messages.empty()) << system;
+    EXPECT_FALSE(atLimit.Refused()) << system;
     if (system != 17 && system != 18) {
       EXPECT_TRUE(atLimit.AllComputed()) << system;
     }
   }
-  EXPECT_EQ(PolarNoticeText(1), Cp866("Система домов (ПЛАЦИДУС) не работает на данной широте!"));
 }
 
 TEST(HouseCuspsTest, SystemsWithoutTheAscendantWorkAtAnyLatitude) {
@@ -121,7 +116,7 @@ TEST(HouseCuspsTest, SystemsWithoutTheAscendantWorkAtAnyLatitude) {
       CuspRun run;
       run.Cusps(kMoment, latitude, 10.0, system);
       EXPECT_TRUE(run.AllComputed()) << system << " " << latitude;
-      EXPECT_TRUE(run.notices.messages.empty());
+      EXPECT_FALSE(run.Refused());
     }
   }
 }
@@ -131,7 +126,7 @@ TEST(HouseCuspsTest, GivenFirstCuspGivesEqualHousesAtAnyLatitude) {
     CuspRun run;
     run.state.HouseRamc = 123.0;
     run.Cusps(kMoment, 80.0, 180.0, code);
-    EXPECT_TRUE(run.notices.messages.empty());
+    EXPECT_FALSE(run.Refused());
     EXPECT_EQ(run.state.HouseRamc, 123.0) << "not read or changed";
     const double expected[] = {180, 210, 240, 270, 300, 330, 0, 30, 60, 90, 120, 150};
     for (int n = 1; n <= 12; ++n) EXPECT_NEAR(run.Cusp(n), expected[n - 1], 1e-12) << code << " " << n;
@@ -254,7 +249,7 @@ TEST(HouseCuspsTest, DayArcSystemsWithoutSunsetLeaveTheDependentCuspsNotComputed
       EXPECT_EQ(brahmagupta.Cusp(n), NotComputed) << n;
     }
   }
-  EXPECT_TRUE(brahmagupta.notices.messages.empty());
+  EXPECT_FALSE(brahmagupta.Refused());
 }
 
 TEST(HouseCuspsTest, NonFiniteArgumentsNeverGiveANonFiniteCusp) {

@@ -9,7 +9,6 @@
 #include "houses/house_cusps.h"
 #include "support/sphere.h"
 #include "houses/test_sun.h"
-#include "support/recording_notices.h"
 #include "time/sidereal.h"
 
 namespace dat2vlb {
@@ -59,12 +58,11 @@ std::vector<Chart> Charts() {
 // Cusps 1..12 (index 0 unused) of a system for a chart given by its RAMC.
 std::array<double, 13> Cusps(int system, const Chart& chart) {
   HouseState state;
-  testing::RecordingNotices notices;
   testing::TestSun sun;
   std::array<ChartPoint, 12> points;
-  HouseCusps(state, notices, sun, chart.moment, chart.latitude, chart.ramc,
-             static_cast<std::uint8_t>(system + kRamcCodeOffset), points);
-  EXPECT_TRUE(notices.messages.empty());
+  EXPECT_EQ(HouseCusps(state, sun, chart.moment, chart.latitude, chart.ramc,
+                       static_cast<std::uint8_t>(system + kRamcCodeOffset), points),
+            HouseCuspsResult::kComputed);
   std::array<double, 13> cusps{};
   for (int n = 1; n <= 12; ++n) cusps[n] = points[n - 1].Longitude;
   return cusps;
@@ -283,14 +281,13 @@ TEST(HouseSystemsTest, RamcCodesGiveThePlainCodesCuspsForTheRamcOfTheSiderealTim
       const double longitude = -170.0 + 11.3 * i;
       HouseState plainState;
       HouseState ramcState;
-      testing::RecordingNotices notices;
       testing::TestSun sun;
       std::array<ChartPoint, 12> plain;
       std::array<ChartPoint, 12> byRamc;
-      HouseCusps(plainState, notices, sun, moment, latitude, longitude, static_cast<std::uint8_t>(system), plain);
+      HouseCusps(plainState, sun, moment, latitude, longitude, static_cast<std::uint8_t>(system), plain);
       const double ramc = 15.0 * LocalSiderealTime(moment, longitude);
       EXPECT_EQ(plainState.HouseRamc, ramc);
-      HouseCusps(ramcState, notices, sun, moment, latitude, ramc, static_cast<std::uint8_t>(system + 50), byRamc);
+      HouseCusps(ramcState, sun, moment, latitude, ramc, static_cast<std::uint8_t>(system + 50), byRamc);
       for (int n = 0; n < 12; ++n) {
         EXPECT_NEAR(byRamc[n].Longitude, plain[n].Longitude, 1e-9) << system << " " << i << " cusp " << n + 1;
       }

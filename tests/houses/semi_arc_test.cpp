@@ -9,7 +9,6 @@
 #include "houses/house_cusps.h"
 #include "support/sphere.h"
 #include "houses/test_sun.h"
-#include "support/recording_notices.h"
 
 namespace dat2vlb {
 namespace {
@@ -121,11 +120,10 @@ TEST(SemiArcTest, HouseCuspsAtTheLimitLatitudeForOldAndNewDates) {
   for (double moment : {15020.25, 51544.5}) {
     for (int k = 0; k < 72; ++k) {
       HouseState state;
-      testing::RecordingNotices notices;
       testing::TestSun sun;
       std::array<ChartPoint, 12> cusps;
       const double ramc = 5.0 * k;
-      HouseCusps(state, notices, sun, moment, 66.56, ramc, 51, cusps);
+      ASSERT_EQ(HouseCusps(state, sun, moment, 66.56, ramc, 51, cusps), HouseCuspsResult::kComputed);
       const double epsilon = testing::TestObliquity(moment);
       ASSERT_NE(cusps[0].Longitude, NotComputed);
       // Near RAMC 270 the ecliptic lies within a few thousandths of a degree

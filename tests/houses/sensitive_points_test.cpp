@@ -5,8 +5,6 @@
 #include <cmath>
 
 #include "support/sphere.h"
-#include "library/cp866.h"
-#include "support/recording_notices.h"
 #include "time/sidereal.h"
 
 namespace dat2vlb {
@@ -25,10 +23,10 @@ TEST(VertexTest, LiesOnThePrimeVerticalInTheWest) {
       const double moment = 30000.0 + 997.3 * i + 0.013 * i;
       const double longitude = -175.0 + 6.1 * i;
       HouseState state;
-      testing::RecordingNotices notices;
-      const double vertex = Vertex(state, notices, moment, latitude, longitude);
+      const VertexResult result = Vertex(state, moment, latitude, longitude);
+      const double vertex = result.longitude;
       ASSERT_NE(vertex, NotComputed) << latitude << " " << moment;
-      EXPECT_TRUE(notices.messages.empty());
+      EXPECT_FALSE(result.tropicalLatitude);
       const double ramc = 15.0 * LocalSiderealTime(moment, longitude);
       EXPECT_NEAR(Arc(state.HouseRamc, ramc + 180.0), 0.0, 1e-9) << "the opposite meridian's RAMC";
       const LocalSphere sphere(ramc, latitude);
@@ -41,20 +39,19 @@ TEST(VertexTest, LiesOnThePrimeVerticalInTheWest) {
   EXPECT_EQ(checked, 660);
 }
 
-TEST(VertexTest, TropicalLatitudesAreRefusedWithOneNoticePerRun) {
+TEST(VertexTest, TropicalLatitudesAreRefused) {
   HouseState state;
-  testing::RecordingNotices notices;
-  EXPECT_EQ(Vertex(state, notices, 51544.5, 0.0, 10.0), NotComputed);
-  ASSERT_EQ(notices.messages.size(), 1u);
-  EXPECT_EQ(notices.messages[0], Cp866("Невозможно вычислить ВЕРТЕКС для широты < 23°26' !"));
-  EXPECT_EQ(VertexNoticeText(), notices.messages[0]);
-  EXPECT_EQ(Vertex(state, notices, 51600.5, 10.0, 10.0), NotComputed);
-  EXPECT_EQ(Vertex(state, notices, 51600.5, 23.43, 10.0), NotComputed);
-  EXPECT_EQ(Vertex(state, notices, 51600.5, -23.43, 10.0), NotComputed);
-  EXPECT_EQ(notices.messages.size(), 1u);
-  EXPECT_NE(Vertex(state, notices, 51600.5, 23.44, 10.0), NotComputed);
-  EXPECT_NE(Vertex(state, notices, 51600.5, -50.0, 10.0), NotComputed);
-  EXPECT_EQ(notices.messages.size(), 1u);
+  struct Case {
+    double moment;
+    double latitude;
+    bool refused;
+  };
+  for (const Case& c : {Case{51544.5, 0.0, true}, Case{51600.5, 10.0, true}, Case{51600.5, 23.43, true},
+                        Case{51600.5, -23.43, true}, Case{51600.5, 23.44, false}, Case{51600.5, -50.0, false}}) {
+    const VertexResult vertex = Vertex(state, c.moment, c.latitude, 10.0);
+    EXPECT_EQ(vertex.tropicalLatitude, c.refused) << c.latitude;
+    EXPECT_EQ(vertex.longitude == NotComputed, c.refused) << c.latitude;
+  }
 }
 
 TEST(EastPointTest, IsTheEclipticPointNinetyDegreesOfRightAscensionPastTheRamc) {

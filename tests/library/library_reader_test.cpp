@@ -4,7 +4,6 @@
 
 #include "library/cp866.h"
 #include "library/library_file.h"
-#include "support/recording_notices.h"
 #include "support/library_image.h"
 #include "support/temp_dir.h"
 
@@ -61,14 +60,13 @@ TEST(LibraryReader, ReadsBackEveryFieldOfEveryRecord) {
 
 TEST(LibraryReader, ReadsWhatTheLibraryWriterWrote) {
   const testing::TempDir dir;
-  testing::RecordingNotices notices;
   FileError error;
   ChartLibrary library;
   library.Path = dir.File("written.vlb");
   library.Title = Cp866("Клиенты");
-  ASSERT_TRUE(CreateLibrary(library, notices, error)) << error.action;
+  ASSERT_TRUE(CreateLibrary(library, error)) << error.action;
   for (const ChartRecord& record : ThreeRecords()) {
-    ASSERT_EQ(AppendRecord(record, library, notices, error), AppendResult::kWritten) << error.action;
+    ASSERT_EQ(AppendRecord(record, library, error), AppendResult::kWritten) << error.action;
   }
 
   const LibraryContents contents = ReadLibrary(dir.File("written.vlb"));
