@@ -9,8 +9,15 @@ namespace dat2vlb {
 
 enum class ConsoleEncoding { kUtf8, kCp866 };
 
-// UTF-8 when the locale (LC_ALL, LC_CTYPE or LANG, the first that is set)
-// names UTF-8, CP866 bytes otherwise.
+// The console encoding of a locale value such as "ru_RU.CP866" or
+// "C.UTF-8": CP866 only when the value names CP866 as its character set
+// (also written IBM866, 866 or csIBM866, in any letter case); UTF-8 for
+// every other value, "C" and "POSIX" included, since a terminal of today
+// shows UTF-8 whatever the locale says.
+ConsoleEncoding ConsoleEncodingForLocale(std::string_view locale);
+
+// The console encoding of the locale in force: the first of LC_ALL,
+// LC_CTYPE and LANG that is set and not empty; UTF-8 when none is.
 ConsoleEncoding ConsoleEncodingFromLocale();
 
 // CP866 text in the given console encoding.
