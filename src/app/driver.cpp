@@ -31,19 +31,55 @@ constexpr std::size_t kLibraryPathMax = 79;
 constexpr unsigned kDotEvery = 10;
 // Console output: standard output, mirrored on the screen model when notices
 // are drawn on a terminal. A failed write ends the run.
+//
+// When standard error reaches the same terminal, file or pipe as standard
+// output (2>&1), a line on standard error while the progress dots are open
+// would be glued to them ("Convert records: ....Система домов..."): it is
+// started on a line of its own.
 class Console {
  public:
-  Console(const ConverterEnvironment& environment) : environment_(environment) {}
+  explicit Console(const ConverterEnvironment& environment)
+      : environment_(environment), errorsShareOutput_(SameStream(environment.out, environment.err)) {}
 
   bool Print(std::string_view cp866) {
     if (environment_.screen) environment_.screen->Print(cp866);
     const std::string text = ForConsole(cp866, environment_.encoding);
+    if (!text.empty()) lineOpen_ = text.back() != '\n';
     return std::fwrite(text.data(), 1, text.size(), environment_.out) == text.size() &&
            std::fflush(environment_.out) == 0;
   }
 
+  // Call before a line is written on standard error.
+  void StartErrorLine() {
+    if (!lineOpen_ || !errorsShareOutput_) return;
+    std::fputc('\n', environment_.err);
+    std::fflush(environment_.err);
+    lineOpen_ = false;
+  }
+
  private:
   const ConverterEnvironment& environment_;
+  const bool errorsShareOutput_;
+  bool lineOpen_ = false;  // standard output has text after its last line end
+};
+
+// The notices of a run without a terminal: each message is a line on
+// standard error, started on a line of its own.
+class NoticesOnOwnLines : public Notices {
+ public:
+  NoticesOnOwnLines(Notices& notices, Console& console) : notices_(notices), console_(console) {}
+
+  void ShowStatus(std::string_view title, std::string_view text) override { notices_.ShowStatus(title, text); }
+  void ClearStatus() override { notices_.ClearStatus(); }
+  void ShowMessage(std::string_view text) override {
+    console_.StartErrorLine();
+    notices_.ShowMessage(text);
+  }
+  void Pause(int milliseconds) override { notices_.Pause(milliseconds); }
+
+ private:
+  Notices& notices_;
+  Console& console_;
 };
 
 class Run {
@@ -64,6 +100,7 @@ class Run {
 };
 
 int Run::Fatal(const std::string& what, const std::string& file, int osError, int exitCode) {
+  console_.StartErrorLine();
   const std::string reason = osError != 0 ? std::strerror(osError) : "unknown error";
   std::fprintf(env_.err, "dat2vlb: cannot %s %s: %s\n", what.c_str(), file.c_str(), reason.c_str());
   std::fflush(env_.err);
@@ -86,6 +123,7 @@ int Run::UsageError(const std::string& error) {
 
 void Run::ReportUnwritten(unsigned long unwritten) {
   if (unwritten == 0) return;
+  console_.StartErrorLine();
   std::fprintf(env_.err, "dat2vlb: %lu record%s could not be written: the library file was not found\n", unwritten,
                unwritten == 1 ? "" : "s");
 }
@@ -105,7 +143,9 @@ int Run::Execute() {
     case CommandAction::kConvert:
       break;
   }
-  Notices& notices = *env_.notices;
+  // Drawn on a terminal, a notice is a box on its own screen; otherwise a line.
+  NoticesOnOwnLines noticesOnOwnLines(*env_.notices, console_);
+  Notices& notices = env_.screen != nullptr ? *env_.notices : noticesOnOwnLines;
 
   const std::string inputName = WithDefaultExtension(commandLine.inputName, "dat");
   const std::string libraryName = WithForcedExtension(FileNamePart(inputName), "vlb");
@@ -182,6 +222,7 @@ int Run::Execute() {
 
   if (!console_.Print("\n\n--> " + std::to_string(written) + " records converted.\n")) return ConsoleFailure();
   ReportUnwritten(unwritten);
+  console_.StartErrorLine();
   remarks.Report(env_.err);
   return 0;
 }

@@ -1,5 +1,7 @@
 #include "ui/console.h"
 
+#include <sys/stat.h>
+
 #include <cctype>
 #include <cstdlib>
 
@@ -38,6 +40,15 @@ ConsoleEncoding ConsoleEncodingFromLocale() {
     if (value != nullptr && *value != '\0') return ConsoleEncodingForLocale(value);
   }
   return ConsoleEncoding::kUtf8;
+}
+
+bool SameStream(std::FILE* first, std::FILE* second) {
+  if (first == second) return true;
+  const int firstFd = ::fileno(first), secondFd = ::fileno(second);
+  if (firstFd < 0 || secondFd < 0) return false;
+  struct stat firstInfo {}, secondInfo {};
+  if (::fstat(firstFd, &firstInfo) != 0 || ::fstat(secondFd, &secondInfo) != 0) return false;
+  return firstInfo.st_dev == secondInfo.st_dev && firstInfo.st_ino == secondInfo.st_ino;
 }
 
 std::string ForConsole(std::string_view cp866, ConsoleEncoding encoding) {

@@ -2,6 +2,7 @@
 // terminal's encoding.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,12 @@ ConsoleEncoding ConsoleEncodingForLocale(std::string_view locale);
 // The console encoding of the locale in force: the first of LC_ALL,
 // LC_CTYPE and LANG that is set and not empty; UTF-8 when none is.
 ConsoleEncoding ConsoleEncodingFromLocale();
+
+// Whether two output streams reach the same terminal, file or pipe (the
+// same stream, or descriptors of one device and inode): then a line on one
+// must not be glued to an open line of the other. False for streams without
+// a descriptor (memory streams of the tests).
+bool SameStream(std::FILE* first, std::FILE* second);
 
 // CP866 text in the given console encoding.
 std::string ForConsole(std::string_view cp866, ConsoleEncoding encoding);

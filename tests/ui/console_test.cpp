@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 
 #include "library/cp866.h"
@@ -77,6 +80,38 @@ TEST(ConsoleEncoding, TextIsPrintedInTheConsoleEncoding) {
   const std::string cp866 = Cp866("Продолжить 15°");
   EXPECT_EQ(ForConsole(cp866, ConsoleEncoding::kUtf8), "Продолжить 15°");
   EXPECT_EQ(ForConsole(cp866, ConsoleEncoding::kCp866), cp866);
+}
+
+// Standard output and standard error are the same stream when they reach
+// one file, terminal or pipe, whichever way they were opened.
+TEST(ConsoleStreams, TheSameFileOrPipeIsOneStream) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path();
+  const std::string first = (folder / ("dat2vlb-streams-a-" + std::to_string(::getpid()))).string();
+  const std::string second = (folder / ("dat2vlb-streams-b-" + std::to_string(::getpid()))).string();
+  std::FILE* a = std::fopen(first.c_str(), "w");
+  std::FILE* aAgain = std::fopen(first.c_str(), "a");
+  std::FILE* b = std::fopen(second.c_str(), "w");
+  ASSERT_TRUE(a && aAgain && b);
+  int pipeEnds[2];
+  ASSERT_EQ(::pipe(pipeEnds), 0);
+  std::FILE* pipeWriter = ::fdopen(pipeEnds[1], "w");
+  std::FILE* pipeWriterAgain = ::fdopen(::dup(pipeEnds[1]), "w");
+  char buffer[16];
+  std::FILE* memory = fmemopen(buffer, sizeof buffer, "w");
+  std::FILE* otherMemory = fmemopen(buffer, sizeof buffer, "w");
+
+  EXPECT_TRUE(SameStream(a, a));
+  EXPECT_TRUE(SameStream(a, aAgain));
+  EXPECT_FALSE(SameStream(a, b));
+  EXPECT_TRUE(SameStream(pipeWriter, pipeWriterAgain));
+  EXPECT_FALSE(SameStream(pipeWriter, a));
+  EXPECT_FALSE(SameStream(memory, otherMemory));
+  EXPECT_FALSE(SameStream(memory, a));
+
+  for (std::FILE* stream : {a, aAgain, b, pipeWriter, pipeWriterAgain, memory, otherMemory}) std::fclose(stream);
+  ::close(pipeEnds[0]);
+  std::remove(first.c_str());
+  std::remove(second.c_str());
 }
 
 }  // namespace
