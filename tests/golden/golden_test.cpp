@@ -3,6 +3,8 @@
 // standard output and the standard error must equal the committed expected
 // files byte for byte. A change that deliberately changes the output
 // regenerates them with scripts/regenerate-golden (see tests/fixtures/golden/).
+// The same holds for the chart variants that only the chart computation
+// reaches (tests/golden/variants/chart_variants.cpp).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -65,6 +67,22 @@ INSTANTIATE_TEST_SUITE_P(Inputs, GoldenRun,
                          ::testing::Values(GoldenCase{"sample", SourcePath("examples/sample.dat")},
                                            GoldenCase{"varied", FixturePath("golden/varied.dat")}),
                          [](const ::testing::TestParamInfo<GoldenCase>& param) { return std::string(param.param.name); });
+
+// What the converter never asks for, computed in-process from the varied lines:
+// every house system, other chart kinds, midpoint moments, charts without
+// bodies or houses, heliocentric records, with the notices the driver shows.
+TEST(GoldenChartVariants, LibraryAndNoticesAreUnchanged) {
+  TempDir dir;
+  const auto run = RunProgram(DAT2VLB_CHART_VARIANTS,
+                              {FixturePath("golden/varied.dat"), dir.File("variants.vlb"), SourcePath("data")},
+                              dir.path());
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string library = Slurp(dir.File("variants.vlb"));
+  const std::string expectedLibrary = Slurp(FixturePath("golden/variants.vlb"));
+  ASSERT_FALSE(expectedLibrary.empty()) << "variants.vlb is missing";
+  EXPECT_TRUE(library == expectedLibrary) << FirstDifference(library, expectedLibrary);
+  EXPECT_EQ(run.out, Slurp(FixturePath("golden/variants.out")));
+}
 
 }  // namespace
 }  // namespace dat2vlb
