@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <iostream>
 
-#include "app/vlbdump_format.h"
+#include "app/vlbdump_csv.h"
+#include "app/vlbdump_json.h"
+#include "app/vlbdump_text.h"
 #include "library/cp866.h"
 #include "library/library_reader.h"
 

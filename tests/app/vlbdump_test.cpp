@@ -7,7 +7,11 @@
 #include <sstream>
 
 #include "app/json_test_parser.h"
-#include "app/vlbdump_format.h"
+#include "app/vlbdump_csv.h"
+#include "app/vlbdump_json.h"
+#include "app/vlbdump_names.h"
+#include "app/vlbdump_text.h"
+#include "library/zone_field.h"
 #include "houses/house_system_names.h"
 #include "library/cp866.h"
 #include "library/real6.h"

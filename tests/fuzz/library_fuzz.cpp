@@ -7,7 +7,8 @@
 #include <span>
 
 #include "../app/json_test_parser.h"
-#include "app/vlbdump_format.h"
+#include "app/vlbdump_csv.h"
+#include "app/vlbdump_json.h"
 #include "library/library_reader.h"
 
 namespace {

@@ -1,0 +1,50 @@
+#include "app/vlbdump_csv.h"
+
+#include "app/escaping.h"
+#include "app/vlbdump_fields.h"
+#include "app/vlbdump_names.h"
+#include "app/vlbdump_values.h"
+
+namespace dat2vlb {
+namespace {
+
+std::string CsvValue(const HeadField& field) {
+  switch (field.Kind) {
+    case ValueKind::kNumber:
+      return field.Value;
+    case ValueKind::kText:
+      return CsvField(field.Value);
+    case ValueKind::kNull:
+      return "";
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string CsvHeader() {
+  std::string out;
+  for (const HeadField& field : HeadFields(ChartRecord{}, 0)) out += std::string(out.empty() ? "" : ",") + field.Key;
+  for (std::size_t i = 0; i < kPointCount; ++i) {
+    for (const char* key : kPointFieldKeys) {
+      out += "," + std::string(PointKey(static_cast<int>(i))) + "." + key;
+    }
+  }
+  return out + "\n";
+}
+
+std::string RecordCsv(const ChartRecord& record, std::size_t number) {
+  std::string out;
+  bool first = true;
+  for (const HeadField& field : HeadFields(record, number)) {
+    if (!first) out += ",";
+    out += CsvValue(field);
+    first = false;
+  }
+  for (const ChartPoint& p : record.Points) {
+    for (double value : PointValues(p)) out += "," + ExactNumber(value);
+  }
+  return out + "\n";
+}
+
+}  // namespace dat2vlb

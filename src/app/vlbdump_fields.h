@@ -1,0 +1,33 @@
+// The fields of a record as the JSON and CSV forms list them: the head fields
+// in one order with their keys, and the five values of each point.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "library/chart_record.h"
+
+namespace dat2vlb {
+
+enum class ValueKind { kNumber, kText, kNull };
+
+struct HeadField {
+  const char* Key;
+  ValueKind Kind;
+  std::string Value;  // a number's text, or UTF-8 text
+};
+
+// The head fields of `record`, shown as record `number`.
+std::vector<HeadField> HeadFields(const ChartRecord& record, std::size_t number);
+
+inline constexpr std::array<const char*, 5> kPointFieldKeys = {"Longitude", "Latitude", "HousePosition", "Speed",
+                                                               "Distance"};
+
+// The values of a point in the order of kPointFieldKeys.
+inline std::array<double, 5> PointValues(const ChartPoint& p) {
+  return {p.Longitude, p.Latitude, p.HousePosition, p.Speed, p.Distance};
+}
+
+}  // namespace dat2vlb

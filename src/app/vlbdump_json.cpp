@@ -1,0 +1,80 @@
+#include "app/vlbdump_json.h"
+
+#include "app/escaping.h"
+#include "app/vlbdump_fields.h"
+#include "app/vlbdump_names.h"
+#include "app/vlbdump_text.h"
+#include "app/vlbdump_values.h"
+#include "library/cp866.h"
+
+namespace dat2vlb {
+namespace {
+
+std::string JsonValue(const HeadField& field) {
+  switch (field.Kind) {
+    case ValueKind::kNumber:
+      return field.Value;
+    case ValueKind::kText:
+      return JsonString(field.Value);
+    case ValueKind::kNull:
+      return "null";
+  }
+  return "null";
+}
+
+std::string ProblemKey(LibraryProblem problem) {
+  switch (problem) {
+    case LibraryProblem::kUnreadable:
+      return "Unreadable";
+    case LibraryProblem::kShortHeader:
+      return "ShortHeader";
+    case LibraryProblem::kWrongSignature:
+      return "WrongSignature";
+    case LibraryProblem::kPartialRecord:
+      return "PartialRecord";
+    case LibraryProblem::kOverlongString:
+      return "OverlongString";
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string RecordJson(const ChartRecord& record, std::size_t number, const std::vector<std::string>& damage) {
+  std::string out = "{";
+  for (const HeadField& field : HeadFields(record, number)) {
+    out += JsonString(field.Key) + ":" + JsonValue(field) + ",";
+  }
+  out += "\"OverlongStrings\":[";
+  for (std::size_t i = 0; i < damage.size(); ++i) out += (i ? "," : "") + JsonString(damage[i]);
+  out += "],\"Points\":[";
+  for (std::size_t i = 0; i < kPointCount; ++i) {
+    if (i) out += ",";
+    out += "{\"Index\":" + std::to_string(i) + ",\"Point\":" + JsonString(PointKey(static_cast<int>(i)));
+    const auto values = PointValues(record.Points[i]);
+    for (std::size_t f = 0; f < values.size(); ++f) {
+      out += ",\"" + std::string(kPointFieldKeys[f]) + "\":" + ExactNumber(values[f]);
+    }
+    out += "}";
+  }
+  return out + "]}";
+}
+
+std::string LibraryJsonHead(const std::string& path, const LibraryContents& contents) {
+  std::string out = "{\"File\":" + JsonString(path) + ",\"FileSize\":" + std::to_string(contents.FileSize) +
+                    ",\"Signature\":" + JsonString(Utf8FromCp866(contents.Header.Signature)) +
+                    ",\"Title\":" + JsonString(Utf8FromCp866(contents.Header.Title.view())) + ",\"Passwords\":[";
+  for (std::size_t i = 0; i < contents.Header.Passwords.size(); ++i) {
+    out += (i ? "," : "") + JsonString(Utf8FromCp866(contents.Header.Passwords[i].view()));
+  }
+  out += "],\"RecordCount\":" + std::to_string(contents.Records.size()) + ",\"Damage\":[";
+  for (std::size_t i = 0; i < contents.Damage.size(); ++i) {
+    const LibraryDamage& d = contents.Damage[i];
+    out += (i ? "," : "");
+    out += "{\"Problem\":" + JsonString(ProblemKey(d.Problem)) + ",\"Record\":" + std::to_string(d.Record) +
+           ",\"Bytes\":" + std::to_string(d.Bytes) + ",\"Message\":" + JsonString(DamageText(d, contents)) + "}";
+  }
+  return out + "],\"Records\":[\n";
+}
+
+}  // namespace dat2vlb

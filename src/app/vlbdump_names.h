@@ -1,0 +1,26 @@
+// Names that vlbdump shows: the points of the point table, the house systems,
+// the zodiac signs and the months.
+#pragma once
+
+#include <string_view>
+
+namespace dat2vlb {
+
+// The name of point `index` of the point table for people ("Sun",
+// "Cusp 10 (MC)", "Lilith (mean apogee)") and as a key for scripts ("Sun",
+// "Cusp10", "Lilith"). Indices outside the table give "".
+std::string_view PointName(int index);
+std::string_view PointKey(int index);
+
+// The English name of house system `code` (0..19), "" for other codes.
+std::string_view HouseSystemEnglishName(int code);
+
+// Sign 0..11 (Aries..Pisces) as a three-letter abbreviation ("Cap") and as
+// its Unicode glyph ("♑", UTF-8). Other numbers give "".
+std::string_view SignAbbreviation(int sign);
+std::string_view SignGlyph(int sign);
+
+// Month 1..12 as its English abbreviation ("Jan"); "" for other numbers.
+std::string_view MonthAbbreviation(int month);
+
+}  // namespace dat2vlb

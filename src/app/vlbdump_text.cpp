@@ -1,0 +1,319 @@
+#include "app/vlbdump_text.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "app/vlbdump_names.h"
+#include "houses/house_system_names.h"
+#include "library/cp866.h"
+#include "library/zone_field.h"
+
+namespace dat2vlb {
+namespace {
+
+constexpr std::int64_t kSecondsPerDay = 86400;
+
+// Characters of a UTF-8 text (continuation bytes do not count).
+std::size_t DisplayWidth(std::string_view utf8) {
+  std::size_t width = 0;
+  for (char c : utf8) {
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++width;
+  }
+  return width;
+}
+
+std::string PadRight(std::string text, std::size_t width) {
+  const std::size_t have = DisplayWidth(text);
+  if (have < width) text.append(width - have, ' ');
+  return text;
+}
+
+std::string PadLeft(const std::string& text, std::size_t width) {
+  const std::size_t have = DisplayWidth(text);
+  return have < width ? std::string(width - have, ' ') + text : text;
+}
+
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
+  std::int64_t q = a / b;
+  if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+  return q;
+}
+
+// A moment as a day number and the seconds of that day, 0..86399.
+struct DayClock {
+  std::int64_t Day = 0;
+  std::int64_t Seconds = 0;
+};
+
+DayClock Normalised(std::int64_t day, std::int64_t seconds) {
+  const std::int64_t days = FloorDiv(seconds, kSecondsPerDay);
+  return {day + days, seconds - days * kSecondsPerDay};
+}
+
+std::string ClockText(std::int64_t seconds) {
+  return PrintfText("%02d:%02d:%02d", static_cast<int>(seconds / 3600), static_cast<int>(seconds / 60 % 60),
+                static_cast<int>(seconds % 60));
+}
+
+// A clock time, with its date when it does not fall on the record's own day.
+std::string MomentText(std::int64_t recordDay, std::int64_t seconds) {
+  const DayClock moment = Normalised(recordDay, seconds);
+  std::string text = ClockText(moment.Seconds);
+  if (moment.Day != recordDay) text += " on " + CalendarDateText(static_cast<std::int32_t>(moment.Day));
+  return text;
+}
+
+// An offset from UT: «UT+3:00», «UT-5:30», «UT+2:30:20».
+std::string OffsetText(std::int64_t seconds) {
+  const char sign = seconds < 0 ? '-' : '+';
+  const std::int64_t size = std::llabs(seconds);
+  std::string text = PrintfText("UT%c%d:%02d", sign, static_cast<int>(size / 3600), static_cast<int>(size / 60 % 60));
+  if (size % 60 != 0) text += PrintfText(":%02d", static_cast<int>(size % 60));
+  return text;
+}
+
+// Degrees, minutes and seconds with a sign: «+1°26'54"», «-0°00'03"».
+std::string SignedArc(double degrees) {
+  if (!std::isfinite(degrees) || std::fabs(degrees) > 1e9) return ExactNumber(degrees);
+  const char sign = degrees < 0 ? '-' : '+';
+  const long long seconds = std::llround(std::fabs(degrees) * 3600.0);
+  return PrintfText("%c%lld°%02lld'%02lld\"", sign, seconds / 3600, seconds / 60 % 60, seconds % 60);
+}
+
+enum PointField : unsigned {
+  kLatitudeField = 1,
+  kSpeedField = 2,
+  kDistanceField = 4,
+  kHouseField = 8,
+};
+
+// The fields of a point that the chart computation fills, beside the
+// longitude.
+unsigned MeaningfulFields(int index) {
+  if (index >= point::kFirstCusp && index < point::kFirstCusp + 12) return 0;  // only the longitude
+  if (index >= point::kFirstLot && index <= point::kVertex) return kHouseField;
+  if (index == point::kFastUniform || index == point::kSlowUniform) {
+    return kLatitudeField | kSpeedField | kHouseField;
+  }
+  if (index == 0 || index >= point::kZeroPoint) return kHouseField;
+  return kLatitudeField | kSpeedField | kDistanceField | kHouseField;
+}
+
+// Whether point `index` holds what the converter always leaves in the points
+// it does not use, so that the table can pass over it.
+bool IsUnusedPoint(int index, const ChartPoint& p) {
+  if (index == 0) return p == ChartPoint{};
+  if (index == point::kZeroPoint) return p.Longitude == 0.0;
+  if (index >= point::kFirstUnused) return p.Longitude == NotComputed;
+  return false;
+}
+
+constexpr std::size_t kNumberWidth = 3;
+constexpr std::size_t kNameWidth = 21;
+constexpr std::size_t kLongitudeWidth = 14;
+constexpr std::size_t kLatitudeWidth = 10;
+constexpr std::size_t kSpeedWidth = 9;
+constexpr std::size_t kDistanceWidth = 11;
+constexpr std::size_t kHouseWidth = 7;
+
+std::string TableHeading() {
+  std::string line = PadLeft("#", kNumberWidth) + "  " + PadRight("Point", kNameWidth) +
+                     PadRight("Longitude", kLongitudeWidth) + PadLeft("Latitude", kLatitudeWidth) + " " +
+                     PadLeft("Speed/day", kSpeedWidth) + "   " + PadLeft("Dist. AU", kDistanceWidth) +
+                     PadLeft("House", kHouseWidth);
+  return line + "\n";
+}
+
+std::string PointRow(int index, const ChartPoint& p, bool housesComputed, SignStyle signs) {
+  std::string line = PadLeft(std::to_string(index), kNumberWidth) + "  " +
+                     PadRight(std::string(PointName(index)), kNameWidth);
+  if (p.Longitude == NotComputed) return line + "not computed\n";
+  line += PadRight(ZodiacPosition(p.Longitude, signs), kLongitudeWidth);
+
+  const unsigned fields = MeaningfulFields(index);
+  std::string latitude, speed = "  ", distance, house;
+  if (fields & kLatitudeField) latitude = SignedArc(p.Latitude);
+  if (fields & kSpeedField) {
+    speed = PrintfText("%+.5f", p.Speed) + (p.Speed < 0 ? " R" : "  ");
+  }
+  if (fields & kDistanceField) distance = PrintfText("%.7f", p.Distance);
+  if ((fields & kHouseField) && housesComputed && p.HousePosition >= 1.0 && p.HousePosition < 13.0) {
+    // Cut, not rounded, so that 12.999 stays in house 12; the small margin
+    // keeps 2.47 from showing as 2.46 where the stored value lies just below.
+    house = PrintfText("%.2f", std::floor(p.HousePosition * 100.0 + 1e-6) / 100.0);
+  }
+  line += PadLeft(latitude, kLatitudeWidth) + " " + PadLeft(speed, kSpeedWidth + 2) + " " +
+          PadLeft(distance, kDistanceWidth) + PadLeft(house, kHouseWidth);
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  return line + "\n";
+}
+
+std::string HouseSystemText(const ChartRecord& record, bool housesComputed) {
+  const int code = record.HouseSystem;
+  std::string text;
+  if (code < kHouseSystemCount) {
+    text = Utf8FromCp866(HouseSystemNames(code)) + " (" + std::string(HouseSystemEnglishName(code)) +
+           ", code " + std::to_string(code) + ")";
+  } else {
+    text = "unknown system, code " + std::to_string(code);
+  }
+  if (!housesComputed && code != 0) text += "; no cusps computed";
+  return text;
+}
+
+std::string ZoneText(const ChartRecord& record, const ZoneReading& zone) {
+  const std::string stored = PrintfText("%.6g", record.Zone);
+  switch (zone.Form) {
+    case ZoneForm::kUniversal:
+      return "0 (UT)";
+    case ZoneForm::kLocalMean:
+      return "local mean time " + OffsetText(zone.OffsetSeconds) + " (stored " + stored +
+             ", hours.minutes, east negative)";
+    case ZoneForm::kUnsigned:
+      return OffsetText(zone.OffsetSeconds).substr(3) + " hours east or west; the sign is not stored (stored " +
+             stored + ")";
+    case ZoneForm::kNotAZone:
+      return stored + " (not a zone)";
+  }
+  return stored;
+}
+
+std::string LocalTimeText(const ChartRecord& record, const ZoneReading& zone, double longitude) {
+  if (record.Day == -1) return "unknown (no valid date)";
+  const std::int64_t ut = record.Time;
+  switch (zone.Form) {
+    case ZoneForm::kUniversal:
+      return MomentText(record.Day, ut) + " (UT)";
+    case ZoneForm::kLocalMean:
+      return MomentText(record.Day, ut + zone.OffsetSeconds) + " local mean time";
+    case ZoneForm::kUnsigned: {
+      // Either sign may be meant; the one of the longitude's hemisphere is
+      // shown first. The record's day is the date of the clock time (UT is
+      // counted from its 0h), so a sign that moves the clock time off that
+      // day is not the one meant.
+      std::int64_t first = zone.OffsetSeconds;
+      if (longitude < 0) first = -first;
+      const auto onTheDay = [ut](std::int64_t offset) {
+        return ut + offset >= 0 && ut + offset < kSecondsPerDay;
+      };
+      if (onTheDay(first) != onTheDay(-first)) {
+        const std::int64_t meant = onTheDay(first) ? first : -first;
+        return MomentText(record.Day, ut + meant) + " if " + OffsetText(meant) + " (" + OffsetText(-meant) +
+               " would leave the chart's date)";
+      }
+      return MomentText(record.Day, ut + first) + " if " + OffsetText(first) + ", " +
+             MomentText(record.Day, ut - first) + " if " + OffsetText(-first);
+    }
+    case ZoneForm::kNotAZone:
+      return "unknown";
+  }
+  return {};
+}
+
+std::string UniversalTimeText(const ChartRecord& record) {
+  std::string text;
+  if (record.Day == -1) {
+    text = "unknown (no valid date; Time " + std::to_string(record.Time) + " s)";
+  } else {
+    text = MomentText(record.Day, record.Time);
+  }
+  return text + PrintfText("; Delta-T %.2f s", record.DeltaT);
+}
+
+std::string MidpointText(std::int32_t day, std::int32_t seconds) {
+  const DayClock moment = Normalised(day, seconds);
+  return CalendarDateText(static_cast<std::int32_t>(moment.Day)) + " " + ClockText(moment.Seconds) + " UT";
+}
+
+std::string Label(const char* label, const std::string& value) {
+  return PadRight(label, 12) + value + "\n";
+}
+
+std::size_t FieldMaximum(std::string_view field) {
+  if (field == "Name") return 40;
+  if (field == "Title") return 20;
+  if (field.starts_with("Password")) return 10;
+  return 15;  // Caption, Place
+}
+
+std::string HexBytes(std::string_view bytes) {
+  std::string out;
+  for (char c : bytes) {
+    if (!out.empty()) out += ' ';
+    out += PrintfText("%02X", static_cast<unsigned>(static_cast<unsigned char>(c)));
+  }
+  return out.empty() ? "nothing" : out;
+}
+
+}  // namespace
+
+std::string ChartText(const ChartRecord& record, std::size_t number, std::size_t count,
+                      const TextOptions& options) {
+  std::string heading = "=== Record " + std::to_string(number) + " of " + std::to_string(count) + " ";
+  std::string text = PadRight(heading, 79);
+  for (std::size_t i = DisplayWidth(heading); i < 79; ++i) text[i] = '=';
+  text += "\n";
+
+  const bool housesComputed = record.Points[point::kAscendant].Longitude != NotComputed;
+  const ZoneReading zone = ReadZone(record);
+
+  text += Label("Name", ReadableText(record.Name.view()));
+  text += Label("Caption", ReadableText(record.Caption.view()) + " (chart kind " +
+                               std::to_string(record.ChartKind) + ", " +
+                               (record.Heliocentric ? "heliocentric" : "geocentric") + ")");
+  text += Label("Date", record.Day == -1 ? "none (not a valid date)" : CalendarDateText(record.Day));
+  if (record.Day == -1 && record.MidpointDay1 != -1) {
+    std::string midpoint = "between " + MidpointText(record.MidpointDay1, record.MidpointTime1);
+    if (record.MidpointDay2 != -1) midpoint += " and " + MidpointText(record.MidpointDay2, record.MidpointTime2);
+    text += Label("Midpoint", midpoint);
+  }
+  text += Label("UT", UniversalTimeText(record));
+  text += Label("Local time", LocalTimeText(record, zone, record.Longitude));
+  text += Label("Zone", ZoneText(record, zone));
+  text += Label("Place", record.Place.empty() ? "none" : ReadableText(record.Place.view()));
+  text += Label("Coordinates",
+                PackedCoordinate(record.Latitude, 'N', 'S') + ", " + PackedCoordinate(record.Longitude, 'E', 'W'));
+  text += Label("Houses", HouseSystemText(record, housesComputed));
+  text += "\n" + TableHeading();
+  for (int i = 0; i < static_cast<int>(kPointCount); ++i) {
+    const ChartPoint& p = record.Points[static_cast<std::size_t>(i)];
+    if (!options.AllPoints && IsUnusedPoint(i, p)) continue;
+    text += PointRow(i, p, housesComputed, options.Signs);
+  }
+  return text;
+}
+
+std::string DamageText(const LibraryDamage& damage, const LibraryContents& contents) {
+  switch (damage.Problem) {
+    case LibraryProblem::kUnreadable:
+      return "cannot be read: " + (damage.Fields.empty() ? std::string("unknown reason") : damage.Fields.front());
+    case LibraryProblem::kShortHeader:
+      return "the file is " + std::to_string(damage.Bytes) +
+             " bytes long, shorter than its 58-byte header: it holds no charts";
+    case LibraryProblem::kWrongSignature:
+      return "the file does not begin with the signature \"VL15\" (found " + HexBytes(contents.Header.Signature) +
+             "): it may not be a chart library";
+    case LibraryProblem::kPartialRecord: {
+      std::string text = "the size " + std::to_string(contents.FileSize) + " is not 58 + 2023 x n: record " +
+                         std::to_string(damage.Record) + " is cut off after " + std::to_string(damage.Bytes) +
+                         " of its 2023 bytes";
+      if (contents.PartialRecordName) {
+        text += " (name \"" + ReadableText(contents.PartialRecordName->view()) + "\")";
+      }
+      return text + " and is not shown";
+    }
+    case LibraryProblem::kOverlongString: {
+      std::string text = damage.Record == 0 ? "header" : "record " + std::to_string(damage.Record);
+      text += ":";
+      for (const std::string& field : damage.Fields) {
+        text += " " + field + " claims more than its " + std::to_string(FieldMaximum(field)) +
+                " characters and is cut to them;";
+      }
+      text.pop_back();
+      return text;
+    }
+  }
+  return {};
+}
+
+}  // namespace dat2vlb

@@ -1,0 +1,77 @@
+#include "app/vlbdump_values.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "app/vlbdump_names.h"
+#include "library/cp866.h"
+#include "library/packed_degrees.h"
+#include "time/calendar.h"
+
+namespace dat2vlb {
+
+SignPosition SignPositionOf(double longitude) {
+  double reduced = std::fmod(longitude, 360.0);
+  if (reduced < 0) reduced += 360.0;
+  constexpr long long kFullCircle = 360LL * 3600;
+  const long long seconds = std::llround(reduced * 3600.0) % kFullCircle;
+  const long long inSign = seconds % (30 * 3600);
+  return {static_cast<int>(seconds / (30 * 3600)), static_cast<int>(inSign / 3600),
+          static_cast<int>(inSign / 60 % 60), static_cast<int>(inSign % 60)};
+}
+
+std::string ZodiacPosition(double longitude, SignStyle style) {
+  if (!std::isfinite(longitude)) return ExactNumber(longitude);
+  const SignPosition p = SignPositionOf(longitude);
+  const std::string_view sign = style == SignStyle::kGlyph ? SignGlyph(p.Sign) : SignAbbreviation(p.Sign);
+  return PrintfText("%2d°%02d'%02d\" ", p.Degrees, p.Minutes, p.Seconds) + std::string(sign);
+}
+
+std::string PackedCoordinate(float packed, char positiveLetter, char negativeLetter) {
+  if (!std::isfinite(packed) || std::fabs(packed) > 1e6f) return ExactNumber(packed) + " (not a coordinate)";
+  const double degrees = UnpackedDegrees(packed);
+  const long long seconds = std::llround(std::fabs(degrees) * 3600.0);
+  std::string text = PrintfText("%lld°%02lld'", seconds / 3600, seconds / 60 % 60);
+  if (seconds % 60 != 0) text += PrintfText("%02lld\"", seconds % 60);
+  text += ' ';
+  text += degrees < 0 ? negativeLetter : positiveLetter;
+  return text;
+}
+
+std::string CalendarDateText(std::int32_t dayNumber) {
+  const CalendarDate date = DateFromDayNumber(dayNumber);
+  if (date.month < 1 || date.month > 12) return "day number " + std::to_string(dayNumber);
+  std::string text = std::to_string(date.day) + " " + std::string(MonthAbbreviation(date.month)) + " " +
+                     std::to_string(date.year);
+  if (dayNumber < DayNumberFromDate(15, 10, 1582, 0.0)) text += " (Julian)";
+  return text;
+}
+
+std::string IsoDateText(std::int32_t dayNumber) {
+  const CalendarDate date = DateFromDayNumber(dayNumber);
+  if (date.month < 1 || date.month > 12) return "day number " + std::to_string(dayNumber);
+  return PrintfText("%04d-%02d-%02d", date.year, date.month, date.day);
+}
+
+std::string ReadableText(std::string_view cp866) {
+  std::string text(cp866);
+  for (char& c : text) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x20 || b == 0x7F) c = '?';
+  }
+  return Utf8FromCp866(text);
+}
+
+std::string ExactNumber(double value) {
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
+}
+
+std::string ExactNumber(float value) {
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
+}
+
+}  // namespace dat2vlb
