@@ -3,10 +3,14 @@
 // and configuration files, enormous and odd input, and a terminal or none.
 // Every test says what must survive. Standard input is never a terminal
 // here, so notices are lines on standard error and nothing waits for a key.
+// Faults that need a POSIX system (file permissions for another user, a
+// size limit, /dev/full, a FIFO, a pseudo-terminal) are skipped on Windows.
+#ifndef _WIN32
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -36,6 +40,12 @@ using testing::Slurp;
 using testing::TempDir;
 
 using Bytes = std::vector<unsigned char>;
+
+#ifdef _WIN32
+#define SKIP_ON_WINDOWS(why) GTEST_SKIP() << "not on Windows: " << why
+#else
+#define SKIP_ON_WINDOWS(why) static_cast<void>(0)
+#endif
 
 const std::string kAnna = "\"Anna\",\"17 Jan 1956\",5,3,\"MSK\",\"-03:00\",\"10:30 am\",\"Moscow\",\"037E35\",\"55N45\"";
 // A line whose date cannot be read: it gives a record without a chart, cheaply.
@@ -70,13 +80,18 @@ void OpenToEveryone(const fs::path& path, bool writable = false) {
 // bind. Root ignores them, so as root the run is made as "nobody"; nothing
 // when setpriv or that user is missing.
 std::optional<std::string> UnprivilegedPrefix() {
+#ifdef _WIN32
+  return std::nullopt;
+#else
   if (::geteuid() != 0) return std::string();
   const passwd* nobody = ::getpwnam("nobody");
   if (nobody == nullptr || ::access("/usr/bin/setpriv", X_OK) != 0) return std::nullopt;
   return "/usr/bin/setpriv --reuid=" + std::to_string(nobody->pw_uid) + " --regid=" + std::to_string(nobody->pw_gid) +
          " --clear-groups";
+#endif
 }
 #define REQUIRE_UNPRIVILEGED(prefix)                                                                 \
+  SKIP_ON_WINDOWS("POSIX file permissions of another user");                                         \
   const std::optional<std::string> prefix = UnprivilegedPrefix();                                    \
   if (!prefix) GTEST_SKIP() << "running as root without setpriv or the user nobody: permissions " \
                                "cannot be tested"
@@ -91,7 +106,7 @@ class ConverterCopy {
     fs::create_directories(folder_);
     fs::copy_file(DAT2VLB_PROGRAM, program());
   }
-  std::string program() const { return (folder_ / "dat2vlb").string(); }
+  std::string program() const { return (folder_ / ("dat2vlb" + fs::path(DAT2VLB_PROGRAM).extension().string())).string(); }
   fs::path configuration() const { return folder_ / "dat2vlb.cfg"; }
   void Configure(const std::string& contents) const {
     std::ofstream(configuration(), std::ios::binary) << contents;
@@ -132,7 +147,10 @@ Conversion Convert(const TempDir& dir, const std::string& work, const std::strin
 // with a message naming the library and the reason; the records appended
 // before it stay whole and unchanged, and no part of the failed one is left.
 TEST(ConverterFaults, ALibraryThatCannotGrowKeepsTheRecordsWrittenBeforeIt) {
+  SKIP_ON_WINDOWS("a file size limit (prlimit)");
+#ifndef _WIN32
   if (::access("/usr/bin/prlimit", X_OK) != 0) GTEST_SKIP() << "no prlimit here";
+#endif
   TempDir dir;
   const std::string input = SampleLines();
   const Conversion full = Convert(dir, "full", DAT2VLB_PROGRAM, input);
@@ -192,6 +210,7 @@ TEST(ConverterFaults, ALibraryThatCannotBeCreatedEndsTheRunAtOnce) {
 // Standard output on a full device: the banner cannot be shown, and the run
 // ends at once with a line on standard error, before any chart is computed.
 TEST(ConverterFaults, StandardOutputOnAFullDeviceEndsTheRun) {
+  SKIP_ON_WINDOWS("/dev/full and a POSIX shell");
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
   TempDir dir;
   dir.Write("charts.dat", Lines(kAnna, 3));
@@ -208,6 +227,8 @@ TEST(ConverterFaults, StandardOutputOnAFullDeviceEndsTheRun) {
 // the test can delete the library between two lines.
 TEST(ConverterFaults, ALibraryDeletedDuringTheRunIsNoticedAndTheCountTellsTheTruth) {
   TempDir dir;
+  SKIP_ON_WINDOWS("a FIFO as input, and an open library cannot be deleted there");
+#ifndef _WIN32
   const std::string fifo = dir.File("charts.dat");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0) << std::strerror(errno);
   const std::string library = dir.File("charts.vlb");
@@ -248,6 +269,7 @@ TEST(ConverterFaults, ALibraryDeletedDuringTheRunIsNoticedAndTheCountTellsTheTru
       "Вы изменили путь к файлам библиотек!      Библиотека не найдена в текущем каталоге\n";
   EXPECT_EQ(run.err, notice + notice + "dat2vlb: 2 records could not be written: the library file was not found\n");
   EXPECT_FALSE(fs::exists(library));  // not created anew behind the user's back
+#endif
 }
 
 // ---------------------------------------------------------------------------
@@ -504,12 +526,14 @@ TEST(ConverterFaults, OddConfigurationFiles) {
     }
   }
 
+#ifndef _WIN32  // a symbolic link to a program needs a privilege on Windows
   const fs::path linked = dir.path() / "linked";
   fs::create_directory(linked);
   fs::create_symlink(DAT2VLB_PROGRAM, linked / "dat2vlb");
   std::ofstream(linked / "dat2vlb.cfg") << (dir.path() / "no-files").string() << "\n";
   const Conversion run = Convert(dir, "linked-run", (linked / "dat2vlb").string(), SampleLines());
   EXPECT_EQ(run.library, references.files.library);
+#endif
 }
 
 // ---------------------------------------------------------------------------
@@ -530,6 +554,8 @@ TEST(ConverterFaults, TheSameInputGivesTheSameBytes) {
 // out as without one. The lines raise no notice, so that no box waits for a
 // key; a pseudo-terminal stands in for the user's console.
 TEST(ConverterFaults, ATerminalDoesNotChangeTheLibrary) {
+  SKIP_ON_WINDOWS("a pseudo-terminal (script(1)); the console is tested by scripts/test-windows");
+#ifndef _WIN32
   if (::access("/usr/bin/script", X_OK) != 0) GTEST_SKIP() << "no script(1) for a pseudo-terminal";
   TempDir dir;
   // The sample's lines outside the tropics and the polar circles.
@@ -553,6 +579,7 @@ TEST(ConverterFaults, ATerminalDoesNotChangeTheLibrary) {
   EXPECT_EQ(terminal.exitCode, 0) << terminal.out;
   EXPECT_NE(terminal.out.find("\x1b["), std::string::npos);  // it did draw on a terminal
   EXPECT_EQ(ReadBytes((folder / "charts.vlb").string()), batch.library);
+#endif
 }
 
 }  // namespace

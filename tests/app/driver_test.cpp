@@ -7,6 +7,7 @@
 
 #include "app/program_settings.h"
 #include "library/cp866.h"
+#include "support/captured_stream.h"
 #include "support/recording_notices.h"
 #include "support/temp_dir.h"
 
@@ -37,22 +38,20 @@ struct CapturedRun {
 };
 
 CapturedRun Convert(const TempDir& dir, Notices& notices, std::vector<std::string> arguments) {
-  char outBuffer[4096] = {}, errBuffer[4096] = {};
+  testing::CapturedStream out, err;
   ConverterEnvironment environment;
   environment.arguments = std::move(arguments);
   environment.executablePath = dir.File("dat2vlb");
-  environment.out = fmemopen(outBuffer, sizeof outBuffer - 1, "w");
-  environment.err = fmemopen(errBuffer, sizeof errBuffer - 1, "w");
+  environment.out = out.get();
+  environment.err = err.get();
   environment.notices = &notices;
   CapturedRun run;
   {
     CurrentDirectory inside(dir.path());
     run.exitCode = RunConversion(environment);
   }
-  std::fclose(environment.out);
-  std::fclose(environment.err);
-  run.out = outBuffer;
-  run.err = errBuffer;
+  run.out = out.Text();
+  run.err = err.Text();
   return run;
 }
 

@@ -353,8 +353,7 @@ TEST(ParseZoneValue, EveryHourAndMinuteIsExact) {
 
 TEST(CurrentYearFromClock, IsTheYearOfTheSystemClock) {
   const std::time_t now = std::time(nullptr);
-  std::tm utc{};
-  gmtime_r(&now, &utc);
+  const std::tm utc = *std::gmtime(&now);
   // Local time and UTC may differ in the year for some hours at New Year.
   EXPECT_NEAR(CurrentYearFromClock(), utc.tm_year + 1900, 1);
 }

@@ -37,6 +37,9 @@ bool WaitFor(const std::function<bool()>& done) {
 }
 
 TEST(Terminal, TheMessageBoxWaitsForAKey) {
+#ifdef _WIN32
+  GTEST_SKIP() << "not on Windows: a tmux pane is a POSIX terminal; the Windows console is tested by scripts/test-windows";
+#endif
   if (std::system("command -v tmux > /dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
   testing::TempDir dir;
   // A chart beyond the polar circle: the box tells that Placidus does not work there.

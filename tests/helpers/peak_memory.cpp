@@ -4,7 +4,67 @@
 // are) and writes its exit code and its peak resident memory in kilobytes to
 // REPORT, as "EXIT PEAK". A small process of its own starts the program, so
 // that the peak is the program's: Linux carries the peak of the process that
-// forked over into the program it executes.
+// forked over into the program it executes. On Windows the peak is the
+// program's peak working set.
+#ifdef _WIN32
+#include <windows.h>
+#include <psapi.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+// The command line of the program: its arguments as this process received
+// them (in UTF-16), each quoted for the C runtime's parser.
+std::wstring Quote(const std::wstring& argument) {
+  if (!argument.empty() && argument.find_first_of(L" \t\"") == std::wstring::npos) return argument;
+  std::wstring quoted = L"\"";
+  std::size_t backslashes = 0;
+  for (wchar_t c : argument) {
+    if (c == L'\\') {
+      ++backslashes;
+      continue;
+    }
+    quoted.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
+    backslashes = 0;
+    quoted.push_back(c);
+  }
+  quoted.append(2 * backslashes, L'\\');
+  return quoted + L"\"";
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: peak_memory REPORT PROGRAM [ARGUMENT...]\n");
+    return 2;
+  }
+  std::wstring commandLine;
+  for (int i = 2; i < argc; ++i) commandLine += (i > 2 ? L" " : L"") + Quote(argv[i]);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!::CreateProcessW(argv[2], commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process)) {
+    return 2;
+  }
+  ::WaitForSingleObject(process.hProcess, INFINITE);
+  DWORD code = 0;
+  PROCESS_MEMORY_COUNTERS counters{};
+  counters.cb = sizeof counters;
+  const bool measured = ::GetExitCodeProcess(process.hProcess, &code) &&
+                        ::K32GetProcessMemoryInfo(process.hProcess, &counters, sizeof counters);
+  ::CloseHandle(process.hThread);
+  ::CloseHandle(process.hProcess);
+  if (!measured) return 2;
+  std::FILE* report = ::_wfopen(argv[1], L"w");
+  if (report == nullptr) return 2;
+  std::fprintf(report, "%lu %llu\n", code, static_cast<unsigned long long>(counters.PeakWorkingSetSize / 1024));
+  return std::fclose(report) == 0 ? 0 : 2;
+}
+
+#else
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,3 +90,5 @@ int main(int argc, char** argv) {
   std::fprintf(report, "%d %ld\n", WIFEXITED(status) ? WEXITSTATUS(status) : -1, usage.ru_maxrss);
   return std::fclose(report) == 0 ? 0 : 2;
 }
+
+#endif

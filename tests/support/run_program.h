@@ -1,10 +1,19 @@
 // Runs a program as a user would, with standard input, output and error
-// redirected (standard input is never a terminal here).
+// redirected (standard input is never a terminal here: it is the null device).
+//
+// On POSIX systems the program runs through the shell; on Windows it is
+// started with CreateProcessW and handles of its own for the three streams.
 #pragma once
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/wait.h>
+#endif
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -27,20 +36,129 @@ inline std::string ShellQuote(const std::string& text) {
   return quoted + "'";
 }
 
-inline std::string Slurp(const std::string& path) {
+inline std::string Slurp(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream buffer;
   buffer << in.rdbuf();
   return buffer.str();
 }
 
-// Runs `program` with `arguments` in the directory `workingDirectory`;
-// standard output and error are captured in files there.
+#ifdef _WIN32
+
+inline std::wstring WideFromUtf8(const std::string& text) {
+  if (text.empty()) return {};
+  const int size = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(size), L'\0');
+  ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
+  return wide;
+}
+
+// One argument quoted so that the C runtime's parser of the command line
+// gives it back unchanged: backslashes count only before a double quote.
+inline std::wstring QuoteWindowsArgument(const std::wstring& argument) {
+  if (!argument.empty() && argument.find_first_of(L" \t\n\v\"") == std::wstring::npos) return argument;
+  std::wstring quoted = L"\"";
+  std::size_t backslashes = 0;
+  for (wchar_t c : argument) {
+    if (c == L'\\') {
+      ++backslashes;
+      continue;
+    }
+    if (c == L'"') quoted.append(2 * backslashes + 1, L'\\');
+    else quoted.append(backslashes, L'\\');
+    backslashes = 0;
+    quoted.push_back(c);
+  }
+  quoted.append(2 * backslashes, L'\\');
+  return quoted + L"\"";
+}
+
+// The environment of this process with the assignments of `assignments`
+// ("NAME=VALUE NAME=VALUE") added, as a block for CreateProcessW.
+inline std::wstring EnvironmentBlock(const std::string& assignments) {
+  std::vector<std::wstring> variables;
+  if (wchar_t* own = ::GetEnvironmentStringsW()) {
+    for (const wchar_t* entry = own; *entry != L'\0'; entry += std::wcslen(entry) + 1) variables.emplace_back(entry);
+    ::FreeEnvironmentStringsW(own);
+  }
+  std::istringstream words(assignments);
+  std::string word;
+  while (words >> word) {
+    const std::wstring assignment = WideFromUtf8(word);
+    const std::size_t equals = assignment.find(L'=');
+    if (equals == std::wstring::npos || equals == 0) continue;
+    const std::wstring name = assignment.substr(0, equals + 1);
+    std::erase_if(variables, [&](const std::wstring& v) { return ::_wcsnicmp(v.c_str(), name.c_str(), name.size()) == 0; });
+    variables.push_back(assignment);
+  }
+  std::wstring block;
+  for (const auto& variable : variables) block += variable + L'\0';
+  return block + L'\0';
+}
+
+inline HANDLE InheritableFile(const std::filesystem::path& path, DWORD access, DWORD disposition) {
+  SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  return ::CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &inherit,
+                       disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// Runs `program` with `arguments` (UTF-8) in `workingDirectory`; standard
+// output and error are captured in files there. `environment` holds
+// NAME=VALUE assignments for the program (the only form of the POSIX
+// runner's shell prefix that has a meaning here).
 inline ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& arguments,
-                             const std::string& workingDirectory, const std::string& environment = "") {
-  const std::string outFile = workingDirectory + "/.stdout";
-  const std::string errFile = workingDirectory + "/.stderr";
-  std::string command = "cd " + ShellQuote(workingDirectory) + " && " + environment + " " + ShellQuote(program);
+                             const std::filesystem::path& workingDirectory, const std::string& environment = "") {
+  const auto outFile = workingDirectory / ".stdout";
+  const auto errFile = workingDirectory / ".stderr";
+  std::wstring programPath = WideFromUtf8(program);
+  for (auto& c : programPath) {
+    if (c == L'/') c = L'\\';
+  }
+  std::wstring commandLine = QuoteWindowsArgument(programPath);
+  for (const auto& argument : arguments) commandLine += L" " + QuoteWindowsArgument(WideFromUtf8(argument));
+  std::wstring environmentBlock = EnvironmentBlock(environment);
+
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = InheritableFile(L"NUL", GENERIC_READ, OPEN_EXISTING);
+  startup.hStdOutput = InheritableFile(outFile, GENERIC_WRITE, CREATE_ALWAYS);
+  startup.hStdError = InheritableFile(errFile, GENERIC_WRITE, CREATE_ALWAYS);
+
+  ProgramRun run;
+  PROCESS_INFORMATION process{};
+  if (::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT,
+                       environmentBlock.data(), workingDirectory.c_str(), &startup, &process)) {
+    ::WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD code = 0;
+    if (::GetExitCodeProcess(process.hProcess, &code)) run.exitCode = static_cast<int>(code);
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+  } else {
+    run.err = "CreateProcessW failed with error " + std::to_string(::GetLastError());
+  }
+  for (HANDLE handle : {startup.hStdInput, startup.hStdOutput, startup.hStdError}) {
+    if (handle != INVALID_HANDLE_VALUE) ::CloseHandle(handle);
+  }
+  run.out = Slurp(outFile);
+  run.err += Slurp(errFile);
+  std::error_code ignored;
+  std::filesystem::remove(outFile, ignored);
+  std::filesystem::remove(errFile, ignored);
+  return run;
+}
+
+#else
+
+// Runs `program` with `arguments` in the directory `workingDirectory`;
+// standard output and error are captured in files there. `environment` is
+// put in front of the command (assignments, or a wrapping command).
+inline ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+                             const std::filesystem::path& workingDirectory, const std::string& environment = "") {
+  const std::string directory = workingDirectory.string();
+  const std::string outFile = directory + "/.stdout";
+  const std::string errFile = directory + "/.stderr";
+  std::string command = "cd " + ShellQuote(directory) + " && " + environment + " " + ShellQuote(program);
   for (const auto& argument : arguments) command += " " + ShellQuote(argument);
   command += " < /dev/null > " + ShellQuote(outFile) + " 2> " + ShellQuote(errFile);
   const int status = std::system(command.c_str());
@@ -52,5 +170,7 @@ inline ProgramRun RunProgram(const std::string& program, const std::vector<std::
   std::remove(errFile.c_str());
   return run;
 }
+
+#endif
 
 }  // namespace dat2vlb::testing

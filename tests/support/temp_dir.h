@@ -2,10 +2,9 @@
 // current directory while it lives (the converter writes its library there).
 #pragma once
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -13,9 +12,16 @@ namespace dat2vlb::testing {
 
 class TempDir {
  public:
+  // A name nobody else holds: the directory is created here and only here
+  // (create_directory is false when the name exists already).
   TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "dat2vlb-test-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
+    std::random_device seed;
+    std::mt19937_64 random(seed());
+    const auto base = std::filesystem::temp_directory_path();
+    for (;;) {
+      path_ = base / ("dat2vlb-test-" + std::to_string(random() % 1000000000000ULL));
+      if (std::filesystem::create_directory(path_)) return;
+    }
   }
   ~TempDir() {
     std::error_code ignored;

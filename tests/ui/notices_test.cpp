@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "library/cp866.h"
+#include "support/captured_stream.h"
 #include "ui/console_notices.h"
 #include "ui/message_layout.h"
 #include "ui/screen.h"
@@ -146,14 +147,12 @@ TEST(MessageBox, SoundWithoutAnimationBeeps) {
 }
 
 TEST(BatchNotices, AMessageIsOneLineOnTheStreamInTheConsoleEncoding) {
-  char buffer[512] = {};
-  std::FILE* stream = fmemopen(buffer, sizeof buffer, "w");
-  BatchNotices notices(stream, ConsoleEncoding::kUtf8);
+  testing::CapturedStream stream;
+  BatchNotices notices(stream.get(), ConsoleEncoding::kUtf8);
   notices.ShowStatus("a", "b");
   notices.Pause(1000);
   notices.ShowMessage(Cp866("Невозможно вычислить ВЕРТЕКС"));
-  std::fclose(stream);
-  EXPECT_EQ(std::string(buffer), "Невозможно вычислить ВЕРТЕКС\n");
+  EXPECT_EQ(stream.Text(), "Невозможно вычислить ВЕРТЕКС\n");
 }
 
 }  // namespace
