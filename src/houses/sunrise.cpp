@@ -1,6 +1,8 @@
 #include "houses/sunrise.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "library/chart_record.h"
 #include "time/angles.h"
@@ -26,23 +28,42 @@ constexpr double kLargestRefinement = 0.25;
 
 std::int32_t SecondsOfHour(double hour) { return static_cast<std::int32_t>(std::trunc(hour * kSecondsPerHour)); }
 
-// Brings a span of seconds into (0, 86400] or [0, 86400].
-std::int32_t PositiveSpan(std::int32_t seconds) {
-  while (seconds <= 0) seconds += kSecondsPerDay;
-  while (seconds > kSecondsPerDay) seconds -= kSecondsPerDay;
-  return seconds;
-}
-std::int32_t ElapsedSince(std::int32_t seconds) {
-  while (seconds < 0) seconds += kSecondsPerDay;
-  while (seconds > kSecondsPerDay) seconds -= kSecondsPerDay;
-  return seconds;
-}
-
-double SunLongitudeAt(SunSource& sun, std::int32_t day, std::int32_t seconds, int dayOffset) {
+double SunLongitudeAt(SunSource& sun, std::int32_t day, std::int32_t seconds) {
   double longitude = 0.0;
   double latitude = 0.0;
-  sun.SunPosition(DayNumberFromDayTime(day, seconds) + dayOffset, longitude, latitude);
+  sun.SunPosition(DayNumberFromDayTime(day, seconds), longitude, latitude);
   return longitude;
+}
+
+// A sunrise or sunset, in seconds from 0h UT of the chart's day.
+struct SunEvent {
+  std::int32_t seconds = 0;
+  bool rise = false;
+};
+
+// The sunrise or sunset at or before the chart and the one after it, among
+// the events of the UT day before the chart, of its day and of the day after:
+// an event that falls just across 0h UT (a sunrise at 23:59:53 of the day
+// before) still bounds the chart. False when no such pair exists (polar day
+// or night).
+bool BoundingEvents(SunSource& sun, SiderealState& sidereal, std::int32_t day, std::int32_t chartSeconds,
+                    double latitude, double longitude, SunEvent& last, SunEvent& next) {
+  std::vector<SunEvent> events;
+  for (std::int32_t offset = -1; offset <= 1; ++offset) {
+    const SunEvents e = SunRiseSet(sun, sidereal, day + offset, 0.0, latitude, longitude);
+    if (e.rise != -1) events.push_back({offset * kSecondsPerDay + e.rise, true});
+    if (e.set != -1) events.push_back({offset * kSecondsPerDay + e.set, false});
+  }
+  std::sort(events.begin(), events.end(), [](const SunEvent& a, const SunEvent& b) { return a.seconds < b.seconds; });
+  for (std::size_t i = 0; i + 1 < events.size(); ++i) {
+    if (events[i].seconds <= chartSeconds && chartSeconds < events[i + 1].seconds) {
+      last = events[i];
+      next = events[i + 1];
+      // Two rises or two sets in a row: a missed event, no day arc to divide.
+      return last.rise != next.rise;
+    }
+  }
+  return false;
 }
 
 // The zero of `altitude` (a function of the hour) near the parabola's
@@ -174,32 +195,15 @@ SunEvents SunRiseSet(SunSource& sun, SiderealState& sidereal, std::int32_t day, 
 double DayArcAscendant(SunSource& sun, SiderealState& sidereal, double moment, double latitude, double longitude) {
   if (!std::isfinite(moment) || !std::isfinite(latitude) || !std::isfinite(longitude)) return NotComputed;
   const DayAndSeconds chart = SplitDayNumber(moment);
-  const SunEvents events = SunRiseSet(sun, sidereal, chart.day, 0.0, latitude, longitude);
-  const std::int32_t r = events.rise;
-  const std::int32_t s = events.set;
-  if (r == -1 || s == -1) return NotComputed;
-  const std::int32_t t = chart.seconds;
-
-  // The last sunrise or sunset before the chart; an event of the day before
-  // is taken at the same time of day.
-  bool daylight = false;
-  int dayOffset = 0;
-  if (r < s) {
-    daylight = t >= r && t < s;
-    dayOffset = t < r ? -1 : 0;
-  } else {
-    daylight = t < s || t >= r;
-    dayOffset = t < s ? -1 : 0;
-  }
-
-  if (daylight) {
-    const std::int32_t length = PositiveSpan(s - r);
-    const std::int32_t elapsed = ElapsedSince(t - r);
-    return Norm360(SunLongitudeAt(sun, chart.day, r, dayOffset) + elapsed / (length / 180.0));
-  }
-  const std::int32_t length = PositiveSpan(r - s);
-  const std::int32_t elapsed = ElapsedSince(t - s);
-  return Norm360(SunLongitudeAt(sun, chart.day, s, dayOffset) + elapsed / (length / 180.0) + 180.0);
+  SunEvent last;
+  SunEvent next;
+  if (!BoundingEvents(sun, sidereal, chart.day, chart.seconds, latitude, longitude, last, next)) return NotComputed;
+  // By day from the Sun at sunrise, by night from the point opposite the Sun
+  // at sunset, through 180 degrees until the next event.
+  const double length = static_cast<double>(next.seconds - last.seconds);
+  const double elapsed = static_cast<double>(chart.seconds - last.seconds);
+  const double start = SunLongitudeAt(sun, chart.day, last.seconds) + (last.rise ? 0.0 : 180.0);
+  return Norm360(start + elapsed / (length / 180.0));
 }
 
 }  // namespace dat2vlb

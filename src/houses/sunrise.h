@@ -62,8 +62,10 @@ SunEvents SunRiseSet(SunSource& sun, SiderealState& sidereal, std::int32_t day, 
 
 // The first cusp that runs uniformly through 180 degrees from the Sun's
 // longitude at sunrise to sunset, and through the other 180 degrees from the
-// point opposite the Sun at sunset to the next sunrise. NotComputed when the
-// UT day of the moment has no sunrise or no sunset.
+// point opposite the Sun at sunset to the next sunrise. The events are those
+// that bound the moment, found among the UT day of the moment and the days
+// before and after it. NotComputed when the moment lies in no day or night
+// bounded by a sunrise and a sunset (polar day or night).
 double DayArcAscendant(SunSource& sun, SiderealState& sidereal, double moment, double latitude, double longitude);
 
 }  // namespace dat2vlb

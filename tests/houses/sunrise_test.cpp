@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 #include "support/sphere.h"
+#include "houses/house_cusps.h"
 #include "houses/test_sun.h"
 #include "library/chart_record.h"
 #include "time/calendar.h"
@@ -193,17 +195,19 @@ TEST(DayArcAscendantTest, RunsUniformlyThroughHalfTheZodiacByDayAndByNight) {
     EXPECT_NEAR(Arc(DayArcAscendant(sun, sidereal, DayNumberFromDayTime(day, s), 48.0, 15.0), expected), 0.0, 1e-9);
   }
   // After sunset: from the point opposite the setting Sun, 180 degrees until
-  // the same sunrise time of the next day.
-  const std::int32_t night = e.rise + 86400 - e.set;
+  // the next day's sunrise.
+  const SunEvents tomorrow = SunRiseSet(sun, sidereal, day + 1, 0.0, 48.0, 15.0);
+  const std::int32_t night = tomorrow.rise + 86400 - e.set;
   for (std::int32_t s : {e.set + 1, e.set + 3600, 86399}) {
     const double expected = sunset + 180.0 + 180.0 * (s - e.set) / night;
     EXPECT_NEAR(Arc(DayArcAscendant(sun, sidereal, DayNumberFromDayTime(day, s), 48.0, 15.0), expected), 0.0, 1e-9);
   }
-  // Before sunrise: from the point opposite the Sun at yesterday's sunset,
-  // taken at today's sunset time.
-  const double yesterdaySunset = TestSun::Longitude(DayNumberFromDayTime(day, e.set) - 1.0);
+  // Before sunrise: from the point opposite the Sun at yesterday's sunset.
+  const SunEvents yesterday = SunRiseSet(sun, sidereal, day - 1, 0.0, 48.0, 15.0);
+  const double yesterdaySunset = TestSun::Longitude(DayNumberFromDayTime(day - 1, yesterday.set));
+  const std::int32_t lastNight = e.rise + 86400 - yesterday.set;
   for (std::int32_t s : {0, e.rise - 1}) {
-    const double expected = yesterdaySunset + 180.0 + 180.0 * (s - e.set + 86400) / night;
+    const double expected = yesterdaySunset + 180.0 + 180.0 * (s + 86400 - yesterday.set) / lastNight;
     EXPECT_NEAR(Arc(DayArcAscendant(sun, sidereal, DayNumberFromDayTime(day, s), 48.0, 15.0), expected), 0.0, 1e-9);
   }
 }
@@ -216,17 +220,61 @@ TEST(DayArcAscendantTest, NearTheDateLineSunsetComesBeforeSunriseInTheUtDay) {
   const SunEvents e = SunRiseSet(sun, sidereal, day, 0.0, 35.0, 170.0);
   ASSERT_GE(e.rise, e.set);
   const double sunrise = TestSun::Longitude(DayNumberFromDayTime(day, e.rise));
-  // After the day's sunrise: that same sunrise, with the daylight length of
-  // set - rise + 1 day.
+  // After the day's sunrise: that same sunrise, until the next day's sunset.
+  const SunEvents tomorrow = SunRiseSet(sun, sidereal, day + 1, 0.0, 35.0, 170.0);
   const std::int32_t s = e.rise + 1800;
-  const double expected = sunrise + 180.0 * 1800.0 / (e.set - e.rise + 86400);
+  const double expected = sunrise + 180.0 * 1800.0 / (tomorrow.set + 86400 - e.rise);
   EXPECT_NEAR(Arc(DayArcAscendant(sun, sidereal, DayNumberFromDayTime(day, s), 35.0, 170.0), expected), 0.0, 1e-9);
   // Before the day's sunset: still the daylight since yesterday's sunrise.
-  const double yesterday = TestSun::Longitude(DayNumberFromDayTime(day, e.rise) - 1.0);
+  const SunEvents before = SunRiseSet(sun, sidereal, day - 1, 0.0, 35.0, 170.0);
+  const double yesterday = TestSun::Longitude(DayNumberFromDayTime(day - 1, before.rise));
   const std::int32_t early = e.set - 600;
-  const double expectedEarly = yesterday + 180.0 * (early - e.rise + 86400.0) / (e.set - e.rise + 86400);
+  const double expectedEarly = yesterday + 180.0 * (early + 86400.0 - before.rise) / (e.set + 86400 - before.rise);
   EXPECT_NEAR(Arc(DayArcAscendant(sun, sidereal, DayNumberFromDayTime(day, early), 35.0, 170.0), expectedEarly),
               0.0, 1e-9);
+}
+
+// At 40 N, 90 W on 9 March 2000 the Sun sets at 23:59:56 UT of the day before
+// and at 0:01:00 UT of the day after: the UT day itself has no sunset. The
+// events that bound the chart still give its day arc (this once left every
+// cusp of systems 17 and 18 not computed).
+TEST(DayArcAscendantTest, EventsJustAcrossMidnightUtStillBoundTheChart) {
+  const std::int32_t day = 51612;
+  TestSun sun;
+  SiderealState sidereal;
+  const SunEvents today = SunRiseSet(sun, sidereal, day, 0.0, 40.0, -90.0);
+  const SunEvents before = SunRiseSet(sun, sidereal, day - 1, 0.0, 40.0, -90.0);
+  const SunEvents after = SunRiseSet(sun, sidereal, day + 1, 0.0, 40.0, -90.0);
+  ASSERT_EQ(today.set, -1);
+  ASSERT_NE(today.rise, -1);
+  ASSERT_GT(before.set, 86300);
+  ASSERT_LT(after.set, 100);
+
+  // Night since the sunset of the day before, until the day's sunrise.
+  const double sunset = TestSun::Longitude(DayNumberFromDayTime(day - 1, before.set));
+  for (std::int32_t s : {0, 3 * 3600, today.rise - 1}) {
+    const double expected = sunset + 180.0 + 180.0 * (s + 86400.0 - before.set) / (today.rise + 86400.0 - before.set);
+    const double ascendant = DayArcAscendant(sun, sidereal, DayNumberFromDayTime(day, s), 40.0, -90.0);
+    ASSERT_NE(ascendant, NotComputed) << s;
+    EXPECT_NEAR(Arc(ascendant, expected), 0.0, 1e-9) << s;
+  }
+  // Daylight since the day's sunrise, until the sunset after 0h UT.
+  const double sunrise = TestSun::Longitude(DayNumberFromDayTime(day, today.rise));
+  for (std::int32_t s : {today.rise, today.rise + 7200, 86399}) {
+    const double expected = sunrise + 180.0 * (s - today.rise) / (after.set + 86400.0 - today.rise);
+    const double ascendant = DayArcAscendant(sun, sidereal, DayNumberFromDayTime(day, s), 40.0, -90.0);
+    ASSERT_NE(ascendant, NotComputed) << s;
+    EXPECT_NEAR(Arc(ascendant, expected), 0.0, 1e-9) << s;
+  }
+  // The two day-arc house systems have all their cusps at such a moment.
+  HouseState state;
+  std::array<ChartPoint, 12> cusps;
+  for (int system : {17, 18}) {
+    ASSERT_EQ(HouseCusps(state, sun, DayNumberFromDayTime(day, 86399), 40.0, -90.0, static_cast<std::uint8_t>(system),
+                         cusps),
+              HouseCuspsResult::kComputed);
+    for (const ChartPoint& cusp : cusps) EXPECT_NE(cusp.Longitude, NotComputed) << system;
+  }
 }
 
 TEST(DayArcAscendantTest, NoSunsetInTheDayGivesNotComputed) {
