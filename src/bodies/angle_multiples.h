@@ -28,28 +28,32 @@ class AngleMultiples {
   AngleMultiples() = default;
   explicit AngleMultiples(double radians, int largestMultiple = kMaxMultiple) { Set(radians, largestMultiple); }
 
-  // The multiples 0..largestMultiple (at most kMaxMultiple) of the angle.
+  // The multiples -largestMultiple..largestMultiple (at most kMaxMultiple)
+  // of the angle; a negative multiple is its positive one with the sine
+  // negated, so that a lookup needs no test of the sign.
   void Set(double radians, int largestMultiple = kMaxMultiple) {
     radians_ = radians;
     largest_ = largestMultiple < kMaxMultiple ? largestMultiple : kMaxMultiple;
     const CosSin one{std::cos(radians), std::sin(radians)};
-    multiples_[0] = CosSin{1.0, 0.0};
-    multiples_[1] = one;
-    for (int k = 2; k <= largest_; ++k) multiples_[k] = Add(multiples_[k - 1], one);
+    At(0) = CosSin{1.0, 0.0};
+    At(1) = one;
+    for (int k = 2; k <= largest_; ++k) At(k) = Add(At(k - 1), one);
+    for (int k = 1; k <= largest_; ++k) At(-k) = CosSin{At(k).cos, -At(k).sin};
   }
 
   // cos and sin of k times the angle; beyond the table they are computed.
   CosSin Of(int k) const {
-    const int magnitude = std::abs(k);
-    if (magnitude > largest_) return {std::cos(k * radians_), std::sin(k * radians_)};
-    const CosSin m = multiples_[static_cast<std::size_t>(magnitude)];
-    return k < 0 ? CosSin{m.cos, -m.sin} : m;
+    if (k > largest_ || k < -largest_) return {std::cos(k * radians_), std::sin(k * radians_)};
+    return multiples_[static_cast<std::size_t>(k + kMaxMultiple)];
   }
 
  private:
+  CosSin& At(int k) { return multiples_[static_cast<std::size_t>(k + kMaxMultiple)]; }
+
   double radians_ = 0.0;
   int largest_ = 1;
-  std::array<CosSin, kMaxMultiple + 1> multiples_;  // set by Set, 0..largest_
+  // Multiple k at index k + kMaxMultiple; set by Set for |k| <= largest_.
+  std::array<CosSin, 2 * kMaxMultiple + 1> multiples_;
 };
 
 }  // namespace dat2vlb

@@ -64,9 +64,7 @@ void Moon(BodyState& state, double tE, std::uint16_t options, BodyResult& result
   double longitude = now.Longitude, distance = now.Distance;
   result.Speed = kMoonDefaultSpeed;
   if (Heliocentric(options) || (options & OptDailyMotion)) {
-    ComputeMeanElements(state.elements, tE + kMoonSpeedStep);
-    const LunarCoordinates later = LunarPosition(state.elements);
-    ComputeMeanElements(state.elements, tE);
+    const LunarCoordinates later = LunarPositionAt(tE + kMoonSpeedStep);
     double laterLongitude = later.Longitude;
     if (Heliocentric(options)) {
       // The Earth's heliocentric vector added to the Moon's geocentric one.

@@ -110,4 +110,9 @@ void ComputeMeanElements(MeanElements& elements, double tE) {
   ++elements.computations;
 }
 
+void ComputeLunarElements(MeanElements& elements, double tE) {
+  for (const ElementBody body : {kElementEarth, kElementMoon}) elements.body[body] = ElementsOf(kElementTable[body], tE);
+  elements.key = MeanElements{}.key;
+}
+
 }  // namespace dat2vlb

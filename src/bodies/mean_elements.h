@@ -33,6 +33,12 @@ struct MeanElements {
 // Fills `elements` for tE; does nothing when tE equals the stored key.
 void ComputeMeanElements(MeanElements& elements, double tE);
 
+// Only the Earth's and the Moon's elements for tE, the same numbers as those
+// of ComputeMeanElements: all that the lunar theory reads. The other values
+// are left as they are and the key is set to no moment, so that
+// ComputeMeanElements fills the whole set when asked.
+void ComputeLunarElements(MeanElements& elements, double tE);
+
 // Constant columns of the element table: semi-major axis (AU) and sidereal
 // period (days) of a body index.
 double SemiMajorAxis(ElementBody body);

@@ -1,6 +1,9 @@
 #include "bodies/moon.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
 
 #include "bodies/body_angles.h"
 #include "bodies/moon_series.h"
@@ -79,6 +82,110 @@ double NodeOfPair(const Vector3& e, const Vector3& l) {
   return Norm360(ArcTan2Deg(X, Y));
 }
 
+// The two auxiliary sums of the latitude: the coefficients (arcseconds) of
+// the sines (N, with A1 = F - 2D and A2 = F - 4D) and of the cosines (Q) of
+// their angles.
+struct LatitudeTerm {
+  double coefficient;
+  int ml, ms, mF, mD;
+};
+constexpr std::array<LatitudeTerm, 10> kLatitudeTermsN = {{
+    {-526.069, 0, 0, 1, -2}, {-3.352, 0, 0, 1, -4}, {44.297, 1, 0, 1, -2}, {-6.0, 1, 0, 1, -4},
+    {20.599, -1, 0, 1, 0},   {-30.598, -1, 0, 1, -2}, {-24.649, -2, 0, 1, 0}, {-2.0, -2, 0, 1, -2},
+    {-22.571, 0, 1, 1, -2},  {10.985, 0, -1, 1, -2},
+}};
+constexpr std::array<LatitudeTerm, 17> kLatitudeTermsQ = {{
+    {-0.725, 0, 0, 0, 1},   {0.601, 0, 0, 0, 2},   {0.394, 0, 0, 0, 3},    {-0.445, 1, 0, 0, 4},
+    {0.455, 1, 0, 0, 1},    {5.679, 2, 0, 0, -2},  {-1.3, 3, 0, 0, 0},     {-1.302, 0, 1, 0, 0},
+    {-0.416, 0, 1, 0, -4},  {-0.74, 0, 2, 0, -2},  {0.787, 1, 1, 0, 2},    {0.461, 1, 1, 0, 0},
+    {2.056, 1, 1, 0, -2},   {-0.471, 1, 1, 0, -4}, {-0.443, -1, 1, 0, 2},  {0.679, -1, 1, 0, 0},
+    {-1.54, -1, 1, 0, -2},
+}};
+
+// The sum of the coefficients times the values of their terms (value(i) of
+// term i), from the first term on (a term subtracted is one added with the
+// coefficient negated: the same number).
+template <std::size_t N, class TermValue>
+double SumOfTerms(const std::array<LatitudeTerm, N>& terms, TermValue value) {
+  double sum = terms[0].coefficient * value(std::size_t{0});
+  for (std::size_t i = 1; i < N; ++i) sum += terms[i].coefficient * value(i);
+  return sum;
+}
+
+CosSin AngleOfTerm(const LunarArguments& a, const LatitudeTerm& t) { return LunarAngle(a, t.ml, t.ms, t.mF, t.mD); }
+
+// The two series arranged for evaluation. The angle of a term is the sum of
+// its multiples of l and l' and its multiples of F and D; the terms share few
+// such pairs (about twenty of each for 120 terms), so the cosine and sine of
+// every pair are formed once per moment, by the same operations as term by
+// term, and the sums come out the same to the last bit.
+class LunarSeriesPlan {
+ public:
+  struct Term {
+    std::uint8_t anomalies = 0;   // index of the (l, l') pair
+    std::uint8_t arguments = 0;   // index of the (F, D) pair
+    std::uint8_t factor = 0;      // index of the main-series factor (see FactorIndex)
+  };
+  struct Pair {
+    int first;
+    int second;
+  };
+
+  LunarSeriesPlan() {
+    for (std::size_t i = 0; i < kMainLunarTermCount; ++i) {
+      const MainLunarTerm& term = kMainLunarSeries[i];
+      main[i] = TermOf(term.ml, term.ms, term.mF, term.mD);
+      main[i].factor = static_cast<std::uint8_t>(FactorIndex(term.ms, term.mF));
+    }
+    for (const ComplementaryLunarTerm& term : kComplementaryLunarSeries) {
+      if (term.ml == kLunarSeriesEnd) break;
+      complementary.push_back(TermOf(term.ml, term.ms, term.mF, term.mD));
+    }
+    for (std::size_t i = 0; i < kLatitudeTermsN.size(); ++i) latitudeN[i] = TermOf(kLatitudeTermsN[i]);
+    for (std::size_t i = 0; i < kLatitudeTermsQ.size(); ++i) latitudeQ[i] = TermOf(kLatitudeTermsQ[i]);
+  }
+
+  // MainTermFactor depends on l' only through "none, 2 or another" and on F
+  // through "none or some": six values.
+  static int FactorIndex(int ms, int mF) { return 2 * (ms == 0 ? 0 : std::abs(ms) == 2 ? 2 : 1) + (mF != 0 ? 1 : 0); }
+  static constexpr int kFactorCount = 6;
+  static constexpr int kFactorMs[3] = {0, 1, 2};
+
+  std::vector<Pair> anomalyPairs;   // (ml, ms)
+  std::vector<Pair> argumentPairs;  // (mF, mD)
+  std::array<Term, kMainLunarTermCount> main{};
+  std::vector<Term> complementary;
+  std::array<Term, kLatitudeTermsN.size()> latitudeN{};
+  std::array<Term, kLatitudeTermsQ.size()> latitudeQ{};
+
+ private:
+  static std::uint8_t IndexOf(std::vector<Pair>& pairs, int first, int second) {
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+      if (pairs[i].first == first && pairs[i].second == second) return static_cast<std::uint8_t>(i);
+    }
+    pairs.push_back({first, second});
+    return static_cast<std::uint8_t>(pairs.size() - 1);
+  }
+  Term TermOf(int ml, int ms, int mF, int mD) {
+    Term t;
+    t.anomalies = IndexOf(anomalyPairs, ml, ms);
+    t.arguments = IndexOf(argumentPairs, mF, mD);
+    return t;
+  }
+  Term TermOf(const LatitudeTerm& term) { return TermOf(term.ml, term.ms, term.mF, term.mD); }
+};
+
+// The plan is derived from the constant series alone; it is built once, on
+// first use (thread-safe), and never changes.
+const LunarSeriesPlan& SeriesPlan() {
+  static const LunarSeriesPlan plan;
+  return plan;
+}
+
+// Every pair has at most one entry per term.
+constexpr std::size_t kMaxPairs =
+    kMainLunarTermCount + kComplementaryLunarTermCount + kLatitudeTermsN.size() + kLatitudeTermsQ.size();
+
 }  // namespace
 
 LunarArguments ComputeLunarArguments(const MeanElements& elements) {
@@ -123,21 +230,11 @@ double ComplementaryTermArgument(const LunarArguments& a, int ml, int ms, int mF
 }
 
 double LatitudeTermN(const LunarArguments& a) {
-  // With A1 = F - 2D and A2 = F - 4D.
-  auto sine = [&](int ml, int ms, int mF, int mD) { return LunarAngle(a, ml, ms, mF, mD).sin; };
-  return -526.069 * sine(0, 0, 1, -2) - 3.352 * sine(0, 0, 1, -4) + 44.297 * sine(1, 0, 1, -2) -
-         6.0 * sine(1, 0, 1, -4) + 20.599 * sine(-1, 0, 1, 0) - 30.598 * sine(-1, 0, 1, -2) -
-         24.649 * sine(-2, 0, 1, 0) - 2.0 * sine(-2, 0, 1, -2) - 22.571 * sine(0, 1, 1, -2) +
-         10.985 * sine(0, -1, 1, -2);
+  return SumOfTerms(kLatitudeTermsN, [&](std::size_t i) { return AngleOfTerm(a, kLatitudeTermsN[i]).sin; });
 }
 
 double LatitudeTermQ(const LunarArguments& a) {
-  auto cosine = [&](int ml, int ms, int mD) { return LunarAngle(a, ml, ms, 0, mD).cos; };
-  return -0.725 * cosine(0, 0, 1) + 0.601 * cosine(0, 0, 2) + 0.394 * cosine(0, 0, 3) - 0.445 * cosine(1, 0, 4) +
-         0.455 * cosine(1, 0, 1) + 5.679 * cosine(2, 0, -2) - 1.3 * cosine(3, 0, 0) - 1.302 * cosine(0, 1, 0) -
-         0.416 * cosine(0, 1, -4) - 0.74 * cosine(0, 2, -2) + 0.787 * cosine(1, 1, 2) + 0.461 * cosine(1, 1, 0) +
-         2.056 * cosine(1, 1, -2) - 0.471 * cosine(1, 1, -4) - 0.443 * cosine(-1, 1, 2) + 0.679 * cosine(-1, 1, 0) -
-         1.54 * cosine(-1, 1, -2);
+  return SumOfTerms(kLatitudeTermsQ, [&](std::size_t i) { return AngleOfTerm(a, kLatitudeTermsQ[i]).cos; });
 }
 
 double LatitudeFromArgument(double S, double K, double g, double N) {
@@ -147,33 +244,58 @@ double LatitudeFromArgument(double S, double K, double g, double N) {
 LunarCoordinates LunarPosition(const MeanElements& elements) {
   const LunarArguments a = ComputeLunarArguments(elements);
 
+  const LunarSeriesPlan& plan = SeriesPlan();
+  std::array<CosSin, kMaxPairs> anomalies;
+  for (std::size_t i = 0; i < plan.anomalyPairs.size(); ++i) {
+    anomalies[i] = Add(a.lMultiples.Of(plan.anomalyPairs[i].first), a.lSunMultiples.Of(plan.anomalyPairs[i].second));
+  }
+  std::array<CosSin, kMaxPairs> arguments;
+  for (std::size_t i = 0; i < plan.argumentPairs.size(); ++i) {
+    arguments[i] = Add(a.FMultiples.Of(plan.argumentPairs[i].first), a.DMultiples.Of(plan.argumentPairs[i].second));
+  }
+  std::array<double, LunarSeriesPlan::kFactorCount> factors{};
+  for (int ms : LunarSeriesPlan::kFactorMs) {
+    for (int mF : {0, 1}) factors[static_cast<std::size_t>(LunarSeriesPlan::FactorIndex(ms, mF))] = MainTermFactor(a, ms, mF);
+  }
+
+  const auto angleOf = [&](const LunarSeriesPlan::Term& t) { return Add(anomalies[t.anomalies], arguments[t.arguments]); };
+
+  // The same sums, in the same order, as term by term with LunarAngle.
   double sumL = 0.0;
   double sumS = 0.0;
   double sumP = 0.0;
-  for (const MainLunarTerm& term : kMainLunarSeries) {
-    const CosSin theta = LunarAngle(a, term.ml, term.ms, term.mF, term.mD);
-    const double s = theta.sin * MainTermFactor(a, term.ms, term.mF);
+  for (std::size_t i = 0; i < kMainLunarTermCount; ++i) {
+    const MainLunarTerm& term = kMainLunarSeries[i];
+    const CosSin theta = angleOf(plan.main[i]);
+    const double s = theta.sin * factors[plan.main[i].factor];
     sumL += term.cL * s;
     sumS += term.cS * s;
     sumP += term.cP * theta.cos;
   }
   double sum2 = 0.0;
-  for (const ComplementaryLunarTerm& term : kComplementaryLunarSeries) {
-    if (term.ml == kLunarSeriesEnd) break;
-    sum2 += term.coefficient * LunarAngle(a, term.ml, term.ms, term.mF, term.mD).sin;
+  for (std::size_t i = 0; i < plan.complementary.size(); ++i) {
+    sum2 += kComplementaryLunarSeries[i].coefficient * angleOf(plan.complementary[i]).sin;
   }
 
   LunarCoordinates p;
   p.Longitude = Norm360(a.MeanLongitude + (a.DeltaL + sumL + sum2 + a.Planetary) / 3600.0);
 
   const double S = a.F + sumS / kArcsecondsPerRadian;
-  const double K = kLatitudeConstant + LatitudeTermQ(a);
-  const double latitude = LatitudeFromArgument(S, K, a.g, LatitudeTermN(a)) / kArcsecondsPerRadian;
+  const double N = SumOfTerms(kLatitudeTermsN, [&](std::size_t i) { return angleOf(plan.latitudeN[i]).sin; });
+  const double Q = SumOfTerms(kLatitudeTermsQ, [&](std::size_t i) { return angleOf(plan.latitudeQ[i]).cos; });
+  const double K = kLatitudeConstant + Q;
+  const double latitude = LatitudeFromArgument(S, K, a.g, N) / kArcsecondsPerRadian;
 
   const double parallax = kParallaxConstant + sumP;
   p.Distance = kParallaxDistanceFactor / parallax;
   p.Z = std::sin(latitude) * p.Distance;
   return p;
+}
+
+LunarCoordinates LunarPositionAt(double tE) {
+  MeanElements elements;
+  ComputeLunarElements(elements, tE);
+  return LunarPosition(elements);
 }
 
 void RememberMoon(MoonState& moon, double tE, const LunarCoordinates& position) {
@@ -193,10 +315,8 @@ LunarPointPosition MeanNode(const MeanElements& elements) {
 }
 
 LunarPointPosition TrueNode(MeanElements& elements, const MoonState& moon, double tE) {
-  ComputeMeanElements(elements, tE + kTrueNodeStep);
-  const Vector3 later = ToCartesian(LunarPosition(elements));
-  ComputeMeanElements(elements, tE - kTrueNodeStep);
-  const Vector3 earlier = ToCartesian(LunarPosition(elements));
+  const Vector3 later = ToCartesian(LunarPositionAt(tE + kTrueNodeStep));
+  const Vector3 earlier = ToCartesian(LunarPositionAt(tE - kTrueNodeStep));
   ComputeMeanElements(elements, tE);
   const Vector3 now = ToCartesian(moon.key == tE ? LunarCoordinates{moon.Longitude, moon.Distance, moon.Z}
                                                  : LunarPosition(elements));

@@ -35,13 +35,16 @@ struct LunarPointPosition {
 
 // The Moon for the tE of `elements`.
 LunarCoordinates LunarPosition(const MeanElements& elements);
+// The Moon at tE, from the Earth's and the Moon's elements of that moment
+// alone (the same numbers as LunarPosition of the whole set).
+LunarCoordinates LunarPositionAt(double tE);
 
 // Stores a Moon computed for tE, as the Moon route of the dispatcher does.
 void RememberMoon(MoonState& moon, double tE, const LunarCoordinates& position);
 
 LunarPointPosition MeanNode(const MeanElements& elements);
-// Leaves `elements` computed for tE again. Uses the Moon of `moon` when its
-// key is tE.
+// Leaves `elements` computed for tE. Uses the Moon of `moon` when its key is
+// tE.
 LunarPointPosition TrueNode(MeanElements& elements, const MoonState& moon, double tE);
 LunarPointPosition MeanApogee(const MeanElements& elements);
 
