@@ -1,13 +1,14 @@
-// The years the shipped ephemeris files cover: every whole year (astronomical
-// numbering, year 0 = 1 BC) inside the blocks of Julian Date that the data
-// folder holds for the planets and asteroids. Outside them the bodies come
-// from the built-in theories. Update these with the files.
+// The years the shipped ephemeris files cover for the planets and asteroids
+// (astronomical numbering, year 0 = 1 BC): every year the input can name.
+// Outside them the bodies come from the built-in theories. Chiron's files
+// begin in 675, the first year of its known orbit. Update these with the files.
 #pragma once
 
 namespace dat2vlb {
 
-// Blocks 17 to 26: JD 1700000.5 (8 May -58) to JD 2700000.5 (1 April 2680).
-inline constexpr int kEphemerisFirstYear = -57;
-inline constexpr int kEphemerisLastYear = 2679;
+// Blocks 13 to 31: JD 1300000.5 (18 March -1153) to JD 3200000.5 (March
+// 4049), more than the years -999 to 3999 of the input on both sides.
+inline constexpr int kEphemerisFirstYear = -999;
+inline constexpr int kEphemerisLastYear = 3999;
 
 }  // namespace dat2vlb

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bodies/ephemeris_coverage.h"
 #include "bodies/ephemeris_files.h"
 #include "bodycheck/eras.h"
 #include "fit/csv.h"
@@ -148,6 +149,22 @@ TEST(ShippedEphemeris, InterpolatedPositionsAgreeWithTheReferenceInEveryEra) {
       EXPECT_GE(e.count, 10) << eras::kEras[era].name << " " << name;
       EXPECT_LE(e.longitudeMax, bound.longitude) << eras::kEras[era].name << " " << name;
       EXPECT_LE(e.radiusMax, bound.radius) << eras::kEras[era].name << " " << name;
+    }
+  }
+}
+
+// The years the converter names as covered are answered by the files from
+// their first day to their last, for every tabulated body but Chiron.
+TEST(ShippedEphemeris, AnswersEveryBodyThroughoutTheYearsItClaims) {
+  static_assert(kEphemerisFirstYear == -999 && kEphemerisLastYear == 3999, "the dates below are those years");
+  const double firstDay = 1356173.5;  // 1 January -999, 0h (Julian calendar)
+  const double lastDay = 3182028.5;   // 31 December 3999, 0h (Gregorian calendar)
+  CurrentDirectory inData(SourcePath("data"));
+  EphemerisFileState state;
+  for (double jd : {firstDay, firstDay + 0.999, lastDay, lastDay + 0.999}) {
+    for (int body : {5, 6, 7, 8, 9, 14, 15, 16, 17}) {
+      TabulatedResult result{};
+      EXPECT_EQ(TabulatedPosition(state, body, jd - kTeOrigin, result), 0) << jd << " " << body;
     }
   }
 }
