@@ -37,6 +37,14 @@ bool PlanetEntryBody(int body) { return (body >= 2 && body <= 9) || body == kBod
 
 void ApplyLightTime(BodyResult& result) { result.Longitude -= kLightTimePerAu * result.Distance * result.Speed; }
 
+// The same light-time step for the latitude, so that a stored place does not
+// mix an apparent longitude with a geometric latitude (Pluto off by up to
+// 6", the asteroids by up to 15" in 1800-2200 without it). `latitudeRate` in
+// degrees per day.
+void ApplyLightTimeToLatitude(BodyResult& result, double latitudeRate) {
+  result.Latitude -= kLightTimePerAu * result.Distance * latitudeRate;
+}
+
 void UpdateEarth(BodyState& state, double tE) {
   if (state.earth.key == tE) return;
   HeliocentricPlanet(state.inner, state.elements, kBodyEarth, tE, state.earth.earth);
@@ -84,36 +92,56 @@ void Moon(BodyState& state, double tE, std::uint16_t options, BodyResult& result
   result.Latitude = RadToDeg(ArcSinRad(now.Z / distance));
 }
 
-// The geocentric place with the Earth and the body carried `days` along
-// their rates.
-GeocentricPlace AdvancedAlongRates(const HeliocentricResult& earth, const HeliocentricResult& body, double days) {
-  return ToGeocentric(earth.longitude + days * earth.longitudeRate, earth.radius + days * earth.radiusRate,
-                      body.longitude + days * body.longitudeRate, body.radius + days * body.radiusRate,
-                      body.z + days * body.zRate);
+// The body's latitude (degrees) from its height above the ecliptic and its
+// distance from the observer.
+double LatitudeOf(double z, double distance) { return RadToDeg(ArcSinRad(z / distance)); }
+
+// The geocentric place and latitude with the Earth and the body carried
+// `days` along their rates.
+struct AdvancedPlace {
+  GeocentricPlace place;
+  double latitude;  // degrees
+};
+AdvancedPlace AdvancedAlongRates(const HeliocentricResult& earth, const HeliocentricResult& body, double days) {
+  const double z = body.z + days * body.zRate;
+  const GeocentricPlace place =
+      ToGeocentric(earth.longitude + days * earth.longitudeRate, earth.radius + days * earth.radiusRate,
+                   body.longitude + days * body.longitudeRate, body.radius + days * body.radiusRate, z);
+  return {place, LatitudeOf(z, place.distance)};
+}
+
+// The heliocentric latitude of the body carried `days` along its rates.
+double HeliocentricLatitudeAlongRates(const HeliocentricResult& body, double days) {
+  return LatitudeOf(body.z + days * body.zRate, body.radius + days * body.radiusRate);
 }
 
 int Planet(BodyState& state, int body, double tE, std::uint16_t options, BodyResult& result) {
   HeliocentricResult planet;
   if (HeliocentricPlanet(state.inner, state.elements, body, tE, planet) != 0) return -1;
+  double latitudeRate = 0.0;  // degrees per day
   if (Heliocentric(options)) {
     result.Longitude = planet.longitude;
     result.Distance = planet.radius;
     result.Speed = planet.longitudeRate;
+    latitudeRate = HeliocentricLatitudeAlongRates(planet, 0.5) - HeliocentricLatitudeAlongRates(planet, -0.5);
   } else {
     const HeliocentricResult& earth = state.earth.earth;
     const GeocentricPlace now = ToGeocentric(earth.longitude, earth.radius, planet.longitude, planet.radius, planet.z);
     // The daily motion is the change over one day along the rates, centred on
     // the moment: a change from the moment to a day later would be the
     // motion half a day later, wrong by up to 0.12 degree a day for Mercury
-    // and of the wrong sign around the stations.
-    const GeocentricPlace later = AdvancedAlongRates(earth, planet, 0.5);
-    const GeocentricPlace earlier = AdvancedAlongRates(earth, planet, -0.5);
+    // and of the wrong sign around the stations. The latitude rate comes from
+    // the same two places.
+    const AdvancedPlace later = AdvancedAlongRates(earth, planet, 0.5);
+    const AdvancedPlace earlier = AdvancedAlongRates(earth, planet, -0.5);
     result.Longitude = now.longitude;
     result.Distance = now.distance;
-    result.Speed = AngleDiff180(later.longitude, earlier.longitude);
+    result.Speed = AngleDiff180(later.place.longitude, earlier.place.longitude);
+    latitudeRate = later.latitude - earlier.latitude;
   }
-  result.Latitude = RadToDeg(ArcSinRad(planet.z / result.Distance));
+  result.Latitude = LatitudeOf(planet.z, result.Distance);
   ApplyLightTime(result);
+  ApplyLightTimeToLatitude(result, latitudeRate);
   return 0;
 }
 
@@ -216,11 +244,18 @@ bool BodyPosition(BodyState& state, std::uint16_t positionOptions, double mjd, i
   const double tB = Real6::Round(mjd - kTBOrigin);
   const double tE = mjd - kTEOrigin;
   result = BodyResult{};
+  if (body == kBodyChiron && mjd < kChironFirstKnownMjd) {
+    result = BodyResult{NotComputed, 0.0, 1.0, 0.0, BodySource::OutsideKnownEra};
+    return false;
+  }
 
   // Ephemeris files are only read here (the reader opens them read-only).
   if (PrimaryRoute(state, body, tE, options, result) == 0) return true;
 
+  // Jupiter to Vesta reach a fallback only when no ephemeris file answered;
+  // the transneptunian points have no file and always come from there.
   result = BodyResult{};
+  if (body >= 5 && body <= 17) result.source = BodySource::TheoryForMissingFile;
   if (body >= 5 && body <= 8) {
     AnalyticPlanet(state, body, tB, options, withSpeed, result);
     return true;
@@ -231,7 +266,7 @@ bool BodyPosition(BodyState& state, std::uint16_t positionOptions, double mjd, i
   }
   if (OrbitalElementBody(state, body, tB, options, result)) return true;
 
-  result = BodyResult{NotComputed, 0.0, 1.0, 0.0};
+  result = BodyResult{NotComputed, 0.0, 1.0, 0.0, BodySource::UnknownBody};
   return false;
 }
 

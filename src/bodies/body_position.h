@@ -57,17 +57,32 @@ struct BodyState {
   KeplerState kepler;
 };
 
+// Where a position came from, for the remarks after a run.
+enum class BodySource {
+  Computed,           // the route meant for the body at that moment
+  TheoryForMissingFile,  // a built-in theory, because no ephemeris file answered
+  OutsideKnownEra,    // not computed: nothing knows the body then (Chiron before 675)
+  UnknownBody,        // not computed: no route knows the body number
+};
+
 struct BodyResult {
   double Longitude = 0.0;  // degrees, [0, 360)
   double Latitude = 0.0;   // degrees
   double Distance = 0.0;   // AU
   double Speed = 0.0;      // degrees per day in longitude
+  BodySource source = BodySource::Computed;
 };
+
+// Chiron's orbit crosses those of Saturn and Uranus, and its positions before
+// JD 1967601.5 (1 January 675, Terrestrial Time) cannot be known: the
+// reference ephemeris begins there. As a Modified Julian Date.
+inline constexpr double kChironFirstKnownMjd = 1967601.5 - 2400000.5;
 
 // The position of `body` at `mjd` (Modified Julian Date, Terrestrial Time),
 // geocentric or heliocentric by `positionOptions`. With `withSpeed` the daily
 // motion is computed for every body (the Moon's included). False, with the
-// result (371, 0, 1, 0), only for a body number that no route knows.
+// result (371, 0, 1, 0), for a body number that no route knows and for
+// Chiron before kChironFirstKnownMjd; `source` says which.
 bool BodyPosition(BodyState& state, std::uint16_t positionOptions, double mjd, int body, BodyResult& result,
                   bool withSpeed);
 

@@ -69,12 +69,14 @@ TEST(BodyAccuracy, WithTheShippedEphemerisFiles) {
   BodyState state;
   state.ephemerisDirectorySetting = testing::SourcePath("data");
   // Bounds about 1.3 times the errors measured on the extract (RMS 1.15 times).
+  // The latitudes take the light-time step too: without it Pluto is off by
+  // up to 6", the asteroids by up to 15" (Pallas), Mercury by 6".
   const std::map<std::string, Bound> bounds = {
-      {"sun", {2.1, 1.05, 1.35, 2.4}},     {"moon", {9.8, 3.45, 1.9, 1.2}},    {"mercury", {3.4, 1.45, 7.5, 12.0}},
-      {"venus", {3.0, 1.25, 6.2, 7.0}},    {"mars", {6.3, 1.3, 7.9, 4.7}},     {"jupiter", {0.45, 0.16, 0.75, 0.9}},
-      {"saturn", {0.84, 0.12, 1.3, 1.07}}, {"uranus", {0.37, 0.08, 0.38, 0.7}}, {"neptune", {1.09, 0.11, 0.84, 2.6}},
-      {"pluto", {0.19, 0.07, 7.3, 0.67}},  {"chiron", {0.28, 0.09, 3.0, 0.69}}, {"ceres", {0.9, 0.3, 5.1, 1.37}},
-      {"pallas", {6.8, 0.87, 15.9, 1.85}}, {"juno", {2.9, 0.56, 6.3, 2.2}},    {"vesta", {1.2, 0.36, 4.1, 1.75}},
+      {"sun", {2.1, 1.05, 1.35, 2.4}},     {"moon", {9.8, 3.45, 1.9, 1.2}},    {"mercury", {3.4, 1.45, 2.1, 12.0}},
+      {"venus", {3.0, 1.25, 5.2, 7.0}},    {"mars", {6.3, 1.3, 7.6, 4.7}},     {"jupiter", {0.45, 0.16, 0.3, 0.9}},
+      {"saturn", {0.84, 0.12, 0.3, 1.07}}, {"uranus", {0.37, 0.08, 0.1, 0.7}}, {"neptune", {1.09, 0.11, 0.17, 2.6}},
+      {"pluto", {0.19, 0.07, 0.1, 0.67}},  {"chiron", {0.28, 0.09, 0.15, 0.69}}, {"ceres", {0.9, 0.3, 0.7, 1.37}},
+      {"pallas", {6.8, 0.87, 1.7, 1.85}},  {"juno", {2.9, 0.56, 1.8, 2.2}},    {"vesta", {1.2, 0.36, 0.8, 1.75}},
   };
   ExpectWithin(Measure(state, kJd1800, kJd2200), bounds);
 }

@@ -94,6 +94,58 @@ TEST(BodyPosition, APlanetFileOfTheWrongByteOrderIsNotUsed) {
   EXPECT_EQ(withSwapped.inner.ephemerisFiles.counters.stepReads, 0);
 }
 
+// Nothing knows Chiron before 675: it is not computed there, in either
+// frame, instead of coming from orbital elements that are off by up to 180
+// degrees. From that moment on it is computed; where no file answers (here:
+// no files at all) the orbital elements stand in, and the result says so.
+TEST(BodyPosition, ChironIsNotComputedBeforeItsKnownEra) {
+  testing::TempDir empty;
+  BodyState withFiles = WithFiles(), withoutFiles = WithoutFiles(empty);
+  for (BodyState* state : {&withFiles, &withoutFiles}) {
+    for (std::uint16_t options : {std::uint16_t{0}, OptHeliocentric}) {
+      for (double mjd : {-800000.0, kChironFirstKnownMjd - 0.0001}) {
+        BodyResult result{1, 2, 3, 4};
+        EXPECT_FALSE(BodyPosition(*state, options, mjd, kBodyChiron, result, true)) << mjd;
+        EXPECT_EQ(result.Longitude, NotComputed);
+        EXPECT_EQ(result.Latitude, 0.0);
+        EXPECT_EQ(result.Distance, 1.0);
+        EXPECT_EQ(result.Speed, 0.0);
+        EXPECT_EQ(result.source, BodySource::OutsideKnownEra);
+      }
+    }
+  }
+  EXPECT_EQ(withFiles.inner.ephemerisFiles.counters.blockReads, 0);
+  BodyResult result;
+  // The first 239 days of the era lie before the first window of the file.
+  EXPECT_TRUE(BodyPosition(withFiles, 0, kChironFirstKnownMjd, kBodyChiron, result, true));
+  EXPECT_EQ(result.source, BodySource::TheoryForMissingFile);
+  EXPECT_TRUE(BodyPosition(withFiles, 0, kChironFirstKnownMjd + 240, kBodyChiron, result, true));
+  EXPECT_EQ(result.source, BodySource::Computed);
+  EXPECT_TRUE(BodyPosition(withoutFiles, 0, kChironFirstKnownMjd + 240, kBodyChiron, result, true));
+  EXPECT_EQ(result.source, BodySource::TheoryForMissingFile);
+  // Other bodies of that time are not affected.
+  EXPECT_TRUE(BodyPosition(withFiles, 0, -800000.0, 14, result, true));
+  EXPECT_EQ(result.source, BodySource::Computed);
+}
+
+// Which bodies stood in for a missing file: Jupiter to Vesta when no file
+// answers, never the bodies whose route has no file.
+TEST(BodyPosition, TheResultSaysWhenATheoryStoodInForAMissingFile) {
+  testing::TempDir empty;
+  BodyState withFiles = WithFiles(), withoutFiles = WithoutFiles(empty);
+  for (int body = 0; body < kBodyCount; ++body) {
+    BodyResult fromFiles, fromTheories;
+    ASSERT_TRUE(BodyPosition(withFiles, 0, kJ2000Mjd, body, fromFiles, true)) << body;
+    ASSERT_TRUE(BodyPosition(withoutFiles, 0, kJ2000Mjd, body, fromTheories, true)) << body;
+    const bool hasFile = (body >= 5 && body <= 9) || body == kBodyChiron || (body >= 14 && body <= 17);
+    EXPECT_EQ(fromFiles.source, BodySource::Computed) << body;
+    EXPECT_EQ(fromTheories.source, hasFile ? BodySource::TheoryForMissingFile : BodySource::Computed) << body;
+  }
+  BodyResult unknown;
+  EXPECT_FALSE(BodyPosition(withFiles, 0, kJ2000Mjd, 30, unknown, true));
+  EXPECT_EQ(unknown.source, BodySource::UnknownBody);
+}
+
 TEST(BodyPosition, TheMoonsSpeedIsAGuessUnlessAskedFor) {
   BodyState state = WithFiles();
   BodyResult guessed, computed;

@@ -1,5 +1,10 @@
 // Measures the body dispatcher against the apparent geocentric reference.
-// Usage: body_accuracy GEOCENTRIC_CSV EPHEMERIS_DIRECTORY
+// Usage: body_accuracy GEOCENTRIC_CSV EPHEMERIS_DIRECTORY [NUTATION_CSV]
+//
+// Prints the errors of every body for 1800-2200 and 1700-2300, then the
+// largest longitude and latitude errors per era (eras.h) for the moments the
+// table holds there, and, with the nutation table of the same moments, the
+// error of the nutation in longitude per era.
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -8,6 +13,7 @@
 
 #include "bodies/body_angles.h"
 #include "bodies/body_position.h"
+#include "bodycheck/eras.h"
 #include "csv.h"
 
 namespace {
@@ -15,10 +21,13 @@ namespace {
 using dat2vlb::AngleDiff180;
 
 struct Stat {
-  double max = 0.0, sumSquares = 0.0;
+  double max = 0.0, sumSquares = 0.0, maxJd = 0.0;
   long count = 0;
-  void Add(double error) {
-    max = std::max(max, std::fabs(error));
+  void Add(double error, double jd) {
+    if (std::fabs(error) > max) {
+      max = std::fabs(error);
+      maxJd = jd;
+    }
     sumSquares += error * error;
     ++count;
   }
@@ -28,6 +37,7 @@ struct Stat {
 struct BodyStats {
   Stat longitude, latitude, distance, speed;
   long wrongDirection = 0;  // retrograde where the reference is direct, or the other way
+  long notComputed = 0;     // positions the dispatcher refused
 };
 
 const std::map<std::string, int> kBodies = {
@@ -36,45 +46,99 @@ const std::map<std::string, int> kBodies = {
     {"true_node", 11}, {"chiron", 12},  {"mean_apogee", 13}, {"ceres", 14}, {"pallas", 15}, {"juno", 16},
     {"vesta", 17}};
 
+// The span of years 1800-2200 and 1700-2300.
+constexpr double kJd1700 = 2341972.5, kJd1800 = 2378496.5, kJd2200 = 2524593.5, kJd2300 = 2561117.5;
+
+void PrintSpan(const char* title, const std::map<std::string, BodyStats>& stats) {
+  std::printf("%s\n", title);
+  std::printf("%-12s %21s %21s %23s %21s %s\n", "body", "lon max/rms \"", "lat max/rms \"", "dist max/rms AU",
+              "speed max/rms \"/d", "wrong direction");
+  for (const auto& [name, s] : stats) {
+    std::printf("%-12s %10.3f %10.3f %10.3f %10.3f %11.3e %11.3e %10.3f %10.3f %ld of %ld\n", name.c_str(),
+                s.longitude.max, s.longitude.Rms(), s.latitude.max, s.latitude.Rms(), s.distance.max,
+                s.distance.Rms(), s.speed.max, s.speed.Rms(), s.wrongDirection, s.speed.count);
+  }
+}
+
+void PrintEras(const std::map<std::size_t, std::map<std::string, BodyStats>>& byEra) {
+  std::printf("\nBy era: largest longitude / latitude error (arcseconds)\n%-12s", "body");
+  for (const auto& era : dat2vlb::eras::kEras) std::printf(" | %19s", era.name);
+  std::printf("\n");
+  for (const auto& [name, number] : kBodies) {
+    (void)number;
+    std::printf("%-12s", name.c_str());
+    for (std::size_t era = 0; era < dat2vlb::eras::kEras.size(); ++era) {
+      const auto found = byEra.find(era);
+      const BodyStats* s = nullptr;
+      if (found != byEra.end() && found->second.count(name)) s = &found->second.at(name);
+      if (s == nullptr || s->longitude.count == 0) {
+        std::printf(" | %19s", s != nullptr && s->notComputed > 0 ? "not computed" : "-");
+      } else {
+        std::printf(" | %9.2f %9.2f", s->longitude.max, s->latitude.max);
+      }
+    }
+    std::printf("\n");
+  }
+  std::printf("%-12s", "moments");
+  for (std::size_t era = 0; era < dat2vlb::eras::kEras.size(); ++era) {
+    const auto found = byEra.find(era);
+    const long count = found == byEra.end() ? 0 : found->second.at("sun").longitude.count;
+    std::printf(" | %19ld", count);
+  }
+  std::printf("\n");
+}
+
+// The nutation in longitude of the dispatcher against the reference table.
+void MeasureNutation(dat2vlb::BodyState& state, const char* nutationTable) {
+  std::map<std::size_t, Stat> byEra;
+  dat2vlb::fit::ForEachCsvRow(nutationTable, [&](const std::vector<std::string>& c) {
+    const double jd = std::stod(c[0]);
+    const auto era = dat2vlb::eras::EraOf(jd);
+    if (!era) return;
+    dat2vlb::ComputeMeanElements(state.elements, jd - 2433282.0);
+    byEra[*era].Add(state.elements.NutationLongitude * 3600.0 - std::stod(c[1]), jd);
+  });
+  std::printf("\nNutation in longitude, largest error (arcseconds) by era:");
+  for (const auto& [era, stat] : byEra) std::printf("  %s %.3f", dat2vlb::eras::kEras[era].name, stat.max);
+  std::printf("\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: body_accuracy GEOCENTRIC_CSV EPHEMERIS_DIRECTORY\n");
+  if (argc != 3 && argc != 4) {
+    std::fprintf(stderr, "usage: body_accuracy GEOCENTRIC_CSV EPHEMERIS_DIRECTORY [NUTATION_CSV]\n");
     return 2;
   }
   dat2vlb::BodyState state;
   state.ephemerisDirectorySetting = argv[2];
-  // Span 0: 1800-2200, span 1: 1700-2300.
-  std::map<std::string, BodyStats> stats[2];
-  const double jd1800 = 2378496.5, jd2200 = 2524593.5;
+  std::map<std::string, BodyStats> spans[2];  // 1800-2200, 1700-2300
+  std::map<std::size_t, std::map<std::string, BodyStats>> byEra;
   dat2vlb::fit::ForEachCsvRow(argv[1], [&](const std::vector<std::string>& c) {
     const double jd = std::stod(c[0]);
     const auto body = kBodies.find(c[1]);
     if (body == kBodies.end()) return;
     dat2vlb::BodyResult result;
-    dat2vlb::BodyPosition(state, 0, jd - 2400000.5, body->second, result, true);
-    for (int span = 0; span < 2; ++span) {
-      if (span == 0 && (jd < jd1800 || jd >= jd2200)) continue;
-      BodyStats& s = stats[span][c[1]];
-      s.longitude.Add(AngleDiff180(result.Longitude, std::stod(c[2])) * 3600.0);
-      s.latitude.Add((result.Latitude - std::stod(c[3])) * 3600.0);
-      s.distance.Add(result.Distance - std::stod(c[4]));
-      s.speed.Add((result.Speed - std::stod(c[5])) * 3600.0);
-      if ((result.Speed < 0) != (std::stod(c[5]) < 0)) ++s.wrongDirection;
+    const bool computed = dat2vlb::BodyPosition(state, 0, jd - 2400000.5, body->second, result, true);
+    std::vector<BodyStats*> into;
+    if (jd >= kJd1800 && jd < kJd2200) into.push_back(&spans[0][c[1]]);
+    if (jd >= kJd1700 && jd < kJd2300) into.push_back(&spans[1][c[1]]);
+    if (const auto era = dat2vlb::eras::EraOf(jd)) into.push_back(&byEra[*era][c[1]]);
+    for (BodyStats* s : into) {
+      if (!computed) {
+        ++s->notComputed;
+        continue;
+      }
+      s->longitude.Add(AngleDiff180(result.Longitude, std::stod(c[2])) * 3600.0, jd);
+      s->latitude.Add((result.Latitude - std::stod(c[3])) * 3600.0, jd);
+      s->distance.Add(result.Distance - std::stod(c[4]), jd);
+      s->speed.Add((result.Speed - std::stod(c[5])) * 3600.0, jd);
+      if ((result.Speed < 0) != (std::stod(c[5]) < 0)) ++s->wrongDirection;
     }
   });
-  for (int span = 0; span < 2; ++span) {
-    std::printf("%s\n", span == 0 ? "1800-2200" : "1700-2300");
-    std::printf("%-12s %21s %21s %23s %21s %s\n", "body", "lon max/rms \"", "lat max/rms \"", "dist max/rms AU",
-                "speed max/rms \"/d", "wrong direction");
-    for (const auto& [name, number] : kBodies) {
-      (void)number;
-      const BodyStats& s = stats[span][name];
-      std::printf("%-12s %10.3f %10.3f %10.3f %10.3f %11.3e %11.3e %10.3f %10.3f %ld of %ld\n", name.c_str(),
-                  s.longitude.max, s.longitude.Rms(), s.latitude.max, s.latitude.Rms(), s.distance.max, s.distance.Rms(),
-                  s.speed.max, s.speed.Rms(), s.wrongDirection, s.speed.count);
-    }
-  }
+  if (!spans[0].empty()) PrintSpan("1800-2200", spans[0]);
+  if (!spans[1].empty()) PrintSpan("1700-2300", spans[1]);
+  PrintEras(byEra);
+  if (argc == 4) MeasureNutation(state, argv[3]);
   return 0;
 }
