@@ -75,6 +75,10 @@ class NoticesOnOwnLines : public Notices {
     console_.StartErrorLine();
     notices_.ShowMessage(text);
   }
+  ChartMessageAnswer ShowChartMessage(std::string_view chart, std::string_view text) override {
+    console_.StartErrorLine();
+    return notices_.ShowChartMessage(chart, text);
+  }
   void Pause(int milliseconds) override { notices_.Pause(milliseconds); }
 
  private:
@@ -185,7 +189,8 @@ int Run::Execute() {
 
   // The state of the chart computation lives for the whole run.
   auto charts = std::make_unique<ChartContext>();
-  ChartNotices chartNotices(notices);
+  RunRemarks remarks;
+  ChartNotices chartNotices(notices, env_.screen != nullptr ? NoticeForm::kBoxes : NoticeForm::kLines, remarks);
   charts->bodies.ephemerisDirectorySetting = settings->EphemerisDirectory.str();
 
   // The converter keeps one record for the whole run and clears it before
@@ -193,13 +198,12 @@ int Run::Execute() {
   ChartRecord record;
   unsigned long written = 0;
   unsigned long unwritten = 0;
-  RunRemarks remarks;
   unsigned long lineNumber = 0;
   std::string line;
   while (input.ReadLine(line)) {
     record = ChartRecord{};
     remarks.NoteLine(++lineNumber, ParseInputLine(line, parseSettings, record));
-    chartNotices.Show(ComputeChart(*charts, record, true, true));
+    chartNotices.Show(ComputeChart(*charts, record, true, true), lineNumber, record.Name.view());
     switch (AppendRecord(record, library, fileError)) {
       case AppendResult::kWritten:
         ++written;

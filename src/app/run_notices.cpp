@@ -27,12 +27,31 @@ std::string PolarNoticeText(int system) {
 
 std::string VertexNoticeText() { return Cp866("Невозможно вычислить ВЕРТЕКС для широты < 23°26' !"); }
 
-void ChartNotices::Show(const ChartWarnings& warnings) {
+std::string ChartLabel(unsigned long lineNumber, std::string_view name) {
+  std::string label = Cp866("Строка ") + std::to_string(lineNumber);
+  if (!name.empty()) label += " (" + std::string(name) + ")";
+  return label;
+}
+
+bool ChartNotices::ShowPolar(const std::string& text, const std::string& chart) {
+  if (noMorePolarNotices_) return false;
+  if (form_ == NoticeForm::kLines && polarNoticesShown_ >= kPolarLinesShown) return false;
+  ++polarNoticesShown_;
+  if (notices_.ShowChartMessage(chart, text) == ChartMessageAnswer::kNoMoreOfThese) noMorePolarNotices_ = true;
+  return true;
+}
+
+void ChartNotices::Show(const ChartWarnings& warnings, unsigned long lineNumber, std::string_view name) {
+  bool polarNoticeMissed = false;
   if (warnings.polarHouseSystem != 0) {
-    notices_.ShowMessage(PolarNoticeText(warnings.polarHouseSystem) + " " +
-                         Cp866("Будет использована равнодомная система от MC."));
+    polarNoticeMissed |= !ShowPolar(PolarNoticeText(warnings.polarHouseSystem) + " " +
+                                        Cp866("Будет использована равнодомная система от MC."),
+                                    ChartLabel(lineNumber, name));
   }
-  if (warnings.polarSystemWithoutCusps != 0) notices_.ShowMessage(PolarNoticeText(warnings.polarSystemWithoutCusps));
+  if (warnings.polarSystemWithoutCusps != 0) {
+    polarNoticeMissed |= !ShowPolar(PolarNoticeText(warnings.polarSystemWithoutCusps), ChartLabel(lineNumber, name));
+  }
+  if (polarNoticeMissed) remarks_.Note(LineRemark::kPolarNoticeNotShown, lineNumber);
   if (warnings.vertexInTropics && !vertexNoticeShown_) {
     notices_.ShowMessage(VertexNoticeText());
     vertexNoticeShown_ = true;

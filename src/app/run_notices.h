@@ -2,8 +2,11 @@
 // the library file and the chart computation report. Texts are CP866.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
+#include "app/run_remarks.h"
 #include "chart/chart_computation.h"
 #include "ui/notices.h"
 
@@ -15,17 +18,40 @@ void ShowLibraryCreated(Notices& notices);
 // The message box for a record that found no library file to append to.
 void ShowLibraryNotFound(Notices& notices);
 
-// The warnings of the charts of one run: the polar notice for every chart
-// that has one, the Vertex notice for the first chart of the run only.
+// How the notices of a run reach the user: message boxes on a terminal, or
+// lines on standard error.
+enum class NoticeForm { kBoxes, kLines };
+
+// The warnings of the charts of one run. A polar notice names its chart (line
+// number and name). As boxes, every polar notice is shown until the user
+// chooses to see no more of them; as lines, the first kPolarLinesShown are
+// printed. The polar notices not shown are noted in the remarks after the
+// run. The Vertex notice comes for the first chart of the run only.
 class ChartNotices {
  public:
-  explicit ChartNotices(Notices& notices) : notices_(notices) {}
-  void Show(const ChartWarnings& warnings);
+  static constexpr std::size_t kPolarLinesShown = 20;
+
+  ChartNotices(Notices& notices, NoticeForm form, RunRemarks& remarks)
+      : notices_(notices), form_(form), remarks_(remarks) {}
+  // The warnings of the chart of input line `lineNumber`, whose name (CP866)
+  // is `name`.
+  void Show(const ChartWarnings& warnings, unsigned long lineNumber, std::string_view name);
 
  private:
+  // Shows one polar notice, or tells that it was not shown.
+  bool ShowPolar(const std::string& text, const std::string& chart);
+
   Notices& notices_;
+  NoticeForm form_;
+  RunRemarks& remarks_;
   bool vertexNoticeShown_ = false;
+  bool noMorePolarNotices_ = false;  // the user chose so in a box
+  std::size_t polarNoticesShown_ = 0;
 };
+
+// The chart of an input line as notices name it: "Строка 12 (Ivan)", or
+// "Строка 12" when the name is empty (CP866).
+std::string ChartLabel(unsigned long lineNumber, std::string_view name);
 
 // The polar notice for house system `system`.
 std::string PolarNoticeText(int system);

@@ -12,6 +12,7 @@ constexpr const char* kRemarkTexts[] = {
     "an unreadable date (no chart)",
     "an unreadable time (computed for noon)",
     "an unreadable coordinate (computed without houses)",
+    "a polar-latitude notice that was not shown (equal houses from the MC)",
 };
 
 }  // namespace

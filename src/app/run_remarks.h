@@ -36,6 +36,7 @@ enum class LineRemark {
   kUnreadableDate,
   kUnreadableTime,
   kUnreadableCoordinate,
+  kPolarNoticeNotShown,
 };
 
 class RunRemarks {
@@ -54,7 +55,7 @@ class RunRemarks {
   void Report(std::FILE* err) const;
 
  private:
-  static constexpr std::size_t kKindCount = static_cast<std::size_t>(LineRemark::kUnreadableCoordinate) + 1;
+  static constexpr std::size_t kKindCount = static_cast<std::size_t>(LineRemark::kPolarNoticeNotShown) + 1;
   std::array<LineList, kKindCount> lines_{};
   std::vector<std::string> runRemarks_;
 };

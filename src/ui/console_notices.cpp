@@ -36,6 +36,27 @@ const std::string& ButtonText() {
   return text;
 }
 
+// The box about one chart: the chart's name in the top frame line, and two
+// buttons, "continue" (any key or a click) and "no more of these" (Escape).
+constexpr int kChartButtonColumn = 5;
+constexpr int kNoMoreButtonColumn = 21;
+constexpr std::size_t kFrameTitleMax = 47;  // leaves two frame characters on either side
+
+const std::string& NoMoreButtonText() {
+  static const std::string text = Cp866(" Esc: больше не показывать ");
+  return text;
+}
+
+// The interior of a top frame line of `width` columns with " title " in its
+// middle (an overlong title is cut) and the horizontal frame character on
+// either side.
+std::string FrameLineWithTitle(std::string_view title, std::size_t width, char horizontal) {
+  const std::string text = " " + std::string(title.substr(0, std::min(title.size(), kFrameTitleMax - 2))) + " ";
+  std::string line(width, horizontal);
+  line.replace((width - text.size()) / 2, text.size(), text);
+  return line;
+}
+
 }  // namespace
 
 ScreenNotices::ScreenNotices(Screen& screen, Terminal& terminal, NoticeSwitches switches, bool monochrome)
@@ -83,7 +104,22 @@ void ScreenNotices::AnimateOpening(int left, int top, int right, int bottom) {
   screen_ = before;
 }
 
-void ScreenNotices::ShowMessage(std::string_view text) {
+void ScreenNotices::ShowMessage(std::string_view text) { ShowBox(text, nullptr); }
+
+ChartMessageAnswer ScreenNotices::ShowChartMessage(std::string_view chart, std::string_view text) {
+  return ShowBox(text, &chart) == KeyOrClick::kEscape ? ChartMessageAnswer::kNoMoreOfThese
+                                                      : ChartMessageAnswer::kContinue;
+}
+
+void ScreenNotices::DrawButton(const Window& box, int row, int column, const std::string& text) {
+  const std::uint8_t shadow = monochrome_ ? kButtonShadowMonochrome : kButtonShadowAttribute;
+  const int width = static_cast<int>(text.size());
+  screen_.WriteInWindow(box, row, column, text, kButtonAttribute);
+  screen_.WriteInWindow(box, row, column + width, "\xDC", shadow);
+  screen_.WriteInWindow(box, row + 1, column + 1, std::string(text.size(), '\xDF'), shadow);
+}
+
+KeyOrClick ScreenNotices::ShowBox(std::string_view text, const std::string_view* chart) {
   WindowStyle style;
   style.shadow = true;
   style.exploding = switches_.explodingWindows;
@@ -103,18 +139,24 @@ void ScreenNotices::ShowMessage(std::string_view text) {
   if (!lines.line2.empty()) screen_.WriteInWindow(box, 3, 2, CentreInField(lines.line2, kOtherLineField), kBoxTextAttribute);
   if (!lines.line3.empty()) screen_.WriteInWindow(box, 4, 2, CentreInField(lines.line3, kOtherLineField), kBoxTextAttribute);
 
-  const std::uint8_t shadow = monochrome_ ? kButtonShadowMonochrome : kButtonShadowAttribute;
-  screen_.WriteInWindow(box, n + 4, kButtonColumn, ButtonText(), kButtonAttribute);
-  screen_.WriteInWindow(box, n + 4, 32, "\xDC", shadow);
-  screen_.WriteInWindow(box, n + 5, 21, std::string(12, '\xDF'), shadow);
+  if (chart == nullptr) {
+    DrawButton(box, n + 4, kButtonColumn, ButtonText());
+  } else {
+    const std::size_t interior = static_cast<std::size_t>(kBoxRight - kBoxLeft - 1);
+    const char horizontal = static_cast<char>(DoubleLineFrame().characters[4]);
+    screen_.WriteAt(kBoxTop, kBoxLeft + 1, FrameLineWithTitle(*chart, interior, horizontal), kBoxFrameAttribute);
+    DrawButton(box, n + 4, kChartButtonColumn, ButtonText());
+    DrawButton(box, n + 4, kNoMoreButtonColumn, NoMoreButtonText());
+  }
 
   terminal_.Present(screen_);
-  terminal_.WaitForKeyOrClick();
+  const KeyOrClick answer = terminal_.WaitForKeyOrClick();
 
   screen_.CloseWindow(box);
   screen_.SetFrame(savedFrame);
   terminal_.Present(screen_);
   if (!statusShown_) terminal_.Dismiss();
+  return answer;
 }
 
 void BatchNotices::ShowMessage(std::string_view text) {

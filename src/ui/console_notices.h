@@ -29,9 +29,14 @@ class ScreenNotices : public Notices {
   void ShowStatus(std::string_view title, std::string_view text) override;
   void ClearStatus() override;
   void ShowMessage(std::string_view text) override;
+  ChartMessageAnswer ShowChartMessage(std::string_view chart, std::string_view text) override;
   void Pause(int milliseconds) override;
 
  private:
+  // The message box; with `chart`, the chart's title in its frame and the
+  // second button. Returns what the user pressed.
+  KeyOrClick ShowBox(std::string_view text, const std::string_view* chart);
+  void DrawButton(const Window& box, int row, int column, const std::string& text);
   void ClearStatusRow();
   void AnimateOpening(int left, int top, int right, int bottom);
 

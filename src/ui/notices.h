@@ -7,9 +7,16 @@
 // All texts are CP866.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace dat2vlb {
+
+// What the user answered to the message box about one chart.
+enum class ChartMessageAnswer {
+  kContinue,
+  kNoMoreOfThese,  // the second choice: show no more notices of this kind in this run
+};
 
 class Notices {
  public:
@@ -22,6 +29,14 @@ class Notices {
   // The modal message box. On a terminal it returns when the user has pressed
   // a key or a mouse button; elsewhere it returns at once.
   virtual void ShowMessage(std::string_view text) = 0;
+  // The message box about one chart: `chart` names it (line number and name)
+  // in the box's frame, and the box offers a second choice, shown with its
+  // key, to see no more notices of this kind in this run. Where there is no
+  // box, it is the one message "chart: text" and the answer is kContinue.
+  virtual ChartMessageAnswer ShowChartMessage(std::string_view chart, std::string_view text) {
+    ShowMessage(std::string(chart) + ": " + std::string(text));
+    return ChartMessageAnswer::kContinue;
+  }
   // Lets a status notice stay visible for a while. Only a terminal waits.
   virtual void Pause(int milliseconds) = 0;
 };

@@ -116,7 +116,7 @@ void AnsiTerminal::Dismiss() {
   g_restore.active = 0;
 }
 
-void AnsiTerminal::WaitForKeyOrClick() {
+KeyOrClick AnsiTerminal::WaitForKeyOrClick() {
   termios original{};
   const bool haveSettings = ::tcgetattr(inputFd_, &original) == 0;
   if (haveSettings) {
@@ -132,22 +132,26 @@ void AnsiTerminal::WaitForKeyOrClick() {
   unsigned char byte = 0;
   while (::read(inputFd_, &byte, 1) < 0 && errno == EINTR) {
   }
+  KeyOrClick answer = KeyOrClick::kOther;
   // A mouse report or an escape sequence arrives as several bytes: take them
-  // all, so that none of them is read as input later.
+  // all, so that none of them is read as input later. An escape byte that
+  // nothing follows within a tenth of a second is the Escape key.
   if (byte == 0x1b && haveSettings) {
     termios drain = original;
     drain.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
     drain.c_cc[VMIN] = 0;
     drain.c_cc[VTIME] = 1;
     ::tcsetattr(inputFd_, TCSANOW, &drain);
-    while (::read(inputFd_, &byte, 1) > 0) {
-    }
+    bool followed = false;
+    while (::read(inputFd_, &byte, 1) > 0) followed = true;
+    if (!followed) answer = KeyOrClick::kEscape;
   }
   Write(kMouseReportingOff);
   if (haveSettings) {
     ::tcsetattr(inputFd_, TCSANOW, &original);
     g_restore.haveSettings = false;
   }
+  return answer;
 }
 
 void AnsiTerminal::Sleep(int milliseconds) {

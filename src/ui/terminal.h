@@ -7,6 +7,9 @@
 
 namespace dat2vlb {
 
+// What ended a wait: the Escape key alone, or any other key or a mouse button.
+enum class KeyOrClick { kEscape, kOther };
+
 class Terminal {
  public:
   virtual ~Terminal() = default;
@@ -15,7 +18,7 @@ class Terminal {
   virtual void Present(const Screen& screen) = 0;
   // Returns to the terminal's normal screen, as it was before Present.
   virtual void Dismiss() = 0;
-  virtual void WaitForKeyOrClick() = 0;
+  virtual KeyOrClick WaitForKeyOrClick() = 0;
   virtual void Sleep(int milliseconds) = 0;
   virtual void Beep() = 0;
 };
@@ -30,7 +33,7 @@ class AnsiTerminal : public Terminal {
 
   void Present(const Screen& screen) override;
   void Dismiss() override;
-  void WaitForKeyOrClick() override;
+  KeyOrClick WaitForKeyOrClick() override;
   void Sleep(int milliseconds) override;
   void Beep() override;
 

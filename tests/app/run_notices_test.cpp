@@ -36,42 +36,90 @@ TEST(RunNotices, AMissingLibraryIsOneMessageBox) {
             Cp866("Вы изменили путь к файлам библиотек!      Библиотека не найдена в текущем каталоге"));
 }
 
-TEST(RunNotices, PolarNoticesComeForEveryChartTheVertexNoticeOnlyOnce) {
-  RecordingNotices notices;
-  ChartNotices charts(notices);
-  charts.Show(ChartWarnings{});
-  EXPECT_TRUE(notices.messages.empty());
-
+ChartWarnings Polar() {
   ChartWarnings polar;
   polar.polarHouseSystem = 1;
+  return polar;
+}
+
+std::string PolarLine(unsigned long lineNumber, const std::string& name) {
+  return ChartLabel(lineNumber, name) + ": " + kPlacidusPolar + kEqualFromMc;
+}
+
+TEST(RunNotices, PolarNoticesNameTheirChartTheVertexNoticeComesOnlyOnce) {
+  RecordingNotices notices;
+  RunRemarks remarks;
+  ChartNotices charts(notices, NoticeForm::kBoxes, remarks);
+  charts.Show(ChartWarnings{}, 1, "Nobody");
+  EXPECT_TRUE(notices.messages.empty());
+
   ChartWarnings tropical;
   tropical.vertexInTropics = true;
   ChartWarnings refusedCusps;
   refusedCusps.polarSystemWithoutCusps = 2;
 
-  charts.Show(tropical);
-  charts.Show(polar);
-  charts.Show(tropical);
-  charts.Show(polar);
-  charts.Show(refusedCusps);
+  charts.Show(tropical, 2, "Ana");
+  charts.Show(Polar(), 3, "Ivan");
+  charts.Show(tropical, 4, "Ana");
+  charts.Show(Polar(), 5, "");
+  charts.Show(refusedCusps, 6, "Olga");
   const std::vector<std::string> expected = {
-      kVertex, kPlacidusPolar + kEqualFromMc, kPlacidusPolar + kEqualFromMc,
-      Cp866("Система домов (") + HouseSystemNames(2) + Cp866(") не работает на данной широте!")};
+      kVertex, PolarLine(3, "Ivan"), PolarLine(5, ""),
+      Cp866("Строка 6 (Olga): Система домов (") + HouseSystemNames(2) + Cp866(") не работает на данной широте!")};
   EXPECT_EQ(notices.messages, expected);
+  EXPECT_EQ(ChartLabel(3, "Ivan"), Cp866("Строка 3 (Ivan)"));
+  EXPECT_EQ(ChartLabel(5, ""), Cp866("Строка 5"));
   EXPECT_EQ(PolarNoticeText(1), kPlacidusPolar);
   EXPECT_EQ(VertexNoticeText(), kVertex);
+  EXPECT_TRUE(remarks.empty());
 }
 
 TEST(RunNotices, OneChartsWarningsComeInTheOrderOfTheComputation) {
   RecordingNotices notices;
-  ChartNotices charts(notices);
+  RunRemarks remarks;
+  ChartNotices charts(notices, NoticeForm::kBoxes, remarks);
   ChartWarnings all;
   all.polarHouseSystem = 1;
   all.polarSystemWithoutCusps = 1;
   all.vertexInTropics = true;
-  charts.Show(all);
-  const std::vector<std::string> expected = {kPlacidusPolar + kEqualFromMc, kPlacidusPolar, kVertex};
+  charts.Show(all, 7, "X");
+  const std::vector<std::string> expected = {PolarLine(7, "X"), ChartLabel(7, "X") + ": " + kPlacidusPolar, kVertex};
   EXPECT_EQ(notices.messages, expected);
+}
+
+// As boxes, every polar notice is shown until the user takes the second
+// choice; the rest are counted with their line numbers, and other notices
+// still come.
+TEST(RunNotices, TheSecondChoiceStopsThePolarBoxesForTheRestOfTheRun) {
+  RecordingNotices notices;
+  notices.noMoreOfTheseAtBox = 3;
+  RunRemarks remarks;
+  ChartNotices charts(notices, NoticeForm::kBoxes, remarks);
+  for (unsigned long line = 1; line <= 30; ++line) charts.Show(Polar(), line, "P");
+  ChartWarnings tropical;
+  tropical.vertexInTropics = true;
+  charts.Show(tropical, 31, "T");
+  ASSERT_EQ(notices.messages.size(), 4u);
+  EXPECT_EQ(notices.messages[2], PolarLine(3, "P"));
+  EXPECT_EQ(notices.messages[3], kVertex);
+  const LineList& notShown = remarks.Lines(LineRemark::kPolarNoticeNotShown);
+  EXPECT_EQ(notShown.count(), 27u);
+  EXPECT_EQ(notShown.Text(), "4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23 and 7 more");
+}
+
+// As lines, the first twenty polar notices are printed; the second choice
+// does not exist there.
+TEST(RunNotices, OffATerminalTheFirstTwentyPolarNoticesAreLines) {
+  RecordingNotices notices;
+  RunRemarks remarks;
+  ChartNotices charts(notices, NoticeForm::kLines, remarks);
+  for (unsigned long line = 1; line <= 25; ++line) {
+    if (line != 2) charts.Show(Polar(), line, "L" + std::to_string(line));
+  }
+  ASSERT_EQ(notices.messages.size(), 20u);
+  EXPECT_EQ(notices.messages.front(), PolarLine(1, "L1"));
+  EXPECT_EQ(notices.messages.back(), PolarLine(21, "L21"));
+  EXPECT_EQ(remarks.Lines(LineRemark::kPolarNoticeNotShown).Text(), "22, 23, 24, 25");
 }
 
 }  // namespace

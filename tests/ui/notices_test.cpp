@@ -17,9 +17,10 @@ class FakeTerminal : public Terminal {
     ++presents;
   }
   void Dismiss() override { ++dismissals; }
-  void WaitForKeyOrClick() override {
+  KeyOrClick WaitForKeyOrClick() override {
     ++waits;
     shownWhileWaiting = lastPresented;
+    return answer;
   }
   void Sleep(int milliseconds) override { slept += milliseconds; }
   void Beep() override { ++beeps; }
@@ -27,6 +28,7 @@ class FakeTerminal : public Terminal {
   Screen lastPresented;
   Screen shownWhileWaiting;
   int presents = 0, dismissals = 0, waits = 0, slept = 0, beeps = 0;
+  KeyOrClick answer = KeyOrClick::kOther;
 };
 
 std::string Text(const Screen& screen, int row, int column, std::size_t length) {
@@ -136,6 +138,82 @@ TEST(MessageBox, ThreeLinesGiveAWindowFromRow9To18) {
   EXPECT_EQ(box.At(9 + 3 + 4, 32).character, ' ');  // button row n + 4 = screen row 16
   EXPECT_EQ(box.At(9 + 3 + 4, 32).attribute, 0x2E);
   EXPECT_NE(Text(box, 13, 14, 48).find("word"), std::string::npos);  // line 3 on window row 4
+}
+
+// The box about one chart: the chart in the top frame line, the same text
+// lines, and two buttons; Escape is the second choice, any other key or a
+// click goes on.
+TEST(ChartMessageBox, NamesTheChartAndOffersTheSecondChoiceWithItsKey) {
+  const std::string text = Cp866("Система домов (ПЛАЦИДУС) не работает на данной широте! ") +
+                           Cp866("Будет использована равнодомная система от MC.");
+  const std::string chart = Cp866("Строка 12 (Иван Кузнецов)");
+  for (const KeyOrClick key : {KeyOrClick::kOther, KeyOrClick::kEscape}) {
+    Screen screen;
+    screen.Print("underneath");
+    const Screen before = screen;
+    FakeTerminal terminal;
+    terminal.answer = key;
+    ScreenNotices notices(screen, terminal, {});
+    const ChartMessageAnswer answer = notices.ShowChartMessage(chart, text);
+    EXPECT_EQ(answer, key == KeyOrClick::kEscape ? ChartMessageAnswer::kNoMoreOfThese : ChartMessageAnswer::kContinue);
+    EXPECT_EQ(terminal.waits, 1);
+
+    const Screen& box = terminal.shownWhileWaiting;
+    // The frame of the plain box, from column 12, row 9 to column 64, row 18.
+    EXPECT_EQ(box.At(9, 12).character, 0xC9);
+    EXPECT_EQ(box.At(9, 64).character, 0xBB);
+    EXPECT_EQ(box.At(18, 12).character, 0xC8);
+    // The chart centred in the top frame line between frame characters.
+    const std::string title = " " + chart + " ";
+    const int titleColumn = 13 + static_cast<int>((51 - title.size()) / 2);
+    EXPECT_EQ(Text(box, 9, titleColumn, title.size()), title);
+    EXPECT_EQ(box.At(9, titleColumn - 1).character, 0xCD);
+    EXPECT_EQ(box.At(9, titleColumn + static_cast<int>(title.size())).character, 0xCD);
+    EXPECT_EQ(box.At(9, titleColumn + 1).attribute, 0x17);
+    // The text lines as in the plain box.
+    const MessageLines lines = WrapMessage(text);
+    EXPECT_EQ(Text(box, 11, 14, 50), CentreInField(lines.line1, 50));
+    EXPECT_EQ(Text(box, 12, 14, 48), CentreInField(lines.line2, 48));
+    EXPECT_EQ(Text(box, 13, 14, 48), CentreInField(lines.line3, 48));
+    // Both buttons on screen row 16 (window row n + 4), with their shadows.
+    EXPECT_EQ(Text(box, 16, 17, 12), Cp866(" Продолжить "));
+    EXPECT_EQ(box.At(16, 17).attribute, 0x2E);
+    EXPECT_EQ(box.At(16, 29).character, 0xDC);
+    EXPECT_EQ(Text(box, 17, 18, 12), std::string(12, '\xDF'));
+    const std::string second = Cp866(" Esc: больше не показывать ");
+    EXPECT_EQ(Text(box, 16, 33, second.size()), second);
+    EXPECT_EQ(box.At(16, 33).attribute, 0x2E);
+    EXPECT_EQ(box.At(16, 33 + static_cast<int>(second.size())).character, 0xDC);
+    EXPECT_EQ(box.At(16, 33 + static_cast<int>(second.size())).attribute, 0x10);
+    EXPECT_EQ(Text(box, 17, 34, second.size()), std::string(second.size(), '\xDF'));
+    EXPECT_LT(33 + static_cast<int>(second.size()), 64);  // inside the frame
+
+    for (int row = 1; row <= kScreenRows; ++row) EXPECT_EQ(screen.RowText(row), before.RowText(row)) << row;
+  }
+}
+
+TEST(ChartMessageBox, AnOverlongChartNameIsCutInsideTheFrame) {
+  Screen screen;
+  FakeTerminal terminal;
+  ScreenNotices notices(screen, terminal, {});
+  notices.ShowChartMessage(Cp866("Строка 1 (") + std::string(60, 'N') + ")", "x");
+  const Screen& box = terminal.shownWhileWaiting;
+  EXPECT_EQ(box.At(9, 12).character, 0xC9);
+  EXPECT_EQ(box.At(9, 13).character, 0xCD);
+  EXPECT_EQ(box.At(9, 14).character, 0xCD);
+  EXPECT_EQ(box.At(9, 63).character, 0xCD);
+  EXPECT_EQ(box.At(9, 64).character, 0xBB);
+  EXPECT_EQ(Text(box, 9, 15, 10), Cp866(" Строка 1 "));
+}
+
+// Where no box exists, the notice about a chart is one message.
+TEST(ChartMessageBox, OffATerminalItIsOneLineWithTheChartFirst) {
+  char buffer[512] = {};
+  std::FILE* stream = fmemopen(buffer, sizeof buffer, "w");
+  BatchNotices notices(stream, ConsoleEncoding::kUtf8);
+  EXPECT_EQ(notices.ShowChartMessage(Cp866("Строка 3 (Ivan)"), Cp866("Система домов")), ChartMessageAnswer::kContinue);
+  std::fclose(stream);
+  EXPECT_EQ(std::string(buffer), "Строка 3 (Ivan): Система домов\n");
 }
 
 TEST(MessageBox, SoundWithoutAnimationBeeps) {

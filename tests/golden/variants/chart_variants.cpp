@@ -56,7 +56,9 @@ void MakeVariant(std::size_t index, ChartRecord& record, bool& bodies, bool& hou
 bool Convert(const std::vector<std::string>& lines, const ChartLibrary& library, const std::string& ephemeris,
              bool heliocentricRun) {
   PrintedNotices notices;
-  ChartNotices chartNotices(notices);
+  RunRemarks remarks;
+  // Every notice of every chart, as a box would show them one after another.
+  ChartNotices chartNotices(notices, NoticeForm::kBoxes, remarks);
   auto context = std::make_unique<ChartContext>();
   context->bodies.ephemerisDirectorySetting = ephemeris;
   FileError error;
@@ -72,7 +74,7 @@ bool Convert(const std::vector<std::string>& lines, const ChartLibrary& library,
     } else {
       MakeVariant(i, record, bodies, houses);
     }
-    chartNotices.Show(ComputeChart(*context, record, bodies, houses));
+    chartNotices.Show(ComputeChart(*context, record, bodies, houses), i + 1, record.Name.view());
     if (AppendRecord(record, library, error) != AppendResult::kWritten) return false;
   }
   return true;
