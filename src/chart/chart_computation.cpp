@@ -152,7 +152,10 @@ void ChartComputation::ComputeBody(int pointIndex) {
     return;
   }
   BodyResult body;
-  BodyPosition(ctx_.bodies, ctx_.chart.PositionOptions, tt_, BodyOfPoint(pointIndex), body, true);
+  const int bodyNumber = BodyOfPoint(pointIndex);
+  BodyPosition(ctx_.bodies, ctx_.chart.PositionOptions, tt_, bodyNumber, body, true);
+  if (body.source == BodySource::TheoryForMissingFile) warnings_.bodiesFromTheory.set(static_cast<std::size_t>(bodyNumber));
+  if (body.source == BodySource::OutsideKnownEra && bodyNumber == kBodyChiron) warnings_.chironOutsideKnownEra = true;
   p.Longitude = body.Longitude;
   p.Latitude = body.Latitude;
   p.Distance = body.Distance;

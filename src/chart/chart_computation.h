@@ -63,6 +63,11 @@ struct ChartWarnings {
   int polarSystemWithoutCusps = 0;
   // The Vertex is not computed: the chart lies within 23°26' of the equator.
   bool vertexInTropics = false;
+  // The bodies (by body number, see body_position.h) that came from a
+  // built-in theory because no ephemeris file answered for them.
+  std::bitset<kBodyCount> bodiesFromTheory;
+  // Chiron is not computed: the chart lies before its known era (675).
+  bool chironOutsideKnownEra = false;
 };
 
 // Fills the point table of `record` (and may rewrite HouseSystem and

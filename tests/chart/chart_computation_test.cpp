@@ -9,6 +9,7 @@
 #include "chart/chart_points.h"
 #include "houses/sunrise.h"
 #include "support/paths.h"
+#include "support/temp_dir.h"
 #include "time/angles.h"
 #include "time/calendar.h"
 
@@ -41,7 +42,8 @@ class ChartComputationTest : public ::testing::Test {
   }
   const ChartPoint& At(const ChartRecord& r, int i) { return r.Points[static_cast<std::size_t>(i)]; }
   bool NoWarnings() const {
-    return warnings_.polarHouseSystem == 0 && warnings_.polarSystemWithoutCusps == 0 && !warnings_.vertexInTropics;
+    return warnings_.polarHouseSystem == 0 && warnings_.polarSystemWithoutCusps == 0 && !warnings_.vertexInTropics &&
+           warnings_.bodiesFromTheory.none() && !warnings_.chironOutsideKnownEra;
   }
 
   std::unique_ptr<ChartContext> context_;
@@ -75,6 +77,41 @@ TEST_F(ChartComputationTest, ANatalChartFillsPoints1To47) {
   // The uniform points carry their fixed speeds.
   EXPECT_EQ(At(r, 15).Speed, 0.1408);
   EXPECT_EQ(std::fabs(At(r, 16).Speed), 0.0014333333333333);
+}
+
+// Nothing knows Chiron before 675: its point is not computed and has no
+// house position, the chart says so, and every other point is there, from
+// the files (they reach back to -1153).
+TEST_F(ChartComputationTest, BeforeTheYear675ChironIsNotComputed) {
+  ChartRecord r = NatalRecord();
+  r.Day = -496318;  // 1 January 500 (Julian calendar)
+  r.DeltaT = 5700.0;
+  Compute(r);
+  EXPECT_TRUE(warnings_.chironOutsideKnownEra);
+  EXPECT_TRUE(warnings_.bodiesFromTheory.none());
+  EXPECT_EQ(At(r, point::kChiron).Longitude, NotComputed);
+  for (int i = 1; i <= 46; ++i) {
+    if (i == point::kChiron) continue;
+    EXPECT_NE(At(r, i).Longitude, NotComputed) << i;
+  }
+  // The next chart, in 1956, has Chiron again and says nothing.
+  ChartRecord modern = NatalRecord();
+  Compute(modern);
+  EXPECT_TRUE(NoWarnings());
+  EXPECT_NE(At(modern, point::kChiron).Longitude, NotComputed);
+}
+
+// Without ephemeris files Jupiter to Pluto, Chiron and the asteroids come
+// from the built-in theories, and the chart names them by body number.
+TEST_F(ChartComputationTest, TheChartNamesTheBodiesThatCameFromATheory) {
+  testing::TempDir empty;
+  context_->bodies.ephemerisDirectorySetting = empty.path().string();
+  ChartRecord r = NatalRecord();
+  Compute(r);
+  std::bitset<kBodyCount> expected;
+  for (int body : {5, 6, 7, 8, 9, 12, 14, 15, 16, 17}) expected.set(static_cast<std::size_t>(body));
+  EXPECT_EQ(warnings_.bodiesFromTheory, expected);
+  EXPECT_FALSE(warnings_.chironOutsideKnownEra);
 }
 
 TEST_F(ChartComputationTest, BeyondThePolarCircleEqualHousesFromTheMidheaven) {
