@@ -108,12 +108,11 @@ double CuspOnHorizonCircle(double ramc, double epsilon, double latitude, double 
                                            SinDeg(equatorAngle) * TanDeg(latitude) * SinDeg(epsilon)));
 }
 
-void Placidus(const HouseState& state, double latitude, Cusps& c) {
-  const double ramc = state.HouseRamc;
-  c[11] = RaToLongitude(state, SemiArcCusp(state, ramc + 30.0, 3.0, false, latitude));
-  c[12] = RaToLongitude(state, SemiArcCusp(state, ramc + 60.0, 1.5, false, latitude));
-  c[2] = RaToLongitude(state, SemiArcCusp(state, ramc + 120.0, 1.5, true, latitude));
-  c[3] = RaToLongitude(state, SemiArcCusp(state, ramc + 150.0, 3.0, true, latitude));
+void Placidus(const HouseState& state, double ramc, double latitude, Cusps& c) {
+  c[11] = RaToLongitude(state, SemiArcCusp(state, ramc, ramc + 30.0, 3.0, false, latitude));
+  c[12] = RaToLongitude(state, SemiArcCusp(state, ramc, ramc + 60.0, 1.5, false, latitude));
+  c[2] = RaToLongitude(state, SemiArcCusp(state, ramc, ramc + 120.0, 1.5, true, latitude));
+  c[3] = RaToLongitude(state, SemiArcCusp(state, ramc, ramc + 150.0, 3.0, true, latitude));
 }
 
 // Whether the angle lies on the arc that runs forward from `from` to `to`.
@@ -126,11 +125,11 @@ bool OnArc(double angle, double from, double to) { return Norm360(angle - from) 
 // the two candidates exactly one lies on its arc. (A test of nearness to one
 // reference within 90 degrees picks the wrong one beyond about 60 degrees of
 // latitude, where a quadrant can span more than 135 degrees.)
-void Koch(const HouseState& state, double latitude, Cusps& c) {
+void Koch(const HouseState& state, double ramc, double latitude, Cusps& c) {
   if (!std::isfinite(c[1]) || !std::isfinite(c[10])) return;
   const double ic = Norm360(c[10] + 180.0);
   auto onQuadrant = [&](int n, double from, double to) {
-    c[n] = KochCusp(state, n, latitude);
+    c[n] = KochCusp(state, ramc, n, latitude);
     if (!OnArc(c[n], from, to)) c[n] = Norm360(c[n] + 180.0);
   };
   onQuadrant(2, c[1], ic);
@@ -139,38 +138,38 @@ void Koch(const HouseState& state, double latitude, Cusps& c) {
   onQuadrant(12, c[10], c[1]);
 }
 
-void Regiomontanus(const HouseState& state, double latitude, Cusps& c) {
+void Regiomontanus(const HouseState& state, double ramc, double latitude, Cusps& c) {
   for (int n : {11, 12, 1, 2, 3}) {
-    c[n] = CuspOnHorizonCircle(state.HouseRamc, state.obliquity, latitude, 30.0 * n + 60.0);
+    c[n] = CuspOnHorizonCircle(ramc, state.obliquity, latitude, 30.0 * n + 60.0);
   }
 }
 
 // The house circles divide the prime vertical into 30-degree steps from the
 // zenith; a circle at prime-vertical angle H meets the equator at the angle A
 // from the meridian with tan A = tan H cos(latitude), in the half turn of H.
-void Campanus(const HouseState& state, double latitude, Cusps& c) {
+void Campanus(const HouseState& state, double ramc, double latitude, Cusps& c) {
   for (int n : {11, 12, 1, 2, 3}) {
     const double h = 30.0 * n + 60.0;
     const double a = Norm360(ArcTan2Deg(SinDeg(h) * CosDeg(latitude), CosDeg(h)));
-    c[n] = CuspOnHorizonCircle(state.HouseRamc, state.obliquity, latitude, a);
+    c[n] = CuspOnHorizonCircle(ramc, state.obliquity, latitude, a);
   }
 }
 
-void Morinus(const HouseState& state, Cusps& c) {
+void Morinus(const HouseState& state, double ramc, Cusps& c) {
   for (int n : {1, 2, 3, 10, 11, 12}) {
-    const double m = state.HouseRamc + 30.0 * n + 60.0;
+    const double m = ramc + 30.0 * n + 60.0;
     c[n] = Norm360(ArcTan2Deg(SinDeg(m) * CosDeg(state.obliquity), CosDeg(m)));
   }
 }
 
-void Topocentric(const HouseState& state, double latitude, Cusps& c) {
+void Topocentric(const HouseState& state, double ramc, double latitude, Cusps& c) {
   const double p1 = ArcTanDeg(TanDeg(latitude) / 3.0);
   const double p2 = ArcTanDeg(TanDeg(latitude) / 1.5);
-  c[11] = PoleCusp(state, p1, 30.0);
-  c[12] = PoleCusp(state, p2, 60.0);
-  c[1] = PoleCusp(state, latitude, 90.0);
-  c[2] = PoleCusp(state, p2, 120.0);
-  c[3] = PoleCusp(state, p1, 150.0);
+  c[11] = PoleCusp(state, ramc, p1, 30.0);
+  c[12] = PoleCusp(state, ramc, p2, 60.0);
+  c[1] = PoleCusp(state, ramc, latitude, 90.0);
+  c[2] = PoleCusp(state, ramc, p2, 120.0);
+  c[3] = PoleCusp(state, ramc, p1, 150.0);
 }
 
 // Longitude of the ecliptic point with right ascension alpha, in the half
@@ -183,9 +182,8 @@ double LongitudeInHalfOfRa(double alpha, double epsilon) {
 }
 
 // The semi-arcs of the Ascendant's degree divided into three on the equator.
-void Alcabitius(const HouseState& state, double latitude, Cusps& c) {
+void Alcabitius(const HouseState& state, double ramc, double latitude, Cusps& c) {
   const double epsilon = state.obliquity;
-  const double ramc = state.HouseRamc;
   const double declination = ArcSinDeg(SinDeg(epsilon) * SinDeg(c[1]));
   const double dsa = ArcCosDeg(-TanDeg(latitude) * TanDeg(declination));
   const double nsa = 180.0 - dsa;
@@ -199,9 +197,9 @@ void Alcabitius(const HouseState& state, double latitude, Cusps& c) {
   for (int n : {10, 11, 12, 1, 2, 3}) c[n] = LongitudeInHalfOfRa(ra[n], epsilon);
 }
 
-void Meridian(const HouseState& state, Cusps& c) {
+void Meridian(const HouseState& state, double ramc, Cusps& c) {
   for (int i = 11; i <= 15; ++i) {
-    c[CuspOfStep(i)] = RaToLongitude(state, Norm360((i - 10) * 30.0 + state.HouseRamc));
+    c[CuspOfStep(i)] = RaToLongitude(state, Norm360((i - 10) * 30.0 + ramc));
   }
 }
 
@@ -228,6 +226,12 @@ double LongitudeOfRamc(double ramc, double moment) {
 bool SystemHasMethod(int system) { return (system >= 1 && system <= 12) || system == 17 || system == 18; }
 
 }  // namespace
+
+double HouseRamc(double moment, double third, std::uint8_t code) {
+  if (code >= kFirstGivenAscendantCode) return kNaN;
+  if (code > kRamcCodeOffset) return third;
+  return 15.0 * LocalSiderealTime(moment, third);
+}
 
 bool SystemNeedsAscendant(int system) {
   switch (system) {
@@ -268,11 +272,12 @@ double LongitudeToRa(HouseState& state, double longitude, double moment) {
   return NearReference(alpha, longitude);
 }
 
-double SemiArcCusp(const HouseState& state, double start, double divisor, bool lowerHalf, double latitude) {
-  return SolveSemiArc(state.HouseRamc, state.obliquity, start, divisor, lowerHalf, latitude).rightAscension;
+double SemiArcCusp(const HouseState& state, double ramc, double start, double divisor, bool lowerHalf,
+                   double latitude) {
+  return SolveSemiArc(ramc, state.obliquity, start, divisor, lowerHalf, latitude).rightAscension;
 }
 
-double KochCusp(const HouseState& state, int cusp, double latitude) {
+double KochCusp(const HouseState& state, double ramc, int cusp, double latitude) {
   double f = 0.0;
   switch (cusp) {
     case 2: f = 1.0 / 3.0; break;
@@ -282,13 +287,12 @@ double KochCusp(const HouseState& state, int cusp, double latitude) {
     default: return kNaN;
   }
   const double epsilon = state.obliquity;
-  const double ramc = state.HouseRamc;
   const double mcSemiArc = ArcCosDeg(-TanDeg(epsilon) * SinDeg(ramc) * TanDeg(latitude));
   const double l = mcSemiArc * f + ramc;
   return Norm360(ArcTan2Deg(-CosDeg(l), SinDeg(l) * CosDeg(epsilon) + SinDeg(epsilon) * TanDeg(latitude)));
 }
 
-double PoleCusp(const HouseState& state, double poleHeight, double houseAngle) {
+double PoleCusp(const HouseState& state, double ramc, double poleHeight, double houseAngle) {
   // The point where the ecliptic meets the horizon of a place at latitude P
   // for the sidereal angle RAMC + H - 90: tan(lambda) = sin M / (cos M cos e -
   // tan P sin e), in the half turn of M. Written with the two-argument
@@ -296,7 +300,7 @@ double PoleCusp(const HouseState& state, double poleHeight, double houseAngle) {
   // auxiliary angle N = arctan(tan P / cos M) loses up to a minute of arc
   // there).
   const double epsilon = state.obliquity;
-  const double m = Norm360(state.HouseRamc + houseAngle);
+  const double m = Norm360(ramc + houseAngle);
   return Norm360(ArcTan2Deg(SinDeg(m), CosDeg(m) * CosDeg(epsilon) - TanDeg(poleHeight) * SinDeg(epsilon)));
 }
 
@@ -310,15 +314,13 @@ HouseCuspsResult HouseCusps(HouseState& state, SunSource& sun, double moment, do
   int system = code;
   // The geographic longitude, needed by the day-arc systems 17 and 18.
   double longitude = third;
+  const double ramc = HouseRamc(moment, third, code);
   if (givenAscendant) {
     system = kEqualAscendant;
     c[1] = Norm360(third);
   } else if (code > kRamcCodeOffset) {
     system = code - kRamcCodeOffset;
-    state.HouseRamc = third;
     longitude = LongitudeOfRamc(third, moment);
-  } else {
-    state.HouseRamc = 15.0 * LocalSiderealTime(moment, third);
   }
 
   const bool needsAscendant = SystemNeedsAscendant(system);
@@ -330,13 +332,13 @@ HouseCuspsResult HouseCusps(HouseState& state, SunSource& sun, double moment, do
 
   if (!givenAscendant) {
     if (!SystemHasMethod(system)) return HouseCuspsResult::kComputed;
-    c[10] = RaToLongitude(state, state.HouseRamc);
-    if (needsAscendant) c[1] = RaToLongitude(state, SemiArcCusp(state, state.HouseRamc + 90.0, 1.0, true, latitude));
+    c[10] = RaToLongitude(state, ramc);
+    if (needsAscendant) c[1] = RaToLongitude(state, SemiArcCusp(state, ramc, ramc + 90.0, 1.0, true, latitude));
   }
 
   switch (system) {
-    case kPlacidus: Placidus(state, latitude, c); break;
-    case kKoch: Koch(state, latitude, c); break;
+    case kPlacidus: Placidus(state, ramc, latitude, c); break;
+    case kKoch: Koch(state, ramc, latitude, c); break;
     case kEqualAscendant: EqualFromAscendant(c); break;
     case kEqualMc: EqualFromMc(c); break;
     case kSignHouses:
@@ -344,12 +346,12 @@ HouseCuspsResult HouseCusps(HouseState& state, SunSource& sun, double moment, do
       EqualFromAscendant(c);
       break;
     case kPorphyry: Porphyry(c); break;
-    case kMeridian: Meridian(state, c); break;
-    case kRegiomontanus: Regiomontanus(state, latitude, c); break;
-    case kCampanus: Campanus(state, latitude, c); break;
-    case kMorinus: Morinus(state, c); break;
-    case kTopocentric: Topocentric(state, latitude, c); break;
-    case kAlcabitius: Alcabitius(state, latitude, c); break;
+    case kMeridian: Meridian(state, ramc, c); break;
+    case kRegiomontanus: Regiomontanus(state, ramc, latitude, c); break;
+    case kCampanus: Campanus(state, ramc, latitude, c); break;
+    case kMorinus: Morinus(state, ramc, c); break;
+    case kTopocentric: Topocentric(state, ramc, latitude, c); break;
+    case kAlcabitius: Alcabitius(state, ramc, latitude, c); break;
     case kBrahmagupta:
       c[1] = DayArcFirstCusp(state, sun, moment, latitude, longitude);
       Porphyry(c);

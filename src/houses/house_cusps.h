@@ -32,11 +32,6 @@ inline constexpr int kFirstGivenAscendantCode = 70;
 // The module state of the house code, created by the caller and passed to
 // every operation; one instance lives for the whole run.
 struct HouseState {
-  // The RAMC (right ascension of the MC), degrees, as set by the last
-  // HouseCusps call (not in given-Ascendant mode) or by the Vertex, which
-  // leaves the RAMC of the opposite meridian here. SemiArcCusp, KochCusp and
-  // PoleCusp read it.
-  double HouseRamc = 0.0;
   // Obliquity cache: the mean obliquity for `obliquityMoment`, valid once
   // `obliquityCached` is set. RaToLongitude and SemiArcCusp use `obliquity`.
   bool obliquityCached = false;
@@ -58,18 +53,25 @@ double RaToLongitude(const HouseState& state, double rightAscension);
 double LongitudeToRa(HouseState& state, double longitude, double moment);
 
 // Right ascension [0, 360) of the ecliptic point whose semi-arc, divided by
-// `divisor`, places it at its house position (houses/semi_arc.h), for
-// HouseRamc, the cached obliquity and the latitude. The plain iteration starts
-// at `start`. NaN when the equation has no solution.
-double SemiArcCusp(const HouseState& state, double start, double divisor, bool lowerHalf, double latitude);
+// `divisor`, places it at its house position (houses/semi_arc.h), for the
+// RAMC `ramc`, the cached obliquity and the latitude. The plain iteration
+// starts at `start`. NaN when the equation has no solution.
+double SemiArcCusp(const HouseState& state, double ramc, double start, double divisor, bool lowerHalf,
+                   double latitude);
 
 // Koch cusp n (2, 3, 11 or 12) before its quadrant test: the Ascendant, up to
 // 180 degrees, at the RAMC advanced by a third or two thirds of the MC degree's
 // diurnal semi-arc. NaN when that semi-arc does not exist.
-double KochCusp(const HouseState& state, int cusp, double latitude);
+double KochCusp(const HouseState& state, double ramc, int cusp, double latitude);
 
 // The cusp at house angle H (degrees from the RAMC) for the pole height P.
-double PoleCusp(const HouseState& state, double poleHeight, double houseAngle);
+double PoleCusp(const HouseState& state, double ramc, double poleHeight, double houseAngle);
+
+// The RAMC (right ascension of the MC, degrees) that HouseCusps uses for the
+// same moment, third argument and code: 15 times the local sidereal time at
+// the longitude `third` for codes 0..50, `third` itself for 51..69, NaN for
+// the given-first-cusp codes from 70 on, which use none.
+double HouseRamc(double moment, double third, std::uint8_t code);
 
 // Clears the twelve cusp entries and writes the cusp longitudes of house-system
 // code `code`:

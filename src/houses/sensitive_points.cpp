@@ -11,11 +11,12 @@ VertexResult Vertex(HouseState& state, double moment, double latitude, double lo
   double hours = LocalSiderealTime(moment, longitude) + 12.0;
   if (hours >= 24.0) hours -= 24.0;
   const double colatitude = latitude >= 0.0 ? 90.0 - latitude : -90.0 - latitude;
-  if (std::fabs(colatitude) > kPolarLimit) return {NotComputed, true};
-  state.HouseRamc = 15.0 * hours;
+  const double oppositeRamc = 15.0 * hours;
+  if (std::fabs(colatitude) > kPolarLimit) return {NotComputed, true, oppositeRamc};
   MeanObliquity(state, moment);
-  const double vertex = RaToLongitude(state, SemiArcCusp(state, state.HouseRamc + 90.0, 1.0, true, colatitude));
-  return {std::isfinite(vertex) ? vertex : NotComputed, false};
+  const double vertex =
+      RaToLongitude(state, SemiArcCusp(state, oppositeRamc, oppositeRamc + 90.0, 1.0, true, colatitude));
+  return {std::isfinite(vertex) ? vertex : NotComputed, false, oppositeRamc};
 }
 
 double EastPoint(HouseState& state, double moment, double longitude) {

@@ -14,17 +14,18 @@ namespace dat2vlb {
 
 // The Vertex: the western intersection of the prime vertical with the
 // ecliptic, found as the Ascendant of the opposite meridian for the
-// colatitude. Leaves that meridian's RAMC in state.HouseRamc. Within 23.44
-// degrees of the equator (colatitude beyond kPolarLimit) it is NotComputed
-// with `tropicalLatitude` set.
+// colatitude, whose RAMC it returns too. Within 23.44 degrees of the equator
+// (colatitude beyond kPolarLimit) it is NotComputed with `tropicalLatitude`
+// set.
 struct VertexResult {
   double longitude = NotComputed;
   bool tropicalLatitude = false;
+  double oppositeRamc = 0.0;  // the RAMC of the opposite meridian, degrees
 };
 VertexResult Vertex(HouseState& state, double moment, double latitude, double longitude);
 
 // The East Point: the ecliptic point whose right ascension is the RAMC plus 90
-// degrees. HouseRamc is not changed. NotComputed for non-finite arguments.
+// degrees. NotComputed for non-finite arguments.
 double EastPoint(HouseState& state, double moment, double longitude);
 
 // The RAMC, [0, 360), of the meridian on which the ecliptic longitude `mc`

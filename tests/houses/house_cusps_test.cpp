@@ -124,10 +124,9 @@ TEST(HouseCuspsTest, SystemsWithoutTheAscendantWorkAtAnyLatitude) {
 TEST(HouseCuspsTest, GivenFirstCuspGivesEqualHousesAtAnyLatitude) {
   for (int code : {70, 72, 255}) {
     CuspRun run;
-    run.state.HouseRamc = 123.0;
     run.Cusps(kMoment, 80.0, 180.0, code);
     EXPECT_FALSE(run.Refused());
-    EXPECT_EQ(run.state.HouseRamc, 123.0) << "not read or changed";
+    EXPECT_TRUE(std::isnan(HouseRamc(kMoment, 180.0, static_cast<std::uint8_t>(code)))) << "no RAMC used";
     const double expected[] = {180, 210, 240, 270, 300, 330, 0, 30, 60, 90, 120, 150};
     for (int n = 1; n <= 12; ++n) EXPECT_NEAR(run.Cusp(n), expected[n - 1], 1e-12) << code << " " << n;
   }
@@ -164,7 +163,7 @@ TEST(HouseCuspsTest, KochCuspsAcrossTheStartOfAries) {
     CuspRun run;
     run.Cusps(kMoment, latitude, ramc, 52);
     ASSERT_NEAR(run.Cusp(1), 355.0, 1e-6);
-    const double raw = KochCusp(run.state, 2, latitude);
+    const double raw = KochCusp(run.state, ramc, 2, latitude);
     EXPECT_LT(run.Cusp(2), 90.0) << latitude;
     EXPECT_LT(Arc(run.Cusp(2), 355.0), 90.0) << latitude;
     EXPECT_NEAR(Arc(run.Cusp(2), raw) * (Arc(run.Cusp(2), raw) - 180.0), 0.0, 1e-9) << latitude;
@@ -172,13 +171,15 @@ TEST(HouseCuspsTest, KochCuspsAcrossTheStartOfAries) {
 }
 
 TEST(HouseCuspsTest, HouseRamcComesFromTheSiderealTimeOrTheThirdValue) {
+  EXPECT_DOUBLE_EQ(HouseRamc(kMoment, 37.5, 1), 15.0 * LocalSiderealTime(kMoment, 37.5));
+  EXPECT_EQ(HouseRamc(kMoment, 211.0, 61), 211.0);
+  EXPECT_DOUBLE_EQ(HouseRamc(kMoment, 211.0, 4), 15.0 * LocalSiderealTime(kMoment, 211.0));
+  // The MC of the cusps is the ecliptic point of that RAMC, whatever an
+  // earlier call computed.
   CuspRun run;
-  run.Cusps(kMoment, 40.0, 37.5, 1);
-  EXPECT_DOUBLE_EQ(run.state.HouseRamc, 15.0 * LocalSiderealTime(kMoment, 37.5));
   run.Cusps(kMoment, 40.0, 211.0, 61);
-  EXPECT_EQ(run.state.HouseRamc, 211.0);
-  run.Cusps(kMoment, 40.0, 211.0, 4);
-  EXPECT_DOUBLE_EQ(run.state.HouseRamc, 15.0 * LocalSiderealTime(kMoment, 211.0));
+  run.Cusps(kMoment, 40.0, 37.5, 1);
+  EXPECT_NEAR(run.Cusp(10), RaToLongitude(run.state, HouseRamc(kMoment, 37.5, 1)), 1e-12);
 }
 
 TEST(HouseCuspsTest, ObliquityCacheKeepsTheMomentAndHouseCuspsAlwaysRecomputes) {

@@ -286,7 +286,7 @@ TEST(HouseSystemsTest, RamcCodesGiveThePlainCodesCuspsForTheRamcOfTheSiderealTim
       std::array<ChartPoint, 12> byRamc;
       HouseCusps(plainState, sun, moment, latitude, longitude, static_cast<std::uint8_t>(system), plain);
       const double ramc = 15.0 * LocalSiderealTime(moment, longitude);
-      EXPECT_EQ(plainState.HouseRamc, ramc);
+      EXPECT_EQ(HouseRamc(moment, longitude, static_cast<std::uint8_t>(system)), ramc);
       HouseCusps(ramcState, sun, moment, latitude, ramc, static_cast<std::uint8_t>(system + 50), byRamc);
       for (int n = 0; n < 12; ++n) {
         EXPECT_NEAR(byRamc[n].Longitude, plain[n].Longitude, 1e-9) << system << " " << i << " cusp " << n + 1;

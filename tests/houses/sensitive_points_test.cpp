@@ -28,7 +28,7 @@ TEST(VertexTest, LiesOnThePrimeVerticalInTheWest) {
       ASSERT_NE(vertex, NotComputed) << latitude << " " << moment;
       EXPECT_FALSE(result.tropicalLatitude);
       const double ramc = 15.0 * LocalSiderealTime(moment, longitude);
-      EXPECT_NEAR(Arc(state.HouseRamc, ramc + 180.0), 0.0, 1e-9) << "the opposite meridian's RAMC";
+      EXPECT_NEAR(Arc(result.oppositeRamc, ramc + 180.0), 0.0, 1e-9) << "the opposite meridian's RAMC";
       const LocalSphere sphere(ramc, latitude);
       const testing::Vec v = EclipticPoint(vertex, TestObliquity(moment));
       EXPECT_LT(std::fabs(testing::AngleFromPlane(v, sphere.north)), 1e-6) << latitude << " " << moment;
@@ -61,7 +61,6 @@ TEST(EastPointTest, IsTheEclipticPointNinetyDegreesOfRightAscensionPastTheRamc) 
   const double zeroHours = -15.0 * LocalSiderealTime(moment, 0.0);
   EXPECT_NEAR(Arc(EastPoint(state, moment, zeroHours), 90.0), 0.0, 1e-9);
   EXPECT_NEAR(Arc(EastPoint(state, moment, zeroHours + 90.0), 180.0), 0.0, 1e-9);
-  state.HouseRamc = 17.0;
   for (int i = 0; i < 200; ++i) {
     const double m = 20000.0 + 301.7 * i;
     const double longitude = -180.0 + 1.8 * i;
@@ -69,7 +68,6 @@ TEST(EastPointTest, IsTheEclipticPointNinetyDegreesOfRightAscensionPastTheRamc) 
     const double ra = testing::RightAscensionOfVec(EclipticPoint(eastPoint, TestObliquity(m)));
     EXPECT_LT(Arc(ra, 15.0 * LocalSiderealTime(m, longitude) + 90.0), 1e-9) << m;
   }
-  EXPECT_EQ(state.HouseRamc, 17.0) << "the East Point does not touch HouseRamc";
 }
 
 TEST(RamcFromMcTest, IsTheRightAscensionOfTheMc) {

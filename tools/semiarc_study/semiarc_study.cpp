@@ -206,10 +206,10 @@ void KochQuadrants() {
     int total = 0;
     for (int k = 0; k < 720; ++k) {
       HouseState state;
-      state.HouseRamc = 0.5 * k + 0.1;
+      const double ramc = 0.5 * k + 0.1;
       state.obliquity = 23.44;
-      const double mc = RaToLongitude(state, state.HouseRamc);
-      const double asc = RaToLongitude(state, SemiArcCusp(state, state.HouseRamc + 90.0, 1.0, true, latitude));
+      const double mc = RaToLongitude(state, ramc);
+      const double asc = RaToLongitude(state, SemiArcCusp(state, ramc, ramc + 90.0, 1.0, true, latitude));
       auto distance = [](double a, double b) { return ArcMinutes(a, b) / 60.0; };
       auto onArc = [](double x, double from, double to) { return Norm360(x - from) < Norm360(to - from); };
       const struct {
@@ -218,7 +218,7 @@ void KochQuadrants() {
         double from, to;
       } cusps[] = {{2, asc, asc, mc + 180}, {3, mc + 180, asc, mc + 180}, {11, mc, mc, asc}, {12, asc, mc, asc}};
       for (const auto& c : cusps) {
-        const double raw = KochCusp(state, c.n, latitude);
+        const double raw = KochCusp(state, ramc, c.n, latitude);
         const double byNearness = distance(raw, c.reference) > 90.0 ? Norm360(raw + 180.0) : raw;
         const double byArc = onArc(raw, c.from, Norm360(c.to)) ? raw : Norm360(raw + 180.0);
         if (distance(byNearness, byArc) > 1.0) ++wrong;
