@@ -189,6 +189,8 @@ int Run::Execute() {
 
   // The state of the chart computation lives for the whole run.
   auto charts = std::make_unique<ChartContext>();
+  // The converter's run policy, kept from its first version.
+  charts->chart.heliocentricPolicy = HeliocentricPolicy::kReducesTheRestOfTheRun;
   RunRemarks remarks;
   ChartNotices chartNotices(notices, env_.screen != nullptr ? NoticeForm::kBoxes : NoticeForm::kLines, remarks);
   charts->bodies.ephemerisDirectorySetting = settings->EphemerisDirectory.str();

@@ -56,7 +56,11 @@ void MarkNotComputed(ChartPoint& p) { p.Longitude = NotComputed; }
 class ChartComputation {
  public:
   ChartComputation(ChartContext& context, ChartRecord& record, bool computeBodies, bool computeHouses)
-      : ctx_(context), record_(record), computeBodies_(computeBodies), computeHouses_(computeHouses) {}
+      : ctx_(context),
+        record_(record),
+        computeBodies_(computeBodies),
+        computeHouses_(computeHouses),
+        pointSet_(context.chart.PointSet) {}
   ChartWarnings Run();
 
  private:
@@ -72,7 +76,7 @@ class ChartComputation {
   void LotsMidpointAndAngles(double longitude, double latitude);
   void NoHouses();
   void NoChart();
-  bool InPointSet(int index) const { return ctx_.chart.PointSet.test(static_cast<std::size_t>(index)); }
+  bool InPointSet(int index) const { return pointSet_.test(static_cast<std::size_t>(index)); }
   void Sanitise();
   double VertexOfChart(double latitude, double longitude);
   void CuspsOf(double latitude, double third, std::uint8_t code);
@@ -82,6 +86,8 @@ class ChartComputation {
   bool computeBodies_;
   bool computeHouses_;
   bool midpointMode_ = false;
+  // The points of this chart: the run's set, reduced for a heliocentric record.
+  std::bitset<256> pointSet_;
   ChartWarnings warnings_;
   double ut_ = 0.0;
   double tt_ = 0.0;
@@ -136,11 +142,12 @@ bool ChartComputation::DetermineMoment() {
 
 void ChartComputation::PrepareHeliocentric() {
   ctx_.chart.PositionOptions |= OptHeliocentric;
-  auto& set = ctx_.chart.PointSet;
+  auto& set = pointSet_;
   set.reset(11);
   set.reset(12);
   for (int i = 14; i <= 33; ++i) set.reset(static_cast<std::size_t>(i));
   for (int i = 46; i <= 55; ++i) set.reset(static_cast<std::size_t>(i));
+  if (ctx_.chart.heliocentricPolicy == HeliocentricPolicy::kReducesTheRestOfTheRun) ctx_.chart.PointSet = set;
   computeHouses_ = true;
   record_.HouseSystem = 0;
 }

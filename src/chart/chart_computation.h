@@ -15,10 +15,22 @@
 
 namespace dat2vlb {
 
+// What a heliocentric record does to the charts that follow it in a run.
+enum class HeliocentricPolicy {
+  // Each chart starts from the full point set; a heliocentric chart leaves
+  // out the points that have no heliocentric meaning for itself only.
+  kPerChart,
+  // The converter's rule: the first heliocentric record reduces the point set
+  // for the rest of the run, so that later geocentric charts lack those
+  // points too.
+  kReducesTheRestOfTheRun,
+};
+
 // The run-wide settings of the chart computation.
 struct ChartState {
-  // The bodies and own points that are computed, by point index. A
-  // heliocentric record reduces the set for the rest of the run.
+  HeliocentricPolicy heliocentricPolicy = HeliocentricPolicy::kPerChart;
+  // The bodies and own points that are computed, by point index; reduced by
+  // a heliocentric record under HeliocentricPolicy::kReducesTheRestOfTheRun.
   std::bitset<256> PointSet = InitialPointSet();
   // The option word of the body computation; set for a heliocentric record
   // and restored afterwards.

@@ -201,7 +201,8 @@ TEST_F(ChartComputationTest, TheSlowPointIsRetrogradeFurtherThan100DegreesFromTh
   EXPECT_EQ(checked, 2);
 }
 
-TEST_F(ChartComputationTest, AHeliocentricRecordReducesThePointsForTheRestOfTheRun) {
+TEST_F(ChartComputationTest, UnderTheConvertersPolicyAHeliocentricRecordReducesThePointsForTheRestOfTheRun) {
+  context_->chart.heliocentricPolicy = HeliocentricPolicy::kReducesTheRestOfTheRun;
   ChartRecord helio = NatalRecord();
   helio.Heliocentric = 1;
   Compute(helio);
@@ -223,6 +224,18 @@ TEST_F(ChartComputationTest, AHeliocentricRecordReducesThePointsForTheRestOfTheR
   for (int i : {11, 12, 14, 17, 29, 33, 46}) EXPECT_EQ(At(later, i).Longitude, NotComputed) << i;
   EXPECT_GT(At(later, 3).Distance, 0.5);  // geocentric again
   EXPECT_EQ(later.HouseSystem, 1);       // houses skipped, code kept
+}
+
+TEST_F(ChartComputationTest, ByDefaultAHeliocentricRecordReducesItsOwnPointsOnly) {
+  ChartRecord before = NatalRecord();
+  Compute(before);
+  ChartRecord helio = NatalRecord();
+  helio.Heliocentric = 1;
+  Compute(helio);
+  for (int i : {11, 12, 14, 17, 29, 33, 46}) EXPECT_EQ(At(helio, i).Longitude, NotComputed) << i;
+  ChartRecord later = NatalRecord();
+  Compute(later);
+  EXPECT_EQ(later, before);  // the whole chart again, as before the heliocentric one
 }
 
 TEST_F(ChartComputationTest, WithoutHousesOnlyTheBodiesHousePositionsAreRefreshed) {

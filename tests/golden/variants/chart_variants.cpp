@@ -60,6 +60,7 @@ bool Convert(const std::vector<std::string>& lines, const ChartLibrary& library,
   // Every notice of every chart, as a box would show them one after another.
   ChartNotices chartNotices(notices, NoticeForm::kBoxes, remarks);
   auto context = std::make_unique<ChartContext>();
+  context->chart.heliocentricPolicy = HeliocentricPolicy::kReducesTheRestOfTheRun;  // as the converter
   context->bodies.ephemerisDirectorySetting = ephemeris;
   FileError error;
   for (std::size_t i = 0; i < lines.size(); ++i) {
