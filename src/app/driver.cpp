@@ -191,7 +191,7 @@ int Run::Execute() {
   auto charts = std::make_unique<ChartContext>();
   // The converter's run policy, kept from its first version.
   charts->chart.heliocentricPolicy = HeliocentricPolicy::kReducesTheRestOfTheRun;
-  RunRemarks remarks;
+  RunRemarks remarks(env_.currentYear);
   ChartNotices chartNotices(notices, env_.screen != nullptr ? NoticeForm::kBoxes : NoticeForm::kLines, remarks);
   charts->bodies.ephemerisDirectorySetting = settings->EphemerisDirectory.str();
 

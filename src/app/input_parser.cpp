@@ -11,6 +11,7 @@
 #include "library/real6.h"
 #include "time/calendar.h"
 #include "time/deltat.h"
+#include "library/month_names.h"
 
 namespace dat2vlb {
 namespace {
@@ -95,22 +96,86 @@ std::optional<int> ReadInteger16(std::string_view text) {
   return static_cast<int>(value);
 }
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A letter of CP866 (Latin or Cyrillic): a character with two cases.
+bool IsLetter(char c) { return ToUpperCp866(c) != ToLowerCp866(c); }
+
+// A cursor over a short text, for the small grammars of dates, clock times
+// and zones.
+class TextScanner {
+ public:
+  explicit TextScanner(std::string_view text) : text_(text) {}
+
+  bool AtEnd() const { return position_ >= text_.size(); }
+  char Peek() const { return CharAt(text_, position_); }
+  std::string_view Rest() const { return text_.substr(std::min(position_, text_.size())); }
+
+  // The value of `least` to `most` digits (as many as there are), or nothing
+  // when fewer than `least` follow.
+  std::optional<int> Digits(std::size_t least, std::size_t most) {
+    std::size_t count = 0;
+    int value = 0;
+    while (count < most && IsDigit(CharAt(text_, position_ + count))) {
+      value = value * 10 + (text_[position_ + count] - '0');
+      ++count;
+    }
+    if (count < least) return std::nullopt;
+    position_ += count;
+    return value;
+  }
+  // Takes the next character when it is one of `characters`.
+  bool TakeOneOf(std::string_view characters) {
+    if (AtEnd() || characters.find(text_[position_]) == std::string_view::npos) return false;
+    ++position_;
+    return true;
+  }
+  // Takes the next character, whatever it is.
+  char Take() { return AtEnd() ? '\0' : text_[position_++]; }
+  void SkipBlanks() {
+    while (Peek() == ' ') ++position_;
+  }
+  // The run of letters that follows.
+  std::string_view Letters() {
+    const std::size_t start = position_;
+    while (!AtEnd() && IsLetter(text_[position_])) ++position_;
+    return text_.substr(start, position_ - start);
+  }
+
+ private:
+  std::string_view text_;
+  std::size_t position_ = 0;
+};
+
 // ---------------------------------------------------------------------------
 // Splitting
 
 bool IsBareField(std::size_t index) { return index == 2 || index == 3; }
 
-// A comma separates fields when the next character is at most "A" and not a
-// space; so does a comma at the end of the line.
-bool IsDelimiterAt(std::string_view line, std::size_t comma) {
-  if (comma + 1 >= line.size()) return true;
-  const unsigned char next = Byte(line[comma + 1]);
-  return next <= 'A' && next != ' ';
+// A quoted field that is closed: «"Anna"», blanks around it allowed.
+bool IsClosedQuotedField(std::string_view text) {
+  text = Trim(text);
+  return text.size() >= 2 && text.front() == '"' && text.back() == '"';
 }
 
-std::size_t FindDelimiter(std::string_view line, std::size_t from) {
+// A comma separates fields when the next character is at most "A" and not a
+// space; so does a comma at the end of the line. Blanks after the comma are
+// outside the fields when the field before it is complete (a bare field, or
+// a closed quoted one): «"Anna", "17 Jan 1956", 5, 3» splits as it reads,
+// while «"Smith, John"» stays one field.
+bool IsDelimiterAt(std::string_view line, std::size_t fieldStart, std::size_t comma, bool bareField) {
+  std::size_t next = comma + 1;
+  if (next >= line.size()) return true;
+  if (Byte(line[next]) <= 'A' && line[next] != ' ') return true;
+  if (line[next] != ' ') return false;
+  while (next < line.size() && line[next] == ' ') ++next;
+  if (next < line.size() && Byte(line[next]) > 'A') return false;
+  return bareField || IsClosedQuotedField(line.substr(fieldStart, comma - fieldStart));
+}
+
+std::size_t FindDelimiter(std::string_view line, std::size_t from, bool bareField) {
   for (std::size_t comma = line.find(',', from); comma != std::string_view::npos; comma = line.find(',', comma + 1)) {
-    if (IsDelimiterAt(line, comma)) return comma;
+    if (IsDelimiterAt(line, from, comma, bareField)) return comma;
   }
   return std::string_view::npos;
 }
@@ -120,24 +185,71 @@ std::string_view WithoutFirstAndLast(std::string_view text) {
   return text.substr(1, text.size() - 2);
 }
 
+// The text of a quoted field without its quotes: blanks outside closed quotes
+// go first; otherwise the first and last characters are dropped unchecked.
+std::string_view WithoutQuotes(std::string_view text) {
+  return WithoutFirstAndLast(IsClosedQuotedField(text) ? Trim(text) : text);
+}
+
 // ---------------------------------------------------------------------------
 // Dates
-
-constexpr std::array<std::string_view, 12> kMonthAbbreviations = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-
-std::optional<int> MonthNumber(std::string_view abbreviation) {
-  for (std::size_t i = 0; i < kMonthAbbreviations.size(); ++i) {
-    if (abbreviation == kMonthAbbreviations[i]) return static_cast<int>(i) + 1;
-  }
-  return std::nullopt;
-}
 
 bool IsLeapYear(int year) { return year % 4 == 0 && year % 4000 != 0 && (year % 100 != 0 || year % 400 == 0); }
 
 int DaysInMonth(int month, int year) {
   constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
+}
+
+bool IsValidDate(int day, int month, int year) {
+  if (month < 1 || month > 12 || year < kFirstYear || year > kLastYear) return false;
+  return day >= 1 && day <= DaysInMonth(month, year);
+}
+
+struct DateParts {
+  int day = 0;
+  int month = 0;
+  int year = 0;  // 0: taken as the current year
+};
+
+// «17.01.1956» or «1956-01-17».
+std::optional<DateParts> ReadNumericDate(std::string_view text) {
+  DateParts parts;
+  TextScanner dayFirst(text);
+  const auto day = dayFirst.Digits(1, 2);
+  if (day && dayFirst.TakeOneOf(".")) {
+    const auto month = dayFirst.Digits(1, 2);
+    if (!month || !dayFirst.TakeOneOf(".")) return std::nullopt;
+    const auto year = dayFirst.Digits(4, 4);
+    if (!year || !dayFirst.AtEnd()) return std::nullopt;
+    return DateParts{*day, *month, *year};
+  }
+  TextScanner yearFirst(text);
+  const auto year = yearFirst.Digits(4, 4);
+  if (!year || !yearFirst.TakeOneOf("-")) return std::nullopt;
+  const auto month = yearFirst.Digits(1, 2);
+  if (!month || !yearFirst.TakeOneOf("-")) return std::nullopt;
+  const auto dayOfMonth = yearFirst.Digits(1, 2);
+  if (!dayOfMonth || !yearFirst.AtEnd()) return std::nullopt;
+  return DateParts{*dayOfMonth, *month, *year};
+}
+
+// «17 Jan 1956»: one or two digits of day, one separator that is no letter
+// or digit, a month name, one separator, and four characters of year read as
+// a picture (spaces removed; a text that is not a number reads as 0).
+std::optional<DateParts> ReadMonthNameDate(std::string_view text) {
+  TextScanner scanner(text);
+  const auto day = scanner.Digits(1, 2);
+  if (!day) return std::nullopt;
+  const char daySeparator = scanner.Take();
+  if (daySeparator == '\0' || IsDigit(daySeparator) || IsLetter(daySeparator)) return std::nullopt;
+  const auto month = MonthFromName(scanner.Letters());
+  if (!month) return std::nullopt;
+  const char monthSeparator = scanner.Take();
+  if (monthSeparator == '\0' || IsDigit(monthSeparator) || IsLetter(monthSeparator)) return std::nullopt;
+  const std::string_view yearText = scanner.Rest();
+  if (yearText.size() != 4) return std::nullopt;
+  return DateParts{*day, *month, ReadPictureValue("yyyy", yearText, 'y')};
 }
 
 // ---------------------------------------------------------------------------
@@ -161,24 +273,10 @@ bool ApplyAmPm(char letter, int& hours) {
   }
 }
 
-// «14:30» or «9:05»: a 24-hour clock time without am/pm.
-std::optional<std::int32_t> ReadTwentyFourHourTime(std::string_view text) {
-  const std::size_t colon = text.find(':');
-  if (colon != 1 && colon != 2) return std::nullopt;
-  const std::string_view hoursText = text.substr(0, colon);
-  const std::string_view minutesText = text.substr(colon + 1);
-  if (minutesText.size() != 2 || !AllDigits(hoursText) || !AllDigits(minutesText)) return std::nullopt;
-  const auto hours = DigitsValue(hoursText);
-  const auto minutes = DigitsValue(minutesText);
-  if (hours > 23 || minutes > 59) return std::nullopt;
-  return static_cast<std::int32_t>(hours * 3600 + minutes * 60);
-}
-
 // ---------------------------------------------------------------------------
 // The conversions of one line
 
 bool IsMissingPlace(std::string_view place) { return place.empty() || place == "Adelaide"; }
-bool IsUnknownTime(std::string_view clockTime) { return clockTime.empty() || clockTime == "Unknown"; }
 
 // A line without a place is computed at Greenwich in Universal Time.
 void ApplyMissingPlace(InputFields& fields) {
@@ -188,49 +286,6 @@ void ApplyMissingPlace(InputFields& fields) {
   fields[field::kLatitude] = "00N00";
 }
 
-// The zone offset brought to the form "hh:mm:ss" with its sign apart:
-// «+3:00» gives «03:00:00», «-05:30» gives «05:30:00», «+10:00:00» gives
-// «10:00:00». "+" is west of Greenwich, anything else east.
-struct ZoneOffset {
-  int sign = -1;
-  std::string text;
-};
-
-ZoneOffset RewriteZoneOffset(std::string text) {
-  if (text.size() <= 6) text += ":00";
-  ZoneOffset offset;
-  offset.sign = text.front() == '+' ? +1 : -1;
-  if (text.size() == 9) {
-    text.erase(0, 1);
-  } else {
-    text.front() = '0';
-  }
-  offset.text = std::move(text);
-  return offset;
-}
-
-// The clock time of field 7 in seconds after midnight: a 12-hour time «10:30
-// am» or «1:05 pm», else a 24-hour time «14:30»; noon when it is neither.
-struct ClockReading {
-  std::int32_t seconds = kNoon;
-  bool readable = false;
-};
-
-ClockReading ReadClockTime(std::string_view clockTime) {
-  std::string text(clockTime);
-  if (text.size() < 8) text.insert(0, "0");
-  const std::int32_t twelveHour = ParseClockTime("hh:mm te", text);
-  if (twelveHour != -1) return {twelveHour, true};
-  if (const auto twentyFourHour = ReadTwentyFourHourTime(clockTime)) return {*twentyFourHour, true};
-  return {};
-}
-
-// The zone offset in seconds with its sign, 0 when it is not a time.
-std::int32_t ZoneAdjustment(const ZoneOffset& offset) {
-  const std::int32_t seconds = ParseClockTime("hh:mm:ss", offset.text);
-  return seconds == -1 ? 0 : offset.sign * seconds;
-}
-
 // Local mean time: the zone of the longitude in packed hours.minutes,
 // negative east of Greenwich.
 double LocalMeanTimeZone(float longitude) {
@@ -238,15 +293,6 @@ double LocalMeanTimeZone(float longitude) {
   const double degrees = std::trunc(packed) + (packed - std::trunc(packed)) / 0.6;
   const double hours = Real6::Round(-degrees / 15.0);
   return std::trunc(hours) + (hours - std::trunc(hours)) * 0.6 + 0.0;  // + 0.0: no negative zero
-}
-
-// Any other zone: the hours and minutes of the rewritten offset as decimal
-// hours, unsigned: «05:30:00» gives 5.5.
-double ZoneHours(std::string_view offsetText) {
-  std::string text(offsetText.substr(0, offsetText.size() >= 3 ? offsetText.size() - 3 : 0));
-  if (const std::size_t colon = text.find(':'); colon != std::string::npos) text[colon] = '.';
-  if (!text.empty() && text.front() == '0') text.erase(0, 1);
-  return ParseZoneValue(Trim(text)) / 1000.0;
 }
 
 // The decimal year of a day number at 0h.
@@ -271,11 +317,11 @@ InputFields SplitFields(std::string_view line) {
   std::size_t start = 0;
   for (std::size_t i = 0; i < kFieldCount && start <= line.size(); ++i) {
     const bool last = i + 1 == kFieldCount;
-    std::size_t end = last ? std::string_view::npos : FindDelimiter(line, start);
+    std::size_t end = last ? std::string_view::npos : FindDelimiter(line, start, IsBareField(i));
     if (end == std::string_view::npos) end = line.size();
     std::string_view text = line.substr(start, end - start);
     start = end + 1;  // beyond the end when the line has ended: the remaining fields stay empty
-    if (!IsBareField(i)) text = WithoutFirstAndLast(text);
+    if (!IsBareField(i)) text = WithoutQuotes(text);
     fields[i] = std::string(Trim(text));
   }
   return fields;
@@ -298,26 +344,28 @@ int ReadPictureValue(std::string_view picture, std::string_view text, char lette
 }
 
 std::int32_t ModifiedJulianDay(int day, int month, int year) {
-  if (month < 1 || month > 12 || year < kFirstYear || year > kLastYear) return -1;
-  if (day < 1 || day > DaysInMonth(month, year)) return -1;
+  if (!IsValidDate(day, month, year)) return -1;
   return static_cast<std::int32_t>(DayNumberFromDate(day, month, year, 0.0));
 }
 
 std::int32_t ParseDate(std::string_view text, int currentYear) {
-  std::string date(text);
-  if (date.size() <= 10) date.insert(0, "0");  // a one-digit day
-  if (date.size() < 7) return -1;
-  const auto month = MonthNumber(std::string_view(date).substr(3, 3));
-  if (!month) return -1;
-  date.replace(3, 3, {static_cast<char>('0' + *month / 10), static_cast<char>('0' + *month % 10)});
-  date[2] = '.';
-  date[5] = '.';
-  constexpr std::string_view kPicture = "dd.mm.yyyy";
-  const int dayValue = ReadPictureValue(kPicture, date, 'd');
-  const int monthValue = ReadPictureValue(kPicture, date, 'm');
-  int yearValue = ReadPictureValue(kPicture, date, 'y');
-  if (dayValue != 0 && monthValue != 0 && yearValue == 0) yearValue = currentYear;
-  return ModifiedJulianDay(dayValue, monthValue, yearValue);
+  const DateReading date = ReadDate(text, currentYear);
+  return date.readable ? date.day : -1;
+}
+
+DateReading ReadDate(std::string_view text, int currentYear) {
+  std::optional<DateParts> parts = ReadNumericDate(text);
+  if (!parts) parts = ReadMonthNameDate(text);
+  DateReading date;
+  if (!parts) return date;
+  if (parts->day != 0 && parts->month != 0 && parts->year == 0) {
+    parts->year = currentYear;
+    date.currentYearTaken = true;
+  }
+  if (!IsValidDate(parts->day, parts->month, parts->year)) return DateReading{};
+  date.readable = true;
+  date.day = static_cast<std::int32_t>(DayNumberFromDate(parts->day, parts->month, parts->year, 0.0));
+  return date;
 }
 
 std::int32_t ParseClockTime(std::string_view picture, std::string_view text) {
@@ -337,18 +385,73 @@ std::int32_t ParseClockTime(std::string_view picture, std::string_view text) {
   return hours * 3600 + minutes * 60 + seconds;
 }
 
-std::optional<double> ParseCoordinate(std::string_view text) {
-  if (text.size() < 3) return std::nullopt;  // no hemisphere letter
-  std::string number(text);
-  const std::size_t hemisphere = number.size() - 3;
-  const bool negative = number[hemisphere] == 'W' || number[hemisphere] == 'S';
-  number[hemisphere] = '.';
-  if (negative) number.insert(0, "-");
-  while (!number.empty() && number.back() == ' ') number.pop_back();
-  const auto value = ReadDecimal(number);
-  // The record holds a single: a value beyond its range is no coordinate.
-  if (value && std::fabs(*value) > std::numeric_limits<float>::max()) return std::nullopt;
-  return value;
+std::optional<std::int32_t> ReadClockTime(std::string_view text) {
+  TextScanner scanner(text);
+  auto hours = scanner.Digits(1, 2);
+  if (!hours || !scanner.TakeOneOf(":.")) return std::nullopt;
+  const auto minutes = scanner.Digits(2, 2);
+  if (!minutes) return std::nullopt;
+  int seconds = 0;
+  if (scanner.TakeOneOf(":")) {
+    const auto secondsRead = scanner.Digits(2, 2);
+    if (!secondsRead) return std::nullopt;
+    seconds = *secondsRead;
+  }
+  scanner.SkipBlanks();
+  if (!scanner.AtEnd()) {
+    // am or pm: "am", "AM", "a.m.", "a".
+    const char letter = ToUpperCp866(scanner.Take());
+    if (letter != 'A' && letter != 'P') return std::nullopt;
+    scanner.TakeOneOf(".");
+    if (scanner.TakeOneOf("mM")) scanner.TakeOneOf(".");
+    if (!scanner.AtEnd() || !ApplyAmPm(letter, *hours)) return std::nullopt;
+  }
+  if (*hours > 23 || *minutes > 59 || seconds > 59) return std::nullopt;
+  return *hours * 3600 + *minutes * 60 + seconds;
+}
+
+bool IsUnknownTime(std::string_view clockTime) {
+  if (clockTime.empty() || clockTime == "?") return true;
+  constexpr std::string_view kUnknown = "UNKNOWN";
+  if (clockTime.size() != kUnknown.size()) return false;
+  for (std::size_t i = 0; i < kUnknown.size(); ++i) {
+    if (ToUpperCp866(clockTime[i]) != kUnknown[i]) return false;
+  }
+  return true;
+}
+
+CoordinateReading ReadCoordinate(std::string_view text, CoordinateAxis axis) {
+  const bool longitude = axis == CoordinateAxis::kLongitude;
+  CoordinateReading reading;
+  if (text.size() < 3) return reading;
+  const std::size_t separator = text.size() - 3;  // the hemisphere letter or the decimal point
+  std::string_view degrees = text.substr(0, separator);
+  const std::string_view minutes = text.substr(separator + 1);
+  bool negative = false;
+  if (text[separator] == '.') {
+    reading.withoutHemisphere = true;
+    if (!degrees.empty() && (degrees.front() == '+' || degrees.front() == '-')) {
+      negative = degrees.front() == '-';
+      degrees.remove_prefix(1);
+    }
+  } else {
+    const char letter = ToUpperCp866(text[separator]);
+    const char positive = longitude ? 'E' : 'N';
+    const char negativeLetter = longitude ? 'W' : 'S';
+    if (letter != positive && letter != negativeLetter) return reading;
+    negative = letter == negativeLetter;
+  }
+  if (degrees.empty() || !AllDigits(degrees) || !AllDigits(minutes)) return reading;
+  while (degrees.size() > 1 && degrees.front() == '0') degrees.remove_prefix(1);
+  const int limit = longitude ? 180 : 90;
+  const int minuteValue = static_cast<int>(DigitsValue(minutes));
+  if (degrees.size() > 3 || minuteValue >= 60) return reading;
+  const int degreeValue = static_cast<int>(DigitsValue(degrees));
+  if (degreeValue * 60 + minuteValue > limit * 60) return reading;
+  // The nearest double to the packed text as written.
+  reading.value = ReadDecimal((negative ? "-" : "") + std::string(degrees) + "." + std::string(minutes));
+  reading.decimalReadingDiffers = reading.withoutHemisphere && minuteValue != 0;
+  return reading;
 }
 
 std::int16_t ParseZoneValue(std::string_view text) {
@@ -371,6 +474,35 @@ std::int16_t ParseZoneValue(std::string_view text) {
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(thousandths & 0xFFFFu));
 }
 
+std::optional<ZoneReading> ReadZone(std::string_view text) {
+  TextScanner scanner(text);
+  const int sign = scanner.Peek() == '+' ? +1 : -1;  // "+" is west of Greenwich
+  scanner.TakeOneOf("+-");
+  const auto hours = scanner.Digits(1, 2);
+  if (!hours) return std::nullopt;
+  int minutes = 0;
+  int seconds = 0;
+  if (scanner.TakeOneOf(":.")) {
+    const auto minutesRead = scanner.Digits(2, 2);
+    if (!minutesRead) return std::nullopt;
+    minutes = *minutesRead;
+    if (scanner.TakeOneOf(":.")) {
+      const auto secondsRead = scanner.Digits(2, 2);
+      if (!secondsRead) return std::nullopt;
+      seconds = *secondsRead;
+    }
+  }
+  constexpr int kWidestZone = 14 * 3600;
+  const int total = *hours * 3600 + minutes * 60 + seconds;
+  if (!scanner.AtEnd() || minutes > 59 || seconds > 59 || total > kWidestZone) return std::nullopt;
+  ZoneReading zone;
+  zone.seconds = sign * total;
+  // The record's zone: hours and minutes packed and read as thousandths.
+  const std::string packed = std::to_string(*hours) + "." + (minutes < 10 ? "0" : "") + std::to_string(minutes);
+  zone.hours = ParseZoneValue(packed) / 1000.0;
+  return zone;
+}
+
 LineProblems ParseInputLine(std::string_view line, const ParseSettings& settings, ChartRecord& record) {
   InputFields fields = SplitFields(line.substr(0, std::min(line.size(), kMaxLineLength)));
   LineProblems problems;
@@ -385,24 +517,31 @@ LineProblems ParseInputLine(std::string_view line, const ParseSettings& settings
   if (!timeGiven) natal = false;
 
   // The date.
-  record.Day = ParseDate(fields[field::kDate], settings.currentYear);
-  problems.unreadableDate = record.Day == -1;
+  const DateReading date = ReadDate(fields[field::kDate], settings.currentYear);
+  record.Day = date.readable ? date.day : -1;
+  problems.unreadableDate = !date.readable;
+  problems.currentYearTaken = date.readable && date.currentYearTaken;
+  problems.dayNumberMinusOne = date.readable && date.day == kDayNumberOfMissingDate;
 
-  // The zone offset as "hh:mm:ss" and its sign.
-  const ZoneOffset zoneOffset = RewriteZoneOffset(fields[field::kZoneOffset]);
+  // The zone offset; an unreadable one leaves the clock time as Universal Time.
+  const std::optional<ZoneReading> zone = ReadZone(fields[field::kZoneOffset]);
+  problems.unreadableZone = !zone;
 
   // The coordinates; a place that cannot be located gets no houses.
-  const auto longitude = ParseCoordinate(fields[field::kLongitude]);
-  const auto latitude = ParseCoordinate(fields[field::kLatitude]);
-  if (!longitude || !latitude) {
+  const CoordinateReading longitude = ReadCoordinate(fields[field::kLongitude], CoordinateAxis::kLongitude);
+  const CoordinateReading latitude = ReadCoordinate(fields[field::kLatitude], CoordinateAxis::kLatitude);
+  if (!longitude.value || !latitude.value) {
     problems.unreadableCoordinate = true;
     natal = false;
   }
+  problems.packedDecimalCoordinate = (longitude.value && longitude.decimalReadingDiffers) ||
+                                     (latitude.value && latitude.decimalReadingDiffers);
 
   // The clock time, moved to Universal Time by the zone offset.
-  const ClockReading clock = ReadClockTime(fields[field::kClockTime]);
-  problems.unreadableTime = timeGiven && !clock.readable;
-  const std::int32_t universalTime = clock.seconds + ZoneAdjustment(zoneOffset);
+  const std::optional<std::int32_t> clock =
+      timeGiven ? ReadClockTime(fields[field::kClockTime]) : std::optional<std::int32_t>{};
+  problems.unreadableTime = timeGiven && !clock;
+  const std::int32_t universalTime = clock.value_or(kNoon) + (zone ? zone->seconds : 0);
 
   // The name option.
   if (settings.replaceSpacesInNames) {
@@ -415,11 +554,15 @@ LineProblems ParseInputLine(std::string_view line, const ParseSettings& settings
   record.Time = universalTime;
   record.Name = fields[field::kName];
   record.Place = fields[field::kPlace];
-  record.Longitude = static_cast<float>(longitude.value_or(0.0));
-  record.Latitude = static_cast<float>(latitude.value_or(0.0));
+  record.Longitude = static_cast<float>(longitude.value.value_or(0.0));
+  record.Latitude = static_cast<float>(latitude.value.value_or(0.0));
 
   // The zone, in one of its two forms.
-  record.Zone = fields[field::kZoneKind] == "LMT" ? LocalMeanTimeZone(record.Longitude) : ZoneHours(zoneOffset.text);
+  if (fields[field::kZoneKind] == "LMT") {
+    record.Zone = LocalMeanTimeZone(record.Longitude);
+  } else {
+    record.Zone = zone ? zone->hours : 0.0;
+  }
 
   // Houses, Delta-T and the constant fields.
   record.Byte106 = 0;

@@ -1,11 +1,12 @@
 // The input parser: one line of the DAT file (ten comma-separated fields,
 // CP866) becomes the person and event fields of a chart record.
 //
-// Fields: 1 name, 2 date («17 Jan 1956», «7-Jan-1956»), 3 and 4 unused (bare),
-// 5 zone kind ("LMT" or other), 6 zone offset («-03:00», «+10:00:00»; "-" is
-// east of Greenwich), 7 clock time («10:30 am»; empty or "Unknown" when not
-// known), 8 place (empty or "Adelaide" when not known), 9 longitude
-// («037E35»), 10 latitude («55N45»). All fields but 3 and 4 are quoted.
+// Fields: 1 name, 2 date («17 Jan 1956», «7-Jan-1956», «17.01.1956»), 3 and 4
+// unused (bare), 5 zone kind ("LMT" or other), 6 zone offset («-03:00»,
+// «+10:00:00»; "-" is east of Greenwich), 7 clock time («10:30 am»; empty,
+// "Unknown" or "?" when not known), 8 place (empty or "Adelaide" when not
+// known), 9 longitude («037E35»), 10 latitude («55N45»). All fields but 3 and
+// 4 are quoted. What cannot be read whole is reported in LineProblems.
 #pragma once
 
 #include <array>
@@ -40,7 +41,8 @@ inline constexpr std::size_t kLatitude = 9;
 // that ends the line separates too. The quotes of every field but 3 and 4 are
 // dropped unchecked (first and last character), then every field is trimmed
 // of characters up to the space. A line with fewer fields leaves the missing
-// ones empty; field 10 runs to the end of the line.
+// ones empty; field 10 runs to the end of the line. Blanks outside the quotes
+// of a quoted field are not part of it.
 InputFields SplitFields(std::string_view line);
 
 // The value of `letter` ("d", "m", "y", "h", "s") in `text` read through
@@ -64,6 +66,18 @@ std::int32_t ModifiedJulianDay(int day, int month, int year);
 // a number, or "0000") is `currentYear`.
 std::int32_t ParseDate(std::string_view text, int currentYear);
 
+// A date as people write it: day, one separator, month name, one separator,
+// four characters of year («17 Jan 1956», «7-jan-1956», «17 JANUARY 1956»,
+// «17 Янв 1956»: any month name of MonthFromName), «17.01.1956» or
+// «1956-01-17». A year that reads as 0 («0000», «19x6») is the current year.
+// Slashed forms («01/02/1956») are ambiguous and not read.
+struct DateReading {
+  bool readable = false;
+  std::int32_t day = -1;         // the day number; -1 is also 16 November 1858
+  bool currentYearTaken = false;  // the year read as 0
+};
+DateReading ReadDate(std::string_view text, int currentYear);
+
 // Seconds after midnight of a time `text` read through `picture` ("h", "m",
 // "s" for the numbers; "t" for the am/pm letter and "e" for the "m" after it).
 // -1 when the time is invalid: hours above 23, minutes or seconds above 59 or
@@ -72,12 +86,31 @@ std::int32_t ParseDate(std::string_view text, int currentYear);
 // "m" or a space after it.
 std::int32_t ParseClockTime(std::string_view picture, std::string_view text);
 
+// A clock time as people write it: hours, ":" or ".", two digits of minutes,
+// optionally ":" and two digits of seconds, then optionally blanks and "am"
+// or "pm" in any case («10:30am», «10:30 AM», «10.30 am», «1:30  pm»,
+// «14:30»). With am/pm the hours run to 12 (12 am is midnight), without to
+// 23. Nothing for any other text.
+std::optional<std::int32_t> ReadClockTime(std::string_view text);
+
+// The clock-time field says that the time is not known: empty, "Unknown" in
+// any case, or "?".
+bool IsUnknownTime(std::string_view clockTime);
+
 // A coordinate «037E35» / «118W15» / «55N45» / «33S52» as its packed
-// degrees.minutes value (118.15 = 118°15'), negative for "W" and "S" (the
-// second character before the end). Nothing when the text is not a number
-// after the hemisphere letter is replaced by the decimal point, or a number
-// too large for the record's single.
-std::optional<double> ParseCoordinate(std::string_view text);
+// degrees.minutes value (118.15 = 118°15'), negative for "W" and "S": digits
+// of degrees, the hemisphere letter of its axis in either case, two digits of
+// minutes. A text without a letter («37.58», «-37.35») is packed degrees and
+// minutes as well, "-" for west or south. Nothing when the text is none of
+// these, when the minutes are 60 or more, or beyond 180° of longitude or 90°
+// of latitude.
+enum class CoordinateAxis { kLongitude, kLatitude };
+struct CoordinateReading {
+  std::optional<double> value;
+  bool withoutHemisphere = false;  // read from a text without a hemisphere letter
+  bool decimalReadingDiffers = false;  // without a letter, and 37.58 read as decimal degrees is another place
+};
+CoordinateReading ReadCoordinate(std::string_view text, CoordinateAxis axis);
 
 // A zone text «5.30» (packed hours.minutes) in thousandths of an hour,
 // truncated and kept to 16 bits: 5500. Read from the digits, so that no binary
@@ -86,16 +119,33 @@ std::optional<double> ParseCoordinate(std::string_view text);
 // an integer (low 8 bits).
 std::int16_t ParseZoneValue(std::string_view text);
 
+// A zone offset «-03:00», «+5:30», «-3», «+10:00:00», «-3.00»: a sign ("+"
+// west of Greenwich, "-" or none east), hours, and optionally ":" or "." with
+// two digits of minutes and again of seconds. Nothing when it is none of
+// these, or beyond 14 hours, or has minutes or seconds of 60 or more.
+struct ZoneReading {
+  std::int32_t seconds = 0;  // to add to the clock time for Universal Time
+  double hours = 0.0;        // the unsigned decimal hours the record stores
+};
+std::optional<ZoneReading> ReadZone(std::string_view text);
+
 struct ParseSettings {
   bool replaceSpacesInNames = false;  // the name option: spaces in names become "_"
   int currentYear = 2000;             // for dates whose year reads as 0
 };
 
-// What of a line could not be read; the record is filled all the same.
+// What of a line could not be read, or was read in a way its writer may not
+// have meant; the record is filled all the same.
 struct LineProblems {
-  bool unreadableDate = false;        // Day is -1
+  bool unreadableDate = false;        // Day is -1, no chart
   bool unreadableTime = false;        // a clock time that was given but not readable: noon was used
-  bool unreadableCoordinate = false;  // a coordinate that is not a number: 0 was stored, no houses
+  bool unreadableCoordinate = false;  // a coordinate that is not one: 0 was stored, no houses
+  bool packedDecimalCoordinate = false;  // «37.58» read as 37°58', which as decimal degrees is another place
+  bool unreadableZone = false;        // the clock time was taken as Universal Time, zone 0
+  bool currentYearTaken = false;      // the year read as 0 and became the current year
+  bool dayNumberMinusOne = false;     // 16 November 1858: Day -1, the chart computed from the date
+
+  bool operator==(const LineProblems&) const = default;
 };
 
 // Fills the head of `record` from one input line (CP866 bytes, line end
@@ -104,6 +154,10 @@ struct LineProblems {
 // chart. The line is read as the driver reads it, at most 255 characters; any
 // length and any bytes are safe. The point table is not touched.
 LineProblems ParseInputLine(std::string_view line, const ParseSettings& settings, ChartRecord& record);
+
+// The day number of 16 November 1858, which the record cannot tell from a
+// missing date.
+inline constexpr std::int32_t kDayNumberOfMissingDate = -1;
 
 // The current year from the system clock (read once at start by the driver).
 int CurrentYearFromClock();

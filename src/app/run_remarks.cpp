@@ -5,17 +5,6 @@
 #include "app/input_parser.h"
 
 namespace dat2vlb {
-namespace {
-
-// What each kind of remark says of its lines, in the order of LineRemark.
-constexpr const char* kRemarkTexts[] = {
-    "an unreadable date (no chart)",
-    "an unreadable time (computed for noon)",
-    "an unreadable coordinate (computed without houses)",
-    "a polar-latitude notice that was not shown (equal houses from the MC)",
-};
-
-}  // namespace
 
 void LineList::Add(unsigned long lineNumber) {
   if (count_ < kListed) listed_[count_] = lineNumber;
@@ -36,6 +25,32 @@ void RunRemarks::NoteLine(unsigned long lineNumber, const LineProblems& problems
   if (problems.unreadableDate) Note(LineRemark::kUnreadableDate, lineNumber);
   if (problems.unreadableTime) Note(LineRemark::kUnreadableTime, lineNumber);
   if (problems.unreadableCoordinate) Note(LineRemark::kUnreadableCoordinate, lineNumber);
+  if (problems.unreadableZone) Note(LineRemark::kUnreadableZone, lineNumber);
+  if (problems.packedDecimalCoordinate) Note(LineRemark::kPackedDecimalCoordinate, lineNumber);
+  if (problems.currentYearTaken) Note(LineRemark::kCurrentYearTaken, lineNumber);
+}
+
+// What a kind of remark says of its lines.
+std::string RunRemarks::Text(LineRemark kind) const {
+  switch (kind) {
+    case LineRemark::kUnreadableDate:
+      return "an unreadable date (no chart)";
+    case LineRemark::kUnreadableTime:
+      return "an unreadable time (computed for noon)";
+    case LineRemark::kUnreadableCoordinate:
+      return "an unreadable coordinate (computed without houses)";
+    case LineRemark::kPolarNoticeNotShown:
+      return "a polar-latitude notice that was not shown (equal houses from the MC)";
+    case LineRemark::kUnreadableZone:
+      return "an unreadable zone (the clock time taken as Universal Time, zone 0)";
+    case LineRemark::kPackedDecimalCoordinate:
+      return "a coordinate without a hemisphere letter, read as degrees and minutes (37.58 as 37 deg 58 min, "
+             "not 37.58 deg)";
+    case LineRemark::kCurrentYearTaken:
+      return "a year that reads as 0, taken as the current year " + std::to_string(currentYear_) +
+             " (the library depends on the day of the run)";
+  }
+  return {};
 }
 
 void RunRemarks::Note(LineRemark kind, unsigned long lineNumber) {
@@ -54,12 +69,11 @@ bool RunRemarks::empty() const {
 const LineList& RunRemarks::Lines(LineRemark kind) const { return lines_[static_cast<std::size_t>(kind)]; }
 
 void RunRemarks::Report(std::FILE* err) const {
-  static_assert(std::size(kRemarkTexts) == kKindCount, "one text for every kind of remark");
   for (std::size_t kind = 0; kind < kKindCount; ++kind) {
     const LineList& lines = lines_[kind];
     if (lines.empty()) continue;
     std::fprintf(err, "dat2vlb: %zu line%s with %s: %s\n", lines.count(), lines.count() == 1 ? "" : "s",
-                 kRemarkTexts[kind], lines.Text().c_str());
+                 Text(static_cast<LineRemark>(kind)).c_str(), lines.Text().c_str());
   }
   for (const std::string& remark : runRemarks_) std::fprintf(err, "dat2vlb: %s\n", remark.c_str());
 }

@@ -37,10 +37,17 @@ enum class LineRemark {
   kUnreadableTime,
   kUnreadableCoordinate,
   kPolarNoticeNotShown,
+  kUnreadableZone,
+  kPackedDecimalCoordinate,
+  kCurrentYearTaken,
+  kLast = kCurrentYearTaken,  // keep last: the number of kinds
 };
 
 class RunRemarks {
  public:
+  // `currentYear`: the year taken for dates whose year reads as 0.
+  explicit RunRemarks(int currentYear = 2000) : currentYear_(currentYear) {}
+
   // Notes every problem the parser found in one line.
   void NoteLine(unsigned long lineNumber, const LineProblems& problems);
   void Note(LineRemark kind, unsigned long lineNumber);
@@ -55,7 +62,10 @@ class RunRemarks {
   void Report(std::FILE* err) const;
 
  private:
-  static constexpr std::size_t kKindCount = static_cast<std::size_t>(LineRemark::kPolarNoticeNotShown) + 1;
+  static constexpr std::size_t kKindCount = static_cast<std::size_t>(LineRemark::kLast) + 1;
+  std::string Text(LineRemark kind) const;
+
+  int currentYear_;
   std::array<LineList, kKindCount> lines_{};
   std::vector<std::string> runRemarks_;
 };

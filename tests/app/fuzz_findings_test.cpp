@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 #include "app/input_parser.h"
 #include "chart/chart_computation.h"
@@ -12,11 +13,18 @@
 namespace dat2vlb {
 namespace {
 
-ChartRecord StoredChart(const std::string& line) {
+// The chart of a line, computed with houses and stored; `longitude`, when
+// given, replaces the parsed one (the parser now refuses such coordinates,
+// the chart computation must still store whole records for them).
+ChartRecord StoredChart(const std::string& line, std::optional<float> longitude = std::nullopt) {
   auto context = std::make_unique<ChartContext>();
   context->bodies.ephemerisDirectorySetting = testing::SourcePath("data");
   ChartRecord record;
   ParseInputLine(line, {}, record);
+  if (longitude) {
+    record.Longitude = *longitude;
+    record.HouseSystem = 1;
+  }
   ComputeChart(*context, record, true, true);
   EXPECT_EQ(context->chart.nonFinitePoints, 0);
   return DeserializeRecord(SerializeRecord(record));
@@ -28,8 +36,8 @@ ChartRecord StoredChart(const std::string& line) {
 // house 13. It lies on the first cusp: house 1.
 TEST(FuzzFindings, AHousePositionOf13IsStoredAsTheFirstCusp) {
   const std::string line =
-      "BRTna\",\"08 Jan 1956\",5,3,\"MSK\xff\xff\xff,\"-,Ann\x04,\"2Oct ow.,\" -444444401062611017E35\",\"75N45\"";
-  const ChartRecord stored = StoredChart(line);
+      "BRTna\",\"08 Jan 1956\",5,3,\"MSK\xff\xff\xff,\"-,Ann\x04,\"2Oct ow.,\"000E00\",\"75N45\"";
+  const ChartRecord stored = StoredChart(line, -444444401062611017.35f);
   for (std::size_t i = 0; i < kPointCount; ++i) {
     const double house = stored.Points[i].HousePosition;
     EXPECT_TRUE(house == 0.0 || house == NotComputed || (house >= 1.0 && house < 13.0)) << i << ": " << house;

@@ -64,6 +64,9 @@ constexpr LineProblems kNone{};
 constexpr LineProblems kBadDate{true, false, false};
 constexpr LineProblems kBadTime{false, true, false};
 constexpr LineProblems kBadCoordinate{false, false, true};
+constexpr LineProblems kPackedDecimal{.packedDecimalCoordinate = true};
+constexpr LineProblems kBadZone{.unreadableZone = true};
+constexpr LineProblems kYearTaken{.currentYearTaken = true};
 
 // Zone of the LMT line: -(37 + 0.35/0.6)/15 = -2.50556 hours, packed as
 // -2 - 0.50556 × 0.6.
@@ -97,8 +100,8 @@ std::vector<LineCase> LineCases() {
        kNone},
       // «Smith,Anna» splits after «"Smith»: every field moves one place on.
       // The zone «MSK» becomes «0SK:00», whose letter gives 256 × 'S'.
-      {"Smith,Anna", AnnaWith(1, "Smith,Anna"), plain, "Smit", -1, 43200, 0, 0, "10:30 am", 21.248, 0,
-       {true, true, true}},
+      {"Smith,Anna", AnnaWith(1, "Smith,Anna"), plain, "Smit", -1, 43200, 0, 0, "10:30 am", 0.0, 0,
+       {true, true, true, false, true}},
       {"29 Feb 1500", AnnaWith(2, "29 Feb 1500"), plain, "Anna", -1, 27000, 37.35f, 55.45f, "Moscow", 3.0, 1, kBadDate},
       {"4 Oct 1582", AnnaWith(2, "4 Oct 1582"), plain, "Anna", -100841, 27000, 37.35f, 55.45f, "Moscow", 3.0, 1, kNone},
       {"15 Oct 1582", AnnaWith(2, "15 Oct 1582"), plain, "Anna", -100840, 27000, 37.35f, 55.45f, "Moscow", 3.0, 1,
@@ -106,12 +109,10 @@ std::vector<LineCase> LineCases() {
       {"7-Jan-1956", AnnaWith(2, "7-Jan-1956"), plain, "Anna", 35479, 27000, 37.35f, 55.45f, "Moscow", 3.0, 1, kNone},
       {"unknown month", AnnaWith(2, "17 Foo 1956"), plain, "Anna", -1, 27000, 37.35f, 55.45f, "Moscow", 3.0, 1,
        kBadDate},
-      {"month in lower case", AnnaWith(2, "17 jan 1956"), plain, "Anna", -1, 27000, 37.35f, 55.45f, "Moscow", 3.0, 1,
-       kBadDate},
       {"year not a number", AnnaWith(2, "17 Jan 19x6"), year2024, "Anna", 60326, 27000, 37.35f, 55.45f, "Moscow", 3.0,
-       1, kNone},
+       1, kYearTaken},
       {"year 0000", AnnaWith(2, "17 Jan 0000"), year2024, "Anna", 60326, 27000, 37.35f, 55.45f, "Moscow", 3.0, 1,
-       kNone},
+       kYearTaken},
       {"name option", AnnaWith(1, "Anna Maria"), nameOption, "Anna_Maria", 35489, 27000, 37.35f, 55.45f, "Moscow", 3.0,
        1, kNone},
       {"spaces kept", AnnaWith(1, "Anna Maria"), plain, "Anna Maria", 35489, 27000, 37.35f, 55.45f, "Moscow", 3.0, 1,
@@ -129,30 +130,131 @@ std::vector<LineCase> LineCases() {
        kNone},
       {"zone with seconds", AnnaWith(6, "-02:30:28"), plain, "Anna", 35489, 28772, 37.35f, 55.45f, "Moscow", 2.5, 1,
        kNone},
-      {"zone not a time", AnnaWith(6, "+25:00"), plain, "Anna", 35489, 37800, 37.35f, 55.45f, "Moscow", 25.0, 1, kNone},
+      {"zone beyond 14 hours", AnnaWith(6, "+25:00"), plain, "Anna", 35489, 37800, 37.35f, 55.45f, "Moscow", 0.0, 1,
+       kBadZone},
       {"long name and place are cut", AnnaWith({{1, std::string(50, 'N')}, {8, std::string(20, 'P')}}), plain,
        std::string(40, 'N'), 35489, 27000, 37.35f, 55.45f, std::string(15, 'P'), 3.0, 1, kNone},
   };
 }
 
+void ExpectLineCase(const LineCase& c) {
+  SCOPED_TRACE(c.what);
+  ChartRecord record;
+  const LineProblems problems = ParseInputLine(c.line, c.settings, record);
+  EXPECT_EQ(record.Name.str(), c.name);
+  EXPECT_EQ(record.Day, c.day);
+  EXPECT_EQ(record.Time, c.time);
+  EXPECT_EQ(record.Longitude, c.longitude);
+  EXPECT_EQ(record.Latitude, c.latitude);
+  EXPECT_EQ(record.Place.str(), c.place);
+  EXPECT_NEAR(record.Zone, c.zone, 1e-6);
+  EXPECT_EQ(record.HouseSystem, c.houseSystem);
+  EXPECT_EQ(record.DeltaT, DeltaTForYear((c.day - 51544.5) / 365.25 + 2000.0));
+  EXPECT_EQ(problems, c.problems);
+}
+
 TEST(ParseInputLine, FillsTheRecordHead) {
-  for (const LineCase& c : LineCases()) {
-    SCOPED_TRACE(c.what);
-    ChartRecord record;
-    const LineProblems problems = ParseInputLine(c.line, c.settings, record);
-    EXPECT_EQ(record.Name.str(), c.name);
-    EXPECT_EQ(record.Day, c.day);
-    EXPECT_EQ(record.Time, c.time);
-    EXPECT_EQ(record.Longitude, c.longitude);
-    EXPECT_EQ(record.Latitude, c.latitude);
-    EXPECT_EQ(record.Place.str(), c.place);
-    EXPECT_NEAR(record.Zone, c.zone, 1e-6);
-    EXPECT_EQ(record.HouseSystem, c.houseSystem);
-    EXPECT_EQ(record.DeltaT, DeltaTForYear((c.day - 51544.5) / 365.25 + 2000.0));
-    EXPECT_EQ(problems.unreadableDate, c.problems.unreadableDate);
-    EXPECT_EQ(problems.unreadableTime, c.problems.unreadableTime);
-    EXPECT_EQ(problems.unreadableCoordinate, c.problems.unreadableCoordinate);
-  }
+  for (const LineCase& c : LineCases()) ExpectLineCase(c);
+}
+
+// The forms people write, each read as what it says or reported: the Anna
+// line (10:30 am at zone -03:00 gives 27000 s UT) with one field replaced.
+std::vector<LineCase> IrregularLineCases() {
+  const ParseSettings plain;
+  const ParseSettings year2024{false, 2024};
+  const std::string kAnnaLine = Line(kAnna);
+  // 17 May 1956: 17 January + 31 + 29 + 31 + 30 days.
+  constexpr std::int32_t kMay17 = 35489 + 121;
+  return {
+      // Clock times.
+      {"10:30am", AnnaWith(7, "10:30am"), plain, "Anna", 35489, 27000, 37.35f, 55.45f, "Moscow", 3.0, 1, kNone},
+      {"10:30 AM", AnnaWith(7, "10:30 AM"), plain, "Anna", 35489, 27000, 37.35f, 55.45f, "Moscow", 3.0, 1, kNone},
+      {"10.30 am", AnnaWith(7, "10.30 am"), plain, "Anna", 35489, 27000, 37.35f, 55.45f, "Moscow", 3.0, 1, kNone},
+      {"10:30 a.m.", AnnaWith(7, "10:30 a.m."), plain, "Anna", 35489, 27000, 37.35f, 55.45f, "Moscow", 3.0, 1, kNone},
+      {"1:30  am", AnnaWith(7, "1:30  am"), plain, "Anna", 35489, -5400, 37.35f, 55.45f, "Moscow", 3.0, 1, kNone},
+      {"1:30 PM", AnnaWith(7, "1:30 PM"), plain, "Anna", 35489, 37800, 37.35f, 55.45f, "Moscow", 3.0, 1, kNone},
+      {"10:30:15 am", AnnaWith(7, "10:30:15 am"), plain, "Anna", 35489, 27015, 37.35f, 55.45f, "Moscow", 3.0, 1, kNone},
+      {"14.30", AnnaWith(7, "14.30"), plain, "Anna", 35489, 41400, 37.35f, 55.45f, "Moscow", 3.0, 1, kNone},
+      {"1030 am", AnnaWith(7, "1030 am"), plain, "Anna", 35489, 32400, 37.35f, 55.45f, "Moscow", 3.0, 1, kBadTime},
+      {"10:3 am", AnnaWith(7, "10:3 am"), plain, "Anna", 35489, 32400, 37.35f, 55.45f, "Moscow", 3.0, 1, kBadTime},
+      {"10:30 amx", AnnaWith(7, "10:30 amx"), plain, "Anna", 35489, 32400, 37.35f, 55.45f, "Moscow", 3.0, 1, kBadTime},
+      // Unknown times.
+      {"unknown", AnnaWith(7, "unknown"), plain, "Anna", 35489, 32400, 37.35f, 55.45f, "Moscow", 3.0, 0, kNone},
+      {"UNKNOWN", AnnaWith(7, "UNKNOWN"), plain, "Anna", 35489, 32400, 37.35f, 55.45f, "Moscow", 3.0, 0, kNone},
+      {"?", AnnaWith(7, "?"), plain, "Anna", 35489, 32400, 37.35f, 55.45f, "Moscow", 3.0, 0, kNone},
+      // Hemisphere letters.
+      {"037w35", AnnaWith(9, "037w35"), plain, "Anna", 35489, 27000, -37.35f, 55.45f, "Moscow", 3.0, 1, kNone},
+      {"55s45", AnnaWith(10, "55s45"), plain, "Anna", 35489, 27000, 37.35f, -55.45f, "Moscow", 3.0, 1, kNone},
+      {"037X35", AnnaWith(9, "037X35"), plain, "Anna", 35489, 27000, 0, 55.45f, "Moscow", 3.0, 0, kBadCoordinate},
+      {"999E99", AnnaWith(9, "999E99"), plain, "Anna", 35489, 27000, 0, 55.45f, "Moscow", 3.0, 0, kBadCoordinate},
+      {"0370E35", AnnaWith(9, "0370E35"), plain, "Anna", 35489, 27000, 0, 55.45f, "Moscow", 3.0, 0, kBadCoordinate},
+      {"90S60", AnnaWith(10, "90S60"), plain, "Anna", 35489, 27000, 37.35f, 0, "Moscow", 3.0, 0, kBadCoordinate},
+      {"180E00 latitude", AnnaWith(10, "180E00"), plain, "Anna", 35489, 27000, 37.35f, 0, "Moscow", 3.0, 0,
+       kBadCoordinate},
+      {"37.58", AnnaWith(9, "37.58"), plain, "Anna", 35489, 27000, 37.58f, 55.45f, "Moscow", 3.0, 1, kPackedDecimal},
+      {"-37.35", AnnaWith(9, "-37.35"), plain, "Anna", 35489, 27000, -37.35f, 55.45f, "Moscow", 3.0, 1,
+       kPackedDecimal},
+      {"37.00", AnnaWith(9, "37.00"), plain, "Anna", 35489, 27000, 37.0f, 55.45f, "Moscow", 3.0, 1, kNone},
+      {"55.75", AnnaWith(10, "55.75"), plain, "Anna", 35489, 27000, 37.35f, 0, "Moscow", 3.0, 0, kBadCoordinate},
+      // Zones.
+      {"zone -3", AnnaWith(6, "-3"), plain, "Anna", 35489, 27000, 37.35f, 55.45f, "Moscow", 3.0, 1, kNone},
+      {"zone +5", AnnaWith(6, "+5"), plain, "Anna", 35489, 55800, 37.35f, 55.45f, "Moscow", 5.0, 1, kNone},
+      {"zone -5.30", AnnaWith(6, "-5.30"), plain, "Anna", 35489, 18000, 37.35f, 55.45f, "Moscow", 5.5, 1, kNone},
+      {"zone 03:00", AnnaWith(6, "03:00"), plain, "Anna", 35489, 27000, 37.35f, 55.45f, "Moscow", 3.0, 1, kNone},
+      {"zone 3:00", AnnaWith(6, "3:00"), plain, "Anna", 35489, 27000, 37.35f, 55.45f, "Moscow", 3.0, 1, kNone},
+      {"zone -14:00", AnnaWith(6, "-14:00"), plain, "Anna", 35489, -12600, 37.35f, 55.45f, "Moscow", 14.0, 1, kNone},
+      {"zone +99:99", AnnaWith(6, "+99:99"), plain, "Anna", 35489, 37800, 37.35f, 55.45f, "Moscow", 0.0, 1, kBadZone},
+      {"zone -12:60", AnnaWith(6, "-12:60"), plain, "Anna", 35489, 37800, 37.35f, 55.45f, "Moscow", 0.0, 1, kBadZone},
+      {"zone +14:00:99", AnnaWith(6, "+14:00:99"), plain, "Anna", 35489, 37800, 37.35f, 55.45f, "Moscow", 0.0, 1,
+       kBadZone},
+      {"zone +14:00:01", AnnaWith(6, "+14:00:01"), plain, "Anna", 35489, 37800, 37.35f, 55.45f, "Moscow", 0.0, 1,
+       kBadZone},
+      {"zone abc", AnnaWith(6, "abc"), plain, "Anna", 35489, 37800, 37.35f, 55.45f, "Moscow", 0.0, 1, kBadZone},
+      {"zone empty", AnnaWith(6, ""), plain, "Anna", 35489, 37800, 37.35f, 55.45f, "Moscow", 0.0, 1, kBadZone},
+      {"zone abc at local mean time", AnnaWith({{5, "LMT"}, {6, "abc"}}), plain, "Anna", 35489, 37800, 37.35f, 55.45f,
+       "Moscow", kAnnaLmtZone, 1, kBadZone},
+      // Blanks around fields.
+      {"a blank after the last field", kAnnaLine + " ", plain, "Anna", 35489, 27000, 37.35f, 55.45f, "Moscow", 3.0, 1,
+       kNone},
+      {"blanks before the first field", "  " + kAnnaLine, plain, "Anna", 35489, 27000, 37.35f, 55.45f, "Moscow", 3.0,
+       1, kNone},
+      {"blanks after every comma",
+       "\"Anna\", \"17 Jan 1956\", 5, 3, \"MSK\", \"-03:00\", \"10:30 am\", \"Moscow\", \"037E35\", \"55N45\"", plain,
+       "Anna", 35489, 27000, 37.35f, 55.45f, "Moscow", 3.0, 1, kNone},
+      {"blanks before every comma",
+       "\"Anna\" ,\"17 Jan 1956\" ,5 ,3 ,\"MSK\" ,\"-03:00\" ,\"10:30 am\" ,\"Moscow\" ,\"037E35\" ,\"55N45\" ", plain,
+       "Anna", 35489, 27000, 37.35f, 55.45f, "Moscow", 3.0, 1, kNone},
+      // Dates.
+      {"17 JAN 1956", AnnaWith(2, "17 JAN 1956"), plain, "Anna", 35489, 27000, 37.35f, 55.45f, "Moscow", 3.0, 1, kNone},
+      {"17 jan 1956", AnnaWith(2, "17 jan 1956"), plain, "Anna", 35489, 27000, 37.35f, 55.45f, "Moscow", 3.0, 1, kNone},
+      {"17 January 1956", AnnaWith(2, "17 January 1956"), plain, "Anna", 35489, 27000, 37.35f, 55.45f, "Moscow", 3.0, 1,
+       kNone},
+      {"17.01.1956", AnnaWith(2, "17.01.1956"), plain, "Anna", 35489, 27000, 37.35f, 55.45f, "Moscow", 3.0, 1, kNone},
+      {"7.1.1956", AnnaWith(2, "7.1.1956"), plain, "Anna", 35479, 27000, 37.35f, 55.45f, "Moscow", 3.0, 1, kNone},
+      {"1956-01-17", AnnaWith(2, "1956-01-17"), plain, "Anna", 35489, 27000, 37.35f, 55.45f, "Moscow", 3.0, 1, kNone},
+      {"17 Янв 1956", AnnaWith(2, Cp866("17 Янв 1956")), plain, "Anna", 35489, 27000, 37.35f, 55.45f, "Moscow", 3.0, 1,
+       kNone},
+      {"17 ЯНВ 1956", AnnaWith(2, Cp866("17 ЯНВ 1956")), plain, "Anna", 35489, 27000, 37.35f, 55.45f, "Moscow", 3.0, 1,
+       kNone},
+      {"17 мая 1956", AnnaWith(2, Cp866("17 мая 1956")), plain, "Anna", kMay17, 27000, 37.35f, 55.45f, "Moscow", 3.0, 1,
+       kNone},
+      {"17 май 1956", AnnaWith(2, Cp866("17-май-1956")), plain, "Anna", kMay17, 27000, 37.35f, 55.45f, "Moscow", 3.0, 1,
+       kNone},
+      {"17.01.0000", AnnaWith(2, "17.01.0000"), year2024, "Anna", 60326, 27000, 37.35f, 55.45f, "Moscow", 3.0, 1,
+       kYearTaken},
+      {"01/02/1956 is ambiguous", AnnaWith(2, "01/02/1956"), plain, "Anna", -1, 27000, 37.35f, 55.45f, "Moscow", 3.0, 1,
+       kBadDate},
+      {"17.13.1956", AnnaWith(2, "17.13.1956"), plain, "Anna", -1, 27000, 37.35f, 55.45f, "Moscow", 3.0, 1, kBadDate},
+      {"1956-02-30", AnnaWith(2, "1956-02-30"), plain, "Anna", -1, 27000, 37.35f, 55.45f, "Moscow", 3.0, 1, kBadDate},
+      {"17 Jun. 1956", AnnaWith(2, "17 Jun. 1956"), plain, "Anna", -1, 27000, 37.35f, 55.45f, "Moscow", 3.0, 1,
+       kBadDate},
+      {"16 Nov 1858", AnnaWith(2, "16 Nov 1858"), plain, "Anna", -1, 27000, 37.35f, 55.45f, "Moscow", 3.0, 1,
+       LineProblems{.dayNumberMinusOne = true}},
+  };
+}
+
+TEST(ParseInputLine, ReadsTheFormsPeopleWriteOrReportsThem) {
+  for (const LineCase& c : IrregularLineCases()) ExpectLineCase(c);
 }
 
 TEST(ParseInputLine, WritesTheConstantsOfANatalChart) {
@@ -296,30 +398,81 @@ TEST(ParseClockTime, TwelveHourAndZoneTimes) {
 // ---------------------------------------------------------------------------
 // Coordinates and zones
 
-TEST(ParseCoordinate, DegreesMinutesWithHemisphere) {
+TEST(ReadCoordinate, DegreesMinutesWithHemisphere) {
+  constexpr auto kLon = CoordinateAxis::kLongitude;
+  constexpr auto kLat = CoordinateAxis::kLatitude;
   const struct {
     const char* text;
+    CoordinateAxis axis;
     std::optional<double> expected;
+    bool decimalReadingDiffers;
   } cases[] = {
-      {"037E35", 37.35}, {"55N45", 55.45},   {"118W15", -118.15}, {"33S52", -33.52},    {"000E00", 0.0},
-      {"00N00", 0.0},    {"5E30", 5.30},     {"118w15", 118.15},  {"0x7E35", std::nullopt}, {"", std::nullopt},
-      {"E5", std::nullopt}, {"abcdef", std::nullopt}, {"37.35", 37.35},  {"-37E35", -37.35}, {"-37W35", std::nullopt},
-      {"1e5E00", std::nullopt},  // no exponents
-      {"1000000000000000000000000000000000000000E00", std::nullopt},  // 1e39, beyond a single
+      {"037E35", kLon, 37.35, false},
+      {"55N45", kLat, 55.45, false},
+      {"118W15", kLon, -118.15, false},
+      {"33S52", kLat, -33.52, false},
+      {"000E00", kLon, 0.0, false},
+      {"00N00", kLat, 0.0, false},
+      {"5E30", kLon, 5.30, false},
+      {"0037E35", kLon, 37.35, false},
+      // Hemisphere letters in either case.
+      {"118w15", kLon, -118.15, false},
+      {"037w35", kLon, -37.35, false},
+      {"037e35", kLon, 37.35, false},
+      {"55s45", kLat, -55.45, false},
+      {"55n45", kLat, 55.45, false},
+      // The limits of each axis.
+      {"180E00", kLon, 180.0, false},
+      {"180W00", kLon, -180.0, false},
+      {"90N00", kLat, 90.0, false},
+      {"90S00", kLat, -90.0, false},
+      {"180E01", kLon, std::nullopt, false},
+      {"0370E35", kLon, std::nullopt, false},
+      {"999E99", kLon, std::nullopt, false},
+      {"90S60", kLat, std::nullopt, false},
+      {"91N00", kLat, std::nullopt, false},
+      {"037E60", kLon, std::nullopt, false},
+      // Letters of another axis or of none.
+      {"180E00", kLat, std::nullopt, false},
+      {"55N45", kLon, std::nullopt, false},
+      {"037X35", kLon, std::nullopt, false},
+      // Not a coordinate at all.
+      {"0x7E35", kLon, std::nullopt, false},
+      {"", kLon, std::nullopt, false},
+      {"E5", kLon, std::nullopt, false},
+      {"abcdef", kLon, std::nullopt, false},
+      {"-37E35", kLon, std::nullopt, false},
+      {"-37W35", kLon, std::nullopt, false},
+      {"1e5E00", kLon, std::nullopt, false},
+      {"1000000000000000000000000000000000000000E00", kLon, std::nullopt, false},
+      // Without a hemisphere letter: packed degrees and minutes all the same.
+      {"37.35", kLon, 37.35, true},
+      {"-37.35", kLon, -37.35, true},
+      {"+37.35", kLon, 37.35, true},
+      {"37.58", kLon, 37.58, true},
+      {"37.00", kLon, 37.0, false},
+      {"55.75", kLat, std::nullopt, false},
+      {"37.5", kLon, std::nullopt, false},
+      {"37.583", kLon, std::nullopt, false},
+      {"-91.00", kLat, std::nullopt, false},
   };
-  for (const auto& c : cases) EXPECT_EQ(ParseCoordinate(c.text), c.expected) << c.text;
+  for (const auto& c : cases) {
+    const CoordinateReading reading = ReadCoordinate(c.text, c.axis);
+    EXPECT_EQ(reading.value, c.expected) << c.text;
+    EXPECT_EQ(reading.decimalReadingDiffers, c.decimalReadingDiffers) << c.text;
+  }
 }
 
 // The record's single is the one nearest to the degrees.minutes as written,
 // so the minutes come back unchanged, for every degree and minute.
-TEST(ParseCoordinate, EveryDegreeAndMinuteIsReadExactly) {
-  for (int degrees = 0; degrees <= 180; ++degrees) {
+TEST(ReadCoordinate, EveryDegreeAndMinuteIsReadExactly) {
+  for (int degrees = 0; degrees <= 179; ++degrees) {
     for (int minutes = 0; minutes < 60; ++minutes) {
       char text[16];
       char decimal[16];
       std::snprintf(text, sizeof text, "%03dW%02d", degrees, minutes);
       std::snprintf(decimal, sizeof decimal, "-%d.%02d", degrees, minutes);
-      const auto value = ParseCoordinate(text);
+      const auto value = ReadCoordinate(text, CoordinateAxis::kLongitude).value;
       ASSERT_TRUE(value.has_value()) << text;
       ASSERT_EQ(static_cast<float>(*value), std::strtof(decimal, nullptr)) << text;
     }

@@ -40,7 +40,7 @@ TEST(LineList, ListsTwentyLinesAndCountsTheRest) {
 }
 
 TEST(RunRemarks, OneLinePerKindInTheirOrder) {
-  RunRemarks remarks;
+  RunRemarks remarks(2026);
   EXPECT_TRUE(remarks.empty());
   EXPECT_EQ(Reported(remarks), "");
   LineProblems coordinate;
@@ -52,6 +52,8 @@ TEST(RunRemarks, OneLinePerKindInTheirOrder) {
   remarks.NoteLine(7, dateAndTime);
   remarks.NoteLine(9, coordinate);
   remarks.NoteLine(10, LineProblems{});
+  remarks.NoteLine(12, LineProblems{.unreadableZone = true, .currentYearTaken = true});
+  remarks.NoteLine(13, LineProblems{.packedDecimalCoordinate = true});
   remarks.NoteRun("the rest of the file was not read");
   EXPECT_FALSE(remarks.empty());
   EXPECT_EQ(remarks.Lines(LineRemark::kUnreadableCoordinate).count(), 2u);
@@ -59,6 +61,11 @@ TEST(RunRemarks, OneLinePerKindInTheirOrder) {
             "dat2vlb: 1 line with an unreadable date (no chart): 7\n"
             "dat2vlb: 1 line with an unreadable time (computed for noon): 7\n"
             "dat2vlb: 2 lines with an unreadable coordinate (computed without houses): 4, 9\n"
+            "dat2vlb: 1 line with an unreadable zone (the clock time taken as Universal Time, zone 0): 12\n"
+            "dat2vlb: 1 line with a coordinate without a hemisphere letter, read as degrees and minutes "
+            "(37.58 as 37 deg 58 min, not 37.58 deg): 13\n"
+            "dat2vlb: 1 line with a year that reads as 0, taken as the current year 2026 (the library depends on "
+            "the day of the run): 12\n"
             "dat2vlb: the rest of the file was not read\n");
 }
 

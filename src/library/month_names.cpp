@@ -1,0 +1,67 @@
+#include "library/month_names.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "library/cp866.h"
+
+namespace dat2vlb {
+namespace {
+
+constexpr std::array<std::string_view, 12> kEnglishAbbreviations = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+constexpr std::array<std::string_view, 12> kEnglishNames = {
+    "January", "February", "March",     "April",   "May",      "June",
+    "July",    "August",   "September", "October", "November", "December"};
+
+struct RussianName {
+  std::string_view utf8;
+  int month;
+};
+constexpr std::array<RussianName, 13> kRussianAbbreviations = {{
+    {"янв", 1}, {"фев", 2}, {"мар", 3}, {"апр", 4}, {"мая", 5}, {"май", 5}, {"июн", 6},
+    {"июл", 7}, {"авг", 8}, {"сен", 9}, {"окт", 10}, {"ноя", 11}, {"дек", 12},
+}};
+
+std::string UpperCase(std::string_view cp866) {
+  std::string upper(cp866);
+  for (char& c : upper) c = ToUpperCp866(c);
+  return upper;
+}
+
+struct KnownName {
+  std::string upperCp866;
+  int month;
+};
+
+// Every name in upper case CP866, built once.
+const std::vector<KnownName>& KnownNames() {
+  static const std::vector<KnownName> names = [] {
+    std::vector<KnownName> all;
+    for (int month = 1; month <= 12; ++month) {
+      all.push_back({UpperCase(kEnglishAbbreviations[month - 1]), month});
+      all.push_back({UpperCase(kEnglishNames[month - 1]), month});
+    }
+    for (const RussianName& name : kRussianAbbreviations) all.push_back({UpperCase(Cp866(name.utf8)), name.month});
+    return all;
+  }();
+  return names;
+}
+
+}  // namespace
+
+std::string_view EnglishMonthAbbreviation(int month) {
+  if (month < 1 || month > 12) return {};
+  return kEnglishAbbreviations[static_cast<std::size_t>(month - 1)];
+}
+
+std::optional<int> MonthFromName(std::string_view cp866) {
+  const std::string upper = UpperCase(cp866);
+  for (const KnownName& name : KnownNames()) {
+    if (name.upperCp866 == upper) return name.month;
+  }
+  return std::nullopt;
+}
+
+}  // namespace dat2vlb
