@@ -3,8 +3,9 @@
 //
 // Prints the errors of every body for 1800-2200 and 1700-2300, then the
 // largest longitude and latitude errors per era (eras.h) for the moments the
-// table holds there, and, with the nutation table of the same moments, the
-// error of the nutation in longitude per era.
+// table holds there, the drift of the fitted series per 500 years, and, with
+// the nutation table of the same moments, the error of the nutation in
+// longitude per era.
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -88,6 +89,30 @@ void PrintEras(const std::map<std::size_t, std::map<std::string, BodyStats>>& by
   std::printf("\n");
 }
 
+// How far the series of the Sun, the Moon and Mercury to Mars drift from the
+// reference outside the years they were fitted to (1700-2300): the largest
+// longitude error per 500 years.
+void PrintDrift(const std::map<int, std::map<std::string, Stat>>& byHalfMillennium) {
+  const char* const drifting[] = {"sun", "moon", "mercury", "venus", "mars"};
+  std::printf("\nDrift of the series: largest longitude error (arcseconds) per 500 years\n%-11s", "from year");
+  for (const char* name : drifting) std::printf(" %9s", name);
+  std::printf("\n");
+  for (const auto& [start, stats] : byHalfMillennium) {
+    std::printf("%-11d", start);
+    for (const char* name : drifting) {
+      const auto found = stats.find(name);
+      std::printf(" %9.1f", found == stats.end() ? 0.0 : found->second.max);
+    }
+    std::printf("\n");
+  }
+}
+
+// The first year of the 500 years that hold `jd` (-1500, -1000, ..., 4000).
+int HalfMillenniumOf(double jd) {
+  const double year = (jd - 1721057.5) / 365.2425;
+  return 500 * static_cast<int>(std::floor(year / 500.0));
+}
+
 // The nutation in longitude of the dispatcher against the reference table.
 void MeasureNutation(dat2vlb::BodyState& state, const char* nutationTable) {
   std::map<std::size_t, Stat> byEra;
@@ -114,6 +139,7 @@ int main(int argc, char** argv) {
   state.ephemerisDirectorySetting = argv[2];
   std::map<std::string, BodyStats> spans[2];  // 1800-2200, 1700-2300
   std::map<std::size_t, std::map<std::string, BodyStats>> byEra;
+  std::map<int, std::map<std::string, Stat>> byHalfMillennium;
   dat2vlb::fit::ForEachCsvRow(argv[1], [&](const std::vector<std::string>& c) {
     const double jd = std::stod(c[0]);
     const auto body = kBodies.find(c[1]);
@@ -124,6 +150,9 @@ int main(int argc, char** argv) {
     if (jd >= kJd1800 && jd < kJd2200) into.push_back(&spans[0][c[1]]);
     if (jd >= kJd1700 && jd < kJd2300) into.push_back(&spans[1][c[1]]);
     if (const auto era = dat2vlb::eras::EraOf(jd)) into.push_back(&byEra[*era][c[1]]);
+    if (computed) {
+      byHalfMillennium[HalfMillenniumOf(jd)][c[1]].Add(AngleDiff180(result.Longitude, std::stod(c[2])) * 3600.0, jd);
+    }
     for (BodyStats* s : into) {
       if (!computed) {
         ++s->notComputed;
@@ -139,6 +168,7 @@ int main(int argc, char** argv) {
   if (!spans[0].empty()) PrintSpan("1800-2200", spans[0]);
   if (!spans[1].empty()) PrintSpan("1700-2300", spans[1]);
   PrintEras(byEra);
+  PrintDrift(byHalfMillennium);
   if (argc == 4) MeasureNutation(state, argv[3]);
   return 0;
 }
