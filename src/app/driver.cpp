@@ -204,8 +204,10 @@ int Run::Execute() {
   std::string line;
   while (input.ReadLine(line)) {
     record = ChartRecord{};
-    remarks.NoteLine(++lineNumber, ParseInputLine(line, parseSettings, record));
-    chartNotices.Show(ComputeChart(*charts, record, true, true), lineNumber, record.Name.view());
+    const LineProblems problems = ParseInputLine(line, parseSettings, record);
+    remarks.NoteLine(++lineNumber, problems);
+    const DayMinusOne dayMinusOne = problems.dayNumberMinusOne ? DayMinusOne::kSixteenNovember1858 : DayMinusOne::kNoDate;
+    chartNotices.Show(ComputeChart(*charts, record, true, true, dayMinusOne), lineNumber, record.Name.view());
     switch (AppendRecord(record, library, fileError)) {
       case AppendResult::kWritten:
         ++written;

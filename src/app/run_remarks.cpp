@@ -28,6 +28,7 @@ void RunRemarks::NoteLine(unsigned long lineNumber, const LineProblems& problems
   if (problems.unreadableZone) Note(LineRemark::kUnreadableZone, lineNumber);
   if (problems.packedDecimalCoordinate) Note(LineRemark::kPackedDecimalCoordinate, lineNumber);
   if (problems.currentYearTaken) Note(LineRemark::kCurrentYearTaken, lineNumber);
+  if (problems.dayNumberMinusOne) Note(LineRemark::kDayNumberMinusOne, lineNumber);
 }
 
 // What a kind of remark says of its lines.
@@ -49,6 +50,9 @@ std::string RunRemarks::Text(LineRemark kind) const {
     case LineRemark::kCurrentYearTaken:
       return "a year that reads as 0, taken as the current year " + std::to_string(currentYear_) +
              " (the library depends on the day of the run)";
+    case LineRemark::kDayNumberMinusOne:
+      return "the date 16 November 1858, stored as day -1, which also marks a missing date (readers of the "
+             "library may show the chart without a date)";
   }
   return {};
 }

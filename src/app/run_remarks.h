@@ -40,7 +40,8 @@ enum class LineRemark {
   kUnreadableZone,
   kPackedDecimalCoordinate,
   kCurrentYearTaken,
-  kLast = kCurrentYearTaken,  // keep last: the number of kinds
+  kDayNumberMinusOne,
+  kLast = kDayNumberMinusOne,  // keep last: the number of kinds
 };
 
 class RunRemarks {

@@ -55,11 +55,13 @@ void MarkNotComputed(ChartPoint& p) { p.Longitude = NotComputed; }
 
 class ChartComputation {
  public:
-  ChartComputation(ChartContext& context, ChartRecord& record, bool computeBodies, bool computeHouses)
+  ChartComputation(ChartContext& context, ChartRecord& record, bool computeBodies, bool computeHouses,
+                   DayMinusOne dayMinusOne)
       : ctx_(context),
         record_(record),
         computeBodies_(computeBodies),
         computeHouses_(computeHouses),
+        dayMinusOne_(dayMinusOne),
         pointSet_(context.chart.PointSet) {}
   ChartWarnings Run();
 
@@ -85,6 +87,7 @@ class ChartComputation {
   ChartRecord& record_;
   bool computeBodies_;
   bool computeHouses_;
+  DayMinusOne dayMinusOne_;
   bool midpointMode_ = false;
   // The points of this chart: the run's set, reduced for a heliocentric record.
   std::bitset<256> pointSet_;
@@ -123,7 +126,7 @@ ChartWarnings ChartComputation::Run() {
 // UT and TT of the chart. A record without a date takes the midpoint of its
 // two moments, or its one moment; a record without any moment has no chart.
 bool ChartComputation::DetermineMoment() {
-  if (record_.Day != -1) {
+  if (record_.Day != -1 || dayMinusOne_ == DayMinusOne::kSixteenNovember1858) {
     ut_ = DayNumberFromDayTime(record_.Day, record_.Time);
     tt_ = ut_ + record_.DeltaT / kSecondsPerDay;
     return true;
@@ -367,8 +370,9 @@ void BodySunSource::SunPosition(double mjd, double& longitude, double& latitude)
   latitude = sun.Latitude;
 }
 
-ChartWarnings ComputeChart(ChartContext& context, ChartRecord& record, bool computeBodies, bool computeHouses) {
-  return ChartComputation(context, record, computeBodies, computeHouses).Run();
+ChartWarnings ComputeChart(ChartContext& context, ChartRecord& record, bool computeBodies, bool computeHouses,
+                           DayMinusOne dayMinusOne) {
+  return ChartComputation(context, record, computeBodies, computeHouses, dayMinusOne).Run();
 }
 
 }  // namespace dat2vlb

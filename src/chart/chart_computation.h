@@ -82,8 +82,14 @@ struct ChartWarnings {
   bool chironOutsideKnownEra = false;
 };
 
+// What a record's Day of -1 means. Readers of a library take it as "no
+// date"; the day number of 16 November 1858 is -1 as well, so the converter,
+// which knows the date it read, says when -1 is that date.
+enum class DayMinusOne { kNoDate, kSixteenNovember1858 };
+
 // Fills the point table of `record` (and may rewrite HouseSystem and
 // ChartKind). The converter passes true for both switches.
-ChartWarnings ComputeChart(ChartContext& context, ChartRecord& record, bool computeBodies, bool computeHouses);
+ChartWarnings ComputeChart(ChartContext& context, ChartRecord& record, bool computeBodies, bool computeHouses,
+                           DayMinusOne dayMinusOne = DayMinusOne::kNoDate);
 
 }  // namespace dat2vlb

@@ -64,6 +64,43 @@ TEST(ConverterRun, HelpVersionAndUnknownOptions) {
   }
 }
 
+// The stored record `index` (0-based) of a library image.
+ChartRecord StoredRecord(const std::vector<std::uint8_t>& bytes, std::size_t index) {
+  std::array<std::uint8_t, kRecordSize> record{};
+  std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(58 + index * kRecordSize), kRecordSize, record.begin());
+  return DeserializeRecord(record);
+}
+
+// 16 November 1858 has the day number -1, which also marks a missing date:
+// its chart is computed all the same, and the record keeps -1.
+TEST(ConverterRun, SixteenNovember1858GetsItsChart) {
+  TempDir dir;
+  const std::string anna = kLine;
+  auto withDate = [&](const std::string& date) {
+    std::string line = anna;
+    line.replace(line.find("17 Jan 1956"), 11, date);
+    return line;
+  };
+  dir.Write("charts.dat", withDate("16 Nov 1858") + withDate("17 Nov 1858") + withDate("xx Nov 1858"));
+  const auto run = RunProgram(DAT2VLB_PROGRAM, {"charts"}, dir.path());
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  const auto bytes = ReadBytes(dir.File("charts.vlb"));
+  ASSERT_EQ(bytes.size(), 58u + 3u * kRecordSize);
+  const ChartRecord sixteenth = StoredRecord(bytes, 0);
+  const ChartRecord seventeenth = StoredRecord(bytes, 1);
+  const ChartRecord noDate = StoredRecord(bytes, 2);
+  EXPECT_EQ(sixteenth.Day, -1);
+  EXPECT_EQ(seventeenth.Day, 0);
+  EXPECT_EQ(noDate.Day, -1);
+  // The Sun moves about one degree a day: the day before the 17th.
+  const double sunOn16 = sixteenth.Points[point::kSun].Longitude;
+  const double sunOn17 = seventeenth.Points[point::kSun].Longitude;
+  EXPECT_NEAR(sunOn17 - sunOn16, 1.01, 0.02) << sunOn16 << " " << sunOn17;
+  EXPECT_EQ(noDate.Points[point::kSun].Longitude, NotComputed);
+  EXPECT_NE(run.err.find("1 line with the date 16 November 1858, stored as day -1"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("1 line with an unreadable date (no chart): 3\n"), std::string::npos) << run.err;
+}
+
 TEST(ConverterRun, TwentyFiveLinesGiveTwoDotsAndTwentyFiveRecords) {
   TempDir dir;
   dir.Write("charts.dat", Lines(25));
