@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/command_line.h"
+#include "app/data_remarks.h"
 #include "app/file_names.h"
 #include "app/input_parser.h"
 #include "app/program_settings.h"
@@ -192,6 +193,7 @@ int Run::Execute() {
   // The converter's run policy, kept from its first version.
   charts->chart.heliocentricPolicy = HeliocentricPolicy::kReducesTheRestOfTheRun;
   RunRemarks remarks(env_.currentYear);
+  DataSourceRemarks dataSources(settings->EphemerisDirectory.str());
   ChartNotices chartNotices(notices, env_.screen != nullptr ? NoticeForm::kBoxes : NoticeForm::kLines, remarks);
   charts->bodies.ephemerisDirectorySetting = settings->EphemerisDirectory.str();
 
@@ -207,7 +209,9 @@ int Run::Execute() {
     const LineProblems problems = ParseInputLine(line, parseSettings, record);
     remarks.NoteLine(++lineNumber, problems);
     const DayMinusOne dayMinusOne = problems.dayNumberMinusOne ? DayMinusOne::kSixteenNovember1858 : DayMinusOne::kNoDate;
-    chartNotices.Show(ComputeChart(*charts, record, true, true, dayMinusOne), lineNumber, record.Name.view());
+    const ChartWarnings warnings = ComputeChart(*charts, record, true, true, dayMinusOne);
+    chartNotices.Show(warnings, lineNumber, record.Name.view());
+    dataSources.Note(lineNumber, warnings);
     switch (AppendRecord(record, library, fileError)) {
       case AppendResult::kWritten:
         ++written;
@@ -230,6 +234,7 @@ int Run::Execute() {
 
   if (!console_.Print("\n\n--> " + std::to_string(written) + " records converted.\n")) return ConsoleFailure();
   ReportUnwritten(unwritten);
+  for (std::string& remark : dataSources.Remarks()) remarks.NoteRun(std::move(remark));
   console_.StartErrorLine();
   remarks.Report(env_.err);
   return 0;

@@ -395,6 +395,29 @@ TEST(ConverterFaults, TwoHundredThousandLinesNeedNoMoreMemoryThanTwoThousand) {
 // ---------------------------------------------------------------------------
 // Ephemeris and configuration files
 
+// Standard error without the places named in the remark on the built-in
+// theories ("looked for in the current directory and in "..."), which differ
+// between the runs compared.
+std::string WithoutSearchPlaces(const std::string& err) {
+  const std::string marker = "looked for in ";
+  std::string text = err;
+  for (std::size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + 1)) {
+    const std::size_t end = text.find("):", at);
+    if (end == std::string::npos) break;
+    text.replace(at + marker.size(), end - at - marker.size(), "...");
+  }
+  return text;
+}
+
+// The remark after a run whose sample charts all took their files' bodies
+// from the built-in theories, looked for in `folder`.
+std::string TheoryRemark(const fs::path& folder) {
+  return "dat2vlb: 20 lines with bodies from a built-in theory, as no ephemeris file answered (Jupiter in 20, "
+         "Saturn in 20, Uranus in 20, Neptune in 20, Pluto in 20, Chiron in 20, Ceres in 20, Pallas in 20, Juno in "
+         "20, Vesta in 20; looked for in the current directory and in \"" +
+         folder.string() + "/\"): 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20\n";
+}
+
 // The charts of the sample without any ephemeris files (the built-in
 // theories), and with the shipped ones.
 struct ReferenceCharts {
@@ -411,13 +434,19 @@ ReferenceCharts References(const TempDir& dir) {
   EXPECT_EQ(references.theories.library.size(), kHeader + 20 * kRecordSize);
   // The files make a difference, so that a run that ignores them shows.
   EXPECT_NE(references.theories.library, references.files.library);
+  // The remarks say where the program looked; with the files nothing is said.
+  const std::string& err = references.theories.run.err;
+  EXPECT_GE(err.size(), TheoryRemark(dir.path() / "no-files").size());
+  EXPECT_EQ(err.substr(err.size() - std::min(err.size(), TheoryRemark(dir.path() / "no-files").size())),
+            TheoryRemark(dir.path() / "no-files"));
+  EXPECT_EQ(references.files.run.err.find("built-in theory"), std::string::npos) << references.files.run.err;
   return references;
 }
 
 // Ephemeris files that are cut short, of the wrong size, replaced by a folder
-// or unreadable are passed over without a word: the bodies come from the
-// built-in theories, exactly as without any files, and they are where the
-// files put them within the theories' accuracy.
+// or unreadable are passed over: the bodies come from the built-in theories,
+// exactly as without any files (and the remarks after the run say so), and
+// they are where the files put them within the theories' accuracy.
 TEST(ConverterFaults, DamagedEphemerisFilesFallBackToTheBuiltInTheories) {
   TempDir dir;
   const ReferenceCharts references = References(dir);
@@ -432,7 +461,9 @@ TEST(ConverterFaults, DamagedEphemerisFilesFallBackToTheBuiltInTheories) {
   damaged.Configure(folder.string() + "\n");
   const Conversion run = Convert(dir, "damaged-run", damaged.program(), SampleLines());
   EXPECT_EQ(run.run.exitCode, 0);
-  EXPECT_EQ(run.run.err, references.theories.run.err);  // the sample's own notices, nothing more
+  // The sample's own notices and the remark on the theories, nothing more.
+  EXPECT_EQ(WithoutSearchPlaces(run.run.err), WithoutSearchPlaces(references.theories.run.err));
+  EXPECT_NE(run.run.err.find(TheoryRemark(folder)), std::string::npos) << run.run.err;
   EXPECT_EQ(run.library, references.theories.library);
 
   // Where the damaged files would have answered (the charts of 1858 to 2132),
@@ -479,7 +510,7 @@ TEST(ConverterFaults, UnreadableEphemerisFilesFallBackToTheBuiltInTheories) {
   OpenToEveryone(dir.path() / "unreadable-run", true);
   const Conversion run = Convert(dir, "unreadable-run", unreadable.program(), SampleLines(), *prefix);
   EXPECT_EQ(run.run.exitCode, 0);
-  EXPECT_EQ(run.run.err, references.theories.run.err);
+  EXPECT_EQ(WithoutSearchPlaces(run.run.err), WithoutSearchPlaces(references.theories.run.err));
   EXPECT_EQ(run.library, references.theories.library);
 }
 
@@ -520,7 +551,7 @@ TEST(ConverterFaults, OddConfigurationFiles) {
     EXPECT_EQ(run.run.exitCode, 0) << run.run.err;
     EXPECT_EQ(run.library, c.expected.library);
     if (c.remark.empty()) {
-      EXPECT_EQ(run.run.err, c.expected.run.err);
+      EXPECT_EQ(WithoutSearchPlaces(run.run.err), WithoutSearchPlaces(c.expected.run.err));
     } else {
       EXPECT_NE(run.run.err.find(c.remark), std::string::npos) << run.run.err;
     }
