@@ -87,7 +87,13 @@ double HousePositionOf(std::span<const ChartPoint, 12> cusps, double longitude) 
       if (c > x) x += 360.0;
       n += 360.0;
     }
-    if (c <= x && x < n) return (i + 1) + (x - c) / (n - c);
+    if (c <= x && x < n) {
+      // Within an ulp of the next cusp the fraction rounds to a whole house;
+      // past cusp 12 that is the first cusp again (at the equator the East
+      // Point falls there, on the Ascendant).
+      const double position = (i + 1) + (x - c) / (n - c);
+      return position >= 13.0 ? 1.0 : position;
+    }
   }
   return NotComputed;
 }

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "app/input_parser.h"
 #include "chart/chart_computation.h"
@@ -43,6 +44,29 @@ TEST(FuzzFindings, AHousePositionOf13IsStoredAsTheFirstCusp) {
     EXPECT_TRUE(house == 0.0 || house == NotComputed || (house >= 1.0 && house < 13.0)) << i << ": " << house;
   }
   EXPECT_EQ(stored.Points[point::kZeroPoint].HousePosition, 1.0);
+}
+
+
+// At the equator the East Point is the Ascendant; computed a hair below the
+// first cusp, its fraction of house 12 came out as exactly 1 in double
+// arithmetic, and house 13 was stored. The sweep covers a day of charts there.
+TEST(FuzzFindings, APointOnTheFirstCuspAtTheEquatorIsInHouseOne) {
+  const std::string found =
+      "`\"Company Founi,\"1 Jan 2000\",0,0,\"UT\",\"+\xd0\x01+nna\",\"18 Jan 18562,573,e\",\"2000E00\",00N00\"";
+  std::vector<ChartRecord> charts{StoredChart(found, 2000.0f)};
+  for (int hour = 1; hour <= 12; ++hour) {
+    for (const char* half : {"am", "pm"}) {
+      charts.push_back(StoredChart("\"Equator\",\"1 Jan 2000\",0,0,\"UT\",\"00:00\",\"" + std::to_string(hour) +
+                                   ":17 " + half + "\",\"Quito\",\"078W30\",\"00N00\""));
+    }
+  }
+  for (const ChartRecord& stored : charts) {
+    for (std::size_t i = 0; i < kPointCount; ++i) {
+      const double house = stored.Points[i].HousePosition;
+      EXPECT_TRUE(house == 0.0 || house == NotComputed || (house >= 1.0 && house < 13.0)) << i << ": " << house;
+    }
+  }
+  EXPECT_EQ(charts.front().Points[point::kEastPoint].HousePosition, 1.0);
 }
 
 }  // namespace
