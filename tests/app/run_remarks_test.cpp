@@ -7,16 +7,15 @@
 #include <cstdio>
 
 #include "app/input_parser.h"
+#include "support/captured_stream.h"
 
 namespace dat2vlb {
 namespace {
 
 std::string Reported(const RunRemarks& remarks) {
-  char buffer[4096] = {};
-  std::FILE* file = fmemopen(buffer, sizeof buffer - 1, "w");
-  remarks.Report(file);
-  std::fclose(file);
-  return buffer;
+  testing::CapturedStream file;
+  remarks.Report(file.get());
+  return file.Text();
 }
 
 TEST(LineList, ListsTwentyLinesAndCountsTheRest) {

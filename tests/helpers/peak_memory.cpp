@@ -13,28 +13,7 @@
 #include <cstdio>
 #include <string>
 
-namespace {
-
-// The command line of the program: its arguments as this process received
-// them (in UTF-16), each quoted for the C runtime's parser.
-std::wstring Quote(const std::wstring& argument) {
-  if (!argument.empty() && argument.find_first_of(L" \t\"") == std::wstring::npos) return argument;
-  std::wstring quoted = L"\"";
-  std::size_t backslashes = 0;
-  for (wchar_t c : argument) {
-    if (c == L'\\') {
-      ++backslashes;
-      continue;
-    }
-    quoted.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
-    backslashes = 0;
-    quoted.push_back(c);
-  }
-  quoted.append(2 * backslashes, L'\\');
-  return quoted + L"\"";
-}
-
-}  // namespace
+#include "support/run_program.h"
 
 int wmain(int argc, wchar_t** argv) {
   if (argc < 3) {
@@ -42,7 +21,7 @@ int wmain(int argc, wchar_t** argv) {
     return 2;
   }
   std::wstring commandLine;
-  for (int i = 2; i < argc; ++i) commandLine += (i > 2 ? L" " : L"") + Quote(argv[i]);
+  for (int i = 2; i < argc; ++i) commandLine += (i > 2 ? L" " : L"") + dat2vlb::testing::QuoteWindowsArgument(argv[i]);
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
