@@ -554,6 +554,8 @@ LineProblems ParseInputLine(std::string_view line, const ParseSettings& settings
   record.Time = universalTime;
   record.Name = fields[field::kName];
   record.Place = fields[field::kPlace];
+  problems.nameCut = fields[field::kName].size() > record.Name.kMaxLength;
+  problems.placeCut = fields[field::kPlace].size() > record.Place.kMaxLength;
   record.Longitude = static_cast<float>(longitude.value.value_or(0.0));
   record.Latitude = static_cast<float>(latitude.value.value_or(0.0));
 

@@ -144,6 +144,8 @@ struct LineProblems {
   bool unreadableZone = false;        // the clock time was taken as Universal Time, zone 0
   bool currentYearTaken = false;      // the year read as 0 and became the current year
   bool dayNumberMinusOne = false;     // 16 November 1858: Day -1, the chart computed from the date
+  bool nameCut = false;               // the name was longer than its field and was cut
+  bool placeCut = false;              // the place was longer than its field and was cut
 
   bool operator==(const LineProblems&) const = default;
 };

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/input_parser.h"
+#include "library/chart_record.h"
 
 namespace dat2vlb {
 
@@ -29,6 +30,8 @@ void RunRemarks::NoteLine(unsigned long lineNumber, const LineProblems& problems
   if (problems.packedDecimalCoordinate) Note(LineRemark::kPackedDecimalCoordinate, lineNumber);
   if (problems.currentYearTaken) Note(LineRemark::kCurrentYearTaken, lineNumber);
   if (problems.dayNumberMinusOne) Note(LineRemark::kDayNumberMinusOne, lineNumber);
+  if (problems.nameCut) Note(LineRemark::kNameCut, lineNumber);
+  if (problems.placeCut) Note(LineRemark::kPlaceCut, lineNumber);
 }
 
 // What a kind of remark says of its lines.
@@ -53,6 +56,12 @@ std::string RunRemarks::Text(LineRemark kind) const {
     case LineRemark::kDayNumberMinusOne:
       return "the date 16 November 1858, stored as day -1, which also marks a missing date (readers of the "
              "library may show the chart without a date)";
+    case LineRemark::kNameCut:
+      return "a name longer than " + std::to_string(decltype(ChartRecord::Name)::kMaxLength) +
+             " characters, cut to that length";
+    case LineRemark::kPlaceCut:
+      return "a place longer than " + std::to_string(decltype(ChartRecord::Place)::kMaxLength) +
+             " characters, cut to that length";
   }
   return {};
 }

@@ -41,7 +41,9 @@ enum class LineRemark {
   kPackedDecimalCoordinate,
   kCurrentYearTaken,
   kDayNumberMinusOne,
-  kLast = kDayNumberMinusOne,  // keep last: the number of kinds
+  kNameCut,
+  kPlaceCut,
+  kLast = kPlaceCut,  // keep last: the number of kinds
 };
 
 class RunRemarks {

@@ -133,7 +133,12 @@ std::vector<LineCase> LineCases() {
       {"zone beyond 14 hours", AnnaWith(6, "+25:00"), plain, "Anna", 35489, 37800, 37.35f, 55.45f, "Moscow", 0.0, 1,
        kBadZone},
       {"long name and place are cut", AnnaWith({{1, std::string(50, 'N')}, {8, std::string(20, 'P')}}), plain,
+       std::string(40, 'N'), 35489, 27000, 37.35f, 55.45f, std::string(15, 'P'), 3.0, 1,
+       LineProblems{.nameCut = true, .placeCut = true}},
+      {"name and place that just fit", AnnaWith({{1, std::string(40, 'N')}, {8, std::string(15, 'P')}}), plain,
        std::string(40, 'N'), 35489, 27000, 37.35f, 55.45f, std::string(15, 'P'), 3.0, 1, kNone},
+      {"a place one character too long", AnnaWith(8, std::string(16, 'P')), plain, "Anna", 35489, 27000, 37.35f,
+       55.45f, std::string(15, 'P'), 3.0, 1, LineProblems{.placeCut = true}},
   };
 }
 

@@ -68,5 +68,15 @@ TEST(RunRemarks, OneLinePerKindInTheirOrder) {
             "dat2vlb: the rest of the file was not read\n");
 }
 
+TEST(RunRemarks, NamesAndPlacesCutToTheirFieldAreNamedLikeTheOtherLines) {
+  RunRemarks remarks;
+  for (unsigned long line = 1; line <= 23; ++line) remarks.NoteLine(line, LineProblems{.nameCut = true});
+  remarks.NoteLine(30, LineProblems{.nameCut = true, .placeCut = true});
+  EXPECT_EQ(Reported(remarks),
+            "dat2vlb: 24 lines with a name longer than 40 characters, cut to that length: 1, 2, 3, 4, 5, 6, 7, 8, 9, "
+            "10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20 and 4 more\n"
+            "dat2vlb: 1 line with a place longer than 15 characters, cut to that length: 30\n");
+}
+
 }  // namespace
 }  // namespace dat2vlb
