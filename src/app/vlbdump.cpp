@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 
 #include "app/vlbdump_csv.h"
@@ -41,7 +42,8 @@ constexpr std::string_view kUsage =
     "\n"
     "Exit codes: 0 the library was read; 1 the file is damaged (what could be read\n"
     "is shown, the damage is reported on stderr); 2 wrong command line; 3 the file\n"
-    "cannot be read; 4 a selected record or name is not in the library.\n";
+    "cannot be read; 4 a selected record or name is not in the library; 5 the\n"
+    "memory ran out.\n";
 
 enum class OutputForm { kText, kJson, kCsv };
 
@@ -129,49 +131,80 @@ std::string LibraryPath(const std::string& name) {
   return name;
 }
 
+// The records asked for, as ranges in the order of the file that do not
+// overlap and lie within the library, and what was asked for beyond it.
 struct Selection {
-  std::vector<std::size_t> Indices;      // counted from 0, in the order of the file
-  std::vector<std::string> Missing;       // UTF-8 texts of what was asked for but is not there
+  std::vector<RecordRange> Ranges;
+  std::vector<std::string> Missing;  // UTF-8 texts of what was asked for but is not there
 };
 
-Selection Select(const Options& options, const LibraryContents& contents, ConsoleEncoding console) {
+Selection SelectRanges(const std::vector<RecordRange>& asked, std::size_t count) {
   Selection selection;
-  const std::size_t count = contents.Records.size();
-  std::vector<bool> wanted(count, options.Records.empty());
-  for (const RecordRange& range : options.Records) {
+  if (asked.empty()) {
+    if (count > 0) selection.Ranges.push_back({1, count});
+    return selection;
+  }
+  std::vector<RecordRange> within;
+  for (const RecordRange& range : asked) {
     const std::size_t last = range.Last == RecordRange::kOpenEnd ? std::max(range.First, count) : range.Last;
-    for (std::size_t n = range.First; n <= std::min(last, count); ++n) wanted[n - 1] = true;
+    if (range.First <= count) within.push_back({range.First, std::min(last, count)});
     if (last > count) {
       const std::size_t from = std::max(range.First, count + 1);
-      std::string asked = from == last ? "record " + std::to_string(from)
-                                       : "records " + std::to_string(from) + "-" + std::to_string(last);
-      selection.Missing.push_back(asked + ": the library holds " + std::to_string(count) + " chart" +
+      std::string what = from == last ? "record " + std::to_string(from)
+                                      : "records " + std::to_string(from) + "-" + std::to_string(last);
+      selection.Missing.push_back(what + ": the library holds " + std::to_string(count) + " chart" +
                                   (count == 1 ? "" : "s"));
     }
   }
-
-  std::vector<NamePattern> patterns;
-  for (const std::string& name : options.Names) patterns.emplace_back(name, console);
-  std::vector<bool> patternFound(patterns.size(), false);
-  for (std::size_t i = 0; i < count; ++i) {
-    if (!wanted[i]) continue;
-    bool matches = patterns.empty();
-    for (std::size_t p = 0; p < patterns.size(); ++p) {
-      if (patterns[p].Matches(contents.Records[i].Name.view())) {
-        matches = true;
-        patternFound[p] = true;
-      }
+  std::sort(within.begin(), within.end(), [](const RecordRange& a, const RecordRange& b) { return a.First < b.First; });
+  for (const RecordRange& range : within) {
+    if (!selection.Ranges.empty() && range.First <= selection.Ranges.back().Last + 1) {
+      selection.Ranges.back().Last = std::max(selection.Ranges.back().Last, range.Last);
+    } else {
+      selection.Ranges.push_back(range);
     }
-    if (matches) selection.Indices.push_back(i);
-  }
-  for (std::size_t p = 0; p < patterns.size(); ++p) {
-    if (patternFound[p]) continue;
-    const std::string& name = options.Names[p];
-    const std::string shown = console == ConsoleEncoding::kUtf8 ? name : Utf8FromCp866(name);
-    selection.Missing.push_back("no chart" + std::string(options.Records.empty() ? "" : " of those selected") +
-                                " has a name containing \"" + shown + "\"");
   }
   return selection;
+}
+
+// The name patterns of the command line and which of them matched a chart.
+struct NameFilter {
+  std::vector<NamePattern> Patterns;
+  std::vector<bool> Found;
+
+  bool Accepts(std::string_view cp866Name) {
+    bool matches = Patterns.empty();
+    for (std::size_t p = 0; p < Patterns.size(); ++p) {
+      if (Patterns[p].Matches(cp866Name)) {
+        matches = true;
+        Found[p] = true;
+      }
+    }
+    return matches;
+  }
+};
+
+using RecordVisitor = std::function<void(std::size_t number, const LibraryReader::StoredRecord& stored)>;
+using DamageReport = std::function<void(const LibraryDamage& damage)>;
+
+// Reads the selected records one at a time, in the order of the file, and
+// hands each whose name passes the filter to `visit`; overlong strings and a
+// record that cannot be read go to `report` (reading stops there).
+void VisitSelected(LibraryReader& reader, const Selection& selection, NameFilter& filter,
+                   const RecordVisitor& visit, const DamageReport& report) {
+  for (const RecordRange& range : selection.Ranges) {
+    for (std::size_t number = range.First; number <= range.Last; ++number) {
+      const auto stored = reader.ReadRecord(number);
+      if (!stored) {
+        report({LibraryProblem::kUnreadable, number, {"reading failed"}, 0});
+        return;
+      }
+      if (!stored->OverlongFields.empty()) {
+        report({LibraryProblem::kOverlongString, number, stored->OverlongFields, 0});
+      }
+      if (filter.Accepts(stored->Record.Name.view())) visit(number, *stored);
+    }
+  }
 }
 
 // UTF-8 text in the console's encoding.
@@ -179,51 +212,78 @@ std::string ForTerminal(const std::string& utf8, ConsoleEncoding console) {
   return console == ConsoleEncoding::kUtf8 ? utf8 : Cp866FromUtf8(utf8);
 }
 
-std::vector<std::string> OverlongFieldsOf(const LibraryContents& contents, std::size_t number) {
-  for (const LibraryDamage& damage : contents.Damage) {
-    if (damage.Problem == LibraryProblem::kOverlongString && damage.Record == number) return damage.Fields;
-  }
-  return {};
-}
-
-std::string LibraryText(const std::string& path, const LibraryContents& contents) {
+std::string LibraryText(const std::string& path, const LibrarySummary& summary, std::size_t count) {
   std::string passwords;
-  for (std::size_t i = 0; i < contents.Header.Passwords.size(); ++i) {
-    if (contents.Header.Passwords[i].empty()) continue;
+  for (std::size_t i = 0; i < summary.Header.Passwords.size(); ++i) {
+    if (summary.Header.Passwords[i].empty()) continue;
     passwords += (passwords.empty() ? "" : ", ") + std::to_string(i + 1);
   }
-  const std::string title = Utf8FromCp866(contents.Header.Title.view());
-  return "File        " + path + " (" + std::to_string(contents.FileSize) + " bytes)\n" +
+  const std::string title = Utf8FromCp866(summary.Header.Title.view());
+  return "File        " + path + " (" + std::to_string(summary.FileSize) + " bytes)\n" +
          "Title       " + (title.empty() ? "none" : title) + "\n" +
-         "Charts      " + std::to_string(contents.Records.size()) + "\n" +
+         "Charts      " + std::to_string(count) + "\n" +
          "Passwords   " + (passwords.empty() ? "none" : passwords + " set") + "\n";
 }
 
-void WriteOutput(const Options& options, const std::string& path, const LibraryContents& contents,
-                 const Selection& selection, std::ostream& out, ConsoleEncoding console) {
+// Writes the selected records in the chosen form; damage found on the way is
+// handed to `report`.
+void WriteOutput(const Options& options, const std::string& path, LibraryReader& reader, const Selection& selection,
+                 NameFilter& filter, std::ostream& out, ConsoleEncoding console, const DamageReport& report) {
+  const LibrarySummary& summary = reader.Summary();
+  const auto reportPartialRecord = [&reader](const DamageReport& to) {
+    if (reader.PartialRecordDamage()) to(*reader.PartialRecordDamage());
+  };
   switch (options.Form) {
     case OutputForm::kJson: {
-      out << LibraryJsonHead(path, contents);
-      for (std::size_t k = 0; k < selection.Indices.size(); ++k) {
-        const std::size_t i = selection.Indices[k];
-        out << RecordJson(contents.Records[i], i + 1, OverlongFieldsOf(contents, i + 1))
-            << (k + 1 < selection.Indices.size() ? ",\n" : "\n");
-      }
-      out << kLibraryJsonTail;
+      // The damage comes first in the document: a first pass reads the
+      // selected records for it, a second writes them.
+      out << LibraryJsonOpening(path, summary, reader.RecordCount());
+      bool firstDamage = true;
+      const DamageReport inDocument = [&](const LibraryDamage& damage) {
+        out << (firstDamage ? "" : ",") << DamageJson(damage, summary);
+        firstDamage = false;
+      };
+      for (const LibraryDamage& damage : reader.HeadDamage()) inDocument(damage);
+      const DamageReport inBoth = [&](const LibraryDamage& damage) {
+        inDocument(damage);
+        report(damage);
+      };
+      VisitSelected(reader, selection, filter, [](std::size_t, const LibraryReader::StoredRecord&) {}, inBoth);
+      reportPartialRecord(inBoth);
+      out << kLibraryJsonRecordsOpening;
+      bool firstRecord = true;
+      VisitSelected(
+          reader, selection, filter,
+          [&](std::size_t number, const LibraryReader::StoredRecord& stored) {
+            out << (firstRecord ? "" : ",\n") << RecordJson(stored.Record, number, stored.OverlongFields);
+            firstRecord = false;
+          },
+          [](const LibraryDamage&) {});
+      out << (firstRecord ? "" : "\n") << kLibraryJsonTail;
       break;
     }
     case OutputForm::kCsv:
       out << CsvHeader();
-      for (std::size_t i : selection.Indices) out << RecordCsv(contents.Records[i], i + 1);
+      VisitSelected(
+          reader, selection, filter,
+          [&](std::size_t number, const LibraryReader::StoredRecord& stored) {
+            out << RecordCsv(stored.Record, number);
+          },
+          report);
+      reportPartialRecord(report);
       break;
     case OutputForm::kText: {
       TextOptions text = options.Text;
       text.Signs = console == ConsoleEncoding::kUtf8 && !options.NoGlyphs ? SignStyle::kGlyph
                                                                            : SignStyle::kAbbreviation;
-      out << ForTerminal(LibraryText(path, contents), console);
-      for (std::size_t i : selection.Indices) {
-        out << "\n" << ForTerminal(ChartText(contents.Records[i], i + 1, contents.Records.size(), text), console);
-      }
+      out << ForTerminal(LibraryText(path, summary, reader.RecordCount()), console);
+      VisitSelected(
+          reader, selection, filter,
+          [&](std::size_t number, const LibraryReader::StoredRecord& stored) {
+            out << "\n" << ForTerminal(ChartText(stored.Record, number, reader.RecordCount(), text), console);
+          },
+          report);
+      reportPartialRecord(report);
       break;
     }
   }
@@ -279,8 +339,8 @@ bool NamePattern::Matches(std::string_view cp866Name) const {
                      [&name](const std::string& candidate) { return name.find(candidate) != std::string::npos; });
 }
 
-int RunVlbdump(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
-               ConsoleEncoding console) {
+static int RunVlbdumpOrThrow(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
+                             ConsoleEncoding console) {
   Options options;
   const std::string error = ParseCommandLine(arguments, options);
   if (options.Encoding) console = *options.Encoding;
@@ -297,20 +357,44 @@ int RunVlbdump(const std::vector<std::string>& arguments, std::ostream& out, std
   // File names are shown as the user typed them.
   const std::string path = LibraryPath(options.File);
   const std::string shownPath = console == ConsoleEncoding::kUtf8 ? path : Utf8FromCp866(path);
-  const LibraryContents contents = ReadLibrary(path);
-  for (const LibraryDamage& damage : contents.Damage) {
-    err << ForTerminal("vlbdump: " + shownPath + ": " + DamageText(damage, contents), console) << "\n";
-  }
-  if (!contents.Readable) return kVlbdumpUnreadable;
+  LibraryReader reader = LibraryReader::OpenFile(path);
+  bool damaged = false;
+  const DamageReport report = [&](const LibraryDamage& damage) {
+    err << ForTerminal("vlbdump: " + shownPath + ": " + DamageText(damage, reader.Summary()), console) << "\n";
+    damaged = true;
+  };
+  for (const LibraryDamage& damage : reader.HeadDamage()) report(damage);
+  if (!reader.Readable()) return kVlbdumpUnreadable;
 
-  const Selection selection = Select(options, contents, console);
-  WriteOutput(options, shownPath, contents, selection, out, console);
-  for (const std::string& missing : selection.Missing) {
-    err << ForTerminal("vlbdump: " + missing, console) << "\n";
+  const Selection selection = SelectRanges(options.Records, reader.RecordCount());
+  NameFilter filter;
+  for (const std::string& name : options.Names) filter.Patterns.emplace_back(name, console);
+  filter.Found.assign(filter.Patterns.size(), false);
+  WriteOutput(options, shownPath, reader, selection, filter, out, console, report);
+
+  std::vector<std::string> missing = selection.Missing;
+  for (std::size_t p = 0; p < filter.Patterns.size(); ++p) {
+    if (filter.Found[p]) continue;
+    const std::string& name = options.Names[p];
+    const std::string shown = console == ConsoleEncoding::kUtf8 ? name : Utf8FromCp866(name);
+    missing.push_back("no chart" + std::string(options.Records.empty() ? "" : " of those selected") +
+                      " has a name containing \"" + shown + "\"");
   }
-  if (contents.Damaged()) return kVlbdumpDamaged;
-  if (!selection.Missing.empty()) return kVlbdumpNotFound;
+  for (const std::string& text : missing) err << ForTerminal("vlbdump: " + text, console) << "\n";
+  if (damaged) return kVlbdumpDamaged;
+  if (!missing.empty()) return kVlbdumpNotFound;
   return kVlbdumpOk;
+}
+
+int RunVlbdump(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
+               ConsoleEncoding console) {
+  try {
+    return RunVlbdumpOrThrow(arguments, out, err, console);
+  } catch (const std::bad_alloc&) {
+    out.flush();
+    err << "vlbdump: out of memory\n";
+    return kVlbdumpOutOfMemory;
+  }
 }
 
 int RunVlbdump(int argc, char** argv) {

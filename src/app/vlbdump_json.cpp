@@ -60,21 +60,28 @@ std::string RecordJson(const ChartRecord& record, std::size_t number, const std:
   return out + "]}";
 }
 
+std::string LibraryJsonOpening(const std::string& path, const LibrarySummary& summary, std::size_t recordCount) {
+  std::string out = "{\"File\":" + JsonString(path) + ",\"FileSize\":" + std::to_string(summary.FileSize) +
+                    ",\"Signature\":" + JsonString(Utf8FromCp866(summary.Header.Signature)) +
+                    ",\"Title\":" + JsonString(Utf8FromCp866(summary.Header.Title.view())) + ",\"Passwords\":[";
+  for (std::size_t i = 0; i < summary.Header.Passwords.size(); ++i) {
+    out += (i ? "," : "") + JsonString(Utf8FromCp866(summary.Header.Passwords[i].view()));
+  }
+  return out + "],\"RecordCount\":" + std::to_string(recordCount) + ",\"Damage\":[";
+}
+
+std::string DamageJson(const LibraryDamage& damage, const LibrarySummary& summary) {
+  return "{\"Problem\":" + JsonString(ProblemKey(damage.Problem)) + ",\"Record\":" + std::to_string(damage.Record) +
+         ",\"Bytes\":" + std::to_string(damage.Bytes) + ",\"Message\":" + JsonString(DamageText(damage, summary)) +
+         "}";
+}
+
 std::string LibraryJsonHead(const std::string& path, const LibraryContents& contents) {
-  std::string out = "{\"File\":" + JsonString(path) + ",\"FileSize\":" + std::to_string(contents.FileSize) +
-                    ",\"Signature\":" + JsonString(Utf8FromCp866(contents.Header.Signature)) +
-                    ",\"Title\":" + JsonString(Utf8FromCp866(contents.Header.Title.view())) + ",\"Passwords\":[";
-  for (std::size_t i = 0; i < contents.Header.Passwords.size(); ++i) {
-    out += (i ? "," : "") + JsonString(Utf8FromCp866(contents.Header.Passwords[i].view()));
-  }
-  out += "],\"RecordCount\":" + std::to_string(contents.Records.size()) + ",\"Damage\":[";
+  std::string out = LibraryJsonOpening(path, contents, contents.Records.size());
   for (std::size_t i = 0; i < contents.Damage.size(); ++i) {
-    const LibraryDamage& d = contents.Damage[i];
-    out += (i ? "," : "");
-    out += "{\"Problem\":" + JsonString(ProblemKey(d.Problem)) + ",\"Record\":" + std::to_string(d.Record) +
-           ",\"Bytes\":" + std::to_string(d.Bytes) + ",\"Message\":" + JsonString(DamageText(d, contents)) + "}";
+    out += (i ? "," : "") + DamageJson(contents.Damage[i], contents);
   }
-  return out + "],\"Records\":[\n";
+  return out + std::string(kLibraryJsonRecordsOpening);
 }
 
 }  // namespace dat2vlb

@@ -15,9 +15,16 @@ namespace dat2vlb {
 // One record as one object on one line; `damage` names its overlong fields.
 std::string RecordJson(const ChartRecord& record, std::size_t number, const std::vector<std::string>& damage);
 
-// The document around the records: the head up to the opening of the
-// records' array, and what closes it.
-std::string LibraryJsonHead(const std::string& path, const LibraryContents& contents);
+// The document around the records, written as the library is read: the
+// opening up to the array of damage reports, the reports separated by
+// commas, the text between them and the records, the records separated by
+// ",\n" and the tail.
+std::string LibraryJsonOpening(const std::string& path, const LibrarySummary& summary, std::size_t recordCount);
+std::string DamageJson(const LibraryDamage& damage, const LibrarySummary& summary);
+inline constexpr std::string_view kLibraryJsonRecordsOpening = "],\"Records\":[\n";
 inline constexpr std::string_view kLibraryJsonTail = "]}\n";
+
+// All of the document before the records of a library held in memory.
+std::string LibraryJsonHead(const std::string& path, const LibraryContents& contents);
 
 }  // namespace dat2vlb

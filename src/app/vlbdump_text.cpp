@@ -283,9 +283,13 @@ std::string ChartText(const ChartRecord& record, std::size_t number, std::size_t
   return text;
 }
 
-std::string DamageText(const LibraryDamage& damage, const LibraryContents& contents) {
+std::string DamageText(const LibraryDamage& damage, const LibrarySummary& contents) {
   switch (damage.Problem) {
     case LibraryProblem::kUnreadable:
+      if (damage.Record != 0) {
+        return "record " + std::to_string(damage.Record) + " cannot be read: " +
+               (damage.Fields.empty() ? std::string("unknown reason") : damage.Fields.front());
+      }
       return "cannot be read: " + (damage.Fields.empty() ? std::string("unknown reason") : damage.Fields.front());
     case LibraryProblem::kShortHeader:
       return "the file is " + std::to_string(damage.Bytes) +

@@ -22,6 +22,6 @@ std::string ChartText(const ChartRecord& record, std::size_t number, std::size_t
                       const TextOptions& options);
 
 // A damage report of the reader as one line of text (no line end).
-std::string DamageText(const LibraryDamage& damage, const LibraryContents& contents);
+std::string DamageText(const LibraryDamage& damage, const LibrarySummary& contents);
 
 }  // namespace dat2vlb

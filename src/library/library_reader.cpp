@@ -4,7 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <utility>
 #include <string_view>
 #include <system_error>
 
@@ -70,6 +70,53 @@ std::optional<CountedString<40>> NameOfPartialRecord(std::span<const std::uint8_
   return withZeros;
 }
 
+// The bytes of a library in memory.
+class MemorySource final : public LibrarySource {
+ public:
+  explicit MemorySource(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+  std::uintmax_t Size() const override { return bytes_.size(); }
+  bool Read(std::uintmax_t offset, std::span<std::uint8_t> buffer) override {
+    if (offset > bytes_.size() || buffer.size() > bytes_.size() - offset) return false;
+    std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(offset), buffer.size(), buffer.begin());
+    return true;
+  }
+
+ private:
+  std::span<const std::uint8_t> bytes_;
+};
+
+// The bytes of a library file, read where they are asked for.
+class FileSource final : public LibrarySource {
+ public:
+  FileSource(std::ifstream file, std::uintmax_t size) : file_(std::move(file)), size_(size) {}
+  std::uintmax_t Size() const override { return size_; }
+  bool Read(std::uintmax_t offset, std::span<std::uint8_t> buffer) override {
+    // Records read one after the other need no seek, which would drop the
+    // stream's buffer.
+    if (offset != position_) {
+      file_.clear();
+      file_.seekg(static_cast<std::streamoff>(offset));
+    }
+    file_.read(reinterpret_cast<char*>(buffer.data()), static_cast<std::streamsize>(buffer.size()));
+    const bool whole = static_cast<std::size_t>(file_.gcount()) == buffer.size();
+    position_ = whole && !file_.bad() ? offset + buffer.size() : kUnknownPosition;
+    return whole && !file_.bad();
+  }
+
+ private:
+  static constexpr std::uintmax_t kUnknownPosition = static_cast<std::uintmax_t>(-1);
+  std::ifstream file_;
+  std::uintmax_t size_;
+  std::uintmax_t position_ = 0;
+};
+
+// A reader of nothing: the file could not be opened.
+class NoSource final : public LibrarySource {
+ public:
+  std::uintmax_t Size() const override { return 0; }
+  bool Read(std::uintmax_t, std::span<std::uint8_t>) override { return false; }
+};
+
 }  // namespace
 
 std::size_t RecordCountOfSize(std::uintmax_t fileSize) {
@@ -77,51 +124,90 @@ std::size_t RecordCountOfSize(std::uintmax_t fileSize) {
   return static_cast<std::size_t>((fileSize - kHeaderSize) / kRecordSize);
 }
 
-LibraryContents ReadLibraryBytes(std::span<const std::uint8_t> bytes) {
-  LibraryContents contents;
-  contents.Readable = true;
-  contents.FileSize = bytes.size();
-  contents.Header = ReadHeader(bytes, contents.Damage);
-  if (bytes.size() <= kHeaderSize) return contents;
+LibraryReader::LibraryReader(std::unique_ptr<LibrarySource> source) : source_(std::move(source)) {
+  const std::uintmax_t size = source_->Size();
+  summary_.Readable = true;
+  summary_.FileSize = size;
+  std::vector<std::uint8_t> head(static_cast<std::size_t>(std::min<std::uintmax_t>(size, kHeaderSize)));
+  if (!source_->Read(0, head)) {
+    summary_.Readable = false;
+    headDamage_.push_back({LibraryProblem::kUnreadable, 0, {"reading failed"}, 0});
+    return;
+  }
+  summary_.Header = ReadHeader(head, headDamage_);
+  recordCount_ = RecordCountOfSize(size);
+  if (size <= kHeaderSize) return;
 
-  const std::size_t count = RecordCountOfSize(bytes.size());
-  contents.Records.reserve(count);
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::span<const std::uint8_t, kRecordSize> stored(bytes.data() + kHeaderSize + i * kRecordSize,
-                                                             kRecordSize);
-    std::vector<std::string> overlong;
-    contents.Records.push_back(DeserializeRecord(stored, &overlong));
-    if (!overlong.empty()) {
-      contents.Damage.push_back({LibraryProblem::kOverlongString, i + 1, std::move(overlong), 0});
+  const auto rest = static_cast<std::size_t>((size - kHeaderSize) % kRecordSize);
+  if (rest == 0) return;
+  std::vector<std::uint8_t> partial(rest);
+  summary_.PartialRecordBytes = rest;
+  if (source_->Read(size - rest, partial)) summary_.PartialRecordName = NameOfPartialRecord(partial);
+  partialDamage_ = LibraryDamage{LibraryProblem::kPartialRecord, recordCount_ + 1, {}, rest};
+}
+
+LibraryReader LibraryReader::OverBytes(std::span<const std::uint8_t> bytes) {
+  return LibraryReader(std::make_unique<MemorySource>(bytes));
+}
+
+LibraryReader LibraryReader::OpenFile(const std::string& path) {
+  std::error_code error;
+  const auto status = std::filesystem::status(path, error);
+  if (error || !std::filesystem::exists(status)) return Unreadable("no such file");
+  if (!std::filesystem::is_regular_file(status)) return Unreadable("not a regular file");
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  std::ifstream file(path, std::ios::binary);
+  if (error || !file) return Unreadable("it cannot be opened");
+  return LibraryReader(std::make_unique<FileSource>(std::move(file), size));
+}
+
+std::optional<LibraryReader::StoredRecord> LibraryReader::ReadRecord(std::size_t number) {
+  if (number == 0 || number > recordCount_) return std::nullopt;
+  RecordBytes stored{};
+  if (!source_->Read(kHeaderSize + static_cast<std::uintmax_t>(number - 1) * kRecordSize, stored)) {
+    return std::nullopt;
+  }
+  StoredRecord record;
+  record.Record = DeserializeRecord(stored, &record.OverlongFields);
+  return record;
+}
+
+LibraryReader LibraryReader::Unreadable(std::string reason) {
+  LibraryReader reader(std::make_unique<NoSource>());
+  reader.headDamage_ = {{LibraryProblem::kUnreadable, 0, {std::move(reason)}, 0}};
+  return reader;
+}
+
+namespace {
+
+// Every record of `reader` in memory, with all the damage in the order of the file.
+LibraryContents ReadEveryRecord(LibraryReader reader) {
+  LibraryContents contents;
+  static_cast<LibrarySummary&>(contents) = reader.Summary();
+  contents.Damage = reader.HeadDamage();
+  if (!reader.Readable()) return contents;
+  contents.Records.reserve(reader.RecordCount());
+  for (std::size_t number = 1; number <= reader.RecordCount(); ++number) {
+    auto stored = reader.ReadRecord(number);
+    if (!stored) {
+      contents.Damage.push_back({LibraryProblem::kUnreadable, number, {"reading failed"}, 0});
+      return contents;
+    }
+    contents.Records.push_back(std::move(stored->Record));
+    if (!stored->OverlongFields.empty()) {
+      contents.Damage.push_back({LibraryProblem::kOverlongString, number, std::move(stored->OverlongFields), 0});
     }
   }
-
-  const std::size_t rest = (bytes.size() - kHeaderSize) % kRecordSize;
-  if (rest != 0) {
-    contents.PartialRecordBytes = rest;
-    contents.PartialRecordName = NameOfPartialRecord(bytes.last(rest));
-    contents.Damage.push_back({LibraryProblem::kPartialRecord, count + 1, {}, rest});
-  }
+  if (reader.PartialRecordDamage()) contents.Damage.push_back(*reader.PartialRecordDamage());
   return contents;
 }
 
-LibraryContents ReadLibrary(const std::string& path) {
-  LibraryContents unreadable;
-  auto fail = [&unreadable](std::string reason) {
-    unreadable.Damage.push_back({LibraryProblem::kUnreadable, 0, {std::move(reason)}, 0});
-    return unreadable;
-  };
+}  // namespace
 
-  std::error_code error;
-  const auto status = std::filesystem::status(path, error);
-  if (error || !std::filesystem::exists(status)) return fail("no such file");
-  if (!std::filesystem::is_regular_file(status)) return fail("not a regular file");
-
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return fail("it cannot be opened");
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (file.bad()) return fail("reading failed");
-  return ReadLibraryBytes(bytes);
+LibraryContents ReadLibraryBytes(std::span<const std::uint8_t> bytes) {
+  return ReadEveryRecord(LibraryReader::OverBytes(bytes));
 }
+
+LibraryContents ReadLibrary(const std::string& path) { return ReadEveryRecord(LibraryReader::OpenFile(path)); }
 
 }  // namespace dat2vlb

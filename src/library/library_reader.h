@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -46,27 +47,82 @@ struct LibraryDamage {
   std::size_t Bytes = 0;
 };
 
-struct LibraryContents {
+// What is known of a library without reading its records: its size, its
+// header and the record cut off at its end.
+struct LibrarySummary {
   bool Readable = false;       // false: the file could not be read at all
   std::uintmax_t FileSize = 0;
   LibraryHeaderContents Header;
-  std::vector<ChartRecord> Records;
-  // When the file ends inside a record (number Records.size() + 1): the bytes
+  // When the file ends inside a record (number RecordCount + 1): the bytes
   // of it that are present, and its name when all bytes of the name are.
   std::size_t PartialRecordBytes = 0;
   std::optional<CountedString<40>> PartialRecordName;
+};
+
+// A whole library in memory (for small libraries and tests; vlbdump reads
+// through a LibraryReader).
+struct LibraryContents : LibrarySummary {
+  std::vector<ChartRecord> Records;
   std::vector<LibraryDamage> Damage;  // in the order of the file
 
   bool Damaged() const { return !Damage.empty(); }
 };
 
+// Where the bytes of a library come from.
+class LibrarySource {
+ public:
+  virtual ~LibrarySource() = default;
+  virtual std::uintmax_t Size() const = 0;
+  // Fills `buffer` with the bytes at `offset`; false when they cannot be read.
+  virtual bool Read(std::uintmax_t offset, std::span<std::uint8_t> buffer) = 0;
+};
+
+// Reads a library record by record, as they are asked for: the memory it
+// takes does not grow with the file.
+class LibraryReader {
+ public:
+  // The library file at `path`; a file that cannot be read gives a reader
+  // that is not Readable() and names the reason in HeadDamage().
+  static LibraryReader OpenFile(const std::string& path);
+  // The library held in `bytes`, which must outlive the reader.
+  static LibraryReader OverBytes(std::span<const std::uint8_t> bytes);
+
+  const LibrarySummary& Summary() const { return summary_; }
+  bool Readable() const { return summary_.Readable; }
+  std::size_t RecordCount() const { return recordCount_; }
+
+  // The damage found in the header and the file's size (records are not
+  // read): the reason the file is unreadable, a short header, a wrong
+  // signature, overlong header strings.
+  const std::vector<LibraryDamage>& HeadDamage() const { return headDamage_; }
+  // The record cut off at the end of the file, if there is one.
+  const std::optional<LibraryDamage>& PartialRecordDamage() const { return partialDamage_; }
+
+  struct StoredRecord {
+    ChartRecord Record;
+    std::vector<std::string> OverlongFields;  // strings whose length bytes claim too much
+  };
+  // Record `number` (1..RecordCount()); nothing when its bytes cannot be read.
+  std::optional<StoredRecord> ReadRecord(std::size_t number);
+
+ private:
+  explicit LibraryReader(std::unique_ptr<LibrarySource> source);
+  static LibraryReader Unreadable(std::string reason);
+
+  std::unique_ptr<LibrarySource> source_;
+  LibrarySummary summary_;
+  std::size_t recordCount_ = 0;
+  std::vector<LibraryDamage> headDamage_;
+  std::optional<LibraryDamage> partialDamage_;
+};
+
 // The number of whole records a library file of `fileSize` bytes holds.
 std::size_t RecordCountOfSize(std::uintmax_t fileSize);
 
-// The library held in `bytes` (a whole file).
+// The library held in `bytes` (a whole file), every record read.
 LibraryContents ReadLibraryBytes(std::span<const std::uint8_t> bytes);
 
-// The library file at `path`.
+// The library file at `path`, every record read.
 LibraryContents ReadLibrary(const std::string& path);
 
 }  // namespace dat2vlb

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "library/cp866.h"
 #include "library/library_file.h"
 #include "support/library_image.h"
@@ -201,6 +203,39 @@ TEST(LibraryReader, ReadsAFileAndReportsOneItCannotRead) {
     ASSERT_EQ(ProblemsOf(contents), std::vector<LibraryProblem>{LibraryProblem::kUnreadable});
     EXPECT_FALSE(contents.Damage.front().Fields.empty());
   }
+}
+
+TEST(LibraryReader, ReadsTheRecordsAskedForInAnyOrder) {
+  const testing::TempDir dir;
+  const std::string path = dir.File("charts.vlb");
+  std::vector<std::uint8_t> bytes = LibraryBytes("Charts", ThreeRecords());
+  bytes.resize(bytes.size() + 100);  // and a record cut off
+  testing::WriteBytes(path, bytes);
+
+  LibraryReader reader = LibraryReader::OpenFile(path);
+  ASSERT_TRUE(reader.Readable());
+  EXPECT_EQ(reader.RecordCount(), 3u);
+  EXPECT_EQ(reader.Summary().FileSize, bytes.size());
+  EXPECT_TRUE(reader.HeadDamage().empty());
+  ASSERT_TRUE(reader.PartialRecordDamage().has_value());
+  EXPECT_EQ(reader.PartialRecordDamage()->Record, 4u);
+  EXPECT_EQ(reader.PartialRecordDamage()->Bytes, 100u);
+  for (std::size_t number : {3u, 1u, 2u, 2u, 3u}) {
+    const auto stored = reader.ReadRecord(number);
+    ASSERT_TRUE(stored.has_value()) << number;
+    EXPECT_EQ(stored->Record, ThreeRecords()[number - 1]) << number;
+    EXPECT_TRUE(stored->OverlongFields.empty());
+  }
+  EXPECT_FALSE(reader.ReadRecord(0).has_value());
+  EXPECT_FALSE(reader.ReadRecord(4).has_value());
+
+  // A file cut short while it is read: the records beyond its new end
+  // cannot be read, those before it still can.
+  std::filesystem::resize_file(path, 58 + 2023 + 10);
+  EXPECT_FALSE(reader.ReadRecord(3).has_value());
+  EXPECT_FALSE(reader.ReadRecord(2).has_value());
+  ASSERT_TRUE(reader.ReadRecord(1).has_value());
+  EXPECT_EQ(reader.ReadRecord(1)->Record, ThreeRecords()[0]);
 }
 
 }  // namespace
