@@ -26,7 +26,7 @@ void AllBodiesOfOneMoment(benchmark::State& state, const std::string& directory)
   for (auto _ : state) {
     mjd += 3.7;
     for (int body = 0; body < dat2vlb::kBodyCount; ++body) {
-      dat2vlb::BodyPosition(*bodies, 0, mjd, body, result, true);
+      dat2vlb::BodyPosition(*bodies, 0, mjd, dat2vlb::BodyOfNumber(body), result, true);
       benchmark::DoNotOptimize(result);
     }
   }

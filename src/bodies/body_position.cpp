@@ -28,12 +28,17 @@ constexpr double kOsculatingPlutoLimit = -12373.0;
 bool Heliocentric(std::uint16_t options) { return (options & OptHeliocentric) != 0; }
 
 // Does the route of `body` need the Earth?
-bool NeedsEarth(int body, std::uint16_t options) {
-  if (Heliocentric(options)) return body == kBodySun || body == kBodyMoon;
-  return body != kBodyMoon && body != kBodyMeanNode && body != kBodyTrueNode && body != kBodyMeanApogee;
+bool NeedsEarth(Body body, std::uint16_t options) {
+  if (Heliocentric(options)) return body == Body::kSun || body == Body::kMoon;
+  return body != Body::kMoon && body != Body::kMeanNode && body != Body::kTrueNode && body != Body::kMeanApogee;
 }
 
-bool PlanetEntryBody(int body) { return (body >= 2 && body <= 9) || body == kBodyChiron || (body >= 14 && body <= 17); }
+// Mercury to Pluto, Chiron and the four asteroids: the heliocentric planet
+// entry (theory or ephemeris file).
+bool PlanetEntryBody(Body body) {
+  return (body >= Body::kMercury && body <= Body::kPluto) || body == Body::kChiron ||
+         (body >= Body::kCeres && body <= Body::kVesta);
+}
 
 void ApplyLightTime(BodyResult& result) { result.Longitude -= kLightTimePerAu * result.Distance * result.Speed; }
 
@@ -214,20 +219,20 @@ GeocentricPlace ToGeocentric(double earthLongitude, double earthRadius, double b
   return place;
 }
 
-int PrimaryRoute(BodyState& state, int body, double tE, std::uint16_t options, BodyResult& result) {
+int PrimaryRoute(BodyState& state, Body body, double tE, std::uint16_t options, BodyResult& result) {
   ComputeMeanElements(state.elements, tE);
   if (NeedsEarth(body, options)) UpdateEarth(state, tE);
-  if (body == kBodySun) {
+  if (body == Body::kSun) {
     SunFromEarth(state, options, result);
-  } else if (body == kBodyMoon) {
+  } else if (body == Body::kMoon) {
     Moon(state, tE, options, result);
   } else if (PlanetEntryBody(body)) {
-    if (Planet(state, body, tE, options, result) != 0) return -1;
-  } else if (body == kBodyMeanNode) {
+    if (Planet(state, BodyNumber(body), tE, options, result) != 0) return -1;
+  } else if (body == Body::kMeanNode) {
     CopyLunarPoint(MeanNode(state.elements), result);
-  } else if (body == kBodyTrueNode) {
+  } else if (body == Body::kTrueNode) {
     CopyLunarPoint(TrueNode(state.elements, state.moon, tE), result);
-  } else if (body == kBodyMeanApogee) {
+  } else if (body == Body::kMeanApogee) {
     CopyLunarPoint(MeanApogee(state.elements), result);
   } else {
     return -1;
@@ -236,7 +241,7 @@ int PrimaryRoute(BodyState& state, int body, double tE, std::uint16_t options, B
   return 0;
 }
 
-bool BodyPosition(BodyState& state, std::uint16_t positionOptions, double mjd, int body, BodyResult& result,
+bool BodyPosition(BodyState& state, std::uint16_t positionOptions, double mjd, Body body, BodyResult& result,
                   bool withSpeed) {
   state.inner.ephemerisFiles.EphemerisDirectory = state.ephemerisDirectorySetting;
   std::uint16_t options = positionOptions;
@@ -244,7 +249,7 @@ bool BodyPosition(BodyState& state, std::uint16_t positionOptions, double mjd, i
   const double tB = Real6::Round(mjd - kTBOrigin);
   const double tE = mjd - kTEOrigin;
   result = BodyResult{};
-  if (body == kBodyChiron && mjd < kChironFirstKnownMjd) {
+  if (body == Body::kChiron && mjd < kChironFirstKnownMjd) {
     result = BodyResult{NotComputed, 0.0, 1.0, 0.0, BodySource::OutsideKnownEra};
     return false;
   }
@@ -255,16 +260,16 @@ bool BodyPosition(BodyState& state, std::uint16_t positionOptions, double mjd, i
   // Jupiter to Vesta reach a fallback only when no ephemeris file answered;
   // the transneptunian points have no file and always come from there.
   result = BodyResult{};
-  if (body >= 5 && body <= 17) result.source = BodySource::TheoryForMissingFile;
-  if (body >= 5 && body <= 8) {
-    AnalyticPlanet(state, body, tB, options, withSpeed, result);
+  if (body >= Body::kJupiter && body <= Body::kVesta) result.source = BodySource::TheoryForMissingFile;
+  if (body >= Body::kJupiter && body <= Body::kNeptune) {
+    AnalyticPlanet(state, BodyNumber(body), tB, options, withSpeed, result);
     return true;
   }
-  if (body == kBodyPluto && !Heliocentric(options) && mjd < kOsculatingPlutoLimit) {
+  if (body == Body::kPluto && !Heliocentric(options) && mjd < kOsculatingPlutoLimit) {
     OsculatingPluto(state, tB, withSpeed, result);
     return true;
   }
-  if (OrbitalElementBody(state, body, tB, options, result)) return true;
+  if (OrbitalElementBody(state, BodyNumber(body), tB, options, result)) return true;
 
   result = BodyResult{NotComputed, 0.0, 1.0, 0.0, BodySource::UnknownBody};
   return false;

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <string>
 
+#include "bodies/body.h"
 #include "bodies/ephemeris_files.h"
 #include "bodies/inner_planets.h"
 #include "bodies/kepler_bodies.h"
@@ -27,15 +28,6 @@ namespace dat2vlb {
 // Bits of the option word of the body computation.
 inline constexpr std::uint16_t OptHeliocentric = 0x01;
 inline constexpr std::uint16_t OptDailyMotion = 0x10;
-
-inline constexpr int kBodyCount = 26;
-inline constexpr int kBodySun = 0;
-inline constexpr int kBodyMoon = 1;
-inline constexpr int kBodyPluto = 9;
-inline constexpr int kBodyMeanNode = 10;
-inline constexpr int kBodyTrueNode = 11;
-inline constexpr int kBodyChiron = 12;
-inline constexpr int kBodyMeanApogee = 13;
 
 // The Earth's heliocentric state at one tE, kept between calls.
 struct EarthState {
@@ -83,13 +75,13 @@ inline constexpr double kChironFirstKnownMjd = 1967601.5 - 2400000.5;
 // motion is computed for every body (the Moon's included). False, with the
 // result (371, 0, 1, 0), for a body number that no route knows and for
 // Chiron before kChironFirstKnownMjd; `source` says which.
-bool BodyPosition(BodyState& state, std::uint16_t positionOptions, double mjd, int body, BodyResult& result,
+bool BodyPosition(BodyState& state, std::uint16_t positionOptions, double mjd, Body body, BodyResult& result,
                   bool withSpeed);
 
 // The built-in theories and the ephemeris files at tE (days since JD
 // 2433282.0), the nutation in longitude added: 0 on success, -1 when the body
 // has no primary route or its data are missing.
-int PrimaryRoute(BodyState& state, int body, double tE, std::uint16_t options, BodyResult& result);
+int PrimaryRoute(BodyState& state, Body body, double tE, std::uint16_t options, BodyResult& result);
 
 // Geocentric longitude (degrees) and distance of a body from its heliocentric
 // longitude, radius vector and z, against the Earth's heliocentric longitude

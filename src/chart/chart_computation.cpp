@@ -11,7 +11,7 @@
 namespace dat2vlb {
 namespace {
 
-constexpr int kLastBodyPoint = 45;
+constexpr int kLastBodyPoint = PointIndex(PointId::kPoseidon);
 constexpr double kSecondsPerDay = 86400.0;
 constexpr int kEqualFromMidheaven = 4;
 constexpr int kGivenFirstCuspCode = 72;
@@ -24,14 +24,16 @@ constexpr double kSlowUniformSpeed = 0.0014333333333333;
 constexpr double kSlowRetrogradeSeparation = 100.0;
 
 // The body that point 1..14 or 34..45 holds.
-int BodyOfPoint(int point) {
-  if (point >= 1 && point <= 10) return point - 1;
+Body BodyOfPoint(int index) {
+  const PointId point = PointOfIndex(index);
+  if (point >= PointId::kSun && point <= PointId::kPluto) return BodyOfNumber(index - PointIndex(PointId::kSun));
   switch (point) {
-    case 11: return kBodyTrueNode;
-    case 12: return kBodyMeanNode;
-    case 13: return kBodyChiron;
-    case 14: return kBodyMeanApogee;
-    default: return point - 20;  // 34..45: bodies 14..25
+    case PointId::kTrueNode: return Body::kTrueNode;
+    case PointId::kMeanNode: return Body::kMeanNode;
+    case PointId::kChiron: return Body::kChiron;
+    case PointId::kMeanApogee: return Body::kMeanApogee;
+    default:  // Ceres to Poseidon
+      return BodyOfNumber(BodyNumber(Body::kCeres) + index - PointIndex(PointId::kCeres));
   }
 }
 
@@ -73,7 +75,7 @@ class ChartComputation {
   void ComputeUniformPoints();
   void ComputeHouses();
   void ComputeCusps(double longitude, double latitude);
-  void CuspsFromGivenFirstCusp(double latitude, int pointIndex, double offset);
+  void CuspsFromGivenFirstCusp(double latitude, PointId referencePoint, double offset);
   void HousePositions(int from, int to);
   void LotsMidpointAndAngles(double longitude, double latitude);
   void NoHouses();
@@ -114,7 +116,7 @@ ChartWarnings ChartComputation::Run() {
   if (computeHouses_) {
     ComputeHouses();
   } else {
-    HousePositions(1, 16);
+    HousePositions(point::kSun, point::kSlowUniform);
   }
 
   if (record_.HouseSystem == 0 && record_.Heliocentric == 0) record_.HouseSystem = savedHouseSystem;
@@ -146,10 +148,15 @@ bool ChartComputation::DetermineMoment() {
 void ChartComputation::PrepareHeliocentric() {
   ctx_.chart.PositionOptions |= OptHeliocentric;
   auto& set = pointSet_;
-  set.reset(11);
-  set.reset(12);
-  for (int i = 14; i <= 33; ++i) set.reset(static_cast<std::size_t>(i));
-  for (int i = 46; i <= 55; ++i) set.reset(static_cast<std::size_t>(i));
+  // The lunar points, the chart's own points, the houses and angles have no
+  // heliocentric meaning; Chiron, the asteroids and the transneptunian
+  // points stay.
+  auto leaveOut = [&set](PointId from, PointId to) {
+    for (int i = PointIndex(from); i <= PointIndex(to); ++i) set.reset(static_cast<std::size_t>(i));
+  };
+  leaveOut(PointId::kTrueNode, PointId::kMeanNode);
+  leaveOut(PointId::kMeanApogee, PointId::kVertex);
+  leaveOut(PointId::kInclinedOrbit, PointId::kLastUnused);
   if (ctx_.chart.heliocentricPolicy == HeliocentricPolicy::kReducesTheRestOfTheRun) ctx_.chart.PointSet = set;
   computeHouses_ = true;
   record_.HouseSystem = 0;
@@ -162,10 +169,12 @@ void ChartComputation::ComputeBody(int pointIndex) {
     return;
   }
   BodyResult body;
-  const int bodyNumber = BodyOfPoint(pointIndex);
-  BodyPosition(ctx_.bodies, ctx_.chart.PositionOptions, tt_, bodyNumber, body, true);
-  if (body.source == BodySource::TheoryForMissingFile) warnings_.bodiesFromTheory.set(static_cast<std::size_t>(bodyNumber));
-  if (body.source == BodySource::OutsideKnownEra && bodyNumber == kBodyChiron) warnings_.chironOutsideKnownEra = true;
+  const Body bodyOfPoint = BodyOfPoint(pointIndex);
+  BodyPosition(ctx_.bodies, ctx_.chart.PositionOptions, tt_, bodyOfPoint, body, true);
+  if (body.source == BodySource::TheoryForMissingFile) {
+    warnings_.bodiesFromTheory.set(static_cast<std::size_t>(BodyNumber(bodyOfPoint)));
+  }
+  if (body.source == BodySource::OutsideKnownEra && bodyOfPoint == Body::kChiron) warnings_.chironOutsideKnownEra = true;
   p.Longitude = body.Longitude;
   p.Latitude = body.Latitude;
   p.Distance = body.Distance;
@@ -173,16 +182,16 @@ void ChartComputation::ComputeBody(int pointIndex) {
 }
 
 void ChartComputation::ComputeBodiesAndOwnPoints() {
-  for (int i = 1; i <= 14; ++i) ComputeBody(i);
+  for (int i = point::kSun; i <= point::kMeanApogee; ++i) ComputeBody(i);
   ComputeUniformPoints();
   for (int i = point::kFirstAsteroid; i <= kLastBodyPoint; ++i) ComputeBody(i);
-  Point(record_, point::kZeroPoint).Longitude = 0.0;
+  record_.Point(PointId::kZeroPoint).Longitude = 0.0;
   for (int i = point::kFirstUnused; i < static_cast<int>(kPointCount); ++i) MarkNotComputed(Point(record_, i));
 }
 
 void ChartComputation::ComputeUniformPoints() {
-  ChartPoint& fast = Point(record_, point::kFastUniform);
-  ChartPoint& inclined = Point(record_, point::kInclinedOrbit);
+  ChartPoint& fast = record_.Point(PointId::kFastUniform);
+  ChartPoint& inclined = record_.Point(PointId::kInclinedOrbit);
   if (InPointSet(point::kFastUniform)) {
     fast.Longitude = FastUniformPointLongitude(tt_);
     fast.Latitude = 0.0;
@@ -200,7 +209,7 @@ void ChartComputation::ComputeUniformPoints() {
     MarkNotComputed(inclined);
   }
 
-  ChartPoint& slow = Point(record_, point::kSlowUniform);
+  ChartPoint& slow = record_.Point(PointId::kSlowUniform);
   if (InPointSet(point::kSlowUniform)) {
     slow.Longitude = SlowUniformPointLongitude(tt_);
     slow.Latitude = 0.0;
@@ -208,7 +217,7 @@ void ChartComputation::ComputeUniformPoints() {
   } else {
     MarkNotComputed(slow);
   }
-  const ChartPoint& sun = Point(record_, point::kSun);
+  const ChartPoint& sun = record_.Point(PointId::kSun);
   if (Computed(slow.Longitude) && Computed(sun.Longitude) &&
       AngularSeparation(slow.Longitude, sun.Longitude) > kSlowRetrogradeSeparation) {
     slow.Speed = -slow.Speed;
@@ -228,12 +237,12 @@ void ChartComputation::ComputeHouses() {
     record_.HouseSystem = kEqualFromMidheaven;
   }
   ComputeCusps(longitude, latitude);
-  HousePositions(1, 16);
+  HousePositions(point::kSun, point::kSlowUniform);
   HousePositions(point::kFirstAsteroid, static_cast<int>(kPointCount) - 1);
   if (record_.ChartKind < kVertexOnlyChartKind) {
     LotsMidpointAndAngles(longitude, latitude);
   } else if (record_.ChartKind == kVertexOnlyChartKind) {
-    ChartPoint& vertex = Point(record_, point::kVertex);
+    ChartPoint& vertex = record_.Point(PointId::kVertex);
     vertex.Longitude = VertexOfChart(latitude, longitude);
     vertex.HousePosition = HousePositionOf(Cusps(record_), vertex.Longitude);
   }
@@ -241,8 +250,8 @@ void ChartComputation::ComputeHouses() {
 
 // Systems 14, 15, 16 and 19: equal houses from a first cusp taken from a body
 // of the chart; without that body there are no cusps.
-void ChartComputation::CuspsFromGivenFirstCusp(double latitude, int pointIndex, double offset) {
-  const double reference = Point(record_, pointIndex).Longitude;
+void ChartComputation::CuspsFromGivenFirstCusp(double latitude, PointId referencePoint, double offset) {
+  const double reference = record_.Point(referencePoint).Longitude;
   if (!Computed(reference)) {
     CuspsOf(latitude, 0.0, 0);
     return;
@@ -254,7 +263,7 @@ void ChartComputation::ComputeCusps(double longitude, double latitude) {
   const int system = record_.HouseSystem;
   if (midpointMode_) {
     // The MC of the record gives the RAMC, and the RAMC the moment of the day.
-    const double ramc = RamcFromMc(ctx_.houses, Point(record_, point::kMidheaven).Longitude, ut_);
+    const double ramc = RamcFromMc(ctx_.houses, record_.Point(PointId::kMidheaven).Longitude, ut_);
     ut_ = MomentFromRamc(ctx_.houses, ramc, longitude, ut_);
     CuspsOf(latitude, ramc, static_cast<std::uint8_t>(system + kRamcCodeOffset));
     return;
@@ -263,10 +272,10 @@ void ChartComputation::ComputeCusps(double longitude, double latitude) {
     case 13:
       CuspsOf(latitude, 180.0, kGivenFirstCuspCode);
       break;
-    case 14: CuspsFromGivenFirstCusp(latitude, point::kSun, -90.0); break;
-    case 15: CuspsFromGivenFirstCusp(latitude, point::kSun + 1, 90.0); break;
-    case 16: CuspsFromGivenFirstCusp(latitude, point::kTrueNode, 0.0); break;
-    case 19: CuspsFromGivenFirstCusp(latitude, point::kSun, 0.0); break;
+    case 14: CuspsFromGivenFirstCusp(latitude, PointId::kSun, -90.0); break;
+    case 15: CuspsFromGivenFirstCusp(latitude, PointId::kMoon, 90.0); break;
+    case 16: CuspsFromGivenFirstCusp(latitude, PointId::kTrueNode, 0.0); break;
+    case 19: CuspsFromGivenFirstCusp(latitude, PointId::kSun, 0.0); break;
     default:
       CuspsOf(latitude, longitude, static_cast<std::uint8_t>(system));
       break;
@@ -295,25 +304,25 @@ void ChartComputation::HousePositions(int from, int to) {
 }
 
 void ChartComputation::LotsMidpointAndAngles(double longitude, double latitude) {
-  const double sun = Point(record_, point::kSun).Longitude;
-  const double moon = Point(record_, point::kSun + 1).Longitude;
-  const double mars = Point(record_, 5).Longitude;
-  const double saturn = Point(record_, 7).Longitude;
-  const double ascendant = Point(record_, point::kAscendant).Longitude;
+  const double sun = record_.Point(PointId::kSun).Longitude;
+  const double moon = record_.Point(PointId::kMoon).Longitude;
+  const double mars = record_.Point(PointId::kMars).Longitude;
+  const double saturn = record_.Point(PointId::kSaturn).Longitude;
+  const double ascendant = record_.Point(PointId::kAscendant).Longitude;
   // A day chart has the Sun in houses 7 to 12.
-  const bool dayChart = Point(record_, point::kSun).HousePosition >= 7.0;
+  const bool dayChart = record_.Point(PointId::kSun).HousePosition >= 7.0;
 
   // A lot, or the midpoint, of points that were not all computed is not computed.
   auto lot = [&](double plus, double minus) {
     if (!Computed(ascendant) || !Computed(plus) || !Computed(minus)) return NotComputed;
     return Norm360(ascendant + plus - minus);
   };
-  Point(record_, point::kFirstLot).Longitude = dayChart ? lot(moon, sun) : lot(sun, moon);
-  Point(record_, point::kFirstLot + 1).Longitude = dayChart ? lot(mars, saturn) : lot(saturn, mars);
-  Point(record_, point::kSunMoonMidpoint).Longitude =
+  record_.Point(PointId::kFirstLot).Longitude = dayChart ? lot(moon, sun) : lot(sun, moon);
+  record_.Point(PointId::kSecondLot).Longitude = dayChart ? lot(mars, saturn) : lot(saturn, mars);
+  record_.Point(PointId::kSunMoonMidpoint).Longitude =
       Computed(sun) && Computed(moon) ? NearerMidpoint(sun, moon) : NotComputed;
-  Point(record_, point::kEastPoint).Longitude = EastPoint(ctx_.houses, ut_, longitude);
-  Point(record_, point::kVertex).Longitude = VertexOfChart(latitude, longitude);
+  record_.Point(PointId::kEastPoint).Longitude = EastPoint(ctx_.houses, ut_, longitude);
+  record_.Point(PointId::kVertex).Longitude = VertexOfChart(latitude, longitude);
   for (int i = point::kFirstLot; i <= point::kVertex; ++i) {
     ChartPoint& p = Point(record_, i);
     p.HousePosition = HousePositionOf(Cusps(record_), p.Longitude);
@@ -322,9 +331,9 @@ void ChartComputation::LotsMidpointAndAngles(double longitude, double latitude) 
 
 void ChartComputation::NoHouses() {
   for (int i = point::kFirstCusp; i <= point::kVertex; ++i) Point(record_, i).Longitude = NotComputed;
-  ChartPoint& midpoint = Point(record_, point::kSunMoonMidpoint);
-  const double sun = Point(record_, point::kSun).Longitude;
-  const double moon = Point(record_, point::kSun + 1).Longitude;
+  ChartPoint& midpoint = record_.Point(PointId::kSunMoonMidpoint);
+  const double sun = record_.Point(PointId::kSun).Longitude;
+  const double moon = record_.Point(PointId::kMoon).Longitude;
   midpoint.Longitude =
       record_.Heliocentric == 0 && Computed(sun) && Computed(moon) ? NearerMidpoint(sun, moon) : NotComputed;
   midpoint.HousePosition = NotComputed;
@@ -359,13 +368,13 @@ void ChartComputation::Sanitise() {
 
 std::bitset<256> ChartState::InitialPointSet() {
   std::bitset<256> set;
-  for (int i = 1; i <= kLastBodyPoint; ++i) set.set(static_cast<std::size_t>(i));
+  for (int i = point::kSun; i <= kLastBodyPoint; ++i) set.set(static_cast<std::size_t>(i));
   return set;
 }
 
 void BodySunSource::SunPosition(double mjd, double& longitude, double& latitude) {
   BodyResult sun;
-  BodyPosition(bodies_, chart_.PositionOptions, mjd, kBodySun, sun, false);
+  BodyPosition(bodies_, chart_.PositionOptions, mjd, Body::kSun, sun, false);
   longitude = sun.Longitude;
   latitude = sun.Latitude;
 }

@@ -36,27 +36,58 @@ struct ChartPoint {
   friend bool operator==(const ChartPoint&, const ChartPoint&) = default;
 };
 
-// Indices of the point table.
+// The entries of the point table, by name.
+enum class PointId : int {
+  kSun = 1, kMoon, kMercury, kVenus, kMars, kJupiter, kSaturn, kUranus, kNeptune, kPluto,  // 1..10
+  kTrueNode = 11,
+  kMeanNode = 12,
+  kChiron = 13,
+  kMeanApogee = 14,
+  kFastUniform = 15,
+  kSlowUniform = 16,
+  kCusp1 = 17,  // 17..28: cusps 1..12
+  kAscendant = kCusp1,
+  kMidheaven = 26,  // cusp 10
+  kCusp12 = 28,
+  kFirstLot = 29,
+  kSecondLot = 30,
+  kSunMoonMidpoint = 31,
+  kEastPoint = 32,
+  kVertex = 33,
+  kCeres = 34, kPallas, kJuno, kVesta,                                          // 34..37
+  kCupido = 38, kHades, kZeus, kKronos, kApollon, kAdmetos, kVulkanus, kPoseidon,  // 38..45
+  kInclinedOrbit = 46,
+  kZeroPoint = 47,
+  kFirstUnused = 48,  // 48..55
+  kLastUnused = 55,
+};
+
+constexpr int PointIndex(PointId id) { return static_cast<int>(id); }
+constexpr PointId PointOfIndex(int index) { return static_cast<PointId>(index); }
+// Cusp n (1..12).
+constexpr PointId CuspPoint(int n) { return PointOfIndex(PointIndex(PointId::kCusp1) + n - 1); }
+
+// Indices of the point table as integers, for loops and tables.
 namespace point {
-inline constexpr int kSun = 1;               // 1..10: bodies 0..9
-inline constexpr int kTrueNode = 11;         // body 11
-inline constexpr int kMeanNode = 12;         // body 10
-inline constexpr int kChiron = 13;           // body 12
-inline constexpr int kMeanApogee = 14;       // body 13
-inline constexpr int kFastUniform = 15;
-inline constexpr int kSlowUniform = 16;
-inline constexpr int kFirstCusp = 17;        // 17..28: cusps 1..12
-inline constexpr int kAscendant = 17;
-inline constexpr int kMidheaven = 26;
-inline constexpr int kFirstLot = 29;         // 29, 30
-inline constexpr int kSunMoonMidpoint = 31;
-inline constexpr int kEastPoint = 32;
-inline constexpr int kVertex = 33;
-inline constexpr int kFirstAsteroid = 34;    // 34..37: bodies 14..17
-inline constexpr int kFirstTransneptunian = 38;  // 38..45: bodies 18..25
-inline constexpr int kInclinedOrbit = 46;
-inline constexpr int kZeroPoint = 47;
-inline constexpr int kFirstUnused = 48;      // 48..55
+inline constexpr int kSun = PointIndex(PointId::kSun);
+inline constexpr int kTrueNode = PointIndex(PointId::kTrueNode);
+inline constexpr int kMeanNode = PointIndex(PointId::kMeanNode);
+inline constexpr int kChiron = PointIndex(PointId::kChiron);
+inline constexpr int kMeanApogee = PointIndex(PointId::kMeanApogee);
+inline constexpr int kFastUniform = PointIndex(PointId::kFastUniform);
+inline constexpr int kSlowUniform = PointIndex(PointId::kSlowUniform);
+inline constexpr int kFirstCusp = PointIndex(PointId::kCusp1);
+inline constexpr int kAscendant = PointIndex(PointId::kAscendant);
+inline constexpr int kMidheaven = PointIndex(PointId::kMidheaven);
+inline constexpr int kFirstLot = PointIndex(PointId::kFirstLot);
+inline constexpr int kSunMoonMidpoint = PointIndex(PointId::kSunMoonMidpoint);
+inline constexpr int kEastPoint = PointIndex(PointId::kEastPoint);
+inline constexpr int kVertex = PointIndex(PointId::kVertex);
+inline constexpr int kFirstAsteroid = PointIndex(PointId::kCeres);
+inline constexpr int kFirstTransneptunian = PointIndex(PointId::kCupido);
+inline constexpr int kInclinedOrbit = PointIndex(PointId::kInclinedOrbit);
+inline constexpr int kZeroPoint = PointIndex(PointId::kZeroPoint);
+inline constexpr int kFirstUnused = PointIndex(PointId::kFirstUnused);
 }  // namespace point
 
 struct ChartRecord {
@@ -82,6 +113,9 @@ struct ChartRecord {
   std::array<ChartPoint, kPointCount> Points{};
 
   friend bool operator==(const ChartRecord&, const ChartRecord&) = default;
+
+  ChartPoint& Point(PointId id) { return Points[static_cast<std::size_t>(PointIndex(id))]; }
+  const ChartPoint& Point(PointId id) const { return Points[static_cast<std::size_t>(PointIndex(id))]; }
 };
 
 using RecordBytes = std::array<std::uint8_t, kRecordSize>;

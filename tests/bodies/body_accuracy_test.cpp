@@ -32,7 +32,7 @@ std::map<std::string, Errors> Measure(BodyState& state, double fromJd, double to
     const auto body = kBodyNumbers.find(row.body);
     if (body == kBodyNumbers.end() || row.jd < fromJd || row.jd >= toJd) continue;
     BodyResult result;
-    BodyPosition(state, 0, row.jd - 2400000.5, body->second, result, true);
+    BodyPosition(state, 0, row.jd - 2400000.5, BodyOfNumber(body->second), result, true);
     Errors& e = errors[row.body];
     const double longitude = std::fabs(AngleDiff180(result.Longitude, row.longitude)) * 3600.0;
     e.maxLongitude = std::max(e.maxLongitude, longitude);

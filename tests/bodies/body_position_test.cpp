@@ -31,7 +31,7 @@ TEST(BodyPosition, UnknownBodiesGiveTheFailureResult) {
   BodyState state = WithFiles();
   for (int body : {30, -1, 26, 1000}) {
     BodyResult result{1, 2, 3, 4};
-    EXPECT_FALSE(BodyPosition(state, 0, kJ2000Mjd, body, result, true)) << body;
+    EXPECT_FALSE(BodyPosition(state, 0, kJ2000Mjd, BodyOfNumber(body), result, true)) << body;
     EXPECT_EQ(result.Longitude, NotComputed);
     EXPECT_EQ(result.Latitude, 0.0);
     EXPECT_EQ(result.Distance, 1.0);
@@ -43,7 +43,7 @@ TEST(BodyPosition, TransneptunianPointsNeverTouchTheFiles) {
   BodyState state = WithFiles();
   for (int body = 18; body <= 25; ++body) {
     BodyResult result;
-    EXPECT_TRUE(BodyPosition(state, 0, kJ2000Mjd, body, result, true));
+    EXPECT_TRUE(BodyPosition(state, 0, kJ2000Mjd, BodyOfNumber(body), result, true));
     EXPECT_GE(result.Longitude, 0.0);
     EXPECT_LT(result.Longitude, 360.0);
   }
@@ -56,8 +56,8 @@ TEST(BodyPosition, WithoutThePlanetFileJupiterComesFromTheAnalyticTheory) {
   BodyState withFiles = WithFiles(), withoutFiles = WithoutFiles(empty);
   for (double mjd = 20000; mjd < 80000; mjd += 3217.7) {
     BodyResult tabulated, analytic;
-    ASSERT_TRUE(BodyPosition(withFiles, 0, mjd, 5, tabulated, true));
-    ASSERT_TRUE(BodyPosition(withoutFiles, 0, mjd, 5, analytic, true));
+    ASSERT_TRUE(BodyPosition(withFiles, 0, mjd, BodyOfNumber(5), tabulated, true));
+    ASSERT_TRUE(BodyPosition(withoutFiles, 0, mjd, BodyOfNumber(5), analytic, true));
     EXPECT_GE(analytic.Longitude, 0.0);
     EXPECT_LT(analytic.Longitude, 360.0);
     // Tens of arcseconds apart, not degrees: the same planet by two routes.
@@ -83,8 +83,8 @@ TEST(BodyPosition, APlanetFileOfTheWrongByteOrderIsNotUsed) {
   for (double mjd = 1000; mjd < 100000; mjd += 1234.5) {  // all within block 24
     for (int body = 5; body <= 9; ++body) {
       BodyResult fromSwapped, fromTheory;
-      ASSERT_TRUE(BodyPosition(withSwapped, 0, mjd, body, fromSwapped, true));
-      ASSERT_TRUE(BodyPosition(withoutFiles, 0, mjd, body, fromTheory, true));
+      ASSERT_TRUE(BodyPosition(withSwapped, 0, mjd, BodyOfNumber(body), fromSwapped, true));
+      ASSERT_TRUE(BodyPosition(withoutFiles, 0, mjd, BodyOfNumber(body), fromTheory, true));
       EXPECT_EQ(fromSwapped.Longitude, fromTheory.Longitude) << body << " " << mjd;
       EXPECT_EQ(fromSwapped.Latitude, fromTheory.Latitude) << body << " " << mjd;
       EXPECT_EQ(fromSwapped.Distance, fromTheory.Distance) << body << " " << mjd;
@@ -105,7 +105,7 @@ TEST(BodyPosition, ChironIsNotComputedBeforeItsKnownEra) {
     for (std::uint16_t options : {std::uint16_t{0}, OptHeliocentric}) {
       for (double mjd : {-800000.0, kChironFirstKnownMjd - 0.0001}) {
         BodyResult result{1, 2, 3, 4};
-        EXPECT_FALSE(BodyPosition(*state, options, mjd, kBodyChiron, result, true)) << mjd;
+        EXPECT_FALSE(BodyPosition(*state, options, mjd, Body::kChiron, result, true)) << mjd;
         EXPECT_EQ(result.Longitude, NotComputed);
         EXPECT_EQ(result.Latitude, 0.0);
         EXPECT_EQ(result.Distance, 1.0);
@@ -117,14 +117,14 @@ TEST(BodyPosition, ChironIsNotComputedBeforeItsKnownEra) {
   EXPECT_EQ(withFiles.inner.ephemerisFiles.counters.blockReads, 0);
   BodyResult result;
   // The first 239 days of the era lie before the first window of the file.
-  EXPECT_TRUE(BodyPosition(withFiles, 0, kChironFirstKnownMjd, kBodyChiron, result, true));
+  EXPECT_TRUE(BodyPosition(withFiles, 0, kChironFirstKnownMjd, Body::kChiron, result, true));
   EXPECT_EQ(result.source, BodySource::TheoryForMissingFile);
-  EXPECT_TRUE(BodyPosition(withFiles, 0, kChironFirstKnownMjd + 240, kBodyChiron, result, true));
+  EXPECT_TRUE(BodyPosition(withFiles, 0, kChironFirstKnownMjd + 240, Body::kChiron, result, true));
   EXPECT_EQ(result.source, BodySource::Computed);
-  EXPECT_TRUE(BodyPosition(withoutFiles, 0, kChironFirstKnownMjd + 240, kBodyChiron, result, true));
+  EXPECT_TRUE(BodyPosition(withoutFiles, 0, kChironFirstKnownMjd + 240, Body::kChiron, result, true));
   EXPECT_EQ(result.source, BodySource::TheoryForMissingFile);
   // Other bodies of that time are not affected.
-  EXPECT_TRUE(BodyPosition(withFiles, 0, -800000.0, 14, result, true));
+  EXPECT_TRUE(BodyPosition(withFiles, 0, -800000.0, BodyOfNumber(14), result, true));
   EXPECT_EQ(result.source, BodySource::Computed);
 }
 
@@ -135,23 +135,23 @@ TEST(BodyPosition, TheResultSaysWhenATheoryStoodInForAMissingFile) {
   BodyState withFiles = WithFiles(), withoutFiles = WithoutFiles(empty);
   for (int body = 0; body < kBodyCount; ++body) {
     BodyResult fromFiles, fromTheories;
-    ASSERT_TRUE(BodyPosition(withFiles, 0, kJ2000Mjd, body, fromFiles, true)) << body;
-    ASSERT_TRUE(BodyPosition(withoutFiles, 0, kJ2000Mjd, body, fromTheories, true)) << body;
-    const bool hasFile = (body >= 5 && body <= 9) || body == kBodyChiron || (body >= 14 && body <= 17);
+    ASSERT_TRUE(BodyPosition(withFiles, 0, kJ2000Mjd, BodyOfNumber(body), fromFiles, true)) << body;
+    ASSERT_TRUE(BodyPosition(withoutFiles, 0, kJ2000Mjd, BodyOfNumber(body), fromTheories, true)) << body;
+    const bool hasFile = (body >= 5 && body <= 9) || BodyOfNumber(body) == Body::kChiron || (body >= 14 && body <= 17);
     EXPECT_EQ(fromFiles.source, BodySource::Computed) << body;
     EXPECT_EQ(fromTheories.source, hasFile ? BodySource::TheoryForMissingFile : BodySource::Computed) << body;
   }
   BodyResult unknown;
-  EXPECT_FALSE(BodyPosition(withFiles, 0, kJ2000Mjd, 30, unknown, true));
+  EXPECT_FALSE(BodyPosition(withFiles, 0, kJ2000Mjd, BodyOfNumber(30), unknown, true));
   EXPECT_EQ(unknown.source, BodySource::UnknownBody);
 }
 
 TEST(BodyPosition, TheMoonsSpeedIsAGuessUnlessAskedFor) {
   BodyState state = WithFiles();
   BodyResult guessed, computed;
-  ASSERT_TRUE(BodyPosition(state, 0, kJ2000Mjd, kBodyMoon, guessed, false));
+  ASSERT_TRUE(BodyPosition(state, 0, kJ2000Mjd, Body::kMoon, guessed, false));
   EXPECT_EQ(guessed.Speed, 12.0);
-  ASSERT_TRUE(BodyPosition(state, 0, kJ2000Mjd, kBodyMoon, computed, true));
+  ASSERT_TRUE(BodyPosition(state, 0, kJ2000Mjd, Body::kMoon, computed, true));
   EXPECT_NE(computed.Speed, 12.0);
   EXPECT_GT(computed.Speed, 11.0);
   EXPECT_LT(computed.Speed, 15.5);
@@ -163,8 +163,8 @@ TEST(BodyPosition, TheMoonsSpeedIsAGuessUnlessAskedFor) {
 TEST(BodyPosition, HeliocentricSunSlotHoldsTheEarth) {
   BodyState state = WithFiles();
   BodyResult geocentricSun, earth;
-  ASSERT_TRUE(BodyPosition(state, 0, kJ2000Mjd, kBodySun, geocentricSun, true));
-  ASSERT_TRUE(BodyPosition(state, OptHeliocentric, kJ2000Mjd, kBodySun, earth, true));
+  ASSERT_TRUE(BodyPosition(state, 0, kJ2000Mjd, Body::kSun, geocentricSun, true));
+  ASSERT_TRUE(BodyPosition(state, OptHeliocentric, kJ2000Mjd, Body::kSun, earth, true));
   // No 180-degree turn: the Earth is opposite the Sun, light time aside.
   EXPECT_NEAR(std::fabs(AngleDiff180(earth.Longitude, geocentricSun.Longitude)), 180.0, 0.02);
   EXPECT_NEAR(earth.Distance, geocentricSun.Distance, 1e-12);
@@ -176,11 +176,11 @@ TEST(BodyPosition, HeliocentricSunSlotHoldsTheEarth) {
 TEST(BodyPosition, OneMomentComputesTheEarthOnce) {
   BodyState state = WithFiles();
   BodyResult result;
-  for (int body = 0; body < kBodyCount; ++body) BodyPosition(state, 0, kJ2000Mjd, body, result, true);
+  for (int body = 0; body < kBodyCount; ++body) BodyPosition(state, 0, kJ2000Mjd, BodyOfNumber(body), result, true);
   EXPECT_EQ(state.earth.computations, 1);
   // One read of six steps per kind of ephemeris file.
   EXPECT_EQ(state.inner.ephemerisFiles.counters.blockReads, 3);
-  for (int body = 0; body < kBodyCount; ++body) BodyPosition(state, 0, kJ2000Mjd + 0.25, body, result, true);
+  for (int body = 0; body < kBodyCount; ++body) BodyPosition(state, 0, kJ2000Mjd + 0.25, BodyOfNumber(body), result, true);
   EXPECT_EQ(state.earth.computations, 2);
   EXPECT_EQ(state.inner.ephemerisFiles.counters.blockReads, 3);  // the same 80- and 20-day windows
 }
@@ -191,13 +191,13 @@ TEST(BodyPosition, PlutoBefore1825ComesFromOsculatingElementsAfterFromTheElement
   const double lastDay = -12374.0;  // 31 Dec 1824, 0h
   const double firstDay = -12373.0;  // 1 Jan 1825, 0h
   BodyResult before, after;
-  ASSERT_TRUE(BodyPosition(state, 0, lastDay, kBodyPluto, before, true));
-  ASSERT_TRUE(BodyPosition(state, 0, firstDay, kBodyPluto, after, true));
+  ASSERT_TRUE(BodyPosition(state, 0, lastDay, Body::kPluto, before, true));
+  ASSERT_TRUE(BodyPosition(state, 0, firstDay, Body::kPluto, after, true));
   // The two routes are different models: their places a day apart disagree
   // by far more than Pluto's motion in a day.
   KeplerState kepler;
   KeplerResult elementTable;
-  ASSERT_TRUE(KeplerPosition(kepler, kBodyPluto, firstDay - 15019.5, false, elementTable));
+  ASSERT_TRUE(KeplerPosition(kepler, BodyNumber(Body::kPluto), firstDay - 15019.5, false, elementTable));
   EXPECT_DOUBLE_EQ(after.Longitude, elementTable.longitude);
   EXPECT_GT(std::fabs(AngleDiff180(before.Longitude, after.Longitude)), 0.1);
   // Both routes are geocentric: the yearly loop of the Earth shows in the speed.

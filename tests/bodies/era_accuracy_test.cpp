@@ -42,7 +42,7 @@ ErrorsByEra Measure(BodyState& state) {
                        const auto era = eras::EraOf(std::stod(c[0]));
                        if (body == kBodyNumbers.end() || !era) return;
                        BodyResult result;
-                       BodyPosition(state, 0, std::stod(c[0]) - 2400000.5, body->second, result, true);
+                       BodyPosition(state, 0, std::stod(c[0]) - 2400000.5, BodyOfNumber(body->second), result, true);
                        LargestErrors& e = errors[c[1]][*era];
                        e.longitude = std::max(e.longitude, std::fabs(AngleDiff180(result.Longitude, std::stod(c[2]))) * 3600.0);
                        e.latitude = std::max(e.latitude, std::fabs(result.Latitude - std::stod(c[3])) * 3600.0);
@@ -112,8 +112,8 @@ TEST(EraAccuracy, TheFilesAnswerInEveryEra) {
     for (int body : {5, 6, 7, 8, 9, 12, 14, 15, 16, 17}) {
       const double mjd = (era.firstJd + era.endJd) / 2.0 - 2400000.5;
       BodyResult result;
-      const bool computed = BodyPosition(state, 0, mjd, body, result, true);
-      if (body == kBodyChiron && mjd < kChironFirstKnownMjd) {
+      const bool computed = BodyPosition(state, 0, mjd, BodyOfNumber(body), result, true);
+      if (BodyOfNumber(body) == Body::kChiron && mjd < kChironFirstKnownMjd) {
         EXPECT_FALSE(computed) << era.name;
         EXPECT_EQ(result.source, BodySource::OutsideKnownEra) << era.name;
         continue;

@@ -70,7 +70,7 @@ TEST_F(ChartComputationTest, ANatalChartFillsPoints1To47) {
   const int bodyOf[] = {11, 10, 12, 13};
   for (int i = 0; i < 4; ++i) {
     BodyResult expected;
-    BodyPosition(bodies, 0, tt, bodyOf[i], expected, true);
+    BodyPosition(bodies, 0, tt, BodyOfNumber(bodyOf[i]), expected, true);
     EXPECT_DOUBLE_EQ(At(r, 11 + i).Longitude, expected.Longitude) << 11 + i;
   }
   EXPECT_EQ(At(r, 12).Speed, -0.053);  // the mean node

@@ -150,7 +150,7 @@ void CheckBodies(EphemerisKind kind, double tE) {
   const double mjd = tE + kTeOrigin - kModifiedJulianOrigin;
   for (int body = info.firstBody; body < info.firstBody + info.bodyCount; ++body) {
     BodyResult result;
-    Check(BodyPosition(*state, 0, mjd, body, result, true));
+    Check(BodyPosition(*state, 0, mjd, BodyOfNumber(body), result, true));
     std::snprintf(checking, sizeof checking, "body %d at MJD %.6f: %.17g %.17g %.17g %.17g", body, mjd,
                   result.Longitude, result.Latitude, result.Distance, result.Speed);
     Check(result.Longitude >= 0.0 && result.Longitude < 360.0);
