@@ -36,73 +36,93 @@ bool WaitFor(const std::function<bool()>& done) {
   return false;
 }
 
-TEST(Terminal, TheMessageBoxWaitsForAKey) {
-#ifdef _WIN32
-  GTEST_SKIP() << "not on Windows: a tmux pane is a POSIX terminal; the Windows console is tested by scripts/test-windows";
-#endif
-  if (std::system("command -v tmux > /dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
-  testing::TempDir dir;
-  // A chart beyond the polar circle: the box tells that Placidus does not work there.
-  dir.Write("polar.dat",
-            "\"Ivan\",\"12 Dec 1975\",1,1,\"MSK\",\"-03:00\",\"8:15 pm\",\"Murmansk\",\"033E05\",\"68N58\"\r\n");
-  const std::string session = "dat2vlb-test-" + std::to_string(::getpid());
-  const std::string inner = "cd " + ShellQuote(dir.path().string()) + " && LANG=C.UTF-8 " +
-                            ShellQuote(DAT2VLB_PROGRAM) + " polar; echo $? > exit-code; sleep 30";
-  const std::string start = "tmux new-session -d -s " + session + " -x 80 -y 25 " + ShellQuote(inner);
-  ASSERT_EQ(std::system(start.c_str()), 0);
+// The converter run on `input` (as polar.dat) in a tmux pane of 80x25, with
+// `redirection` after its arguments; the pane stays after the run, which
+// writes its exit code into the file "exit-code".
+class TerminalRun {
+ public:
+  TerminalRun(const std::string& input, const std::string& redirection = "")
+      : session_("dat2vlb-test-" + std::to_string(::getpid()) + "-" + std::to_string(++runs_)) {
+    dir_.Write("polar.dat", input);
+    const std::string inner = "cd " + ShellQuote(dir_.path().string()) + " && LANG=C.UTF-8 " +
+                              ShellQuote(DAT2VLB_PROGRAM) + " polar " + redirection +
+                              "; echo $? > exit-code; sleep 30";
+    started_ = std::system(("tmux new-session -d -s " + session_ + " -x 80 -y 25 " + ShellQuote(inner)).c_str()) == 0;
+  }
+  ~TerminalRun() { std::system(("tmux kill-session -t " + session_ + " 2>/dev/null").c_str()); }
+  TerminalRun(const TerminalRun&) = delete;
+  TerminalRun& operator=(const TerminalRun&) = delete;
 
-  const bool boxShown = WaitFor([&] { return Capture(session).find("Продолжить") != std::string::npos; });
-  const std::string screen = Capture(session);
+  bool started() const { return started_; }
+  std::string Screen() const { return Capture(session_); }
+  bool WaitForScreenText(const std::string& text) const {
+    return WaitFor([&] { return Screen().find(text) != std::string::npos; });
+  }
+  void SendKey(const std::string& key) const { std::system(("tmux send-keys -t " + session_ + " " + key).c_str()); }
+  bool finished() const { return std::filesystem::exists(dir_.File("exit-code")); }
+  bool WaitUntilFinished() const { return WaitFor([&] { return finished(); }); }
+  std::string File(const std::string& name) const { return dir_.File(name); }
+
+ private:
+  static inline int runs_ = 0;
+  testing::TempDir dir_;
+  std::string session_;
+  bool started_ = false;
+};
+
+// A chart beyond the polar circle: the box tells that Placidus does not work there.
+std::string PolarLine(const std::string& name) {
+  return "\"" + name + "\",\"12 Dec 1975\",1,1,\"MSK\",\"-03:00\",\"8:15 pm\",\"Murmansk\",\"033E05\",\"68N58\"\r\n";
+}
+
+#ifdef _WIN32
+#define SKIP_WITHOUT_TMUX() \
+  GTEST_SKIP() << "not on Windows: a tmux pane is a POSIX terminal; the Windows console is tested by scripts/test-windows"
+#else
+#define SKIP_WITHOUT_TMUX() \
+  if (std::system("command -v tmux > /dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed"
+#endif
+
+TEST(Terminal, TheMessageBoxWaitsForAKey) {
+  SKIP_WITHOUT_TMUX();
+  const TerminalRun run(PolarLine("Ivan"));
+  ASSERT_TRUE(run.started());
+  const bool boxShown = run.WaitForScreenText("Продолжить");
+  const std::string screen = run.Screen();
   EXPECT_TRUE(boxShown) << screen;
   EXPECT_NE(screen.find("Система домов (ПЛАЦИДУС)"), std::string::npos) << screen;
   EXPECT_NE(screen.find("╔"), std::string::npos) << screen;
   // Nobody has pressed a key yet: the converter is still waiting.
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  EXPECT_FALSE(std::filesystem::exists(dir.File("exit-code")));
+  EXPECT_FALSE(run.finished());
 
-  std::system(("tmux send-keys -t " + session + " Enter").c_str());
-  const bool finished = WaitFor([&] { return std::filesystem::exists(dir.File("exit-code")); });
-  std::system(("tmux kill-session -t " + session + " 2>/dev/null").c_str());
-  ASSERT_TRUE(finished);
-  EXPECT_EQ(Slurp(dir.File("exit-code")), "0\n");
-  EXPECT_EQ(std::filesystem::file_size(dir.File("polar.vlb")), 58u + 2023u);
+  run.SendKey("Enter");
+  ASSERT_TRUE(run.WaitUntilFinished());
+  EXPECT_EQ(Slurp(run.File("exit-code")), "0\n");
+  EXPECT_EQ(std::filesystem::file_size(run.File("polar.vlb")), 58u + 2023u);
 }
 
 // The polar box names its chart; Escape, the box's second choice, stops the
 // polar boxes for the rest of the run, and the remarks after the run name the
 // charts whose notice was not shown.
 TEST(Terminal, EscapeInThePolarBoxStopsTheseBoxesForTheRun) {
-  if (std::system("command -v tmux > /dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
-  testing::TempDir dir;
-  std::string input;
-  for (const char* name : {"Ivan", "Olga", "Pyotr"}) {
-    input += "\"" + std::string(name) +
-             "\",\"12 Dec 1975\",1,1,\"MSK\",\"-03:00\",\"8:15 pm\",\"Murmansk\",\"033E05\",\"68N58\"\r\n";
-  }
-  dir.Write("polar.dat", input);
-  const std::string session = "dat2vlb-escape-" + std::to_string(::getpid());
-  const std::string inner = "cd " + ShellQuote(dir.path().string()) + " && LANG=C.UTF-8 " +
-                            ShellQuote(DAT2VLB_PROGRAM) + " polar 2> remarks; echo $? > exit-code; sleep 30";
-  const std::string start = "tmux new-session -d -s " + session + " -x 80 -y 25 " + ShellQuote(inner);
-  ASSERT_EQ(std::system(start.c_str()), 0);
-
-  const bool boxShown = WaitFor([&] { return Capture(session).find("Строка 1 (Ivan)") != std::string::npos; });
-  const std::string screen = Capture(session);
+  SKIP_WITHOUT_TMUX();
+  const TerminalRun run(PolarLine("Ivan") + PolarLine("Olga") + PolarLine("Pyotr"), "2> remarks");
+  ASSERT_TRUE(run.started());
+  const bool boxShown = run.WaitForScreenText("Строка 1 (Ivan)");
+  const std::string screen = run.Screen();
   EXPECT_TRUE(boxShown) << screen;
   EXPECT_NE(screen.find("Esc: больше не показывать"), std::string::npos) << screen;
   EXPECT_NE(screen.find("Продолжить"), std::string::npos) << screen;
 
   // Any other key goes on to the next chart's box.
-  std::system(("tmux send-keys -t " + session + " Enter").c_str());
-  const bool secondBox = WaitFor([&] { return Capture(session).find("Строка 2 (Olga)") != std::string::npos; });
-  EXPECT_TRUE(secondBox) << Capture(session);
-  std::system(("tmux send-keys -t " + session + " Escape").c_str());
-  const bool finished = WaitFor([&] { return std::filesystem::exists(dir.File("exit-code")); });
-  std::system(("tmux kill-session -t " + session + " 2>/dev/null").c_str());
-  ASSERT_TRUE(finished);
-  EXPECT_EQ(Slurp(dir.File("exit-code")), "0\n");
-  EXPECT_EQ(std::filesystem::file_size(dir.File("polar.vlb")), 58u + 3 * 2023u);
-  EXPECT_EQ(Slurp(dir.File("remarks")),
+  run.SendKey("Enter");
+  EXPECT_TRUE(run.WaitForScreenText("Строка 2 (Olga)")) << run.Screen();
+  run.SendKey("Escape");
+  ASSERT_TRUE(run.WaitUntilFinished());
+  EXPECT_EQ(Slurp(run.File("exit-code")), "0\n");
+  EXPECT_EQ(std::filesystem::file_size(run.File("polar.vlb")), 58u + 3 * 2023u);
+  EXPECT_EQ(Slurp(run.File("remarks")),
             "dat2vlb: 1 line with a polar-latitude notice that was not shown (equal houses from the MC): 3\n");
 }
 
