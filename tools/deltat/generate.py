@@ -3,7 +3,7 @@
 
 Regenerate with (from the repository root):
 
-    python3 tools/deltat/generate.py /work/shared/data/deltat-1620-2014.csv > src/time/deltat_table.h
+    python3 tools/deltat/generate.py ../shared/data/deltat-1620-2014.csv > src/time/deltat_table.h
 
 The input is a CSV file with the header `year,deltat_centiseconds` and one row
 per year from 1620 to 2014 in order: Delta-T = TT - UT at the beginning of the

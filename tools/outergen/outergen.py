@@ -5,7 +5,7 @@ with one row per term) into the C++ table src/bodies/outer_perturbation_terms.cp
 One command regenerates the committed table:
 
     python3 tools/outergen/outergen.py \
-        /work/shared/data/outer-planets-perturbations.csv \
+        ../shared/data/outer-planets-perturbations.csv \
         src/bodies/outer_perturbation_terms.cpp
 
 The CSV columns are planet,output,seq,c0,c1,c2,f1,k1,a1,m1,b1,f2,k2,a2,m2,b2: the
