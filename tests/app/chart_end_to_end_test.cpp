@@ -172,13 +172,14 @@ struct StoredBody {
   double latitudeBound;
 };
 // The bounds are the largest errors over 1700-2300 of the whole reference
-// table, with 5% to spare.
+// table, with 5% to spare. The latitudes take the light-time step (without
+// it Pluto's bound would be 6.5", Pallas's 16").
 constexpr StoredBody kStoredBodies[] = {
-    {"sun", 1, 3.6, 1.2},         {"moon", 2, 11.8, 2.3},     {"mercury", 3, 5.2, 6.7},  {"venus", 4, 6.2, 6.1},
-    {"mars", 5, 15.0, 8.5},       {"jupiter", 6, 1.2, 1.3},   {"saturn", 7, 0.7, 4.0},   {"uranus", 8, 1.2, 0.7},
-    {"neptune", 9, 1.2, 0.75},    {"pluto", 10, 0.45, 6.5},   {"true_node", 11, 68.0, 0.0},
-    {"mean_node", 12, 21.5, 0.0}, {"chiron", 13, 0.6, 2.7},   {"mean_apogee", 14, 4.5, 1.5},
-    {"ceres", 34, 2.1, 4.9},      {"pallas", 35, 9.5, 16.0},  {"juno", 36, 3.5, 6.2},    {"vesta", 37, 2.6, 3.6},
+    {"sun", 1, 3.6, 1.2},         {"moon", 2, 11.8, 2.3},     {"mercury", 3, 5.2, 2.9},  {"venus", 4, 6.2, 5.1},
+    {"mars", 5, 15.0, 7.8},       {"jupiter", 6, 1.2, 1.55},  {"saturn", 7, 0.7, 3.75},  {"uranus", 8, 1.2, 0.7},
+    {"neptune", 9, 1.2, 0.63},    {"pluto", 10, 0.45, 0.96},  {"true_node", 11, 68.0, 0.0},
+    {"mean_node", 12, 21.5, 0.0}, {"chiron", 13, 0.6, 0.37},  {"mean_apogee", 14, 4.5, 1.5},
+    {"ceres", 34, 2.1, 0.73},     {"pallas", 35, 9.5, 3.2},   {"juno", 36, 3.5, 1.86},   {"vesta", 37, 2.6, 0.92},
 };
 
 TEST(ChartEndToEnd, ReferenceMomentsGiveTheReferencePositions) {
@@ -204,6 +205,54 @@ TEST(ChartEndToEnd, ReferenceMomentsGiveTheReferencePositions) {
     }
     CheckChartRelations(r, r.Name.str());
   }
+}
+
+// Charts of the far eras, from -979 to 3994 (outside 1600-2114), against the
+// reference extract that spreads over all the years of the ephemeris files.
+// Bounds: the largest errors of the whole reference table in the eras
+// -1000..0 to 2400..4000, with 5% to spare (the series of the Sun, the Moon
+// and Mercury to Mars drift far from the years they were fitted to). Before
+// 675 Chiron is not computed: the reference has no Chiron there either.
+constexpr StoredBody kFarEraBodies[] = {
+    {"sun", 1, 64.0, 1.7},          {"moon", 2, 84.0, 23.5},    {"mercury", 3, 74.0, 4.0},
+    {"venus", 4, 65.0, 14.7},       {"mars", 5, 170.0, 68.0},   {"jupiter", 6, 14.2, 1.7},
+    {"saturn", 7, 7.4, 1.6},        {"uranus", 8, 3.5, 3.7},    {"neptune", 9, 2.0, 0.6},
+    {"pluto", 10, 4.5, 1.12},       {"true_node", 11, 300.0, 0.0}, {"mean_node", 12, 251.0, 0.0},
+    {"chiron", 13, 1.75, 0.28},     {"mean_apogee", 14, 275.0, 47.0}, {"ceres", 34, 38.5, 5.5},
+    {"pallas", 35, 84.0, 31.5},     {"juno", 36, 39.5, 8.0},    {"vesta", 37, 40.0, 4.2},
+};
+
+TEST(ChartEndToEnd, FarEraMomentsGiveTheReferencePositions) {
+  const LibraryContents library = Convert(testing::FixturePath("reference_charts_far.dat"));
+  ASSERT_EQ(library.Records.size(), 81u);
+  std::map<std::string, std::map<std::string, testing::GeocentricRow>> reference;
+  for (const auto& row : testing::GeocentricExtract("", "reference/geocentric_wide_extract.csv")) {
+    reference[std::to_string(row.jd)][row.body] = row;
+  }
+  int withoutChiron = 0;
+  for (const ChartRecord& r : library.Records) {
+    const double jdReference = std::stod(r.Name.str().substr(std::string("Reference ").size()));
+    const auto& rows = reference.at(std::to_string(jdReference));
+    const double jdChart = UniversalJulianDate(r) + r.DeltaT / 86400.0;
+    const double offsetDays = jdChart - jdReference;
+    ASSERT_LT(std::fabs(offsetDays), 0.0004) << r.Name.str();  // the minute of the input line
+    for (const StoredBody& body : kFarEraBodies) {
+      const ChartPoint& p = At(r, body.point);
+      const auto row = rows.find(body.name);
+      if (row == rows.end()) {
+        EXPECT_EQ(std::string(body.name), "chiron");
+        EXPECT_EQ(p.Longitude, NotComputed) << r.Name.str();
+        ++withoutChiron;
+        continue;
+      }
+      const double expected = row->second.longitude + row->second.speed * offsetDays;
+      EXPECT_LE(Arc(p.Longitude, expected) * 3600.0, body.longitudeBound) << r.Name.str() << " " << body.name;
+      EXPECT_LE(std::fabs(p.Latitude - row->second.latitude) * 3600.0, body.latitudeBound + 1e-6)
+          << r.Name.str() << " " << body.name;
+    }
+    CheckChartRelations(r, r.Name.str());
+  }
+  EXPECT_GT(withoutChiron, 10);
 }
 
 TEST(ChartEndToEnd, TheSampleFileGivesConsistentCharts) {

@@ -61,10 +61,12 @@ inline std::vector<std::vector<std::string>> ReadExtractCells(const std::string&
   return rows;
 }
 
-// Rows of one body (or every body when `body` is empty), in time order.
-inline std::vector<GeocentricRow> GeocentricExtract(const std::string& body = "") {
+// Rows of one body (or every body when `body` is empty), in time order; from
+// the 1700-2300 extract or another of the same columns.
+inline std::vector<GeocentricRow> GeocentricExtract(const std::string& body = "",
+                                                    const std::string& file = "reference/geocentric_extract.csv") {
   std::vector<GeocentricRow> rows;
-  for (const auto& c : ReadExtractCells("reference/geocentric_extract.csv")) {
+  for (const auto& c : ReadExtractCells(file)) {
     if (!body.empty() && c[1] != body) continue;
     rows.push_back({std::stod(c[0]), c[1], std::stod(c[2]), std::stod(c[3]), std::stod(c[4]), std::stod(c[5])});
   }
