@@ -13,11 +13,24 @@ namespace {
 
 constexpr std::int64_t kSecondsPerDay = 86400;
 
-// Characters of a UTF-8 text (continuation bytes do not count).
+// The widest line of the text form: it fits an 80-column terminal, with a
+// column to spare so that no terminal wraps a full line.
+constexpr std::size_t kLineColumns = 79;
+
+// Columns a UTF-8 text takes on a terminal: one per character but for the
+// zodiac glyphs U+2648..U+2653, which terminals draw two columns wide (their
+// East Asian width is "wide").
 std::size_t DisplayWidth(std::string_view utf8) {
   std::size_t width = 0;
-  for (char c : utf8) {
-    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++width;
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const auto b = static_cast<unsigned char>(utf8[i]);
+    if ((b & 0xC0) == 0x80) continue;
+    ++width;
+    // U+2648..U+2653 is E2 99 88 .. E2 99 93.
+    if (b == 0xE2 && i + 2 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) == 0x99) {
+      const auto last = static_cast<unsigned char>(utf8[i + 2]);
+      if (last >= 0x88 && last <= 0x93) ++width;
+    }
   }
   return width;
 }
@@ -110,16 +123,16 @@ bool IsUnusedPoint(int index, const ChartPoint& p) {
 
 constexpr std::size_t kNumberWidth = 3;
 constexpr std::size_t kNameWidth = 21;
-constexpr std::size_t kLongitudeWidth = 14;
-constexpr std::size_t kLatitudeWidth = 10;
-constexpr std::size_t kSpeedWidth = 9;
+constexpr std::size_t kLongitudeWidth = 13;  // «26°08'52" Cap», and with the glyph drawn two columns wide
+constexpr std::size_t kLatitudeWidth = 11;
+constexpr std::size_t kSpeedWidth = 10;      // the digits; « R» or two spaces follow
 constexpr std::size_t kDistanceWidth = 11;
-constexpr std::size_t kHouseWidth = 7;
+constexpr std::size_t kHouseWidth = 6;
 
 std::string TableHeading() {
   std::string line = PadLeft("#", kNumberWidth) + "  " + PadRight("Point", kNameWidth) +
-                     PadRight("Longitude", kLongitudeWidth) + PadLeft("Latitude", kLatitudeWidth) + " " +
-                     PadLeft("Speed/day", kSpeedWidth) + "   " + PadLeft("Dist. AU", kDistanceWidth) +
+                     PadRight("Longitude", kLongitudeWidth) + PadLeft("Latitude", kLatitudeWidth) +
+                     PadLeft("Speed/day", kSpeedWidth) + "  " + PadLeft("Dist. AU", kDistanceWidth) +
                      PadLeft("House", kHouseWidth);
   return line + "\n";
 }
@@ -142,8 +155,8 @@ std::string PointRow(int index, const ChartPoint& p, bool housesComputed, SignSt
     // keeps 2.47 from showing as 2.46 where the stored value lies just below.
     house = PrintfText("%.2f", std::floor(p.HousePosition * 100.0 + 1e-6) / 100.0);
   }
-  line += PadLeft(latitude, kLatitudeWidth) + " " + PadLeft(speed, kSpeedWidth + 2) + " " +
-          PadLeft(distance, kDistanceWidth) + PadLeft(house, kHouseWidth);
+  line += PadLeft(latitude, kLatitudeWidth) + PadLeft(speed, kSpeedWidth + 2) + PadLeft(distance, kDistanceWidth) +
+          PadLeft(house, kHouseWidth);
   while (!line.empty() && line.back() == ' ') line.pop_back();
   return line + "\n";
 }
@@ -168,7 +181,7 @@ std::string ZoneText(const ChartRecord& record, const ZoneReading& zone) {
       return "0 (UT)";
     case ZoneForm::kLocalMean:
       return "local mean time " + OffsetText(zone.OffsetSeconds) + " (stored " + stored +
-             ", hours.minutes, east negative)";
+             ", h.mm, east negative)";
     case ZoneForm::kUnsigned:
       return OffsetText(zone.OffsetSeconds).substr(3) + " hours east or west; the sign is not stored (stored " +
              stored + ")";
@@ -225,8 +238,30 @@ std::string MidpointText(std::int32_t day, std::int32_t seconds) {
   return CalendarDateText(static_cast<std::int32_t>(moment.Day)) + " " + ClockText(moment.Seconds) + " UT";
 }
 
+// A labelled line; a value too long for the line goes on over further lines,
+// broken at spaces and indented under the value.
 std::string Label(const char* label, const std::string& value) {
-  return PadRight(label, 12) + value + "\n";
+  constexpr std::size_t kIndent = 12;
+  std::string text = PadRight(label, kIndent);
+  std::size_t column = kIndent;
+  std::size_t start = 0;
+  while (start < value.size()) {
+    std::size_t end = value.find(' ', start);
+    if (end == std::string::npos) end = value.size();
+    const std::string_view word = std::string_view(value).substr(start, end - start);
+    const std::size_t width = DisplayWidth(word);
+    if (column > kIndent && column + 1 + width > kLineColumns) {
+      text += "\n" + std::string(kIndent, ' ');
+      column = kIndent;
+    } else if (column > kIndent) {
+      text += ' ';
+      ++column;
+    }
+    text += word;
+    column += width;
+    start = end + 1;
+  }
+  return text + "\n";
 }
 
 std::size_t FieldMaximum(std::string_view field) {
@@ -250,8 +285,7 @@ std::string HexBytes(std::string_view bytes) {
 std::string ChartText(const ChartRecord& record, std::size_t number, std::size_t count,
                       const TextOptions& options) {
   std::string heading = "=== Record " + std::to_string(number) + " of " + std::to_string(count) + " ";
-  std::string text = PadRight(heading, 79);
-  for (std::size_t i = DisplayWidth(heading); i < 79; ++i) text[i] = '=';
+  std::string text = heading + std::string(kLineColumns - std::min(kLineColumns, DisplayWidth(heading)), '=');
   text += "\n";
 
   const bool housesComputed = record.Points[point::kAscendant].Longitude != NotComputed;

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <clocale>
 #include <cmath>
+#include <cwchar>
 #include <sstream>
 
 #include "app/json_test_parser.h"
@@ -312,7 +314,7 @@ TEST_F(VlbdumpTest, LocalTimeWhereTheZoneDeterminesIt) {
   const std::string first = run.out.substr(0, run.out.find("=== Record 2"));
   EXPECT_EQ(LineStartingWith(first, "Local time"), "Local time  10:00:20 local mean time");
   EXPECT_EQ(LineStartingWith(first, "Zone"),
-            "Zone        local mean time UT+2:30:20 (stored -2.30333, hours.minutes, east negative)");
+            "Zone        local mean time UT+2:30:20 (stored -2.30333, h.mm, east negative)");
   const std::string second = run.out.substr(run.out.find("=== Record 2"), run.out.find("=== Record 3") -
                                                                                run.out.find("=== Record 2"));
   EXPECT_EQ(LineStartingWith(second, "Local time"), "Local time  07:30:00 (UT)");
@@ -351,6 +353,74 @@ TEST_F(VlbdumpTest, TheTableNamesEveryPointAndShowsWhatWasNotComputed) {
   const Outcome all = Vlbdump({Library(), "1", "--all-points"});
   EXPECT_TRUE(LineStartingWith(all.out, " 48  Point 48").ends_with("not computed"));
   EXPECT_NE(LineStartingWith(all.out, " 47  Point 47").find(" 0°00'00\" ♈"), std::string::npos);
+}
+
+// Columns a line takes on a UTF-8 terminal, as the C library's character
+// tables count them.
+std::size_t TerminalColumns(const std::string& line) {
+  std::mbstate_t state{};
+  std::size_t columns = 0;
+  const char* next = line.data();
+  const char* end = line.data() + line.size();
+  while (next < end) {
+    wchar_t c = 0;
+    const std::size_t length = std::mbrtowc(&c, next, static_cast<std::size_t>(end - next), &state);
+    if (length == 0 || length > static_cast<std::size_t>(end - next)) return 1000;  // not UTF-8
+    const int width = ::wcwidth(c);
+    columns += width < 0 ? 1000 : static_cast<std::size_t>(width);
+    next += length;
+  }
+  return columns;
+}
+
+TEST_F(VlbdumpTest, EveryLineFitsAnEightyColumnTerminal) {
+  const std::string previous = std::setlocale(LC_CTYPE, nullptr);
+  ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
+  ASSERT_EQ(TerminalColumns("♑"), 2u);  // as terminals draw the sign glyphs
+
+  // The charts of the library, and the widest values each field can hold.
+  std::vector<ChartRecord> records = Records();
+  ChartRecord wide = records[0];
+  wide.Name = std::string(40, 'W');
+  wide.Place = std::string(15, 'P');
+  wide.Caption = std::string(15, 'C');
+  wide.Zone = LocalMeanZone(-(179.0 + 59.0 / 60.0));
+  wide.Longitude = -179.59f;
+  wide.Latitude = -89.59f;
+  wide.Day = -100841;
+  wide.Time = -86399;
+  wide.DeltaT = 123456.78;
+  wide.HouseSystem = 250;
+  for (std::size_t i = 0; i < kPointCount; ++i) {
+    wide.Points[i] = {359.99999, -89.999, 12.999, -14.99999, 99.9999999};
+  }
+  records.push_back(wide);
+  ChartRecord unsignedZone = wide;
+  unsignedZone.Zone = 13.75;
+  unsignedZone.Time = 86399 * 2;
+  records.push_back(unsignedZone);
+  ChartRecord midpoints = records[2];
+  midpoints.MidpointDay1 = -100841;
+  midpoints.MidpointTime1 = -86399;
+  midpoints.MidpointDay2 = -100841;
+  midpoints.MidpointTime2 = 86399 * 2;
+  records.push_back(midpoints);
+  const std::string path = Write("wide.vlb", LibraryBytes(std::string(20, 'T'), records));
+
+  std::size_t lines = 0;
+  for (const std::vector<std::string>& options :
+       {std::vector<std::string>{}, {"--no-glyphs"}, {"--all-points"}, {"--all-points", "--no-glyphs"}, {"--help"}}) {
+    std::vector<std::string> arguments = {path};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    const Outcome run = Vlbdump(arguments);
+    ASSERT_EQ(run.code, kVlbdumpOk) << run.err;
+    std::istringstream text(run.out);
+    for (std::string line; std::getline(text, line); ++lines) {
+      EXPECT_LE(TerminalColumns(line), 79u) << "\"" << line << "\"";
+    }
+  }
+  EXPECT_GT(lines, 6u * 70u);
+  std::setlocale(LC_CTYPE, previous.c_str());
 }
 
 TEST_F(VlbdumpTest, SignGlyphsOnlyOnAUtf8Terminal) {
