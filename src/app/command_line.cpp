@@ -55,14 +55,38 @@ bool ApplyEncoding(std::string_view value, CommandLine& commandLine, std::string
   return false;
 }
 
+// The most threads --jobs takes.
+constexpr unsigned kMostJobs = 1024;
+
+bool ApplyJobs(std::string_view value, CommandLine& commandLine, std::string& error) {
+  unsigned jobs = 0;
+  bool valid = !value.empty() && value.size() <= 4;
+  for (const char c : value) {
+    if (c < '0' || c > '9') valid = false;
+    jobs = jobs * 10 + static_cast<unsigned>(c - '0');
+  }
+  if (!valid || jobs == 0 || jobs > kMostJobs) {
+    error = "--jobs takes a number of threads from 1 to " + std::to_string(kMostJobs) + ", not \"" +
+            std::string(value) + "\"";
+    return false;
+  }
+  commandLine.jobs = jobs;
+  return true;
+}
+
 // The options, in the order of the help text.
-constexpr std::array<OptionSpec, 3> kOptions{{
+constexpr std::array<OptionSpec, 4> kOptions{{
     {"--encoding", "NAME",
      "read the input as cp866, utf8 or cp1251; without it, a file\n"
      "                    that is valid UTF-8 throughout is read as UTF-8, any\n"
      "                    other as CP866",
      ApplyEncoding},
     {"--help", "", "print this text", ApplyHelp},
+    {"--jobs", "N",
+     "compute the charts on N threads (1 to 1024); without it,\n"
+     "                    one thread for every core the program may use. The\n"
+     "                    library is the same whatever N",
+     ApplyJobs},
     {"--version", "", "print the version and the years the ephemeris files cover", ApplyVersion},
 }};
 

@@ -25,6 +25,7 @@ struct CommandLine {
   std::string inputName;              // as given, without the default extension
   bool replaceSpacesInNames = false;  // any second argument
   InputEncoding encoding = InputEncoding::kDetect;
+  unsigned jobs = 0;  // threads computing charts (--jobs); 0: one per core the process may use
   std::string error;  // for kUsageError: what was wrong, e.g. "unknown option --x"
 };
 

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/command_line.h"
+#include "app/conversion_pipeline.h"
 #include "app/data_remarks.h"
 #include "app/file_names.h"
 #include "app/input_parser.h"
@@ -188,44 +189,56 @@ int Run::Execute() {
 
   if (!console_.Print("\n" + std::string(kBanner) + "\n\nConvert records: ")) return ConsoleFailure();
 
-  // The state of the chart computation lives for the whole run.
-  auto charts = std::make_unique<ChartContext>();
-  // The converter's run policy, kept from its first version.
-  charts->chart.heliocentricPolicy = HeliocentricPolicy::kReducesTheRestOfTheRun;
   RunRemarks remarks(env_.currentYear);
   DataSourceRemarks dataSources(settings->EphemerisDirectory.str());
   ChartNotices chartNotices(notices, env_.screen != nullptr ? NoticeForm::kBoxes : NoticeForm::kLines, remarks);
-  charts->bodies.ephemerisDirectorySetting = settings->EphemerisDirectory.str();
 
-  // The converter keeps one record for the whole run and clears it before
-  // every line, so that nothing of an earlier line reaches a later chart.
-  ChartRecord record;
+  // The charts are computed on several threads and taken here in input order:
+  // their notices shown and the record appended, as one after the other.
+  PipelineSettings pipeline;
+  pipeline.threads = commandLine.jobs != 0 ? commandLine.jobs : UsableProcessorCount();
+  pipeline.ephemerisDirectory = settings->EphemerisDirectory.str();
+  // The converter's run policy, kept from its first version.
+  pipeline.heliocentricPolicy = HeliocentricPolicy::kReducesTheRestOfTheRun;
   unsigned long written = 0;
   unsigned long unwritten = 0;
   unsigned long lineNumber = 0;
   std::string line;
-  while (input.ReadLine(line)) {
-    record = ChartRecord{};
-    const LineProblems problems = ParseInputLine(line, parseSettings, record);
-    remarks.NoteLine(++lineNumber, problems);
-    const DayMinusOne dayMinusOne = problems.dayNumberMinusOne ? DayMinusOne::kSixteenNovember1858 : DayMinusOne::kNoDate;
-    const ChartWarnings warnings = ComputeChart(*charts, record, true, true, dayMinusOne);
-    chartNotices.Show(warnings, lineNumber, record.Name.view());
-    dataSources.Note(lineNumber, warnings);
-    switch (AppendRecord(record, library, fileError)) {
+  const auto readChart = [&](ChartJob& job) {
+    if (!input.ReadLine(line)) return false;
+    job.lineNumber = ++lineNumber;
+    job.lineProblems = ParseInputLine(line, parseSettings, job.record);
+    if (job.lineProblems.dayNumberMinusOne) job.dayMinusOne = DayMinusOne::kSixteenNovember1858;
+    return true;
+  };
+  bool consoleFailed = false;  // else a failed append ended the run
+  int consoleError = 0;
+  const auto takeChart = [&](ChartJob& job) {
+    remarks.NoteLine(job.lineNumber, job.lineProblems);
+    chartNotices.Show(job.warnings, job.lineNumber, job.record.Name.view());
+    dataSources.Note(job.lineNumber, job.warnings);
+    switch (AppendRecord(job.record, library, fileError)) {
       case AppendResult::kWritten:
         ++written;
-        if (written % kDotEvery == 0 && !console_.Print(".")) return ConsoleFailure();
-        break;
+        if (written % kDotEvery == 0 && !console_.Print(".")) {
+          consoleFailed = true;
+          consoleError = errno;
+          return false;
+        }
+        return true;
       case AppendResult::kLibraryMissing:
         ShowLibraryNotFound(notices);
         ++unwritten;
-        break;
+        return true;
       case AppendResult::kWriteFailed:
-        ReportUnwritten(unwritten);
-        return Fatal(fileError.action + " library file", library.Path.str(), fileError.osError,
-                     kExitReadOrWriteError);
+        return false;
     }
+    return true;
+  };
+  if (!ConvertCharts(pipeline, readChart, takeChart)) {
+    if (consoleFailed) return Fatal("write to", "standard output", consoleError, kExitReadOrWriteError);
+    ReportUnwritten(unwritten);
+    return Fatal(fileError.action + " library file", library.Path.str(), fileError.osError, kExitReadOrWriteError);
   }
   if (input.failed()) {
     ReportUnwritten(unwritten);

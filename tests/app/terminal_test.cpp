@@ -126,5 +126,48 @@ TEST(Terminal, EscapeInThePolarBoxStopsTheseBoxesForTheRun) {
             "dat2vlb: 1 line with a polar-latitude notice that was not shown (equal houses from the MC): 3\n");
 }
 
+// On a terminal the charts are computed on several threads, but the box of a
+// chart still waits before that chart and every later one is written, and
+// the library comes out the same as one written off a terminal on one thread.
+TEST(Terminal, TheBoxHoldsBackTheLaterChartsOfAParallelRun) {
+#ifdef _WIN32
+  GTEST_SKIP() << "not on Windows: a tmux pane is a POSIX terminal";
+#endif
+  if (std::system("command -v tmux > /dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+  testing::TempDir dir;
+  constexpr int kLines = 400;
+  constexpr int kPolarLine = 150;
+  std::string input;
+  for (int i = 1; i <= kLines; ++i) {
+    const std::string date = std::to_string(1 + i % 28) + " Mar " + std::to_string(1900 + i % 150);
+    const std::string latitude = i == kPolarLine ? "68N58" : "55N45";
+    input += "\"Person " + std::to_string(i) + "\",\"" + date + "\",1,1,\"MSK\",\"-03:00\",\"10:30 am\",\"Moscow\",\"037E35\",\"" +
+             latitude + "\"\r\n";
+  }
+  dir.Write("charts.dat", input);
+  const std::string session = "dat2vlb-jobs-" + std::to_string(::getpid());
+  const std::string inner = "cd " + ShellQuote(dir.path().string()) + " && LANG=C.UTF-8 " +
+                            ShellQuote(DAT2VLB_PROGRAM) + " --jobs 4 charts; echo $? > exit-code; sleep 30";
+  const std::string start = "tmux new-session -d -s " + session + " -x 80 -y 25 " + ShellQuote(inner);
+  ASSERT_EQ(std::system(start.c_str()), 0);
+
+  const bool boxShown = WaitFor([&] { return Capture(session).find("Продолжить") != std::string::npos; });
+  EXPECT_TRUE(boxShown) << Capture(session);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_EQ(std::filesystem::file_size(dir.File("charts.vlb")), 58u + (kPolarLine - 1) * 2023u);
+
+  std::system(("tmux send-keys -t " + session + " Enter").c_str());
+  const bool finished = WaitFor([&] { return std::filesystem::exists(dir.File("exit-code")); });
+  std::system(("tmux kill-session -t " + session + " 2>/dev/null").c_str());
+  ASSERT_TRUE(finished);
+  EXPECT_EQ(Slurp(dir.File("exit-code")), "0\n");
+  const std::string onTerminal = Slurp(dir.File("charts.vlb"));
+
+  const testing::ProgramRun serial = testing::RunProgram(DAT2VLB_PROGRAM, {"--jobs", "1", "charts"}, dir.path());
+  ASSERT_EQ(serial.exitCode, 0) << serial.err;
+  EXPECT_EQ(onTerminal.size(), 58u + kLines * 2023u);
+  EXPECT_TRUE(Slurp(dir.File("charts.vlb")) == onTerminal);
+}
+
 }  // namespace
 }  // namespace dat2vlb

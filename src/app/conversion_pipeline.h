@@ -1,0 +1,72 @@
+// The charts of a run computed on several threads and handed back one by one
+// in input order.
+//
+// The calling thread reads the input and takes every computed chart (to show
+// its notices and append it to the library); only the chart computation runs
+// on the other threads, each with a chart context of its own. A window of
+// charts in flight bounds the memory whatever the size of the input: the
+// reading waits while the window is full, and the computation waits while
+// the calling thread takes a chart (a message box waiting for a key holds
+// back the charts after it).
+//
+// The charts come out the same whatever the number of threads. The chart
+// computation keeps nothing from one chart to the next that changes a result
+// but its run-wide settings (a heliocentric record reduces the point set for
+// the rest of the run): a chart that was computed ahead with settings that an
+// earlier chart then changed is computed again with the settings in force.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "app/input_parser.h"
+#include "chart/chart_computation.h"
+#include "library/chart_record.h"
+
+namespace dat2vlb {
+
+// One chart of the run: the record as read, the switches of its computation,
+// the input line it came from and what its reading found, and, once
+// computed, what the computation had to tell.
+struct ChartJob {
+  ChartRecord record;
+  bool computeBodies = true;
+  bool computeHouses = true;
+  DayMinusOne dayMinusOne = DayMinusOne::kNoDate;
+  unsigned long lineNumber = 0;
+  LineProblems lineProblems;
+  ChartWarnings warnings;
+};
+
+struct PipelineSettings {
+  // Threads that compute charts; 1 computes every chart on the calling
+  // thread, one after the other (read, compute, take, then the next line).
+  unsigned threads = 1;
+  // The ephemeris directory of the program settings, for every chart context.
+  std::string ephemerisDirectory;
+  HeliocentricPolicy heliocentricPolicy = HeliocentricPolicy::kPerChart;
+};
+
+// Fills the next chart of the input (the job comes cleared); false at the end
+// of the input. With more than one thread it is called on a reading thread of
+// its own, so it must touch nothing but the input and what it fills.
+using NextChart = std::function<bool(ChartJob& job)>;
+// Takes a computed chart, on the calling thread; false ends the run at once
+// (the charts after it are dropped).
+using TakeChart = std::function<bool(ChartJob& job)>;
+
+// Reads every chart with `next`, computes it and hands it to `take` in input
+// order. False when `take` ended the run. When it ends the run while the
+// input is a pipe that has not delivered the next line, the call returns
+// once that line (or the end of the pipe) arrives.
+bool ConvertCharts(const PipelineSettings& settings, const NextChart& next, const TakeChart& take);
+
+// The number of cores the process may use (at least 1): the default number
+// of threads.
+unsigned UsableProcessorCount();
+
+// The number of charts in flight at most: the window of a run on `threads`
+// threads.
+std::size_t ChartsInFlight(unsigned threads);
+
+}  // namespace dat2vlb
