@@ -173,7 +173,7 @@ int Run::Execute() {
   }
 
   TextFileReader input;
-  if (!input.Open(inputName)) {
+  if (!input.Open(inputName, commandLine.encoding)) {
     return Fatal("open input file", inputName, input.osError(), OpenFailureExitCode(input.osError()));
   }
 
@@ -208,6 +208,7 @@ int Run::Execute() {
     if (!input.ReadLine(line)) return false;
     job.lineNumber = ++lineNumber;
     job.lineProblems = ParseInputLine(line, parseSettings, job.record);
+    job.lineProblems.charactersNotInCp866 = input.lineLostCharacters();
     if (job.lineProblems.dayNumberMinusOne) job.dayMinusOne = DayMinusOne::kSixteenNovember1858;
     return true;
   };
@@ -244,6 +245,7 @@ int Run::Execute() {
     ReportUnwritten(unwritten);
     return Fatal("read input file", inputName, input.osError(), kExitReadOrWriteError);
   }
+  remarks.NoteTextAfterEnd(input.afterEnd(), lineNumber);
 
   if (!console_.Print("\n\n--> " + std::to_string(written) + " records converted.\n")) return ConsoleFailure();
   ReportUnwritten(unwritten);

@@ -146,6 +146,7 @@ struct LineProblems {
   bool dayNumberMinusOne = false;     // 16 November 1858: Day -1, the chart computed from the date
   bool nameCut = false;               // the name was longer than its field and was cut
   bool placeCut = false;              // the place was longer than its field and was cut
+  bool charactersNotInCp866 = false;  // set by the reader: characters of the line became "?"
 
   bool operator==(const LineProblems&) const = default;
 };

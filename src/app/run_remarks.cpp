@@ -4,6 +4,7 @@
 
 #include "app/input_parser.h"
 #include "library/chart_record.h"
+#include "app/text_input.h"
 
 namespace dat2vlb {
 
@@ -32,6 +33,7 @@ void RunRemarks::NoteLine(unsigned long lineNumber, const LineProblems& problems
   if (problems.dayNumberMinusOne) Note(LineRemark::kDayNumberMinusOne, lineNumber);
   if (problems.nameCut) Note(LineRemark::kNameCut, lineNumber);
   if (problems.placeCut) Note(LineRemark::kPlaceCut, lineNumber);
+  if (problems.charactersNotInCp866) Note(LineRemark::kCharactersNotInCp866, lineNumber);
 }
 
 // What a kind of remark says of its lines.
@@ -53,6 +55,8 @@ std::string RunRemarks::Text(LineRemark kind) const {
     case LineRemark::kCurrentYearTaken:
       return "a year that reads as 0, taken as the current year " + std::to_string(currentYear_) +
              " (the library depends on the day of the run)";
+    case LineRemark::kCharactersNotInCp866:
+      return "characters that CP866 cannot hold or malformed UTF-8 (written as ?)";
     case LineRemark::kDayNumberMinusOne:
       return "the date 16 November 1858, stored as day -1, which also marks a missing date (readers of the "
              "library may show the chart without a date)";
@@ -71,6 +75,14 @@ void RunRemarks::Note(LineRemark kind, unsigned long lineNumber) {
 }
 
 void RunRemarks::NoteRun(std::string remark) { runRemarks_.push_back(std::move(remark)); }
+
+void RunRemarks::NoteTextAfterEnd(const TextAfterEnd& afterEnd, unsigned long lastLine) {
+  if (!afterEnd.ctrlZ || afterEnd.onlyLineEnds) return;
+  const std::uint64_t lines = afterEnd.lines;
+  NoteRun("the text ends at the Ctrl-Z after line " + std::to_string(lastLine) + ": the rest of the file (" +
+          std::to_string(afterEnd.bytes) + (afterEnd.bytes == 1 ? " byte" : " bytes") + ", " +
+          std::to_string(lines) + (lines == 1 ? " line end" : " line ends") + ") was not read");
+}
 
 bool RunRemarks::empty() const {
   for (const LineList& lines : lines_) {

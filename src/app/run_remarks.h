@@ -13,6 +13,7 @@
 namespace dat2vlb {
 
 struct LineProblems;
+struct TextAfterEnd;
 
 // The numbers of some input lines: the first kListed of them and how many
 // there were in all.
@@ -43,7 +44,8 @@ enum class LineRemark {
   kDayNumberMinusOne,
   kNameCut,
   kPlaceCut,
-  kLast = kPlaceCut,  // keep last: the number of kinds
+  kCharactersNotInCp866,
+  kLast = kCharactersNotInCp866,  // keep last: the number of kinds
 };
 
 class RunRemarks {
@@ -56,6 +58,9 @@ class RunRemarks {
   void Note(LineRemark kind, unsigned long lineNumber);
   // A remark about the run as a whole, printed after the line remarks.
   void NoteRun(std::string remark);
+  // Says what followed the Ctrl-Z that ended the text after line `lastLine`,
+  // when anything but line ends did.
+  void NoteTextAfterEnd(const TextAfterEnd& afterEnd, unsigned long lastLine);
 
   bool empty() const;
   const LineList& Lines(LineRemark kind) const;

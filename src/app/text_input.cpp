@@ -4,12 +4,35 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <string_view>
+
+#include "library/cp866.h"
 
 namespace dat2vlb {
 namespace {
 
 constexpr int kCtrlZ = 0x1A;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+// A line is read raw up to this many bytes: enough for 255 characters of
+// four-byte UTF-8, so that the cut at 255 characters falls after conversion.
+constexpr std::size_t kMaxRawLineBytes = 4 * kMaxLineLength;
+
+// read() that retries when a signal interrupts it.
+ssize_t ReadSome(int fd, char* data, std::size_t size) {
+  for (;;) {
+    const ssize_t got = ::read(fd, data, size);
+    if (got >= 0 || errno != EINTR) return got;
+  }
+}
+
+// Feeds `bytes` up to a Ctrl-Z to the check; true when the Ctrl-Z was met.
+bool FeedUpToCtrlZ(Utf8Check& check, std::string_view bytes) {
+  const std::size_t end = bytes.find(static_cast<char>(kCtrlZ));
+  check.Feed(bytes.substr(0, end));
+  return end != std::string_view::npos;
+}
 
 }  // namespace
 
@@ -17,7 +40,7 @@ TextFileReader::~TextFileReader() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-bool TextFileReader::Open(const std::string& path) {
+bool TextFileReader::Open(const std::string& path, InputEncoding encoding) {
   fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd_ < 0) {
     osError_ = errno;
@@ -30,48 +53,96 @@ bool TextFileReader::Open(const std::string& path) {
     osError_ = EISDIR;
     return false;
   }
+  encoding_ = encoding;
+  if (encoding_ == InputEncoding::kDetect) DetectEncoding();
   return true;
+}
+
+void TextFileReader::NoteReadError(int error) {
+  failed_ = true;
+  osError_ = error;
+  atEnd_ = true;
+}
+
+// UTF-8 when the text up to its Ctrl-Z is valid UTF-8 with at least one
+// multi-byte character. A regular file is read through and then from its
+// start again; any other input decides at its first line that is not ASCII.
+void TextFileReader::DetectEncoding() {
+  struct stat info {};
+  if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) return;
+  Utf8Check check;
+  for (;;) {
+    const ssize_t got = ReadSome(fd_, buffer_.data(), buffer_.size());
+    if (got < 0) return NoteReadError(errno);
+    if (got == 0 || FeedUpToCtrlZ(check, {buffer_.data(), static_cast<std::size_t>(got)}) || !check.valid()) break;
+  }
+  if (::lseek(fd_, 0, SEEK_SET) < 0) return NoteReadError(errno);
+  encoding_ = check.valid() && check.multiByte() ? InputEncoding::kUtf8 : InputEncoding::kCp866;
+}
+
+// A pipe's first line that is not ASCII, and what was read with it: UTF-8
+// when they are valid UTF-8 (a sequence cut at the end of what was read
+// counts as valid), else CP866.
+void TextFileReader::DecideFromLine(const std::string& raw) {
+  if (std::all_of(raw.begin(), raw.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) return;
+  Utf8Check line;
+  line.Feed(raw);
+  Utf8Check rest;
+  FeedUpToCtrlZ(rest, {buffer_.data() + position_, filled_ - position_});
+  encoding_ = line.validSoFar() && rest.validSoFar() ? InputEncoding::kUtf8 : InputEncoding::kCp866;
 }
 
 bool TextFileReader::Fill() {
   if (atEnd_ || fd_ < 0) return false;
-  for (;;) {
-    const ssize_t got = ::read(fd_, buffer_.data(), buffer_.size());
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      failed_ = true;
-      osError_ = errno;
-      atEnd_ = true;
-      return false;
-    }
-    if (got == 0) {
-      atEnd_ = true;
-      return false;
-    }
-    position_ = 0;
-    filled_ = static_cast<std::size_t>(got);
-    return true;
+  const ssize_t got = ReadSome(fd_, buffer_.data(), buffer_.size());
+  if (got < 0) {
+    NoteReadError(errno);
+    return false;
   }
+  if (got == 0) {
+    atEnd_ = true;
+    return false;
+  }
+  position_ = 0;
+  filled_ = static_cast<std::size_t>(got);
+  return true;
+}
+
+// The bytes after the Ctrl-Z are read only to say what was not converted.
+void TextFileReader::CountRestAfterCtrlZ() {
+  afterEnd_.ctrlZ = true;
+  ++position_;  // the Ctrl-Z itself
+  for (;;) {
+    for (; position_ < filled_; ++position_) {
+      const char c = buffer_[position_];
+      ++afterEnd_.bytes;
+      if (c == '\n') ++afterEnd_.lines;
+      if (c != '\n' && c != '\r' && c != static_cast<char>(kCtrlZ)) afterEnd_.onlyLineEnds = false;
+    }
+    if (!Fill()) break;
+  }
+  atEnd_ = true;
+  filled_ = position_ = 0;
 }
 
 int TextFileReader::NextByte() {
+  if (afterEnd_.ctrlZ) return -1;
   if (position_ >= filled_ && !Fill()) return -1;
   const int byte = static_cast<unsigned char>(buffer_[position_]);
   if (byte == kCtrlZ) {
-    atEnd_ = true;
-    filled_ = position_;  // nothing after Ctrl-Z is read
+    CountRestAfterCtrlZ();
     return -1;
   }
   ++position_;
   return byte;
 }
 
-bool TextFileReader::ReadLine(std::string& line) {
-  line.clear();
+bool TextFileReader::ReadRawLine(std::string& raw) {
+  raw.clear();
   int byte = NextByte();
   if (byte < 0) return false;
   while (byte >= 0 && byte != '\n' && byte != '\r') {
-    if (line.size() < kMaxLineLength) line.push_back(static_cast<char>(byte));
+    if (raw.size() < kMaxRawLineBytes) raw.push_back(static_cast<char>(byte));
     byte = NextByte();
   }
   if (byte == '\r') {
@@ -79,6 +150,34 @@ bool TextFileReader::ReadLine(std::string& line) {
     if (position_ >= filled_) Fill();
     if (position_ < filled_ && buffer_[position_] == '\n') ++position_;
   }
+  return true;
+}
+
+bool TextFileReader::ReadLine(std::string& line) {
+  std::string& raw = rawLine_;
+  lineLostCharacters_ = false;
+  if (!ReadRawLine(raw)) return false;
+  if (firstLine_ && raw.starts_with(kByteOrderMark)) {
+    raw.erase(0, kByteOrderMark.size());
+    if (encoding_ == InputEncoding::kDetect) encoding_ = InputEncoding::kUtf8;  // a pipe that begins with the mark
+  }
+  firstLine_ = false;
+  if (encoding_ == InputEncoding::kDetect) DecideFromLine(raw);
+  Cp866Text converted;
+  switch (encoding_) {
+    case InputEncoding::kUtf8:
+      converted = Cp866FromUtf8Text(raw, kMaxLineLength);
+      break;
+    case InputEncoding::kCp1251:
+      converted = Cp866FromCp1251Text(raw, kMaxLineLength);
+      break;
+    case InputEncoding::kDetect:
+    case InputEncoding::kCp866:
+      line.assign(raw, 0, std::min(raw.size(), kMaxLineLength));
+      return true;
+  }
+  line = std::move(converted.text);
+  lineLostCharacters_ = converted.lostCharacters;
   return true;
 }
 

@@ -1,5 +1,6 @@
 #include "library/cp866.h"
 
+#include <algorithm>
 #include <array>
 
 namespace dat2vlb {
@@ -44,33 +45,67 @@ void AppendUtf8(std::string& out, char32_t c) {
   }
 }
 
+// The bounds of the first continuation byte after a lead byte, where they
+// are narrower than 0x80..0xBF: no overlong forms, no surrogates, nothing
+// beyond U+10FFFF.
+struct Utf8Lead {
+  int continuation = -1;  // -1: not a lead byte
+  std::uint8_t firstLow = 0x80;
+  std::uint8_t firstHigh = 0xBF;
+  char32_t bits = 0;
+};
+
+Utf8Lead ReadLead(std::uint8_t lead) {
+  if (lead >= 0xC2 && lead <= 0xDF) return {1, 0x80, 0xBF, static_cast<char32_t>(lead & 0x1F)};
+  if (lead == 0xE0) return {2, 0xA0, 0xBF, 0};
+  if (lead == 0xED) return {2, 0x80, 0x9F, 0x0D};
+  if (lead >= 0xE1 && lead <= 0xEF) return {2, 0x80, 0xBF, static_cast<char32_t>(lead & 0x0F)};
+  if (lead == 0xF0) return {3, 0x90, 0xBF, 0};
+  if (lead >= 0xF1 && lead <= 0xF3) return {3, 0x80, 0xBF, static_cast<char32_t>(lead & 0x07)};
+  if (lead == 0xF4) return {3, 0x80, 0x8F, 0x04};
+  return {};
+}
+
 // Decodes one UTF-8 sequence at `pos`; returns U+FFFD for a malformed one and
 // advances `pos` past what it consumed (at least one byte).
 char32_t NextUtf8(std::string_view text, std::size_t& pos) {
   const auto lead = static_cast<std::uint8_t>(text[pos++]);
   if (lead < 0x80) return lead;
-  int continuation = 0;
-  char32_t c = 0;
-  if ((lead & 0xE0) == 0xC0) {
-    continuation = 1;
-    c = lead & 0x1F;
-  } else if ((lead & 0xF0) == 0xE0) {
-    continuation = 2;
-    c = lead & 0x0F;
-  } else if ((lead & 0xF8) == 0xF0) {
-    continuation = 3;
-    c = lead & 0x07;
-  } else {
-    return 0xFFFD;
-  }
-  for (int i = 0; i < continuation; ++i) {
+  const Utf8Lead form = ReadLead(lead);
+  if (form.continuation < 0) return 0xFFFD;
+  char32_t c = form.bits;
+  for (int i = 0; i < form.continuation; ++i) {
     if (pos >= text.size()) return 0xFFFD;
     const auto next = static_cast<std::uint8_t>(text[pos]);
-    if ((next & 0xC0) != 0x80) return 0xFFFD;
+    const std::uint8_t low = i == 0 ? form.firstLow : 0x80;
+    const std::uint8_t high = i == 0 ? form.firstHigh : 0xBF;
+    if (next < low || next > high) return 0xFFFD;
     c = (c << 6) | (next & 0x3F);
     ++pos;
   }
   return c;
+}
+
+// Unicode characters of the CP1251 bytes 0x80..0xBF (0xC0..0xFF are А..я);
+// 0x98 is unassigned.
+constexpr std::array<char32_t, 64> kCp1251Upper = {
+    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021, 0x20AC, 0x2030, 0x0409, 0x2039, 0x040A,
+    0x040C, 0x040B, 0x040F, 0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0xFFFD, 0x2122,
+    0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F, 0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6,
+    0x00A7, 0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407, 0x00B0, 0x00B1, 0x0406, 0x0456,
+    0x0491, 0x00B5, 0x00B6, 0x00B7, 0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457};
+
+char32_t UnicodeFromCp1251(std::uint8_t byte) {
+  if (byte < 0x80) return byte;
+  if (byte >= 0xC0) return 0x0410 + (byte - 0xC0);
+  return kCp1251Upper[byte - 0x80];
+}
+
+// Appends the CP866 byte of `c`, or "?" (noting the loss) when it has none.
+void AppendCp866(Cp866Text& out, char32_t c) {
+  const int byte = Cp866FromUnicode(c);
+  if (byte < 0) out.lostCharacters = true;
+  out.text.push_back(byte < 0 ? '?' : static_cast<char>(byte));
 }
 
 }  // namespace
@@ -92,15 +127,49 @@ std::string Utf8FromCp866(std::string_view cp866) {
   return out;
 }
 
-std::string Cp866FromUtf8(std::string_view utf8) {
-  std::string out;
-  out.reserve(utf8.size());
+std::string Cp866FromUtf8(std::string_view utf8) { return Cp866FromUtf8Text(utf8, utf8.size()).text; }
+
+Cp866Text Cp866FromUtf8Text(std::string_view utf8, std::size_t maxCharacters) {
+  Cp866Text out;
+  out.text.reserve(std::min(utf8.size(), maxCharacters));
   std::size_t pos = 0;
-  while (pos < utf8.size()) {
-    const int byte = Cp866FromUnicode(NextUtf8(utf8, pos));
-    out.push_back(byte < 0 ? '?' : static_cast<char>(byte));
+  while (pos < utf8.size() && out.text.size() < maxCharacters) AppendCp866(out, NextUtf8(utf8, pos));
+  return out;
+}
+
+Cp866Text Cp866FromCp1251Text(std::string_view cp1251, std::size_t maxCharacters) {
+  Cp866Text out;
+  for (std::size_t i = 0; i < cp1251.size() && out.text.size() < maxCharacters; ++i) {
+    AppendCp866(out, UnicodeFromCp1251(static_cast<std::uint8_t>(cp1251[i])));
   }
   return out;
+}
+
+void Utf8Check::Feed(std::string_view bytes) {
+  for (char c : bytes) {
+    const auto byte = static_cast<std::uint8_t>(c);
+    if (!valid_) return;
+    if (remaining_ > 0) {
+      if (byte < low_ || byte > high_) {
+        valid_ = false;
+        return;
+      }
+      --remaining_;
+      low_ = 0x80;
+      high_ = 0xBF;
+      continue;
+    }
+    if (byte < 0x80) continue;
+    const Utf8Lead form = ReadLead(byte);
+    if (form.continuation < 0) {
+      valid_ = false;
+      return;
+    }
+    multiByte_ = true;
+    remaining_ = form.continuation;
+    low_ = form.firstLow;
+    high_ = form.firstHigh;
+  }
 }
 
 char ToUpperCp866(char c) {

@@ -19,8 +19,37 @@ int Cp866FromUnicode(char32_t character);
 std::string Utf8FromCp866(std::string_view cp866);
 
 // UTF-8 text to CP866; characters the code page lacks and malformed UTF-8
-// sequences become "?".
+// sequences (also overlong forms and surrogates) become "?".
 std::string Cp866FromUtf8(std::string_view utf8);
+
+// Input text converted to CP866: at most the requested number of
+// characters, "?" for every character the code page lacks or malformed
+// sequence, and whether there was any.
+struct Cp866Text {
+  std::string text;
+  bool lostCharacters = false;
+};
+Cp866Text Cp866FromUtf8Text(std::string_view utf8, std::size_t maxCharacters);
+Cp866Text Cp866FromCp1251Text(std::string_view cp1251, std::size_t maxCharacters);
+
+// Whether bytes fed in pieces are well-formed UTF-8 (no overlong forms, no
+// surrogates, nothing beyond U+10FFFF), and whether they hold a multi-byte
+// character. A sequence still open at the end makes the text invalid.
+class Utf8Check {
+ public:
+  void Feed(std::string_view bytes);
+  bool valid() const { return valid_ && remaining_ == 0; }
+  // Valid as far as fed, a sequence still open at the end allowed.
+  bool validSoFar() const { return valid_; }
+  bool multiByte() const { return multiByte_; }
+
+ private:
+  bool valid_ = true;
+  bool multiByte_ = false;
+  int remaining_ = 0;  // continuation bytes still expected
+  std::uint8_t low_ = 0x80;
+  std::uint8_t high_ = 0xBF;
+};
 
 // Shorthand for the program's own texts, written in the sources as UTF-8:
 // Cp866("Библиотека создана").
