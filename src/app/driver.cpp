@@ -1,7 +1,5 @@
 #include "app/driver.h"
 
-#include <unistd.h>
-
 #include <array>
 #include <cerrno>
 #include <cstdint>
@@ -20,6 +18,9 @@
 #include "chart/chart_computation.h"
 #include "library/chart_record.h"
 #include "library/library_file.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/process.h"
 #include "ui/console_notices.h"
 #include "ui/screen.h"
 #include "ui/terminal.h"
@@ -47,8 +48,7 @@ class Console {
     if (environment_.screen) environment_.screen->Print(cp866);
     const std::string text = ForConsole(cp866, environment_.encoding);
     if (!text.empty()) lineOpen_ = text.back() != '\n';
-    return std::fwrite(text.data(), 1, text.size(), environment_.out) == text.size() &&
-           std::fflush(environment_.out) == 0;
+    return platform::WriteText(environment_.out, text);
   }
 
   // Call before a line is written on standard error.
@@ -107,9 +107,8 @@ class Run {
 
 int Run::Fatal(const std::string& what, const std::string& file, int osError, int exitCode) {
   console_.StartErrorLine();
-  const std::string reason = osError != 0 ? std::strerror(osError) : "unknown error";
-  std::fprintf(env_.err, "dat2vlb: cannot %s %s: %s\n", what.c_str(), file.c_str(), reason.c_str());
-  std::fflush(env_.err);
+  const std::string reason = osError != 0 ? platform::ErrorText(osError) : "unknown error";
+  platform::WriteText(env_.err, "dat2vlb: cannot " + what + " " + file + ": " + reason + "\n");
   return exitCode;
 }
 
@@ -255,17 +254,6 @@ int Run::Execute() {
   return 0;
 }
 
-// The path of the running program, from the operating system.
-std::string ExecutablePath(const char* argv0) {
-  std::string path(4096, '\0');
-  const ssize_t length = ::readlink("/proc/self/exe", path.data(), path.size() - 1);
-  if (length > 0) {
-    path.resize(static_cast<std::size_t>(length));
-    return path;
-  }
-  return argv0 != nullptr ? argv0 : "dat2vlb";
-}
-
 }  // namespace
 
 int RunConversion(const ConverterEnvironment& environment) {
@@ -275,22 +263,23 @@ int RunConversion(const ConverterEnvironment& environment) {
 
 int RunConverter(int argc, char** argv) {
   ConverterEnvironment environment;
-  for (int i = 1; i < argc; ++i) environment.arguments.emplace_back(argv[i]);
-  environment.executablePath = ExecutablePath(argc > 0 ? argv[0] : nullptr);
-  environment.encoding = ConsoleEncodingFromLocale();
-  environment.currentYear = CurrentYearFromClock();
+  const std::vector<std::string> commandLine = platform::CommandLineArguments(argc, argv);
+  if (!commandLine.empty()) environment.arguments.assign(commandLine.begin() + 1, commandLine.end());
+  environment.executablePath = platform::ExecutablePath(commandLine.empty() ? "dat2vlb" : commandLine.front());
+  environment.encoding = ConsoleEncodingFor(environment.out);
+  environment.currentYear = platform::CurrentYear();
 
   const NoticeSwitches switches;  // the converter leaves both switches off
   std::unique_ptr<Screen> screen;
-  std::unique_ptr<AnsiTerminal> terminal;
+  std::unique_ptr<ConsoleTerminal> terminal;
   std::unique_ptr<Notices> notices;
   if (RunningOnTerminal()) {
     screen = std::make_unique<Screen>();
-    terminal = std::make_unique<AnsiTerminal>(STDIN_FILENO, STDOUT_FILENO, environment.encoding);
+    terminal = std::make_unique<ConsoleTerminal>(environment.encoding);
     notices = std::make_unique<ScreenNotices>(*screen, *terminal, switches);
     environment.screen = screen.get();
   } else {
-    notices = std::make_unique<BatchNotices>(stderr, environment.encoding);
+    notices = std::make_unique<BatchNotices>(environment.err, ConsoleEncodingFor(environment.err));
   }
   environment.notices = notices.get();
   return RunConversion(environment);

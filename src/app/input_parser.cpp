@@ -9,6 +9,7 @@
 #include "app/text_input.h"
 #include "library/cp866.h"
 #include "library/real6.h"
+#include "platform/process.h"
 #include "time/calendar.h"
 #include "time/deltat.h"
 #include "library/month_names.h"
@@ -574,11 +575,6 @@ LineProblems ParseInputLine(std::string_view line, const ParseSettings& settings
   return problems;
 }
 
-int CurrentYearFromClock() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  if (now == static_cast<std::time_t>(-1) || localtime_r(&now, &local) == nullptr) return 2000;
-  return local.tm_year + 1900;
-}
+int CurrentYearFromClock() { return platform::CurrentYear(); }
 
 }  // namespace dat2vlb

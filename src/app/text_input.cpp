@@ -1,11 +1,6 @@
 #include "app/text_input.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <string_view>
 
 #include "library/cp866.h"
@@ -19,14 +14,6 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // four-byte UTF-8, so that the cut at 255 characters falls after conversion.
 constexpr std::size_t kMaxRawLineBytes = 4 * kMaxLineLength;
 
-// read() that retries when a signal interrupts it.
-ssize_t ReadSome(int fd, char* data, std::size_t size) {
-  for (;;) {
-    const ssize_t got = ::read(fd, data, size);
-    if (got >= 0 || errno != EINTR) return got;
-  }
-}
-
 // Feeds `bytes` up to a Ctrl-Z to the check; true when the Ctrl-Z was met.
 bool FeedUpToCtrlZ(Utf8Check& check, std::string_view bytes) {
   const std::size_t end = bytes.find(static_cast<char>(kCtrlZ));
@@ -36,21 +23,12 @@ bool FeedUpToCtrlZ(Utf8Check& check, std::string_view bytes) {
 
 }  // namespace
 
-TextFileReader::~TextFileReader() {
-  if (fd_ >= 0) ::close(fd_);
-}
+TextFileReader::~TextFileReader() = default;
 
 bool TextFileReader::Open(const std::string& path, InputEncoding encoding) {
-  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd_ < 0) {
-    osError_ = errno;
-    return false;
-  }
-  struct stat info {};
-  if (::fstat(fd_, &info) == 0 && S_ISDIR(info.st_mode)) {
-    ::close(fd_);
-    fd_ = -1;
-    osError_ = EISDIR;
+  // A folder does not open (EISDIR).
+  if (!file_.Open(path, platform::OpenMode::kRead)) {
+    osError_ = file_.error();
     return false;
   }
   encoding_ = encoding;
@@ -68,15 +46,14 @@ void TextFileReader::NoteReadError(int error) {
 // multi-byte character. A regular file is read through and then from its
 // start again; any other input decides at its first line that is not ASCII.
 void TextFileReader::DetectEncoding() {
-  struct stat info {};
-  if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) return;
+  if (!file_.IsRegularFile()) return;
   Utf8Check check;
   for (;;) {
-    const ssize_t got = ReadSome(fd_, buffer_.data(), buffer_.size());
-    if (got < 0) return NoteReadError(errno);
-    if (got == 0 || FeedUpToCtrlZ(check, {buffer_.data(), static_cast<std::size_t>(got)}) || !check.valid()) break;
+    const std::optional<std::size_t> got = file_.Read(buffer_.data(), buffer_.size());
+    if (!got) return NoteReadError(file_.error());
+    if (*got == 0 || FeedUpToCtrlZ(check, {buffer_.data(), *got}) || !check.valid()) break;
   }
-  if (::lseek(fd_, 0, SEEK_SET) < 0) return NoteReadError(errno);
+  if (!file_.SeekTo(0)) return NoteReadError(file_.error());
   encoding_ = check.valid() && check.multiByte() ? InputEncoding::kUtf8 : InputEncoding::kCp866;
 }
 
@@ -93,18 +70,18 @@ void TextFileReader::DecideFromLine(const std::string& raw) {
 }
 
 bool TextFileReader::Fill() {
-  if (atEnd_ || fd_ < 0) return false;
-  const ssize_t got = ReadSome(fd_, buffer_.data(), buffer_.size());
-  if (got < 0) {
-    NoteReadError(errno);
+  if (atEnd_ || !file_.IsOpen()) return false;
+  const std::optional<std::size_t> got = file_.Read(buffer_.data(), buffer_.size());
+  if (!got) {
+    NoteReadError(file_.error());
     return false;
   }
-  if (got == 0) {
+  if (*got == 0) {
     atEnd_ = true;
     return false;
   }
   position_ = 0;
-  filled_ = static_cast<std::size_t>(got);
+  filled_ = *got;
   return true;
 }
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
+
 namespace dat2vlb {
 
 inline constexpr std::size_t kMaxLineLength = 255;
@@ -67,7 +69,7 @@ class TextFileReader {
   void CountRestAfterCtrlZ();
   void NoteReadError(int error);
 
-  int fd_ = -1;
+  platform::File file_;
   std::vector<char> buffer_ = std::vector<char>(kBufferSize);
   std::size_t position_ = 0;
   std::size_t filled_ = 0;

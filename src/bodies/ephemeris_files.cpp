@@ -1,12 +1,5 @@
 #include "bodies/ephemeris_files.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-#include <time.h>
-#include <unistd.h>
-
-#include <cerrno>
-
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -37,110 +30,21 @@ std::optional<BodySlot> SlotOfBody(int body) {
   return std::nullopt;
 }
 
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-  }
-  return true;
-}
-
-bool IsRegularFile(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
-// The names in `directory` ("" for the current one), read again only when
-// the directory has changed since they were last read. Within one file
-// search (`search`, 0 for none) a directory is checked for changes once.
-const std::vector<std::string>* NamesIn(std::vector<DirectoryListing>* listings, const std::string& directory,
-                                        unsigned long long search) {
-  const std::string path = directory.empty() ? "." : directory;
-  DirectoryListing* listing = nullptr;
-  for (DirectoryListing& known : *listings) {
-    if (known.path == path) listing = &known;
-  }
-  if (listing != nullptr && search != 0 && listing->checkedInSearch == search) {
-    return listing->names.empty() && listing->inode == 0 ? nullptr : &listing->names;
-  }
-  if (listing == nullptr) listing = &listings->emplace_back();
-  listing->path = path;
-  listing->checkedInSearch = search;
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-    listing->inode = 0;
-    listing->names.clear();
-    return nullptr;
-  }
-  if (!listing->recentlyChanged && listing->inode == info.st_ino && listing->changedSeconds == info.st_mtim.tv_sec &&
-      listing->changedNanoseconds == info.st_mtim.tv_nsec) {
-    return &listing->names;
-  }
-  DIR* handle = ::opendir(path.c_str());
-  if (handle == nullptr) {
-    listing->inode = 0;
-    listing->names.clear();
-    return nullptr;
-  }
-  listing->changedSeconds = info.st_mtim.tv_sec;
-  listing->changedNanoseconds = info.st_mtim.tv_nsec;
-  listing->inode = info.st_ino;
-  listing->names.clear();
-  while (const dirent* entry = ::readdir(handle)) listing->names.emplace_back(entry->d_name);
-  ::closedir(handle);
-  // Change times are kept to the tick of a coarse clock: a file added in the
-  // same tick as this reading would leave the change time as it is.
-  timespec now{};
-  ::clock_gettime(CLOCK_REALTIME, &now);
-  listing->recentlyChanged = now.tv_sec - info.st_mtim.tv_sec < 2;
-  return &listing->names;
-}
-
-// The path of the regular file that `path` names, with the file name as it
-// is spelt in its directory ("planet.eph" for "PLANET.EPH"). An exact
-// spelling wins; among several other spellings the smallest name, so that
-// the choice does not depend on the order of the directory.
-std::optional<std::string> MatchExistingFile(const std::string& path, std::vector<DirectoryListing>* listings,
-                                             unsigned long long search) {
-  const std::size_t slash = path.rfind('/');
-  const std::string head = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-  const std::string fileName = slash == std::string::npos ? path : path.substr(slash + 1);
-  if (fileName.empty()) return std::nullopt;
-  const std::vector<std::string>* names = NamesIn(listings, head, search);
-  if (names == nullptr) return std::nullopt;
-  std::optional<std::string> best;
-  for (const std::string& entryName : *names) {
-    if (!EqualIgnoringCase(entryName, fileName)) continue;
-    if (entryName == fileName && IsRegularFile(path)) return path;
-    if (best && std::string_view(entryName) >= std::string_view(*best).substr(head.size())) continue;
-    std::string candidate = head + entryName;
-    if (IsRegularFile(candidate)) best = std::move(candidate);
-  }
-  return best;
-}
-
 // The file of `kind` opened for `block`, or false. A file left open for
 // another block is closed first.
 bool OpenBlockFile(EphemerisFileState& state, EphemerisKind kind, int block) {
   OpenEphemerisFile& open = state.files[static_cast<int>(kind)];
-  if (open.file && open.block == block) return true;
-  open.file.reset();
+  if (open.file.IsOpen() && open.block == block) return true;
+  open.file.Close();
   open.block = -10000;
 
   const std::string name = FindEphemerisFile(state, kind, block);
-  std::FILE* file = std::fopen(name.c_str(), "rb");
-  if (file == nullptr) return false;
-  open.file.reset(file);
+  if (!open.file.Open(name, platform::OpenMode::kRead)) return false;
   ++state.counters.fileOpens;
 
-  if (kind == EphemerisKind::Asteroid) {
-    struct stat info {};
-    if (::fstat(::fileno(file), &info) != 0 || info.st_size != kAsteroidFileIntegers * 4) {
-      open.file.reset();
-      return false;
-    }
+  if (kind == EphemerisKind::Asteroid && open.file.Size() != std::uint64_t{kAsteroidFileIntegers * 4}) {
+    open.file.Close();
+    return false;
   }
   open.block = block;
   return true;
@@ -185,17 +89,12 @@ bool PlausibleStep(const EphemerisKindInfo& info, const std::array<std::int32_t,
 bool ReadSteps(EphemerisFileState& state, EphemerisKind kind, int block, long firstInteger, int first, int steps,
                StepBlock& into) {
   if (!OpenBlockFile(state, kind, block)) return false;
-  const int fd = ::fileno(state.files[static_cast<int>(kind)].file.get());
+  platform::File& file = state.files[static_cast<int>(kind)].file;
   const int perStep = KindInfo(kind).integersPerStep;
   std::array<unsigned char, 6 * kMaxIntegersPerStep * 4> bytes{};
   const auto wanted = static_cast<std::size_t>(steps * perStep * 4);
-  std::size_t got = 0;
-  while (got < wanted) {
-    const ssize_t n = ::pread(fd, bytes.data() + got, wanted - got, static_cast<off_t>(firstInteger) * 4 + static_cast<off_t>(got));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;  // a read error, or the file ends before the step
-    got += static_cast<std::size_t>(n);
-  }
+  // A read error, or the file ends before the step.
+  if (!file.ReadAt(static_cast<std::uint64_t>(firstInteger) * 4, bytes.data(), wanted)) return false;
   for (int g = 0; g < steps; ++g) {
     for (int i = 0; i < perStep; ++i) {
       const unsigned char* b = &bytes[static_cast<std::size_t>(4 * (g * perStep + i))];
@@ -278,26 +177,7 @@ std::string FindEphemerisFile(const EphemerisFileState& state, EphemerisKind kin
       names.name,        names.alias,           directory + names.name, directory + names.alias,
       names.alternative, directory + names.alternative,
   };
-  const unsigned long long search = ++state.fileSearches;
-  for (const std::string& candidate : candidates) {
-    if (auto found = MatchExistingFile(candidate, &state.listings, search)) return *found;
-  }
-  return names.name;
-}
-
-bool FileExists(const std::string& path) {
-  std::vector<DirectoryListing> listing;  // read afresh: nothing is kept
-  return MatchExistingFile(path, &listing, 0).has_value();
-}
-
-std::string DirectoryPrefix(std::string_view directory) {
-  if (directory.size() < 2) return {};
-  std::string prefix(directory);
-  for (char& c : prefix) {
-    if (c == '\\') c = '/';
-  }
-  if (prefix.back() != '/') prefix.push_back('/');
-  return prefix;
+  return FirstExistingFile(state.lookup, candidates).value_or(names.name);
 }
 
 EverettResult EverettInterpolate(EverettCoefficients& c, const std::array<double, 6>& y, double p, int order) {
@@ -338,7 +218,7 @@ EverettResult EverettInterpolate(EverettCoefficients& c, const std::array<double
 }
 
 void CloseEphemerisFiles(EphemerisFileState& state) {
-  for (OpenEphemerisFile& open : state.files) open.file.reset();
+  for (OpenEphemerisFile& open : state.files) open.file.Close();
 }
 
 int TabulatedPosition(EphemerisFileState& state, int body, double tE, TabulatedResult& result) {

@@ -12,13 +12,12 @@
 
 #include <array>
 #include <cstdint>
-#include <cstdio>
-#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "bodies/ephemeris_files_lookup.h"
 #include "library/counted_string.h"
+#include "platform/files.h"
 
 namespace dat2vlb {
 
@@ -68,13 +67,9 @@ struct StepBlock {
   std::array<std::array<std::int32_t, kMaxIntegersPerStep>, 6> steps{};
 };
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
 // The file of one kind that is open (or none) and the block it holds.
 struct OpenEphemerisFile {
-  std::unique_ptr<std::FILE, FileCloser> file;
+  platform::File file;
   int block = -10000;  // -10000: none known
 };
 
@@ -93,23 +88,6 @@ struct EphemerisCounters {
   long stepReads = 0;   // single steps read successfully
 };
 
-// The names in a directory, as last read, and the change time of the
-// directory they were read at: a directory is read again only when it has
-// changed since.
-struct DirectoryListing {
-  std::string path;
-  long long changedSeconds = 0;
-  long long changedNanoseconds = 0;
-  unsigned long long inode = 0;
-  std::vector<std::string> names;
-  // The directory had changed less than two seconds before it was read: its
-  // change time may not tell a later change apart, so it is read again.
-  bool recentlyChanged = true;
-  // The file search during which the directory was last checked for changes:
-  // one search checks each directory once.
-  unsigned long long checkedInSearch = 0;
-};
-
 // Everything the reader keeps between calls. Create one per run.
 struct EphemerisFileState {
   // Where the files are looked for after the current directory.
@@ -118,10 +96,8 @@ struct EphemerisFileState {
   std::array<OpenEphemerisFile, kEphemerisKindCount> files;
   EverettCoefficients coefficients;
   EphemerisCounters counters;
-  // The directories searched for files without regard to case. A cache, so
-  // that looking a file up does not read the whole directory every time.
-  mutable std::vector<DirectoryListing> listings;
-  mutable unsigned long long fileSearches = 0;
+  // The directories searched for files without regard to case.
+  mutable FileLookupCache lookup;
 };
 
 struct TabulatedResult {
@@ -141,14 +117,6 @@ int TabulatedPosition(EphemerisFileState& state, int body, double tE, TabulatedR
 // the ephemeris directory. The name as it is spelt on disk is returned;
 // without any match the plain name.
 std::string FindEphemerisFile(const EphemerisFileState& state, EphemerisKind kind, int block);
-
-// True when `path` names a regular file; the file name (after the last "/")
-// is matched without regard to letter case within its directory.
-bool FileExists(const std::string& path);
-
-// `directory` with "\" translated to "/" and ending in "/"; empty when it has
-// fewer than two characters.
-std::string DirectoryPrefix(std::string_view directory);
 
 struct EverettResult {
   double value;  // between y[2] (p = 0) and y[3] (p = 1)

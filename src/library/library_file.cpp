@@ -1,11 +1,8 @@
 #include "library/library_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
+
+#include "platform/files.h"
 
 namespace dat2vlb {
 namespace {
@@ -16,22 +13,8 @@ void PutCountedString(std::uint8_t* field, const CountedString<Max>& text) {
   std::memcpy(field + 1, text.str().data(), text.size());
 }
 
-// Writes all bytes, resuming after interrupted or short writes.
-bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t written = ::write(fd, data, size);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += written;
-    size -= static_cast<std::size_t>(written);
-  }
-  return true;
-}
-
-bool Fail(FileError& error, const char* action) {
-  error.osError = errno;
+bool Fail(FileError& error, const platform::File& file, const char* action) {
+  error.osError = file.error();
   error.action = action;
   return false;
 }
@@ -49,37 +32,31 @@ std::array<std::uint8_t, kLibraryHeaderSize> LibraryHeader(const ChartLibrary& l
 }
 
 bool CreateLibrary(const ChartLibrary& library, FileError& error) {
-  const int fd = ::open(library.Path.str().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return Fail(error, "create");
+  platform::File file;
+  if (!file.Open(library.Path.str(), platform::OpenMode::kCreateTruncate)) return Fail(error, file, "create");
   const auto header = LibraryHeader(library);
-  if (!WriteAll(fd, header.data(), header.size())) {
-    Fail(error, "write");
-    ::close(fd);
-    return false;
-  }
-  if (::close(fd) != 0) return Fail(error, "close");
+  if (!file.WriteAll(header.data(), header.size())) return Fail(error, file, "write");
+  if (!file.Close()) return Fail(error, file, "close");
   return true;
 }
 
 AppendResult AppendRecord(const ChartRecord& record, const ChartLibrary& library, FileError& error) {
   const RecordBytes bytes = SerializeRecord(record);
-  const int fd = ::open(library.Path.str().c_str(), O_RDWR | O_CLOEXEC);
-  if (fd < 0) return AppendResult::kLibraryMissing;
-  const off_t end = ::lseek(fd, 0, SEEK_END);
-  if (end < 0) {
-    Fail(error, "position in");
-    ::close(fd);
+  platform::File file;
+  if (!file.Open(library.Path.str(), platform::OpenMode::kReadWrite)) return AppendResult::kLibraryMissing;
+  const std::optional<std::uint64_t> end = file.SeekToEnd();
+  if (!end) {
+    Fail(error, file, "position in");
     return AppendResult::kWriteFailed;
   }
-  if (!WriteAll(fd, bytes.data(), bytes.size())) {
-    Fail(error, "write");
+  if (!file.WriteAll(bytes.data(), bytes.size())) {
+    Fail(error, file, "write");
     // Keep the file made of whole records.
-    if (::ftruncate(fd, end) != 0) { /* the write error is what gets reported */ }
-    ::close(fd);
+    if (!file.Truncate(*end)) { /* the write error is what gets reported */ }
     return AppendResult::kWriteFailed;
   }
-  if (::close(fd) != 0) {
-    Fail(error, "close");
+  if (!file.Close()) {
+    Fail(error, file, "close");
     return AppendResult::kWriteFailed;
   }
   return AppendResult::kWritten;

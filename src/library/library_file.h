@@ -28,7 +28,7 @@ struct ChartLibrary {
 std::array<std::uint8_t, kLibraryHeaderSize> LibraryHeader(const ChartLibrary& library);
 
 struct FileError {
-  int osError = 0;      // errno of the failed operation
+  int osError = 0;      // error number (errno value) of the failed operation
   std::string action;   // what failed: "create", "write", ...
 };
 

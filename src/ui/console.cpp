@@ -1,11 +1,10 @@
 #include "ui/console.h"
 
-#include <sys/stat.h>
-
 #include <cctype>
 #include <cstdlib>
 
 #include "library/cp866.h"
+#include "platform/console.h"
 
 namespace dat2vlb {
 namespace {
@@ -43,12 +42,11 @@ ConsoleEncoding ConsoleEncodingFromLocale() {
 }
 
 bool SameStream(std::FILE* first, std::FILE* second) {
-  if (first == second) return true;
-  const int firstFd = ::fileno(first), secondFd = ::fileno(second);
-  if (firstFd < 0 || secondFd < 0) return false;
-  struct stat firstInfo {}, secondInfo {};
-  if (::fstat(firstFd, &firstInfo) != 0 || ::fstat(secondFd, &secondInfo) != 0) return false;
-  return firstInfo.st_dev == secondInfo.st_dev && firstInfo.st_ino == secondInfo.st_ino;
+  return first == second || platform::SameDestination(first, second);
+}
+
+ConsoleEncoding ConsoleEncodingFor(std::FILE* stream) {
+  return platform::TakesUnicodeText(stream) ? ConsoleEncoding::kUtf8 : ConsoleEncodingFromLocale();
 }
 
 std::string ForConsole(std::string_view cp866, ConsoleEncoding encoding) {

@@ -27,6 +27,10 @@ ConsoleEncoding ConsoleEncodingFromLocale();
 // a descriptor (memory streams of the tests).
 bool SameStream(std::FILE* first, std::FILE* second);
 
+// The encoding of text written to `stream`: UTF-8 where the stream is a
+// console that takes Unicode (Windows), otherwise the locale's.
+ConsoleEncoding ConsoleEncodingFor(std::FILE* stream);
+
 // CP866 text in the given console encoding.
 std::string ForConsole(std::string_view cp866, ConsoleEncoding encoding);
 

@@ -1,5 +1,7 @@
 #include "ui/console_notices.h"
 
+#include "platform/console.h"
+
 #include <algorithm>
 
 #include "library/cp866.h"
@@ -160,9 +162,7 @@ KeyOrClick ScreenNotices::ShowBox(std::string_view text, const std::string_view*
 }
 
 void BatchNotices::ShowMessage(std::string_view text) {
-  const std::string line = ForConsole(text, encoding_) + "\n";
-  std::fwrite(line.data(), 1, line.size(), stream_);
-  std::fflush(stream_);
+  platform::WriteText(stream_, ForConsole(text, encoding_) + "\n");
 }
 
 }  // namespace dat2vlb

@@ -1,167 +1,46 @@
 #include "ui/terminal.h"
 
-#include <signal.h>
-#include <termios.h>
-#include <time.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <string>
+#include <array>
 
 #include "library/cp866.h"
+#include "platform/console.h"
+#include "platform/process.h"
+#include "platform/text_screen.h"
 
 namespace dat2vlb {
-namespace {
 
-// Colour numbers of the text attributes (blue = 1, green = 2, ...) as ANSI
-// colour numbers (red = 1, green = 2, ...).
-constexpr int kAnsiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+ConsoleTerminal::ConsoleTerminal(ConsoleEncoding encoding)
+    : screen_(platform::OpenConsoleTextScreen(encoding == ConsoleEncoding::kUtf8 ? platform::TerminalEncoding::kUtf8
+                                                                                 : platform::TerminalEncoding::kCp866)) {}
 
-constexpr char kEnterAlternateScreen[] = "\x1b[?1049h\x1b[?25l";
-constexpr char kLeaveAlternateScreen[] = "\x1b[0m\x1b[?25h\x1b[?1049l";
-constexpr char kMouseReportingOn[] = "\x1b[?1000h";
-constexpr char kMouseReportingOff[] = "\x1b[?1000l";
+ConsoleTerminal::~ConsoleTerminal() = default;
 
-// A signal that ends the program while a notice is on the terminal must not
-// leave the terminal on the alternate screen with mouse reporting on. The
-// handler can only reach plain data, so the state it restores lives here.
-struct TerminalRestore {
-  volatile sig_atomic_t active = 0;
-  int outputFd = -1;
-  int inputFd = -1;
-  bool haveSettings = false;
-  termios settings{};
-};
-TerminalRestore g_restore;
-
-void RestoreOnSignal(int signalNumber) {
-  if (g_restore.active) {
-    const char reset[] = "\x1b[?1000l\x1b[0m\x1b[?25h\x1b[?1049l";
-    if (::write(g_restore.outputFd, reset, sizeof reset - 1) < 0) { /* nothing more to do */ }
-    if (g_restore.haveSettings) ::tcsetattr(g_restore.inputFd, TCSANOW, &g_restore.settings);
-  }
-  ::signal(signalNumber, SIG_DFL);
-  ::raise(signalNumber);
-}
-
-std::string AttributeSequence(std::uint8_t attribute) {
-  const int foreground = attribute & 0x0F;
-  const int background = (attribute >> 4) & 0x07;
-  std::string sequence = "\x1b[0;";
-  sequence += std::to_string((foreground & 0x08 ? 90 : 30) + kAnsiColour[foreground & 0x07]);
-  sequence += ";" + std::to_string(40 + kAnsiColour[background]);
-  if (attribute & 0x80) sequence += ";5";
-  return sequence + "m";
-}
-
-}  // namespace
-
-AnsiTerminal::AnsiTerminal(int inputFd, int outputFd, ConsoleEncoding encoding)
-    : inputFd_(inputFd), outputFd_(outputFd), encoding_(encoding) {
-  g_restore.inputFd = inputFd;
-  g_restore.outputFd = outputFd;
-  ::signal(SIGINT, RestoreOnSignal);
-  ::signal(SIGTERM, RestoreOnSignal);
-  ::signal(SIGHUP, RestoreOnSignal);
-}
-
-AnsiTerminal::~AnsiTerminal() {
-  Dismiss();
-  g_restore.active = 0;
-}
-
-void AnsiTerminal::Write(const std::string& text) const {
-  const char* data = text.data();
-  std::size_t size = text.size();
-  while (size > 0) {
-    const ssize_t written = ::write(outputFd_, data, size);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return;  // a terminal that cannot be written to shows nothing
-    }
-    data += written;
-    size -= static_cast<std::size_t>(written);
-  }
-}
-
-void AnsiTerminal::Present(const Screen& screen) {
-  std::string frame;
-  if (!presenting_) {
-    frame += kEnterAlternateScreen;
-    presenting_ = true;
-    g_restore.active = 1;
-  }
-  frame += "\x1b[H";
+void ConsoleTerminal::Present(const Screen& screen) {
+  std::array<platform::TextCell, kScreenRows * kScreenColumns> cells{};
   for (int row = 1; row <= kScreenRows; ++row) {
-    frame += "\x1b[" + std::to_string(row) + ";1H";
-    int currentAttribute = -1;
     for (int column = 1; column <= kScreenColumns; ++column) {
       const Cell& cell = screen.At(row, column);
-      if (cell.attribute != currentAttribute) {
-        frame += AttributeSequence(cell.attribute);
-        currentAttribute = cell.attribute;
-      }
-      const char ch = static_cast<char>(cell.character < 0x20 ? ' ' : cell.character);
-      frame += ForConsole(std::string_view(&ch, 1), encoding_);
+      // Control codes have no picture on a terminal: they show as blanks.
+      const std::uint8_t character = cell.character < 0x20 ? ' ' : cell.character;
+      cells[static_cast<std::size_t>((row - 1) * kScreenColumns + (column - 1))] = {
+          character, UnicodeFromCp866(character), cell.attribute};
     }
   }
-  frame += "\x1b[0m";
-  Write(frame);
+  screen_->Show(cells, kScreenRows, kScreenColumns);
 }
 
-void AnsiTerminal::Dismiss() {
-  if (!presenting_) return;
-  Write(kLeaveAlternateScreen);
-  presenting_ = false;
-  g_restore.active = 0;
+void ConsoleTerminal::Dismiss() { screen_->Restore(); }
+
+KeyOrClick ConsoleTerminal::WaitForKeyOrClick() {
+  return screen_->WaitForKeyOrClick() == platform::ScreenAnswer::kEscape ? KeyOrClick::kEscape : KeyOrClick::kOther;
 }
 
-KeyOrClick AnsiTerminal::WaitForKeyOrClick() {
-  termios original{};
-  const bool haveSettings = ::tcgetattr(inputFd_, &original) == 0;
-  if (haveSettings) {
-    g_restore.settings = original;
-    g_restore.haveSettings = true;
-    termios raw = original;
-    raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-    raw.c_cc[VMIN] = 1;
-    raw.c_cc[VTIME] = 0;
-    ::tcsetattr(inputFd_, TCSANOW, &raw);
-  }
-  Write(kMouseReportingOn);
-  unsigned char byte = 0;
-  while (::read(inputFd_, &byte, 1) < 0 && errno == EINTR) {
-  }
-  KeyOrClick answer = KeyOrClick::kOther;
-  // A mouse report or an escape sequence arrives as several bytes: take them
-  // all, so that none of them is read as input later. An escape byte that
-  // nothing follows within a tenth of a second is the Escape key.
-  if (byte == 0x1b && haveSettings) {
-    termios drain = original;
-    drain.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-    drain.c_cc[VMIN] = 0;
-    drain.c_cc[VTIME] = 1;
-    ::tcsetattr(inputFd_, TCSANOW, &drain);
-    bool followed = false;
-    while (::read(inputFd_, &byte, 1) > 0) followed = true;
-    if (!followed) answer = KeyOrClick::kEscape;
-  }
-  Write(kMouseReportingOff);
-  if (haveSettings) {
-    ::tcsetattr(inputFd_, TCSANOW, &original);
-    g_restore.haveSettings = false;
-  }
-  return answer;
+void ConsoleTerminal::Sleep(int milliseconds) { platform::SleepMilliseconds(milliseconds); }
+
+void ConsoleTerminal::Beep() { screen_->Beep(); }
+
+bool RunningOnTerminal() {
+  return platform::IsConsole(platform::StandardStream::kInput) && platform::IsConsole(platform::StandardStream::kOutput);
 }
-
-void AnsiTerminal::Sleep(int milliseconds) {
-  timespec delay{milliseconds / 1000, static_cast<long>(milliseconds % 1000) * 1000000L};
-  while (::nanosleep(&delay, &delay) != 0 && errno == EINTR) {
-  }
-}
-
-void AnsiTerminal::Beep() { Write("\a"); }
-
-bool RunningOnTerminal() { return ::isatty(STDIN_FILENO) == 1 && ::isatty(STDOUT_FILENO) == 1; }
 
 }  // namespace dat2vlb

@@ -2,8 +2,14 @@
 // waiting for a key or a mouse button, and timing.
 #pragma once
 
+#include <memory>
+
 #include "ui/console.h"
 #include "ui/screen.h"
+
+namespace dat2vlb::platform {
+class TextScreen;
+}
 
 namespace dat2vlb {
 
@@ -13,23 +19,25 @@ enum class KeyOrClick { kEscape, kOther };
 class Terminal {
  public:
   virtual ~Terminal() = default;
-  // Shows the whole screen model (on the terminal's alternate screen, so that
-  // what the user had on the terminal is restored by Dismiss).
+  // Shows the whole screen model (over what the user had on the terminal, so
+  // that Dismiss restores it).
   virtual void Present(const Screen& screen) = 0;
-  // Returns to the terminal's normal screen, as it was before Present.
+  // Returns to the user's screen, as it was before Present.
   virtual void Dismiss() = 0;
   virtual KeyOrClick WaitForKeyOrClick() = 0;
   virtual void Sleep(int milliseconds) = 0;
   virtual void Beep() = 0;
 };
 
-// A terminal driven with ANSI escape sequences over the given descriptors.
-class AnsiTerminal : public Terminal {
+// The console that standard input and output are attached to: the alternate
+// screen of a terminal driven with ANSI sequences on POSIX, a console screen
+// buffer of its own on Windows.
+class ConsoleTerminal : public Terminal {
  public:
-  AnsiTerminal(int inputFd, int outputFd, ConsoleEncoding encoding);
-  ~AnsiTerminal() override;
-  AnsiTerminal(const AnsiTerminal&) = delete;
-  AnsiTerminal& operator=(const AnsiTerminal&) = delete;
+  explicit ConsoleTerminal(ConsoleEncoding encoding);
+  ~ConsoleTerminal() override;
+  ConsoleTerminal(const ConsoleTerminal&) = delete;
+  ConsoleTerminal& operator=(const ConsoleTerminal&) = delete;
 
   void Present(const Screen& screen) override;
   void Dismiss() override;
@@ -38,15 +46,10 @@ class AnsiTerminal : public Terminal {
   void Beep() override;
 
  private:
-  void Write(const std::string& text) const;
-
-  int inputFd_;
-  int outputFd_;
-  ConsoleEncoding encoding_;
-  bool presenting_ = false;
+  std::unique_ptr<platform::TextScreen> screen_;
 };
 
-// True when both standard input and standard output are terminals: only then
+// True when both standard input and standard output are a console: only then
 // does a message box wait for a key.
 bool RunningOnTerminal();
 

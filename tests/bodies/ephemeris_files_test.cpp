@@ -307,7 +307,7 @@ TEST(TabulatedPosition, OneReadOfSixStepsPerKindAndWindowAndNoFileLeftOpen) {
   TabulatedResult result{};
   for (int body : kAllBodies) {
     ASSERT_EQ(TabulatedPosition(state, body, kJ2000 - kTeOrigin, result), 0);
-    for (const OpenEphemerisFile& open : state.files) EXPECT_EQ(open.file, nullptr);
+    for (const OpenEphemerisFile& open : state.files) EXPECT_FALSE(open.file.IsOpen());
   }
   EXPECT_EQ(state.counters.fileOpens, 3);
   EXPECT_EQ(state.counters.blockReads, 3);

@@ -116,7 +116,7 @@ bool Same(const TabulatedResult& a, const TabulatedResult& b) {
 
 bool NoFileOpen(const EphemerisFileState& state) {
   for (const OpenEphemerisFile& open : state.files) {
-    if (open.file) return false;
+    if (open.file.IsOpen()) return false;
   }
   return true;
 }

@@ -1,0 +1,97 @@
+#include "bodies/ephemeris_files_lookup.h"
+
+namespace dat2vlb {
+namespace {
+
+char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+  }
+  return true;
+}
+
+bool IsRegularFile(const std::string& path) { return platform::KindOfPath(path) == platform::PathKind::kRegularFile; }
+
+// The names in `directory` ("" for the current one), read again only when
+// the directory has changed since they were last read. Within one file
+// search (`search`, 0 for none) a directory is checked for changes once.
+const std::vector<std::string>* NamesIn(std::vector<DirectoryListing>& listings, const std::string& directory,
+                                        unsigned long long search) {
+  const std::string path = directory.empty() ? "." : directory;
+  DirectoryListing* listing = nullptr;
+  for (DirectoryListing& known : listings) {
+    if (known.path == path) listing = &known;
+  }
+  if (listing != nullptr && search != 0 && listing->checkedInSearch == search) {
+    return listing->stamp ? &listing->names : nullptr;
+  }
+  if (listing == nullptr) listing = &listings.emplace_back();
+  listing->path = path;
+  listing->checkedInSearch = search;
+  const std::optional<platform::DirectoryStamp> stamp = platform::StampOfDirectory(path);
+  if (stamp && listing->stamp && listing->stamp->reliable && *stamp == *listing->stamp) return &listing->names;
+  int error = 0;
+  if (!stamp || !platform::ListDirectory(path, listing->names, error)) {
+    listing->stamp.reset();
+    listing->names.clear();
+    return nullptr;
+  }
+  listing->stamp = stamp;
+  return &listing->names;
+}
+
+// The path of the regular file that `path` names, with the file name as it
+// is spelt in its directory.
+std::optional<std::string> MatchExistingFile(const std::string& path, std::vector<DirectoryListing>& listings,
+                                             unsigned long long search) {
+  const std::size_t slash = path.rfind('/');
+  const std::string head = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  const std::string fileName = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (fileName.empty()) return std::nullopt;
+  if (platform::FileNamesIgnoreCase()) {
+    // The system matches the name itself and tells how it is spelt.
+    if (!IsRegularFile(path)) return std::nullopt;
+    return head + platform::StoredName(path).value_or(fileName);
+  }
+  const std::vector<std::string>* names = NamesIn(listings, head, search);
+  if (names == nullptr) return std::nullopt;
+  std::optional<std::string> best;
+  for (const std::string& entryName : *names) {
+    if (!EqualIgnoringCase(entryName, fileName)) continue;
+    if (entryName == fileName && IsRegularFile(path)) return path;
+    if (best && std::string_view(entryName) >= std::string_view(*best).substr(head.size())) continue;
+    std::string candidate = head + entryName;
+    if (IsRegularFile(candidate)) best = std::move(candidate);
+  }
+  return best;
+}
+
+}  // namespace
+
+std::optional<std::string> FirstExistingFile(FileLookupCache& cache, std::span<const std::string> candidates) {
+  const unsigned long long search = ++cache.searches;
+  for (const std::string& candidate : candidates) {
+    if (auto found = MatchExistingFile(candidate, cache.listings, search)) return found;
+  }
+  return std::nullopt;
+}
+
+bool FileExists(const std::string& path) {
+  std::vector<DirectoryListing> listing;  // read afresh: nothing is kept
+  return MatchExistingFile(path, listing, 0).has_value();
+}
+
+std::string DirectoryPrefix(std::string_view directory) {
+  if (directory.size() < 2) return {};
+  std::string prefix(directory);
+  for (char& c : prefix) {
+    if (c == '\\') c = '/';
+  }
+  if (prefix.back() != '/') prefix.push_back('/');
+  return prefix;
+}
+
+}  // namespace dat2vlb

@@ -1,0 +1,51 @@
+// Finding the ephemeris files: a name is matched without regard to letter
+// case within its directory, as the files were named on systems that ignore
+// case. Where the file system ignores case itself (Windows) the system finds
+// the file; elsewhere the names of each directory are read and kept, and read
+// again only when the directory has changed.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/files.h"
+
+namespace dat2vlb {
+
+// The names in a directory as last read, and the stamp of the directory they
+// were read at.
+struct DirectoryListing {
+  std::string path;
+  std::optional<platform::DirectoryStamp> stamp;  // none: the directory could not be read
+  std::vector<std::string> names;
+  // The file search during which the directory was last checked for changes:
+  // one search checks each directory once.
+  unsigned long long checkedInSearch = 0;
+};
+
+// The directories searched for files, kept between searches so that looking
+// a file up does not read a whole directory every time.
+struct FileLookupCache {
+  std::vector<DirectoryListing> listings;
+  unsigned long long searches = 0;
+};
+
+// The first of `candidates` that names a regular file, with the file name as
+// it is spelt in its directory ("planet.eph" for "PLANET.EPH"). Among several
+// spellings of one name the exact one wins, then the smallest, so that the
+// choice does not depend on the order of the directory.
+std::optional<std::string> FirstExistingFile(FileLookupCache& cache, std::span<const std::string> candidates);
+
+// True when `path` names a regular file; the file name (after the last "/")
+// is matched without regard to letter case within its directory. Where the
+// file system ignores case (Windows) the directories on the way do too.
+bool FileExists(const std::string& path);
+
+// `directory` with "\" translated to "/" and ending in "/"; empty when it has
+// fewer than two characters.
+std::string DirectoryPrefix(std::string_view directory);
+
+}  // namespace dat2vlb

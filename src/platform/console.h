@@ -1,0 +1,30 @@
+// The standard streams and the console they may be attached to.
+#pragma once
+
+#include <cstdio>
+#include <string_view>
+
+namespace dat2vlb::platform {
+
+enum class StandardStream { kInput, kOutput, kError };
+
+// True when the stream is an interactive console or terminal: isatty on
+// POSIX, GetConsoleMode on Windows (where the C library calls the NUL device
+// a terminal too).
+bool IsConsole(StandardStream stream);
+
+// True when text written to `file` with WriteText reaches a console that
+// takes Unicode, whatever its code page (a Windows console): the text must
+// then be UTF-8.
+bool TakesUnicodeText(std::FILE* file);
+
+// True when two streams of the C library reach the same terminal, console,
+// file or pipe; false for streams without a system handle.
+bool SameDestination(std::FILE* first, std::FILE* second);
+
+// Writes `text` to `file` and flushes it: to a Windows console as UTF-16
+// (the text is UTF-8 there, see TakesUnicodeText), anywhere else as the bytes
+// stand. False when not all of it could be written.
+bool WriteText(std::FILE* file, std::string_view text);
+
+}  // namespace dat2vlb::platform

@@ -1,0 +1,38 @@
+// The standard streams on POSIX systems: a terminal is what isatty says, and
+// text is written as the bytes stand.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/console.h"
+
+namespace dat2vlb::platform {
+namespace {
+
+int DescriptorOf(StandardStream stream) {
+  switch (stream) {
+    case StandardStream::kInput: return STDIN_FILENO;
+    case StandardStream::kOutput: return STDOUT_FILENO;
+    case StandardStream::kError: return STDERR_FILENO;
+  }
+  return -1;
+}
+
+}  // namespace
+
+bool IsConsole(StandardStream stream) { return ::isatty(DescriptorOf(stream)) == 1; }
+
+bool SameDestination(std::FILE* first, std::FILE* second) {
+  const int firstFd = ::fileno(first), secondFd = ::fileno(second);
+  if (firstFd < 0 || secondFd < 0) return false;
+  struct stat firstInfo {}, secondInfo {};
+  if (::fstat(firstFd, &firstInfo) != 0 || ::fstat(secondFd, &secondInfo) != 0) return false;
+  return firstInfo.st_dev == secondInfo.st_dev && firstInfo.st_ino == secondInfo.st_ino;
+}
+
+bool TakesUnicodeText(std::FILE*) { return false; }
+
+bool WriteText(std::FILE* file, std::string_view text) {
+  return std::fwrite(text.data(), 1, text.size(), file) == text.size() && std::fflush(file) == 0;
+}
+
+}  // namespace dat2vlb::platform

@@ -1,0 +1,31 @@
+// The running program: its arguments, its own path, sleeping and the clock.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace dat2vlb::platform {
+
+// The command-line arguments as UTF-8, the program name first: argv as it is
+// on POSIX, the system's UTF-16 command line on Windows (argv there holds
+// only what the ANSI code page can spell).
+std::vector<std::string> CommandLineArguments(int argc, char** argv);
+
+// The full path of the running program (/proc/self/exe, GetModuleFileNameW),
+// or `fallback` when the system does not tell.
+std::string ExecutablePath(const std::string& fallback);
+
+// True when `path` is absolute: "/..." on POSIX; "C:\...", "C:/...",
+// "\\server\..." or "\..." on Windows.
+bool IsAbsolutePath(const std::string& path);
+
+// The folder part of `path`, with its trailing separator ("" when it has
+// none): "/opt/dat2vlb/" for "/opt/dat2vlb/dat2vlb".
+std::string FolderOfPath(const std::string& path);
+
+void SleepMilliseconds(int milliseconds);
+
+// The current year by the local clock (2000 when the clock cannot be read).
+int CurrentYear();
+
+}  // namespace dat2vlb::platform

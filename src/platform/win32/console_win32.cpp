@@ -1,0 +1,89 @@
+// The standard streams on Windows. A console is what GetConsoleMode accepts
+// (the C library's isatty is true for the NUL device too), and text reaches
+// a console as UTF-16 through WriteConsoleW, so that it reads right whatever
+// the console's code page.
+#include <io.h>
+#include <windows.h>
+
+#include "platform/console.h"
+#include "platform/win32/windows_text.h"
+
+namespace dat2vlb::platform {
+namespace {
+
+DWORD StandardHandleNumber(StandardStream stream) {
+  switch (stream) {
+    case StandardStream::kInput: return STD_INPUT_HANDLE;
+    case StandardStream::kOutput: return STD_OUTPUT_HANDLE;
+    case StandardStream::kError: return STD_ERROR_HANDLE;
+  }
+  return STD_OUTPUT_HANDLE;
+}
+
+bool IsConsoleHandle(HANDLE handle) {
+  DWORD mode = 0;
+  return handle != nullptr && handle != INVALID_HANDLE_VALUE && ::GetConsoleMode(handle, &mode) != 0;
+}
+
+// The system handle behind a stream of the C library, or null.
+HANDLE HandleOf(std::FILE* file) {
+  const int descriptor = ::_fileno(file);
+  if (descriptor < 0) return nullptr;
+  const auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(descriptor));
+  return handle == INVALID_HANDLE_VALUE ? nullptr : handle;
+}
+
+// The console behind a stream of the C library, or null.
+HANDLE ConsoleOf(std::FILE* file) {
+  const HANDLE handle = HandleOf(file);
+  return IsConsoleHandle(handle) ? handle : nullptr;
+}
+
+// Characters per WriteConsoleW call: large writes to a console can fail.
+constexpr std::size_t kConsoleChunk = 8192;
+
+}  // namespace
+
+bool IsConsole(StandardStream stream) { return IsConsoleHandle(::GetStdHandle(StandardHandleNumber(stream))); }
+
+bool SameDestination(std::FILE* first, std::FILE* second) {
+  const HANDLE a = HandleOf(first);
+  const HANDLE b = HandleOf(second);
+  if (a == nullptr || b == nullptr) return false;
+  if (a == b) return true;
+  // Two handles of the one console window the program runs in.
+  if (IsConsoleHandle(a) && IsConsoleHandle(b)) return true;
+  BY_HANDLE_FILE_INFORMATION firstInformation{}, secondInformation{};
+  if (!::GetFileInformationByHandle(a, &firstInformation) || !::GetFileInformationByHandle(b, &secondInformation)) {
+    return false;  // pipes have no file information
+  }
+  return firstInformation.dwVolumeSerialNumber == secondInformation.dwVolumeSerialNumber &&
+         firstInformation.nFileIndexHigh == secondInformation.nFileIndexHigh &&
+         firstInformation.nFileIndexLow == secondInformation.nFileIndexLow;
+}
+
+bool TakesUnicodeText(std::FILE* file) { return ConsoleOf(file) != nullptr; }
+
+bool WriteText(std::FILE* file, std::string_view text) {
+  const HANDLE console = ConsoleOf(file);
+  if (console == nullptr) {
+    return std::fwrite(text.data(), 1, text.size(), file) == text.size() && std::fflush(file) == 0;
+  }
+  // What the C library still holds must come out first.
+  if (std::fflush(file) != 0) return false;
+  const std::wstring wide = WideFromUtf8(text);
+  std::size_t done = 0;
+  while (done < wide.size()) {
+    const std::size_t rest = wide.size() - done;
+    DWORD written = 0;
+    if (!::WriteConsoleW(console, wide.data() + done, static_cast<DWORD>(rest < kConsoleChunk ? rest : kConsoleChunk),
+                         &written, nullptr) ||
+        written == 0) {
+      return false;
+    }
+    done += written;
+  }
+  return true;
+}
+
+}  // namespace dat2vlb::platform

@@ -1,0 +1,58 @@
+// The running program on Windows.
+#include <windows.h>
+#include <shellapi.h>
+
+#include "platform/process.h"
+#include "platform/win32/windows_text.h"
+
+namespace dat2vlb::platform {
+
+std::vector<std::string> CommandLineArguments(int argc, char** argv) {
+  int count = 0;
+  LPWSTR* wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+  std::vector<std::string> arguments;
+  if (wide == nullptr) {
+    for (int i = 0; i < argc; ++i) arguments.emplace_back(argv[i]);
+    return arguments;
+  }
+  for (int i = 0; i < count; ++i) arguments.push_back(Utf8FromWide(wide[i]));
+  ::LocalFree(wide);
+  return arguments;
+}
+
+std::string ExecutablePath(const std::string& fallback) {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0) return fallback;
+    if (length < path.size()) {
+      path.resize(length);
+      return Utf8FromWide(path);
+    }
+    if (path.size() >= 32768) return fallback;  // longer than any Windows path
+    path.resize(path.size() * 2);
+  }
+}
+
+bool IsAbsolutePath(const std::string& path) {
+  if (!path.empty() && (path.front() == '\\' || path.front() == '/')) return true;  // "\dir", "\\server\share"
+  const bool driveLetter = path.size() >= 3 && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+  return driveLetter && path[1] == ':' && (path[2] == '\\' || path[2] == '/');
+}
+
+std::string FolderOfPath(const std::string& path) {
+  const std::size_t separator = path.find_last_of("/\\");
+  return separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
+}
+
+void SleepMilliseconds(int milliseconds) {
+  if (milliseconds > 0) ::Sleep(static_cast<DWORD>(milliseconds));
+}
+
+int CurrentYear() {
+  SYSTEMTIME now{};
+  ::GetLocalTime(&now);
+  return now.wYear;
+}
+
+}  // namespace dat2vlb::platform
