@@ -88,6 +88,8 @@ class File {
 
   std::optional<FileIdentity> Identity();
   // How many names (hard links) the open file has; 0 once it was deleted.
+  // (Windows may keep the last name of a file until every handle to it is
+  // closed; the count says 0 once the deletion is pending.)
   std::optional<std::uint64_t> LinkCount();
 
   int error() const { return error_; }

@@ -210,7 +210,9 @@ TEST(FileExists, RegularFilesOnlyAndLetterCaseOfTheNameIgnored) {
   EXPECT_TRUE(FileExists("eph/Planet.Eph"));
   EXPECT_TRUE(FileExists("eph/PLANET.EPH"));
   EXPECT_TRUE(FileExists("eph/planet.eph"));
-  EXPECT_FALSE(FileExists("EPH/PLANET.EPH"));  // the directory itself is not matched loosely
+  // The folder is matched as the file system matches names: in any letter
+  // case where the system ignores case (Windows), exactly elsewhere.
+  EXPECT_EQ(FileExists("EPH/PLANET.EPH"), platform::FileNamesIgnoreCase());
   EXPECT_FALSE(FileExists("eph/EPLN_24.EPH"));
   EXPECT_FALSE(FileExists("eph/"));
   EXPECT_FALSE(FileExists("nowhere/PLANET.EPH"));

@@ -1,0 +1,77 @@
+// The running program, as the platform layer sees it.
+#include "platform/process.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+
+#include "platform/files.h"
+
+namespace dat2vlb::platform {
+namespace {
+
+#ifdef _WIN32
+constexpr bool kWindows = true;
+#else
+constexpr bool kWindows = false;
+#endif
+
+TEST(PlatformProcess, ExecutablePathNamesThisTestProgram) {
+  const std::string path = ExecutablePath("fallback");
+  EXPECT_TRUE(IsAbsolutePath(path)) << path;
+  EXPECT_EQ(KindOfPath(path), PathKind::kRegularFile) << path;
+  EXPECT_EQ(std::filesystem::path(path).stem().string(), "platform_tests");
+}
+
+TEST(PlatformProcess, ArgumentsKeepTheirUtf8) {
+  // On Windows the arguments come from the system's command line, so argv
+  // is only the fallback there.
+  if (kWindows) GTEST_SKIP() << "the arguments of the test program are not the ones given here";
+  char program[] = "dat2vlb";
+  char name[] = "Клиенты.dat";
+  char* argv[] = {program, name};
+  EXPECT_EQ(CommandLineArguments(2, argv), (std::vector<std::string>{"dat2vlb", "Клиенты.dat"}));
+}
+
+TEST(PlatformProcess, AbsolutePathsAndFolders) {
+  struct Case {
+    const char* path;
+    bool absoluteOnPosix;
+    bool absoluteOnWindows;
+    const char* folderOnPosix;
+    const char* folderOnWindows;
+  };
+  const Case cases[] = {
+      {"/opt/dat2vlb/dat2vlb", true, true, "/opt/dat2vlb/", "/opt/dat2vlb/"},
+      {"data", false, false, "", ""},
+      {"data/EPH", false, false, "data/", "data/"},
+      {"C:\\Program Files\\dat2vlb\\dat2vlb.exe", false, true, "", "C:\\Program Files\\dat2vlb\\"},
+      {"c:/dat2vlb/data", false, true, "c:/dat2vlb/", "c:/dat2vlb/"},
+      {"C:data", false, false, "", ""},  // relative to the current folder of drive C
+      {"\\\\server\\share\\data", false, true, "", "\\\\server\\share\\"},
+      {"", false, false, "", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsAbsolutePath(c.path), kWindows ? c.absoluteOnWindows : c.absoluteOnPosix) << c.path;
+    EXPECT_EQ(FolderOfPath(c.path), kWindows ? c.folderOnWindows : c.folderOnPosix) << c.path;
+  }
+}
+
+TEST(PlatformProcess, CurrentYearIsTheClocksYear) {
+  const std::time_t now = std::time(nullptr);
+  std::tm utc = *std::gmtime(&now);
+  EXPECT_NEAR(CurrentYear(), utc.tm_year + 1900, 1);
+}
+
+TEST(PlatformProcess, SleepsAtLeastAsLongAsAsked) {
+  const auto start = std::chrono::steady_clock::now();
+  SleepMilliseconds(30);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(29));
+  SleepMilliseconds(0);
+  SleepMilliseconds(-5);  // nothing to wait for
+}
+
+}  // namespace
+}  // namespace dat2vlb::platform
