@@ -68,6 +68,11 @@ TEST(PlatformFile, ReadsAtAnOffsetWithoutMovingThePosition) {
   // Past the end: false, and no error.
   EXPECT_FALSE(file.ReadAt(8, middle, 3));
   EXPECT_EQ(file.error(), 0);
+  // Back to the start.
+  ASSERT_TRUE(file.SeekTo(0));
+  ASSERT_EQ(file.Read(first, 2), 2u);
+  EXPECT_EQ(std::string(first, 2), "01");
+  EXPECT_TRUE(file.IsRegularFile());
 }
 
 TEST(PlatformFile, AppendsAtTheEndAndCutsBack) {
