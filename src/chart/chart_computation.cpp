@@ -174,7 +174,9 @@ void ChartComputation::ComputeBody(int pointIndex) {
   if (body.source == BodySource::TheoryForMissingFile) {
     warnings_.bodiesFromTheory.set(static_cast<std::size_t>(BodyNumber(bodyOfPoint)));
   }
-  if (body.source == BodySource::OutsideKnownEra && bodyOfPoint == Body::kChiron) warnings_.chironOutsideKnownEra = true;
+  if (body.source == BodySource::OutsideKnownEra && bodyOfPoint == Body::kChiron) {
+    warnings_.chironOutsideKnownEra = true;
+  }
   p.Longitude = body.Longitude;
   p.Latitude = body.Latitude;
   p.Distance = body.Distance;

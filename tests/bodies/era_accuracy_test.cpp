@@ -36,18 +36,18 @@ using ErrorsByEra = std::map<std::string, std::array<LargestErrors, kEras.size()
 
 ErrorsByEra Measure(BodyState& state) {
   ErrorsByEra errors;
-  fit::ForEachCsvRow(testing::FixturePath("reference/geocentric_wide_extract.csv"),
-                     [&](const std::vector<std::string>& c) {
-                       const auto body = kBodyNumbers.find(c[1]);
-                       const auto era = eras::EraOf(std::stod(c[0]));
-                       if (body == kBodyNumbers.end() || !era) return;
-                       BodyResult result;
-                       BodyPosition(state, 0, std::stod(c[0]) - 2400000.5, BodyOfNumber(body->second), result, true);
-                       LargestErrors& e = errors[c[1]][*era];
-                       e.longitude = std::max(e.longitude, std::fabs(AngleDiff180(result.Longitude, std::stod(c[2]))) * 3600.0);
-                       e.latitude = std::max(e.latitude, std::fabs(result.Latitude - std::stod(c[3])) * 3600.0);
-                       ++e.count;
-                     });
+  const auto measureRow = [&](const std::vector<std::string>& c) {
+    const auto body = kBodyNumbers.find(c[1]);
+    const auto era = eras::EraOf(std::stod(c[0]));
+    if (body == kBodyNumbers.end() || !era) return;
+    BodyResult result;
+    BodyPosition(state, 0, std::stod(c[0]) - 2400000.5, BodyOfNumber(body->second), result, true);
+    LargestErrors& e = errors[c[1]][*era];
+    e.longitude = std::max(e.longitude, std::fabs(AngleDiff180(result.Longitude, std::stod(c[2]))) * 3600.0);
+    e.latitude = std::max(e.latitude, std::fabs(result.Latitude - std::stod(c[3])) * 3600.0);
+    ++e.count;
+  };
+  fit::ForEachCsvRow(testing::FixturePath("reference/geocentric_wide_extract.csv"), measureRow);
   return errors;
 }
 

@@ -145,7 +145,8 @@ int main(int argc, char** argv) {
     const auto body = kBodies.find(c[1]);
     if (body == kBodies.end()) return;
     dat2vlb::BodyResult result;
-    const bool computed = dat2vlb::BodyPosition(state, 0, jd - 2400000.5, dat2vlb::BodyOfNumber(body->second), result, true);
+    const bool computed =
+        dat2vlb::BodyPosition(state, 0, jd - 2400000.5, dat2vlb::BodyOfNumber(body->second), result, true);
     std::vector<BodyStats*> into;
     if (jd >= kJd1800 && jd < kJd2200) into.push_back(&spans[0][c[1]]);
     if (jd >= kJd1700 && jd < kJd2300) into.push_back(&spans[1][c[1]]);

@@ -102,7 +102,8 @@ std::map<std::int64_t, int> FirstStepOfWritableBlocks(const StepMap& steps, cons
   for (const auto& [block, indices] : present) {
     // The map keeps the days in order, so the indices are ascending.
     const int first = indices.front();
-    const bool runsToTheEnd = indices.back() == stepsPerFile - 1 && static_cast<int>(indices.size()) == stepsPerFile - first;
+    const bool runsToTheEnd =
+        indices.back() == stepsPerFile - 1 && static_cast<int>(indices.size()) == stepsPerFile - first;
     if (runsToTheEnd) {
       writable[block] = first;
     } else {
