@@ -4,7 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <process.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -34,17 +40,28 @@ TEST(ConsoleEncoding, CP866OnlyWhereTheLocaleNamesIt) {
   for (const Case& c : cases) EXPECT_EQ(ConsoleEncodingForLocale(c.locale), c.expected) << c.locale;
 }
 
+#ifdef _WIN32
+// An empty value removes the variable.
+void SetVariable(const char* name, const char* value) { ::_putenv_s(name, value); }
+void UnsetVariable(const char* name) { ::_putenv_s(name, ""); }
+int OpenPipe(int ends[2]) { return ::_pipe(ends, 4096, _O_BINARY); }
+#else
+void SetVariable(const char* name, const char* value) { ::setenv(name, value, 1); }
+void UnsetVariable(const char* name) { ::unsetenv(name); }
+int OpenPipe(int ends[2]) { return ::pipe(ends); }
+#endif
+
 // Sets or unsets one environment variable while it lives.
 class ScopedVariable {
  public:
   ScopedVariable(const char* name, const char* value) : name_(name) {
     if (const char* old = std::getenv(name)) previous_ = old;
-    if (value != nullptr) ::setenv(name, value, 1);
-    else ::unsetenv(name);
+    if (value != nullptr) SetVariable(name, value);
+    else UnsetVariable(name);
   }
   ~ScopedVariable() {
-    if (previous_) ::setenv(name_, previous_->c_str(), 1);
-    else ::unsetenv(name_);
+    if (previous_) SetVariable(name_, previous_->c_str());
+    else UnsetVariable(name_);
   }
   ScopedVariable(const ScopedVariable&) = delete;
   ScopedVariable& operator=(const ScopedVariable&) = delete;
@@ -93,22 +110,27 @@ TEST(ConsoleStreams, TheSameFileOrPipeIsOneStream) {
   std::FILE* b = std::fopen(second.c_str(), "w");
   ASSERT_TRUE(a && aAgain && b);
   int pipeEnds[2];
-  ASSERT_EQ(::pipe(pipeEnds), 0);
+  ASSERT_EQ(OpenPipe(pipeEnds), 0);
   std::FILE* pipeWriter = ::fdopen(pipeEnds[1], "w");
   std::FILE* pipeWriterAgain = ::fdopen(::dup(pipeEnds[1]), "w");
+#ifndef _WIN32  // streams in memory, without a file behind them, exist only on POSIX systems
   char buffer[16];
   std::FILE* memory = fmemopen(buffer, sizeof buffer, "w");
   std::FILE* otherMemory = fmemopen(buffer, sizeof buffer, "w");
+#endif
 
   EXPECT_TRUE(SameStream(a, a));
   EXPECT_TRUE(SameStream(a, aAgain));
   EXPECT_FALSE(SameStream(a, b));
   EXPECT_TRUE(SameStream(pipeWriter, pipeWriterAgain));
   EXPECT_FALSE(SameStream(pipeWriter, a));
+#ifndef _WIN32
   EXPECT_FALSE(SameStream(memory, otherMemory));
   EXPECT_FALSE(SameStream(memory, a));
+  for (std::FILE* stream : {memory, otherMemory}) std::fclose(stream);
+#endif
 
-  for (std::FILE* stream : {a, aAgain, b, pipeWriter, pipeWriterAgain, memory, otherMemory}) std::fclose(stream);
+  for (std::FILE* stream : {a, aAgain, b, pipeWriter, pipeWriterAgain}) std::fclose(stream);
   ::close(pipeEnds[0]);
   std::remove(first.c_str());
   std::remove(second.c_str());

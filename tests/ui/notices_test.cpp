@@ -208,12 +208,10 @@ TEST(ChartMessageBox, AnOverlongChartNameIsCutInsideTheFrame) {
 
 // Where no box exists, the notice about a chart is one message.
 TEST(ChartMessageBox, OffATerminalItIsOneLineWithTheChartFirst) {
-  char buffer[512] = {};
-  std::FILE* stream = fmemopen(buffer, sizeof buffer, "w");
-  BatchNotices notices(stream, ConsoleEncoding::kUtf8);
+  testing::CapturedStream stream;
+  BatchNotices notices(stream.get(), ConsoleEncoding::kUtf8);
   EXPECT_EQ(notices.ShowChartMessage(Cp866("Строка 3 (Ivan)"), Cp866("Система домов")), ChartMessageAnswer::kContinue);
-  std::fclose(stream);
-  EXPECT_EQ(std::string(buffer), "Строка 3 (Ivan): Система домов\n");
+  EXPECT_EQ(stream.Text(), "Строка 3 (Ivan): Система домов\n");
 }
 
 TEST(MessageBox, SoundWithoutAnimationBeeps) {
