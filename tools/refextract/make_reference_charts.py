@@ -46,12 +46,16 @@ def rough_delta_t(year):
     return -20.0 + 32.0 * t * t
 
 
-def calendar_date(jd):
-    """Gregorian calendar date and fraction of the day of a Julian Date."""
+def calendar_date(jd, julian=False):
+    """Gregorian (or, with julian, Julian) calendar date and fraction of the
+    day of a Julian Date."""
     z = int(jd + 0.5)
     f = jd + 0.5 - z
-    alpha = int((z - 1867216.25) / 36524.25)
-    a = z + 1 + alpha - alpha // 4
+    if julian:
+        a = z
+    else:
+        alpha = int((z - 1867216.25) / 36524.25)
+        a = z + 1 + alpha - alpha // 4
     b = a + 1524
     c = int((b - 122.1) / 365.25)
     d = int(365.25 * c)
@@ -75,18 +79,19 @@ def far_era_delta_t(year):
     return 35.0 * b * b + 40.0
 
 
-def julian_calendar_date(jd):
-    """Julian calendar date and fraction of the day of a Julian Date."""
-    z = int(jd + 0.5)
-    f = jd + 0.5 - z
-    b = z + 1524
-    c = int((b - 122.1) / 365.25)
-    d = int(365.25 * c)
-    e = int((b - d) / 30.6001)
-    day = b - d - int(30.6001 * e)
-    month = e - 1 if e < 14 else e - 13
-    year = c - 4716 if month > 2 else c - 4715
-    return day, month, year, f
+def chart_line(n, jd_text, jd_ut, to_date, year_text):
+    """The chart line of reference moment jd_text at Universal Time jd_ut,
+    rounded to the minute, at the n-th place of the list."""
+    minutes = round((jd_ut + 0.5 - int(jd_ut + 0.5)) * 1440.0)
+    jd_ut = int(jd_ut + 0.5) - 0.5 + minutes / 1440.0 + 1e-9
+    day, month, year, fraction = to_date(jd_ut)
+    total = round(fraction * 1440.0)
+    hour, minute = divmod(total, 60)
+    half = "am" if hour < 12 else "pm"
+    clock = hour % 12 or 12
+    place, longitude, latitude = PLACES[n % len(PLACES)]
+    return '"Reference %s","%d %s %s",1,1,"UT","+00:00","%d:%02d %s","%s","%s","%s"' % (
+        jd_text, day, MONTHS[month - 1], year_text(year), clock, minute, half, place, longitude, latitude)
 
 
 def far_era_line(n, jd_text):
@@ -100,18 +105,12 @@ def far_era_line(n, jd_text):
         day_number = int(jd_ut - 2400000.5 + 1e-9) if jd_ut >= 2400000.5 else -int(2400000.5 - jd_ut) - 1
         year = (day_number - 51544.5) / 365.25 + 2000.0
         jd_ut = jd_tt - far_era_delta_t(year) / 86400.0
-    minutes = round((jd_ut + 0.5 - int(jd_ut + 0.5)) * 1440.0)
-    jd_ut = int(jd_ut + 0.5) - 0.5 + minutes / 1440.0 + 1e-9
-    to_date = julian_calendar_date if jd_ut < 2299160.5 else calendar_date
-    day, month, year, fraction = to_date(jd_ut)
-    total = round(fraction * 1440.0)
-    hour, minute = divmod(total, 60)
-    half = "am" if hour < 12 else "pm"
-    clock = hour % 12 or 12
-    place, longitude, latitude = PLACES[n % len(PLACES)]
-    year_text = "%04d" % year if year >= 0 else "-%03d" % -year
-    return '"Reference %s","%d %s %s",1,1,"UT","+00:00","%d:%02d %s","%s","%s","%s"' % (
-        jd_text, day, MONTHS[month - 1], year_text, clock, minute, half, place, longitude, latitude)
+    julian = jd_ut < 2299160.5  # before 15 October 1582
+
+    def to_date(jd):
+        return calendar_date(jd, julian)
+
+    return chart_line(n, jd_text, jd_ut, to_date, lambda year: "%04d" % year if year >= 0 else "-%03d" % -year)
 
 
 def reference_times(source):
@@ -136,22 +135,12 @@ def main():
         write_lines(sys.argv[3], [line for line in lines if line is not None])
         return
     source, target = sys.argv[1], sys.argv[2]
-    times = reference_times(source)
     lines = []
-    for n, jd_text in enumerate(times[::8]):
+    for n, jd_text in enumerate(reference_times(source)[::8]):
         jd_tt = float(jd_text)
         year_guess = 2000.0 + (jd_tt - 2451545.0) / 365.25
         jd_ut = jd_tt - rough_delta_t(year_guess) / 86400.0
-        minutes = round((jd_ut + 0.5 - int(jd_ut + 0.5)) * 1440.0)
-        jd_ut = int(jd_ut + 0.5) - 0.5 + minutes / 1440.0 + 1e-9
-        day, month, year, fraction = calendar_date(jd_ut)
-        total = round(fraction * 1440.0)
-        hour, minute = divmod(total, 60)
-        half = "am" if hour < 12 else "pm"
-        clock = hour % 12 or 12
-        place, longitude, latitude = PLACES[n % len(PLACES)]
-        lines.append('"Reference %s","%d %s %d",1,1,"UT","+00:00","%d:%02d %s","%s","%s","%s"' %
-                     (jd_text, day, MONTHS[month - 1], year, clock, minute, half, place, longitude, latitude))
+        lines.append(chart_line(n, jd_text, jd_ut, calendar_date, str))
     write_lines(target, lines)
 
 
