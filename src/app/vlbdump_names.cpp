@@ -4,6 +4,7 @@
 
 #include "houses/house_system_names.h"
 #include "library/chart_record.h"
+#include "library/month_names.h"
 
 namespace dat2vlb {
 namespace {
@@ -82,8 +83,6 @@ constexpr std::array<const char*, 12> kSignAbbreviations = {"Ari", "Tau", "Gem",
                                                             "Lib", "Sco", "Sag", "Cap", "Aqu", "Pis"};
 constexpr std::array<const char*, 12> kSignGlyphs = {"♈", "♉", "♊", "♋", "♌", "♍",
                                                      "♎", "♏", "♐", "♑", "♒", "♓"};
-constexpr std::array<const char*, 12> kMonthAbbreviations = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                                             "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 }  // namespace
 
@@ -112,9 +111,6 @@ std::string_view SignGlyph(int sign) {
   return kSignGlyphs[static_cast<std::size_t>(sign)];
 }
 
-std::string_view MonthAbbreviation(int month) {
-  if (month < 1 || month > 12) return {};
-  return kMonthAbbreviations[static_cast<std::size_t>(month - 1)];
-}
+std::string_view MonthAbbreviation(int month) { return EnglishMonthAbbreviation(month); }
 
 }  // namespace dat2vlb

@@ -154,7 +154,7 @@ void Utf8Check::Feed(std::string_view bytes) {
         valid_ = false;
         return;
       }
-      --remaining_;
+      if (--remaining_ == 0) multiByte_ = true;
       low_ = 0x80;
       high_ = 0xBF;
       continue;
@@ -165,7 +165,6 @@ void Utf8Check::Feed(std::string_view bytes) {
       valid_ = false;
       return;
     }
-    multiByte_ = true;
     remaining_ = form.continuation;
     low_ = form.firstLow;
     high_ = form.firstHigh;

@@ -311,6 +311,23 @@ TEST(SplitFields, CommaRule) {
   }
 }
 
+TEST(SplitFields, BlanksOutsideTheQuotesAreNotPartOfAField) {
+  const struct {
+    std::string line;
+    InputFields expected;
+  } cases[] = {
+      {"\"A\", \"B\",5, 3 , \"C\" ,\"D\"", {"A", "B", "5", "3", "C", "D", "", "", "", ""}},
+      {"\"A\",\"B\",5,3,\"C\",\"D\",\"E\",\"F\",\"G\",\"H\" ", {"A", "B", "5", "3", "C", "D", "E", "F", "G", "H"}},
+      {" \"A\"\t,\"B\"", {"A", "B", "", "", "", "", "", "", "", ""}},
+      // Inside an open quote a comma and a blank stay part of the field.
+      {"\"Smith, \"Bob\"\",\"B\"", {"Smith, \"Bob\"", "B", "", "", "", "", "", "", "", ""}},
+      // A field without quotes is not complete: its comma and blank stay in it,
+      // and its first and last characters still go.
+      {"xAy , \"B\"", {"Ay , \"B", "", "", "", "", "", "", "", "", ""}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SplitFields(c.line), c.expected) << c.line;
+}
+
 TEST(SplitFields, QuotesTrimmingAndMissingFields) {
   // Fields 3 and 4 keep their characters; the others lose the first and the
   // last unchecked; all are trimmed of control characters and spaces.

@@ -1,0 +1,38 @@
+// Month names as people write them, in one table for the converter and
+// vlbdump.
+#include "library/month_names.h"
+
+#include <gtest/gtest.h>
+
+#include "library/cp866.h"
+
+namespace dat2vlb {
+namespace {
+
+TEST(MonthNames, ReadsEnglishAndRussianNamesInAnyCase) {
+  const struct {
+    const char* utf8;
+    std::optional<int> month;
+  } cases[] = {
+      {"Jan", 1},      {"JAN", 1},      {"jan", 1},       {"jAn", 1},     {"January", 1}, {"SEPTEMBER", 9},
+      {"Dec", 12},     {"янв", 1},      {"ЯНВ", 1},       {"Фев", 2},     {"мар", 3},     {"апр", 4},
+      {"мая", 5},      {"май", 5},      {"МАЙ", 5},       {"июн", 6},     {"июл", 7},     {"авг", 8},
+      {"сен", 9},      {"окт", 10},     {"ноя", 11},      {"дек", 12},    {"", std::nullopt},
+      {"Ja", std::nullopt}, {"Janu", std::nullopt}, {"Foo", std::nullopt}, {"январь", std::nullopt},
+      {"Jan.", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(MonthFromName(Cp866(c.utf8)), c.month) << c.utf8;
+}
+
+TEST(MonthNames, EnglishAbbreviationsForShowing) {
+  EXPECT_EQ(EnglishMonthAbbreviation(1), "Jan");
+  EXPECT_EQ(EnglishMonthAbbreviation(12), "Dec");
+  EXPECT_EQ(EnglishMonthAbbreviation(0), "");
+  EXPECT_EQ(EnglishMonthAbbreviation(13), "");
+  for (int month = 1; month <= 12; ++month) {
+    EXPECT_EQ(MonthFromName(EnglishMonthAbbreviation(month)), month) << "every shown name reads back";
+  }
+}
+
+}  // namespace
+}  // namespace dat2vlb
