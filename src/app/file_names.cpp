@@ -41,7 +41,13 @@ std::string FileNamePart(std::string_view name) {
 }
 
 std::string LibraryTitle(std::string_view libraryName) {
-  std::string title(libraryName.substr(0, libraryName.find('.')));
+  // File names come from the system in UTF-8 (on Windows converted from its
+  // UTF-16); a name that is no UTF-8 is taken as CP866 bytes already.
+  Utf8Check check;
+  check.Feed(libraryName);
+  const std::string cp866Name =
+      check.valid() && check.multiByte() ? Cp866FromUtf8(libraryName) : std::string(libraryName);
+  std::string title(cp866Name.substr(0, cp866Name.find('.')));
   for (char& c : title) c = ToLowerCp866(c);
   if (!title.empty()) title[0] = ToUpperCp866(title[0]);
   if (title.size() > kTitleMax) title.resize(kTitleMax);

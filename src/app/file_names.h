@@ -17,7 +17,8 @@ std::string WithForcedExtension(std::string_view name, std::string_view extensio
 std::string FileNamePart(std::string_view name);
 // The library title: the part of the library name before its first ".", in
 // lower case with the first character in upper case (CP866), at most 20
-// characters.
+// characters. The name is UTF-8 as the system gives it ("Клиенты.vlb" gives
+// the CP866 title "Клиенты"), or CP866 bytes when it is no UTF-8.
 std::string LibraryTitle(std::string_view libraryName);
 
 }  // namespace dat2vlb

@@ -2,15 +2,17 @@
 
 #include <algorithm>
 #include <charconv>
-#include <filesystem>
 #include <functional>
 #include <iostream>
 
+#include "app/file_names.h"
 #include "app/vlbdump_csv.h"
 #include "app/vlbdump_json.h"
 #include "app/vlbdump_text.h"
 #include "library/cp866.h"
 #include "library/library_reader.h"
+#include "platform/files.h"
+#include "platform/process.h"
 
 namespace dat2vlb {
 namespace {
@@ -121,12 +123,9 @@ std::string ParseCommandLine(const std::vector<std::string>& arguments, Options&
 // The library's path: the name as given, or with ".vlb" when it has no
 // extension and only the longer name exists.
 std::string LibraryPath(const std::string& name) {
-  const std::filesystem::path path(name);
-  std::error_code error;
-  if (!path.has_extension() && !std::filesystem::exists(path, error)) {
-    std::filesystem::path withExtension = path;
-    withExtension += ".vlb";
-    if (std::filesystem::exists(withExtension, error)) return withExtension.string();
+  if (!HasExtension(name) && platform::KindOfPath(name) == platform::PathKind::kMissing) {
+    const std::string withExtension = name + ".vlb";
+    if (platform::KindOfPath(withExtension) != platform::PathKind::kMissing) return withExtension;
   }
   return name;
 }
@@ -398,8 +397,21 @@ int RunVlbdump(const std::vector<std::string>& arguments, std::ostream& out, std
 }
 
 int RunVlbdump(int argc, char** argv) {
-  std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-  return RunVlbdump(arguments, std::cout, std::cerr, ConsoleEncodingFromLocale());
+  std::vector<std::string> arguments = platform::CommandLineArguments(argc, argv);
+  if (!arguments.empty()) arguments.erase(arguments.begin());
+  // The standard streams through the console output of the platform, so
+  // that a Windows console shows the text whatever its code page.
+  ConsoleStreamBuffer outBuffer(stdout);
+  ConsoleStreamBuffer errBuffer(stderr);
+  std::ostream out(&outBuffer);
+  std::ostream err(&errBuffer);
+  // As std::cerr: unbuffered, and what went to standard output comes first.
+  err.setf(std::ios::unitbuf);
+  err.tie(&out);
+  const int code = RunVlbdump(arguments, out, err, ConsoleEncodingFor(stdout));
+  out.flush();
+  err.flush();
+  return code;
 }
 
 }  // namespace dat2vlb

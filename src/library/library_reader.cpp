@@ -2,13 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <utility>
 #include <string_view>
-#include <system_error>
 
 #include "library/library_file.h"
+#include "platform/files.h"
 
 namespace dat2vlb {
 namespace {
@@ -88,26 +86,15 @@ class MemorySource final : public LibrarySource {
 // The bytes of a library file, read where they are asked for.
 class FileSource final : public LibrarySource {
  public:
-  FileSource(std::ifstream file, std::uintmax_t size) : file_(std::move(file)), size_(size) {}
+  FileSource(platform::File file, std::uintmax_t size) : file_(std::move(file)), size_(size) {}
   std::uintmax_t Size() const override { return size_; }
   bool Read(std::uintmax_t offset, std::span<std::uint8_t> buffer) override {
-    // Records read one after the other need no seek, which would drop the
-    // stream's buffer.
-    if (offset != position_) {
-      file_.clear();
-      file_.seekg(static_cast<std::streamoff>(offset));
-    }
-    file_.read(reinterpret_cast<char*>(buffer.data()), static_cast<std::streamsize>(buffer.size()));
-    const bool whole = static_cast<std::size_t>(file_.gcount()) == buffer.size();
-    position_ = whole && !file_.bad() ? offset + buffer.size() : kUnknownPosition;
-    return whole && !file_.bad();
+    return file_.ReadAt(offset, buffer.data(), buffer.size());
   }
 
  private:
-  static constexpr std::uintmax_t kUnknownPosition = static_cast<std::uintmax_t>(-1);
-  std::ifstream file_;
+  platform::File file_;
   std::uintmax_t size_;
-  std::uintmax_t position_ = 0;
 };
 
 // A reader of nothing: the file could not be opened.
@@ -151,14 +138,14 @@ LibraryReader LibraryReader::OverBytes(std::span<const std::uint8_t> bytes) {
 }
 
 LibraryReader LibraryReader::OpenFile(const std::string& path) {
-  std::error_code error;
-  const auto status = std::filesystem::status(path, error);
-  if (error || !std::filesystem::exists(status)) return Unreadable("no such file");
-  if (!std::filesystem::is_regular_file(status)) return Unreadable("not a regular file");
-  const std::uintmax_t size = std::filesystem::file_size(path, error);
-  std::ifstream file(path, std::ios::binary);
-  if (error || !file) return Unreadable("it cannot be opened");
-  return LibraryReader(std::make_unique<FileSource>(std::move(file), size));
+  const platform::PathKind kind = platform::KindOfPath(path);
+  if (kind == platform::PathKind::kMissing) return Unreadable("no such file");
+  if (kind != platform::PathKind::kRegularFile) return Unreadable("not a regular file");
+  platform::File file;
+  if (!file.Open(path, platform::OpenMode::kRead)) return Unreadable("it cannot be opened");
+  const std::optional<std::uint64_t> size = file.Size();
+  if (!size) return Unreadable("it cannot be opened");
+  return LibraryReader(std::make_unique<FileSource>(std::move(file), *size));
 }
 
 std::optional<LibraryReader::StoredRecord> LibraryReader::ReadRecord(std::size_t number) {

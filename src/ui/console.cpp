@@ -54,4 +54,37 @@ std::string ForConsole(std::string_view cp866, ConsoleEncoding encoding) {
   return std::string(cp866);
 }
 
+ConsoleStreamBuffer::int_type ConsoleStreamBuffer::overflow(int_type character) {
+  if (traits_type::eq_int_type(character, traits_type::eof())) return sync() == 0 ? 0 : traits_type::eof();
+  const char c = traits_type::to_char_type(character);
+  return xsputn(&c, 1) == 1 ? character : traits_type::eof();
+}
+
+std::streamsize ConsoleStreamBuffer::xsputn(const char* text, std::streamsize count) {
+  if (failed_) return 0;
+  pending_.append(text, static_cast<std::size_t>(count));
+  if (pending_.size() >= kBufferSize) {
+    // Up to the start of the last character, which may not be complete yet.
+    std::size_t cut = pending_.size() - 1;
+    while (cut > 0 && (static_cast<unsigned char>(pending_[cut]) & 0xC0) == 0x80) --cut;
+    if (cut > 0 && !WriteOut(cut)) return 0;
+  }
+  return count;
+}
+
+int ConsoleStreamBuffer::sync() {
+  if (failed_) return -1;
+  return WriteOut(pending_.size()) ? 0 : -1;
+}
+
+bool ConsoleStreamBuffer::WriteOut(std::size_t bytes) {
+  if (bytes == 0) return true;
+  if (!platform::WriteText(stream_, std::string_view(pending_).substr(0, bytes))) {
+    failed_ = true;
+    return false;
+  }
+  pending_.erase(0, bytes);
+  return true;
+}
+
 }  // namespace dat2vlb

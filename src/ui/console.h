@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <streambuf>
 #include <string>
 #include <string_view>
 
@@ -33,5 +34,31 @@ ConsoleEncoding ConsoleEncodingFor(std::FILE* stream);
 
 // CP866 text in the given console encoding.
 std::string ForConsole(std::string_view cp866, ConsoleEncoding encoding);
+
+// A stream buffer over a stream of the C library that writes through the
+// platform's console output: on a Windows console as Unicode (the text must
+// then be UTF-8, see ConsoleEncodingFor), elsewhere as the bytes stand. Text
+// is passed on at every flush and whenever the buffer fills (at a character
+// boundary, so that a UTF-8 sequence is never split).
+class ConsoleStreamBuffer : public std::streambuf {
+ public:
+  explicit ConsoleStreamBuffer(std::FILE* stream) : stream_(stream) {}
+  ~ConsoleStreamBuffer() override { sync(); }
+  ConsoleStreamBuffer(const ConsoleStreamBuffer&) = delete;
+  ConsoleStreamBuffer& operator=(const ConsoleStreamBuffer&) = delete;
+
+ protected:
+  int_type overflow(int_type character) override;
+  std::streamsize xsputn(const char* text, std::streamsize count) override;
+  int sync() override;
+
+ private:
+  bool WriteOut(std::size_t bytes);  // the first `bytes` of pending_
+
+  static constexpr std::size_t kBufferSize = 1 << 14;
+  std::FILE* stream_;
+  std::string pending_;
+  bool failed_ = false;
+};
 
 }  // namespace dat2vlb

@@ -20,6 +20,10 @@ TEST(FileNames, InputLibraryAndTitleFromTheArgument) {
       {"dir.v2\\charts", "dir.v2\\charts.dat", "charts.vlb", "Charts"},
       {"MIXED.Case.dat", "MIXED.Case.dat", "MIXED.Case.vlb", "Mixed"},
       {Cp866("КЛИЕНТЫ"), Cp866("КЛИЕНТЫ.dat"), Cp866("КЛИЕНТЫ.vlb"), Cp866("Клиенты")},
+      // A UTF-8 file name (Linux, and Windows through its UTF-16 names) gives the same CP866 title.
+      {"КЛИЕНТЫ", "КЛИЕНТЫ.dat", "КЛИЕНТЫ.vlb", Cp866("Клиенты")},
+      {"Мои клиенты.dat", "Мои клиенты.dat", "Мои клиенты.vlb", Cp866("Мои клиенты")},
+      {"Ёлки", "Ёлки.dat", "Ёлки.vlb", Cp866("Ёлки")},
       {"a-very-long-library-name-indeed.dat", "a-very-long-library-name-indeed.dat",
        "a-very-long-library-name-indeed.vlb", "A-very-long-library-"},
   };
