@@ -215,7 +215,6 @@ struct DateParts {
 
 // «17.01.1956» or «1956-01-17».
 std::optional<DateParts> ReadNumericDate(std::string_view text) {
-  DateParts parts;
   TextScanner dayFirst(text);
   const auto day = dayFirst.Digits(1, 2);
   if (day && dayFirst.TakeOneOf(".")) {
