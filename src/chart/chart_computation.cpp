@@ -23,20 +23,6 @@ constexpr double kSlowUniformSpeed = 0.0014333333333333;
 // The slow point is shown retrograde while it is further than this from the Sun.
 constexpr double kSlowRetrogradeSeparation = 100.0;
 
-// The body that point 1..14 or 34..45 holds.
-Body BodyOfPoint(int index) {
-  const PointId point = PointOfIndex(index);
-  if (point >= PointId::kSun && point <= PointId::kPluto) return BodyOfNumber(index - PointIndex(PointId::kSun));
-  switch (point) {
-    case PointId::kTrueNode: return Body::kTrueNode;
-    case PointId::kMeanNode: return Body::kMeanNode;
-    case PointId::kChiron: return Body::kChiron;
-    case PointId::kMeanApogee: return Body::kMeanApogee;
-    default:  // Ceres to Poseidon
-      return BodyOfNumber(BodyNumber(Body::kCeres) + index - PointIndex(PointId::kCeres));
-  }
-}
-
 // Packed degrees.minutes (30.30 = 30 deg 30') as decimal degrees.
 double FromDegreesMinutes(double packed) {
   const double whole = std::trunc(packed);
@@ -66,6 +52,8 @@ class ChartComputation {
         dayMinusOne_(dayMinusOne),
         pointSet_(context.chart.PointSet) {}
   ChartWarnings Run();
+  // Takes the moment and place from `given` instead of the record.
+  void Give(const ChartMomentAndPlace& given) { given_ = &given; }
 
  private:
   bool DetermineMoment();
@@ -96,6 +84,7 @@ class ChartComputation {
   ChartWarnings warnings_;
   double ut_ = 0.0;
   double tt_ = 0.0;
+  const ChartMomentAndPlace* given_ = nullptr;
 };
 
 ChartWarnings ChartComputation::Run() {
@@ -128,6 +117,11 @@ ChartWarnings ChartComputation::Run() {
 // UT and TT of the chart. A record without a date takes the midpoint of its
 // two moments, or its one moment; a record without any moment has no chart.
 bool ChartComputation::DetermineMoment() {
+  if (given_ != nullptr) {
+    ut_ = given_->ut;
+    tt_ = given_->tt;
+    return std::isfinite(ut_) && std::isfinite(tt_);
+  }
   if (record_.Day != -1 || dayMinusOne_ == DayMinusOne::kSixteenNovember1858) {
     ut_ = DayNumberFromDayTime(record_.Day, record_.Time);
     tt_ = ut_ + record_.DeltaT / kSecondsPerDay;
@@ -169,7 +163,7 @@ void ChartComputation::ComputeBody(int pointIndex) {
     return;
   }
   BodyResult body;
-  const Body bodyOfPoint = BodyOfPoint(pointIndex);
+  const Body bodyOfPoint = BodyOfPoint(PointOfIndex(pointIndex));
   BodyPosition(ctx_.bodies, ctx_.chart.PositionOptions, tt_, bodyOfPoint, body, true);
   if (body.source == BodySource::TheoryForMissingFile) {
     warnings_.bodiesFromTheory.set(static_cast<std::size_t>(BodyNumber(bodyOfPoint)));
@@ -232,8 +226,8 @@ void ChartComputation::ComputeHouses() {
     NoHouses();
     return;
   }
-  const double longitude = FromDegreesMinutes(record_.Longitude);
-  const double latitude = FromDegreesMinutes(record_.Latitude);
+  const double longitude = given_ != nullptr ? given_->longitude : FromDegreesMinutes(record_.Longitude);
+  const double latitude = given_ != nullptr ? given_->latitude : FromDegreesMinutes(record_.Latitude);
   if (SystemNeedsAscendant(record_.HouseSystem) && std::fabs(latitude) > kPolarLimit) {
     warnings_.polarHouseSystem = record_.HouseSystem;
     record_.HouseSystem = kEqualFromMidheaven;
@@ -384,6 +378,12 @@ void BodySunSource::SunPosition(double mjd, double& longitude, double& latitude)
 ChartWarnings ComputeChart(ChartContext& context, ChartRecord& record, bool computeBodies, bool computeHouses,
                            DayMinusOne dayMinusOne) {
   return ChartComputation(context, record, computeBodies, computeHouses, dayMinusOne).Run();
+}
+
+ChartWarnings ComputeChartAt(ChartContext& context, ChartRecord& record, const ChartMomentAndPlace& given) {
+  ChartComputation computation(context, record, true, true, DayMinusOne::kNoDate);
+  computation.Give(given);
+  return computation.Run();
 }
 
 }  // namespace dat2vlb

@@ -92,4 +92,20 @@ enum class DayMinusOne { kNoDate, kSixteenNovember1858 };
 ChartWarnings ComputeChart(ChartContext& context, ChartRecord& record, bool computeBodies, bool computeHouses,
                            DayMinusOne dayMinusOne = DayMinusOne::kNoDate);
 
+// The moment and place of a chart given as they are, for callers that hold no
+// input line: day numbers (Modified Julian Dates with day fraction) in
+// Universal and Terrestrial Time, geographic longitude (east positive) and
+// latitude (north positive) in decimal degrees.
+struct ChartMomentAndPlace {
+  double ut = 0.0;
+  double tt = 0.0;
+  double longitude = 0.0;
+  double latitude = 0.0;
+};
+
+// The same computation at that moment and place: the record's Day, Time,
+// DeltaT, Longitude, Latitude and midpoint fields are not read (and not
+// written); its HouseSystem, ChartKind and Heliocentric are.
+ChartWarnings ComputeChartAt(ChartContext& context, ChartRecord& record, const ChartMomentAndPlace& given);
+
 }  // namespace dat2vlb

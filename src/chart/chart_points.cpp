@@ -7,6 +7,32 @@
 #include "time/calendar.h"
 
 namespace dat2vlb {
+
+Body BodyOfPoint(PointId point) {
+  const int index = PointIndex(point);
+  if (point >= PointId::kSun && point <= PointId::kPluto) return BodyOfNumber(index - PointIndex(PointId::kSun));
+  switch (point) {
+    case PointId::kTrueNode: return Body::kTrueNode;
+    case PointId::kMeanNode: return Body::kMeanNode;
+    case PointId::kChiron: return Body::kChiron;
+    case PointId::kMeanApogee: return Body::kMeanApogee;
+    default:  // Ceres to Poseidon
+      return BodyOfNumber(BodyNumber(Body::kCeres) + index - PointIndex(PointId::kCeres));
+  }
+}
+
+PointId PointOfBody(Body body) {
+  const int number = BodyNumber(body);
+  if (body >= Body::kSun && body <= Body::kPluto) return PointOfIndex(PointIndex(PointId::kSun) + number);
+  switch (body) {
+    case Body::kMeanNode: return PointId::kMeanNode;
+    case Body::kTrueNode: return PointId::kTrueNode;
+    case Body::kChiron: return PointId::kChiron;
+    case Body::kMeanApogee: return PointId::kMeanApogee;
+    default:  // Ceres to Poseidon
+      return PointOfIndex(PointIndex(PointId::kCeres) + number - BodyNumber(Body::kCeres));
+  }
+}
 namespace {
 
 constexpr double kFirstDayOf1900 = 15020.0;

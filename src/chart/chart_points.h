@@ -6,9 +6,14 @@
 
 #include <span>
 
+#include "dat2vlb/body.h"
 #include "library/chart_record.h"
 
 namespace dat2vlb {
+
+// The body that point 1..14 or 34..45 holds, and the point that holds a body.
+Body BodyOfPoint(PointId point);
+PointId PointOfBody(Body body);
 
 // Point 15: once around the zodiac in 7.0 years.
 double FastUniformPointLongitude(double tt);

@@ -25,6 +25,8 @@ constexpr double kSecantStep = 1.0 / 60.0;
 constexpr double kRefinedEnough = 1e-5;
 constexpr int kSecantPasses = 3;
 constexpr double kLargestRefinement = 0.25;
+// Two crossings of one kind closer than this are one event met twice.
+constexpr std::int32_t kSameEventSeconds = 600;
 
 std::int32_t SecondsOfHour(double hour) { return static_cast<std::int32_t>(std::trunc(hour * kSecondsPerHour)); }
 
@@ -41,30 +43,6 @@ struct SunEvent {
   bool rise = false;
 };
 
-// The sunrise or sunset at or before the chart and the one after it, among
-// the events of the UT day before the chart, of its day and of the day after:
-// an event that falls just across 0h UT (a sunrise at 23:59:53 of the day
-// before) still bounds the chart. False when no such pair exists (polar day
-// or night).
-bool BoundingEvents(SunSource& sun, SiderealState& sidereal, std::int32_t day, std::int32_t chartSeconds,
-                    double latitude, double longitude, SunEvent& last, SunEvent& next) {
-  std::vector<SunEvent> events;
-  for (std::int32_t offset = -1; offset <= 1; ++offset) {
-    const SunEvents e = SunRiseSet(sun, sidereal, day + offset, 0.0, latitude, longitude);
-    if (e.rise != -1) events.push_back({offset * kSecondsPerDay + e.rise, true});
-    if (e.set != -1) events.push_back({offset * kSecondsPerDay + e.set, false});
-  }
-  std::sort(events.begin(), events.end(), [](const SunEvent& a, const SunEvent& b) { return a.seconds < b.seconds; });
-  for (std::size_t i = 0; i + 1 < events.size(); ++i) {
-    if (events[i].seconds <= chartSeconds && chartSeconds < events[i + 1].seconds) {
-      last = events[i];
-      next = events[i + 1];
-      // Two rises or two sets in a row: a missed event, no day arc to divide.
-      return last.rise != next.rise;
-    }
-  }
-  return false;
-}
 
 // The zero of `altitude` (a function of the hour) near the parabola's
 // estimate, by the secant method. The parabola through hourly samples can miss
@@ -89,6 +67,68 @@ double RefineEvent(const Altitude& altitude, double estimate) {
     f1 = altitude(x1);
   }
   return std::fabs(x1 - estimate) <= kLargestRefinement ? x1 : estimate;
+}
+
+// The sine of the Sun's altitude less that of the event altitude, as a
+// function of the hour from the start `mjd0` of a day.
+class EventAltitude {
+ public:
+  EventAltitude(SunSource& sun, SiderealState& sidereal, double mjd0, double longitude, double latitude, double h0)
+      : sun_(sun),
+        sidereal_(sidereal),
+        mjd0_(mjd0),
+        longitude_(longitude),
+        sinLatitude_(SinDeg(latitude)),
+        cosLatitude_(CosDeg(latitude)),
+        s0_(SinDeg(h0 / kArcminutesPerDegree)) {}
+  double operator()(double hour) const {
+    return SinAltitude(sun_, sidereal_, mjd0_, hour, longitude_, cosLatitude_, sinLatitude_) - s0_;
+  }
+
+ private:
+  SunSource& sun_;
+  SiderealState& sidereal_;
+  double mjd0_;
+  double longitude_;
+  double sinLatitude_;
+  double cosLatitude_;
+  double s0_;
+};
+
+// A crossing of the event altitude, as the parabola estimates it.
+struct Crossing {
+  double hour = 0.0;
+  bool rise = false;
+};
+
+// The crossings in the 24 hours of `altitude`, in the order the search meets
+// them: a parabola through the samples at every hour of each two-hour window.
+// With `stopWhenBothFound` the search ends with the window in which it has
+// met a rise and a set (the first of each may then be followed by a second
+// of its kind in an earlier window).
+std::vector<Crossing> Crossings(const EventAltitude& altitude, bool stopWhenBothFound, bool& aboveAtStart) {
+  std::vector<Crossing> crossings;
+  bool riseFound = false;
+  bool setFound = false;
+  double hour = 1.0;
+  double yMinus = altitude(hour - 1.0);
+  aboveAtStart = yMinus > 0.0;
+  do {
+    const double y0 = altitude(hour);
+    const double yPlus = altitude(hour + 1.0);
+    const QuadraticZerosResult q = QuadraticZeros(yMinus, y0, yPlus);
+    if (q.nz == 1) {
+      crossings.push_back({hour + q.z1, yMinus < 0.0});
+    } else if (q.nz == 2) {
+      // Below in between: a set, then a rise; above in between: the reverse.
+      crossings.push_back({hour + q.z1, q.ye >= 0.0});
+      crossings.push_back({hour + q.z2, q.ye < 0.0});
+    }
+    for (const Crossing& c : crossings) (c.rise ? riseFound : setFound) = true;
+    yMinus = yPlus;
+    hour += kWindowStep;
+  } while (hour != kLastHour && !(stopWhenBothFound && riseFound && setFound));
+  return crossings;
 }
 
 }  // namespace
@@ -139,44 +179,17 @@ double SinAltitude(SunSource& sun, SiderealState& sidereal, double mjd0, double 
 EventHours FindEvents(SunSource& sun, SiderealState& sidereal, int body, double day, double zone, double longitude,
                       double latitude, double h0, bool diskCentreOption) {
   if (body <= 1 && diskCentreOption) h0 += kDiskRadius;
-  const double s0 = SinDeg(h0 / kArcminutesPerDegree);
-  const double sinLatitude = SinDeg(latitude);
-  const double cosLatitude = CosDeg(latitude);
-  const double mjd0 = day - zone / kHoursPerDay;
-  auto altitude = [&](double hour) {
-    return SinAltitude(sun, sidereal, mjd0, hour, longitude, cosLatitude, sinLatitude) - s0;
-  };
-
+  const EventAltitude altitude(sun, sidereal, day - zone / kHoursPerDay, longitude, latitude, h0);
   EventHours events;
-  double hour = 1.0;
-  double yMinus = altitude(hour - 1.0);
-  events.AboveAtStart = yMinus > 0.0;
-  do {
-    const double y0 = altitude(hour);
-    const double yPlus = altitude(hour + 1.0);
-    const QuadraticZerosResult q = QuadraticZeros(yMinus, y0, yPlus);
-    if (q.nz == 1) {
-      if (yMinus < 0.0) {
-        events.riseHour = hour + q.z1;
-        events.RiseFound = true;
-      } else {
-        events.setHour = hour + q.z1;
-        events.SetFound = true;
-      }
-    } else if (q.nz == 2) {
-      if (q.ye < 0.0) {
-        events.riseHour = hour + q.z2;
-        events.setHour = hour + q.z1;
-      } else {
-        events.riseHour = hour + q.z1;
-        events.setHour = hour + q.z2;
-      }
+  for (const Crossing& crossing : Crossings(altitude, true, events.AboveAtStart)) {
+    if (crossing.rise) {
+      events.riseHour = crossing.hour;
       events.RiseFound = true;
+    } else {
+      events.setHour = crossing.hour;
       events.SetFound = true;
     }
-    yMinus = yPlus;
-    hour += kWindowStep;
-  } while (hour != kLastHour && !(events.RiseFound && events.SetFound));
+  }
   if (events.RiseFound) events.riseHour = RefineEvent(altitude, events.riseHour);
   if (events.SetFound) events.setHour = RefineEvent(altitude, events.setHour);
   return events;
@@ -191,6 +204,43 @@ SunEvents SunRiseSet(SunSource& sun, SiderealState& sidereal, std::int32_t day, 
   if (hours.SetFound) events.set = SecondsOfHour(hours.setHour);
   return events;
 }
+
+namespace {
+
+// The sunrise or sunset at or before the chart and the one after it, among
+// every rise and set of the UT day before the chart, of its day and of the
+// day after (a day may hold two sets, or two rises, when the times drift
+// across 0h UT): an event just across 0h UT still bounds the chart. False
+// when no such pair exists (polar day or night).
+bool BoundingEvents(SunSource& sun, SiderealState& sidereal, std::int32_t day, std::int32_t chartSeconds,
+                    double latitude, double longitude, SunEvent& last, SunEvent& next) {
+  std::vector<SunEvent> events;
+  for (std::int32_t offset = -1; offset <= 1; ++offset) {
+    const EventAltitude altitude(sun, sidereal, day + offset, longitude, latitude, kSunEventAltitude);
+    bool aboveAtStart = false;
+    for (const Crossing& crossing : Crossings(altitude, false, aboveAtStart)) {
+      const std::int32_t seconds = SecondsOfHour(RefineEvent(altitude, crossing.hour));
+      events.push_back({offset * kSecondsPerDay + seconds, crossing.rise});
+    }
+  }
+  std::sort(events.begin(), events.end(), [](const SunEvent& a, const SunEvent& b) { return a.seconds < b.seconds; });
+  // The windows of two days meet at 0h UT: an event there may be met twice.
+  const auto same = [](const SunEvent& a, const SunEvent& b) {
+    return a.rise == b.rise && b.seconds - a.seconds < kSameEventSeconds;
+  };
+  events.erase(std::unique(events.begin(), events.end(), same), events.end());
+  for (std::size_t i = 0; i + 1 < events.size(); ++i) {
+    if (events[i].seconds <= chartSeconds && chartSeconds < events[i + 1].seconds) {
+      last = events[i];
+      next = events[i + 1];
+      // Two rises or two sets in a row: a missed event, no day arc to divide.
+      return last.rise != next.rise;
+    }
+  }
+  return false;
+}
+
+}  // namespace
 
 double DayArcAscendant(SunSource& sun, SiderealState& sidereal, double moment, double latitude, double longitude) {
   if (!std::isfinite(moment) || !std::isfinite(latitude) || !std::isfinite(longitude)) return NotComputed;

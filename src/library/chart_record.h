@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "dat2vlb/points.h"
 #include "library/counted_string.h"
 
 namespace dat2vlb {
@@ -36,36 +37,6 @@ struct ChartPoint {
   friend bool operator==(const ChartPoint&, const ChartPoint&) = default;
 };
 
-// The entries of the point table, by name.
-enum class PointId : int {
-  kSun = 1, kMoon, kMercury, kVenus, kMars, kJupiter, kSaturn, kUranus, kNeptune, kPluto,  // 1..10
-  kTrueNode = 11,
-  kMeanNode = 12,
-  kChiron = 13,
-  kMeanApogee = 14,
-  kFastUniform = 15,
-  kSlowUniform = 16,
-  kCusp1 = 17,  // 17..28: cusps 1..12
-  kAscendant = kCusp1,
-  kMidheaven = 26,  // cusp 10
-  kCusp12 = 28,
-  kFirstLot = 29,
-  kSecondLot = 30,
-  kSunMoonMidpoint = 31,
-  kEastPoint = 32,
-  kVertex = 33,
-  kCeres = 34, kPallas, kJuno, kVesta,                                          // 34..37
-  kCupido = 38, kHades, kZeus, kKronos, kApollon, kAdmetos, kVulkanus, kPoseidon,  // 38..45
-  kInclinedOrbit = 46,
-  kZeroPoint = 47,
-  kFirstUnused = 48,  // 48..55
-  kLastUnused = 55,
-};
-
-constexpr int PointIndex(PointId id) { return static_cast<int>(id); }
-constexpr PointId PointOfIndex(int index) { return static_cast<PointId>(index); }
-// Cusp n (1..12).
-constexpr PointId CuspPoint(int n) { return PointOfIndex(PointIndex(PointId::kCusp1) + n - 1); }
 
 // Indices of the point table as integers, for loops and tables.
 namespace point {

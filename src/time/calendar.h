@@ -10,6 +10,7 @@ namespace dat2vlb {
 inline constexpr double kJulianDateOfDayZero = 2400000.5;
 inline constexpr double kJ2000 = 51544.5;  // 1 January 2000, 12h
 inline constexpr double kDaysPerCentury = 36525.0;
+inline constexpr double kDaysPerJulianYear = 365.25;
 
 // The day number of a date plus `hours` (any real). The date is not checked:
 // 29 February 1900 gives 1 March 1900.

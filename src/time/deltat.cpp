@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "time/calendar.h"
 #include "time/deltat_table.h"
 
 namespace dat2vlb {
@@ -90,6 +91,10 @@ double DeltaTForYear(double year) {
   if (year > kLastYear) return AfterTable(year);
   if (!(year >= kFirstYear)) return BeforeTable(year);  // also NaN, which stays NaN
   return InterpolateTable(year) * 0.01 - TidalCorrection(year);
+}
+
+double DeltaTForDayNumber(double dayNumber) {
+  return DeltaTForYear((dayNumber - kJ2000) / kDaysPerJulianYear + 2000.0);
 }
 
 }  // namespace dat2vlb

@@ -11,4 +11,8 @@ namespace dat2vlb {
 // 41 s at 1620.
 double DeltaTForYear(double year);
 
+// TT - UT in seconds for a day number (Modified Julian Date, UT), taken at
+// its decimal year (Julian years of 365.25 days from 2000.0).
+double DeltaTForDayNumber(double dayNumber);
+
 }  // namespace dat2vlb

@@ -1,0 +1,196 @@
+// dat2vlb public API: astrological charts, body positions and house cusps.
+//
+// One Calculator computes; it never prints, never waits and reads no
+// configuration file. Everything it needs comes in through its arguments.
+//
+// Units and scales, everywhere in this API:
+//   - angles in decimal degrees; longitudes ecliptic, of date (mean equinox,
+//     nutation in longitude included), in [0, 360);
+//   - geographic longitude east positive, latitude north positive;
+//   - speeds in degrees of longitude per day, distances in astronomical units;
+//   - a house position is the house number plus the fraction of the house
+//     passed, in [1, 13);
+//   - moments in Universal Time (UT). The computation adds Delta-T (TT - UT,
+//     from its own table and formulas) for the bodies: the caller never gives
+//     Terrestrial Time or Delta-T.
+//   - calendar dates up to 4 October 1582 are Julian, later ones Gregorian;
+//     years are astronomical (0 = 1 BC, -1 = 2 BC).
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dat2vlb/body.h"
+#include "dat2vlb/points.h"
+
+namespace dat2vlb {
+
+// A moment in Universal Time.
+class Moment {
+ public:
+  // Given: a calendar date and the time of day in UT, hours (any real; 25.5
+  // is 1:30 of the next day).
+  static Moment FromUniversalTime(int year, int month, int day, double hours);
+  // Given: a calendar date, a clock time and the clock's offset from UT in
+  // hours, east positive (Moscow +3, New York -5). The moment is the clock
+  // time minus the offset.
+  static Moment FromCivilTime(int year, int month, int day, int hour, int minute, double second,
+                              double utcOffsetHours);
+  // Given: a Modified Julian Date (Julian Date - 2400000.5) in UT, with its
+  // day fraction.
+  static Moment FromModifiedJulianDate(double mjdUt) { return Moment(mjdUt); }
+
+  // Returned: the Modified Julian Date in UT.
+  double ModifiedJulianDate() const { return mjdUt_; }
+
+ private:
+  explicit Moment(double mjdUt) : mjdUt_(mjdUt) {}
+  double mjdUt_;
+};
+
+// A place on the Earth.
+struct Place {
+  double longitude = 0.0;  // degrees, east positive
+  double latitude = 0.0;   // degrees, north positive
+};
+
+// The house systems, by the codes a chart library stores.
+enum class HouseSystem : int {
+  kNone = 0,
+  kPlacidus = 1,
+  kKoch = 2,
+  kEqualFromAscendant = 3,
+  kEqualFromMidheaven = 4,
+  kSignHouses = 5,          // whole signs from the Ascendant's sign
+  kPorphyry = 6,
+  kMeridian = 7,
+  kRegiomontanus = 8,
+  kCampanus = 9,
+  kMorinus = 10,
+  kTopocentric = 11,
+  kAlcabitius = 12,
+  kEarthWitte = 13,         // equal houses, cusp 1 at 180 degrees
+  kSolarWitte = 14,         // equal houses, cusp 10 opposite the Sun
+  kLunarWitte = 15,         // equal houses, cusp 10 on the Moon
+  kDraconic = 16,           // equal houses from the true lunar node
+  kBrahmagupta = 17,        // day arc: cusp 1 runs through 180 degrees from sunrise to sunset
+  kMedical = 18,            // day arc, equal houses
+  kEqualFromSun = 19,       // equal houses, cusp 1 on the Sun
+};
+
+// Why a point or a set of cusps was not computed.
+enum class NotComputedReason {
+  kComputed,              // it was computed
+  kNoHouseSystem,         // HouseSystem::kNone: no cusps, angles, lots or house positions
+  kPolarLatitude,         // the house system needs an Ascendant beyond 66.56 degrees of latitude
+  kTropicalLatitude,      // the Vertex does not exist within 23 deg 26' of the equator
+  kOutsideKnownEra,       // Chiron before the year 675
+  kNotInHeliocentricChart,  // the lunar points, the own points and the houses of a heliocentric chart
+  kNoSunriseOrSunset,     // Brahmagupta and Medical houses in a polar day or night
+  kMissingInput,          // it depends on a point that was not computed
+  kNotComputable,         // any other case (a moment far outside the theories' range)
+};
+
+// A warning of the chart as a whole.
+enum class ChartWarning {
+  // The house system needs an Ascendant, which does not exist beyond 66.56
+  // degrees of latitude: the chart has equal houses from the MC instead.
+  kPolarHouseSystemReplaced,
+  // The Vertex could not be computed (the chart lies in the tropics).
+  kVertexInTropics,
+  // Chiron lies before its known era and was not computed.
+  kChironOutsideKnownEra,
+  // At least one body came from a built-in theory because no ephemeris file
+  // answered for it (see ChartResult::bodiesFromTheory).
+  kBodyFromTheory,
+};
+
+// One point of a chart, or one body.
+struct PointPosition {
+  PointId point = PointId::kSun;
+  NotComputedReason reason = NotComputedReason::kComputed;
+  double longitude = 0.0;      // degrees [0, 360)
+  double latitude = 0.0;       // degrees
+  double speed = 0.0;          // degrees per day
+  double distance = 0.0;       // AU; 0 where a point has none
+  double housePosition = 0.0;  // [1, 13); 0 when the chart has no houses
+
+  bool computed() const { return reason == NotComputedReason::kComputed; }
+};
+
+// What a chart is computed for.
+struct ChartRequest {
+  Moment moment = Moment::FromModifiedJulianDate(51544.5);
+  Place place;
+  HouseSystem houseSystem = HouseSystem::kPlacidus;
+  bool heliocentric = false;  // bodies seen from the Sun; no houses, no lunar or own points
+};
+
+struct ChartResult {
+  // Points 1..47 in the order of PointId (index 0 is the Sun).
+  std::vector<PointPosition> points;
+  // The house system the cusps were computed with: the requested one, or
+  // kEqualFromMidheaven after kPolarHouseSystemReplaced, or kNone.
+  HouseSystem houseSystemUsed = HouseSystem::kNone;
+  std::vector<ChartWarning> warnings;
+  std::vector<Body> bodiesFromTheory;
+
+  const PointPosition& operator[](PointId point) const;
+  bool Has(ChartWarning warning) const;
+};
+
+// The twelve cusps of one house system.
+struct HouseCuspSet {
+  NotComputedReason reason = NotComputedReason::kComputed;  // for the whole set
+  HouseSystem houseSystemUsed = HouseSystem::kNone;
+  std::array<double, 12> cusps{};  // cusp 1..12, degrees; only when computed
+  std::array<bool, 12> cuspComputed{};
+
+  bool computed() const { return reason == NotComputedReason::kComputed; }
+};
+
+struct CalculatorOptions {
+  // The folder of the ephemeris files (PLANET.EPH, CHIRON.EPH, ...). Empty:
+  // the current folder only. Where a file is missing the built-in theories
+  // answer, and the results say so.
+  std::string ephemerisDirectory;
+};
+
+// Computes charts, body positions and house cusps. It keeps caches between
+// calls (never results that depend on the order of the calls). Not safe for
+// use by two threads at once: give each thread its own Calculator.
+class Calculator {
+ public:
+  explicit Calculator(CalculatorOptions options = {});
+  ~Calculator();
+  Calculator(const Calculator&) = delete;
+  Calculator& operator=(const Calculator&) = delete;
+  Calculator(Calculator&&) noexcept;
+  Calculator& operator=(Calculator&&) noexcept;
+
+  // Given: the moment, the place, the house system and the frame.
+  // Returned: all 47 points (bodies, own points, cusps, lots, midpoint, East
+  // Point, Vertex) with their house positions, and the warnings.
+  // Notes: a non-finite moment or place gives no point at all
+  // (kNotComputable).
+  ChartResult Chart(const ChartRequest& request);
+
+  // Given: a body, a moment, and whether it is seen from the Sun.
+  // Returned: its longitude, latitude, speed and distance (housePosition 0);
+  // `point` is the chart point that holds the body. Heliocentric: the Sun's
+  // entry holds the Earth; the Moon and the lunar points have none.
+  PointPosition BodyAt(Body body, const Moment& moment, bool heliocentric = false);
+
+  // Given: the moment, the place and the house system.
+  // Returned: the twelve cusps (the systems that take a cusp from the Sun,
+  // the Moon or the node compute those bodies first).
+  HouseCuspSet CuspsAt(const Moment& moment, const Place& place, HouseSystem system);
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace dat2vlb

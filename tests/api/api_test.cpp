@@ -1,0 +1,227 @@
+// The public API: the same charts as the converter computes, the moments it
+// builds, the reasons of the points it does not compute, its warnings, and
+// the day-arc house systems at ordinary places.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "chart/chart_computation.h"
+#include "dat2vlb/chart.h"
+#include "library/chart_record.h"
+#include "time/deltat.h"
+
+namespace dat2vlb {
+namespace {
+
+const std::string kData = std::string(DAT2VLB_SOURCE_DIR) + "/data";
+
+Calculator WithShippedData() {
+  CalculatorOptions options;
+  options.ephemerisDirectory = kData;
+  return Calculator(options);
+}
+
+double Arc(double a, double b) {
+  const double d = std::fabs(std::remainder(a - b, 360.0));
+  return d;
+}
+
+ChartRequest Request(double mjdUt, double longitude, double latitude, HouseSystem system = HouseSystem::kPlacidus) {
+  ChartRequest request;
+  request.moment = Moment::FromModifiedJulianDate(mjdUt);
+  request.place = {longitude, latitude};
+  request.houseSystem = system;
+  return request;
+}
+
+TEST(ApiMoment, CivilTimeIsTheClockMinusItsOffsetFromUt) {
+  const Moment moscow = Moment::FromCivilTime(1956, 1, 17, 10, 30, 0.0, +3.0);
+  EXPECT_DOUBLE_EQ(moscow.ModifiedJulianDate(), 35489.3125);
+  EXPECT_DOUBLE_EQ(Moment::FromUniversalTime(1956, 1, 17, 7.5).ModifiedJulianDate(), 35489.3125);
+  const Moment newYork = Moment::FromCivilTime(1963, 11, 22, 13, 5, 30.0, -5.0);
+  EXPECT_NEAR(newYork.ModifiedJulianDate(), Moment::FromUniversalTime(1963, 11, 22, 18.0 + 5.5 / 60).ModifiedJulianDate(),
+              1e-9);
+  // The Julian calendar up to 4 October 1582: the next day is 15 October.
+  EXPECT_DOUBLE_EQ(Moment::FromUniversalTime(1582, 10, 15, 0.0).ModifiedJulianDate() -
+                       Moment::FromUniversalTime(1582, 10, 4, 0.0).ModifiedJulianDate(),
+                   1.0);
+  EXPECT_DOUBLE_EQ(Moment::FromUniversalTime(2000, 1, 1, 12.0).ModifiedJulianDate(), 51544.5);
+}
+
+// The converter's chart of a record and the API's chart of the same moment
+// and place agree: the record path packs the place as degrees.minutes in a
+// float and takes Delta-T at 0h, which moves nothing by more than 1e-4 degree.
+TEST(ApiChart, EqualsTheConvertersChartOfTheSameMomentAndPlace) {
+  Calculator calculator = WithShippedData();
+  struct Case {
+    std::int32_t day;
+    std::int32_t seconds;
+    int lonDegrees, lonMinutes, latDegrees, latMinutes;
+  };
+  for (const Case& c : {Case{35489, 27000, 37, 35, 55, 45}, Case{-40000, 3600, -73, 57, 40, 45},
+                        Case{80000, 80000, 151, 12, -33, 52}, Case{51544, 43200, 0, 0, 0, 30}}) {
+    ChartRecord record;
+    record.Day = c.day;
+    record.Time = c.seconds;
+    record.Longitude = static_cast<float>(c.lonDegrees + (c.lonDegrees < 0 ? -c.lonMinutes : c.lonMinutes) / 100.0);
+    record.Latitude = static_cast<float>(c.latDegrees + (c.latDegrees < 0 ? -c.latMinutes : c.latMinutes) / 100.0);
+    record.DeltaT = DeltaTForDayNumber(c.day);
+    record.ChartKind = 1;
+    record.HouseSystem = 1;
+    record.MidpointDay1 = record.MidpointDay2 = -1;
+    ChartContext context;
+    context.bodies.ephemerisDirectorySetting = kData;
+    ComputeChart(context, record, true, true);
+
+    const double longitude = c.lonDegrees + (c.lonDegrees < 0 ? -c.lonMinutes : c.lonMinutes) / 60.0;
+    const double latitude = c.latDegrees + (c.latDegrees < 0 ? -c.latMinutes : c.latMinutes) / 60.0;
+    const ChartResult chart = calculator.Chart(Request(c.day + c.seconds / 86400.0, longitude, latitude));
+    ASSERT_EQ(chart.points.size(), 47u);
+    for (int i = 1; i <= 47; ++i) {
+      const PointPosition& p = chart[PointOfIndex(i)];
+      const ChartPoint& stored = record.Points[static_cast<std::size_t>(i)];
+      ASSERT_EQ(p.computed(), stored.Longitude != NotComputed) << c.day << " point " << i;
+      if (!p.computed()) continue;
+      EXPECT_LT(Arc(p.longitude, stored.Longitude), 1e-4) << c.day << " point " << i;
+      EXPECT_NEAR(p.latitude, stored.Latitude, 1e-4) << c.day << " point " << i;
+      if (i < 17 || i > 28) {
+        EXPECT_NEAR(p.speed, stored.Speed, 1e-4) << c.day << " point " << i;
+      }
+      EXPECT_NEAR(p.distance, stored.Distance, 1e-6) << c.day << " point " << i;
+      EXPECT_NEAR(p.housePosition, stored.HousePosition, 1e-3) << c.day << " point " << i;
+    }
+  }
+}
+
+TEST(ApiChart, SingleBodiesAndCuspsAreThoseOfTheChart) {
+  Calculator calculator = WithShippedData();
+  const ChartRequest request = Request(44000.25, 13.4, 52.5, HouseSystem::kKoch);
+  const ChartResult chart = calculator.Chart(request);
+  for (int b = 0; b < kBodyCount; ++b) {
+    const PointPosition body = calculator.BodyAt(BodyOfNumber(b), request.moment);
+    const PointPosition& inChart = chart[body.point];
+    ASSERT_TRUE(body.computed()) << b;
+    EXPECT_DOUBLE_EQ(body.longitude, inChart.longitude) << b;
+    EXPECT_DOUBLE_EQ(body.speed, inChart.speed) << b;
+    EXPECT_EQ(body.housePosition, 0.0);
+  }
+  const HouseCuspSet koch = calculator.CuspsAt(request.moment, request.place, HouseSystem::kKoch);
+  ASSERT_TRUE(koch.computed());
+  for (int n = 1; n <= 12; ++n) {
+    EXPECT_EQ(koch.cusps[static_cast<std::size_t>(n - 1)], chart[CuspPoint(n)].longitude) << n;
+    EXPECT_EQ(chart[CuspPoint(n)].speed, 0.0) << "a cusp has no speed";
+  }
+  EXPECT_EQ(calculator.BodyAt(Body::kMars, request.moment).point, PointId::kMars);
+  EXPECT_EQ(calculator.BodyAt(Body::kCeres, request.moment).point, PointId::kCeres);
+  EXPECT_EQ(calculator.BodyAt(Body::kTrueNode, request.moment).point, PointId::kTrueNode);
+}
+
+TEST(ApiChart, ResultsDoNotDependOnTheCallsBefore) {
+  Calculator calculator = WithShippedData();
+  const ChartRequest first = Request(50000.7, -120.0, 37.0);
+  const ChartResult before = calculator.Chart(first);
+  ChartRequest helio = Request(20000.1, 10.0, 70.0);
+  helio.heliocentric = true;
+  calculator.Chart(helio);
+  calculator.Chart(Request(90000.2, 170.0, -80.0, HouseSystem::kBrahmagupta));
+  const ChartResult after = calculator.Chart(first);
+  for (int i = 1; i <= 47; ++i) {
+    EXPECT_EQ(before[PointOfIndex(i)].longitude, after[PointOfIndex(i)].longitude) << i;
+    EXPECT_EQ(before[PointOfIndex(i)].reason, after[PointOfIndex(i)].reason) << i;
+  }
+}
+
+TEST(ApiChart, PolarAndTropicalLatitudesGiveWarningsAndReasons) {
+  Calculator calculator = WithShippedData();
+  const ChartResult polar = calculator.Chart(Request(45000.5, 20.0, 70.0));
+  EXPECT_TRUE(polar.Has(ChartWarning::kPolarHouseSystemReplaced));
+  EXPECT_EQ(polar.houseSystemUsed, HouseSystem::kEqualFromMidheaven);
+  EXPECT_TRUE(polar[PointId::kAscendant].computed());
+
+  const ChartResult tropical = calculator.Chart(Request(45000.5, 20.0, 10.0));
+  EXPECT_TRUE(tropical.Has(ChartWarning::kVertexInTropics));
+  EXPECT_EQ(tropical[PointId::kVertex].reason, NotComputedReason::kTropicalLatitude);
+  EXPECT_TRUE(tropical[PointId::kEastPoint].computed());
+
+  const HouseCuspSet refused = calculator.CuspsAt(Moment::FromModifiedJulianDate(45000.5), {20.0, 70.0},
+                                                  HouseSystem::kKoch);
+  EXPECT_TRUE(refused.computed()) << "replaced by equal houses from the MC, as in a chart";
+  EXPECT_EQ(refused.houseSystemUsed, HouseSystem::kEqualFromMidheaven);
+}
+
+TEST(ApiChart, WithoutHousesAndHeliocentricTheReasonsSayWhy) {
+  Calculator calculator = WithShippedData();
+  const ChartResult none = calculator.Chart(Request(45000.5, 20.0, 45.0, HouseSystem::kNone));
+  for (PointId p : {PointId::kAscendant, PointId::kMidheaven, PointId::kFirstLot, PointId::kEastPoint,
+                    PointId::kVertex}) {
+    EXPECT_EQ(none[p].reason, NotComputedReason::kNoHouseSystem) << PointIndex(p);
+  }
+  EXPECT_TRUE(none[PointId::kSunMoonMidpoint].computed());
+  EXPECT_EQ(none[PointId::kSun].housePosition, 0.0);
+
+  ChartRequest request = Request(45000.5, 20.0, 45.0);
+  request.heliocentric = true;
+  const ChartResult helio = calculator.Chart(request);
+  EXPECT_EQ(helio.houseSystemUsed, HouseSystem::kNone);
+  for (PointId p : {PointId::kTrueNode, PointId::kMeanNode, PointId::kMeanApogee, PointId::kAscendant,
+                    PointId::kInclinedOrbit}) {
+    EXPECT_EQ(helio[p].reason, NotComputedReason::kNotInHeliocentricChart) << PointIndex(p);
+  }
+  EXPECT_NEAR(helio[PointId::kSun].distance, 1.0, 0.02);  // the Earth
+  EXPECT_TRUE(helio[PointId::kChiron].computed());
+  EXPECT_EQ(calculator.BodyAt(Body::kTrueNode, request.moment, true).reason,
+            NotComputedReason::kNotInHeliocentricChart);
+  EXPECT_NEAR(calculator.BodyAt(Body::kMars, request.moment, true).longitude, helio[PointId::kMars].longitude, 1e-12);
+}
+
+TEST(ApiChart, ChironBeforeItsEraAndMomentsThatAreNoNumbers) {
+  Calculator calculator = WithShippedData();
+  const Moment early = Moment::FromUniversalTime(600, 6, 1, 0.0);
+  EXPECT_EQ(calculator.BodyAt(Body::kChiron, early).reason, NotComputedReason::kOutsideKnownEra);
+  ChartRequest request;
+  request.moment = early;
+  request.place = {10.0, 50.0};
+  const ChartResult chart = calculator.Chart(request);
+  EXPECT_TRUE(chart.Has(ChartWarning::kChironOutsideKnownEra));
+  EXPECT_EQ(chart[PointId::kChiron].reason, NotComputedReason::kOutsideKnownEra);
+  EXPECT_TRUE(chart[PointId::kSun].computed());
+
+  const ChartResult nan = calculator.Chart(Request(std::nan(""), 0.0, 0.0));
+  ASSERT_EQ(nan.points.size(), 47u);
+  for (const PointPosition& p : nan.points) EXPECT_EQ(p.reason, NotComputedReason::kNotComputable);
+  EXPECT_EQ(calculator.BodyAt(Body::kSun, Moment::FromModifiedJulianDate(INFINITY)).reason,
+            NotComputedReason::kNotComputable);
+}
+
+TEST(ApiChart, WithoutEphemerisFilesTheTheoriesAnswerAndSaySo) {
+  CalculatorOptions options;
+  options.ephemerisDirectory = std::string(DAT2VLB_SOURCE_DIR) + "/no-such-folder";
+  Calculator calculator(options);
+  const ChartResult chart = calculator.Chart(Request(45000.5, 20.0, 45.0));
+  EXPECT_TRUE(chart.Has(ChartWarning::kBodyFromTheory));
+  EXPECT_FALSE(chart.bodiesFromTheory.empty());
+  EXPECT_TRUE(chart[PointId::kJupiter].computed());
+}
+
+// The day-arc systems at 2,000 ordinary places and moments: every cusp is
+// computed, also when a sunrise or sunset falls just across 0h UT.
+TEST(ApiChart, DayArcSystemsHaveTheirCuspsAtOrdinaryLatitudes) {
+  Calculator calculator = WithShippedData();
+  int checked = 0;
+  for (int i = 0; i < 1000; ++i) {
+    const Moment moment = Moment::FromModifiedJulianDate(30000.0 + 37.0131 * i + 0.00731 * i * i);
+    const Place place{-179.5 + std::fmod(47.3 * i, 359.0), -60.0 + std::fmod(13.7 * i, 120.0)};
+    for (HouseSystem system : {HouseSystem::kBrahmagupta, HouseSystem::kMedical}) {
+      const HouseCuspSet cusps = calculator.CuspsAt(moment, place, system);
+      ASSERT_TRUE(cusps.computed()) << moment.ModifiedJulianDate() << " " << place.longitude << " "
+                                    << place.latitude;
+      ++checked;
+    }
+  }
+  EXPECT_EQ(checked, 2000);
+}
+
+}  // namespace
+}  // namespace dat2vlb
