@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "library/chart_record.h"
@@ -216,7 +217,13 @@ bool BoundingEvents(SunSource& sun, SiderealState& sidereal, std::int32_t day, s
                     double latitude, double longitude, SunEvent& last, SunEvent& next) {
   std::vector<SunEvent> events;
   for (std::int32_t offset = -1; offset <= 1; ++offset) {
-    const EventAltitude altitude(sun, sidereal, day + offset, longitude, latitude, kSunEventAltitude);
+    // A day at the end of the day numbers has no neighbour on that side.
+    const std::int64_t neighbour = std::int64_t{day} + offset;
+    if (neighbour < std::numeric_limits<std::int32_t>::min() || neighbour > std::numeric_limits<std::int32_t>::max()) {
+      continue;
+    }
+    const EventAltitude altitude(sun, sidereal, static_cast<std::int32_t>(neighbour), longitude, latitude,
+                                 kSunEventAltitude);
     bool aboveAtStart = false;
     for (const Crossing& crossing : Crossings(altitude, false, aboveAtStart)) {
       const std::int32_t seconds = SecondsOfHour(RefineEvent(altitude, crossing.hour));
