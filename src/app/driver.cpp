@@ -100,6 +100,8 @@ class Run {
   int Fatal(const std::string& what, const std::string& file, int osError, int exitCode);
   int ConsoleFailure() { return Fatal("write to", "standard output", errno, kExitReadOrWriteError); }
   void ReportUnwritten(unsigned long unwritten);
+  int InputIsLibrary(const std::string& input, const std::string& library);
+  int LibraryBusy(const std::string& library);
 
   const ConverterEnvironment& env_;
   Console console_;
@@ -124,6 +126,20 @@ int Run::UsageError(const std::string& error) {
   std::fprintf(env_.err, "dat2vlb: %s (%s --help lists the options)\n", error.c_str(), ProgramName().c_str());
   std::fflush(env_.err);
   return kExitUsageError;
+}
+
+int Run::InputIsLibrary(const std::string& input, const std::string& library) {
+  std::fprintf(env_.err, "dat2vlb: the library %s would replace the input file %s itself; nothing was written\n",
+               library.c_str(), input.c_str());
+  std::fflush(env_.err);
+  return kExitInputIsLibrary;
+}
+
+int Run::LibraryBusy(const std::string& library) {
+  std::fprintf(env_.err, "dat2vlb: the library %s is being written by another run of the converter; it was left as it is\n",
+               library.c_str());
+  std::fflush(env_.err);
+  return kExitLibraryBusy;
 }
 
 void Run::ReportUnwritten(unsigned long unwritten) {
@@ -179,14 +195,29 @@ int Run::Execute() {
   ChartLibrary library;
   library.Path = libraryName.substr(0, std::min(libraryName.size(), kLibraryPathMax));
   library.Title = LibraryTitle(libraryName);
+  // Everything that can fail is tried before an existing library is
+  // replaced: the library is not the input, no other run writes it, it can be
+  // opened for writing, and the console takes the banner.
+  if (NameTheSameFile(inputName, library.Path.str())) return InputIsLibrary(inputName, library.Path.str());
+  LibraryHold hold;
   FileError fileError;
-  if (!CreateLibrary(library, fileError)) {
-    const int code = fileError.action == "create" ? OpenFailureExitCode(fileError.osError) : kExitReadOrWriteError;
-    return Fatal(fileError.action + " library file", library.Path.str(), fileError.osError, code);
+  switch (hold.Take(library.Path.str(), fileError)) {
+    case LibraryHold::Result::kHeld:
+      break;
+    case LibraryHold::Result::kHeldByOther:
+      return LibraryBusy(library.Path.str());
+    case LibraryHold::Result::kFailed:
+      return Fatal(fileError.action + " library file", library.Path.str(), fileError.osError,
+                   OpenFailureExitCode(fileError.osError));
+  }
+  if (!console_.Print("\n" + std::string(kBanner) + "\n\nConvert records: ")) {
+    hold.Abandon();
+    return ConsoleFailure();
+  }
+  if (!CreateLibrary(library, hold, fileError)) {
+    return Fatal(fileError.action + " library file", library.Path.str(), fileError.osError, kExitReadOrWriteError);
   }
   ShowLibraryCreated(notices);
-
-  if (!console_.Print("\n" + std::string(kBanner) + "\n\nConvert records: ")) return ConsoleFailure();
 
   RunRemarks remarks(env_.currentYear);
   DataSourceRemarks dataSources(settings->EphemerisDirectory.str());
@@ -217,7 +248,7 @@ int Run::Execute() {
     remarks.NoteLine(job.lineNumber, job.lineProblems);
     chartNotices.Show(job.warnings, job.lineNumber, job.record.Name.view());
     dataSources.Note(job.lineNumber, job.warnings);
-    switch (AppendRecord(job.record, library, fileError)) {
+    switch (AppendRecord(job.record, library, hold, fileError)) {
       case AppendResult::kWritten:
         ++written;
         if (written % kDotEvery == 0 && !console_.Print(".")) {

@@ -30,6 +30,13 @@ struct ConverterEnvironment {
 // Exit codes besides 0 and the operating system's error numbers of a failed
 // open or create.
 inline constexpr int kExitReadOrWriteError = 1;
+// The library would be the input file itself (the same name, a link to it or
+// another letter case of it): refused before anything is written, like a
+// command line that cannot be carried out.
+inline constexpr int kExitInputIsLibrary = 2;
+// Another run holds the library: the number that POSIX and Windows give to
+// "Device or resource busy" (EBUSY).
+inline constexpr int kExitLibraryBusy = 16;
 
 int RunConversion(const ConverterEnvironment& environment);
 

@@ -1,5 +1,6 @@
 #include "library/library_file.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include "platform/files.h"
@@ -19,31 +20,14 @@ bool Fail(FileError& error, const platform::File& file, const char* action) {
   return false;
 }
 
-}  // namespace
-
-std::array<std::uint8_t, kLibraryHeaderSize> LibraryHeader(const ChartLibrary& library) {
-  std::array<std::uint8_t, kLibraryHeaderSize> header{};
-  std::memcpy(header.data(), kLibrarySignature, 4);
-  PutCountedString(&header[4], library.Title);
-  PutCountedString(&header[25], library.Passwords[0]);
-  PutCountedString(&header[36], library.Passwords[1]);
-  PutCountedString(&header[47], library.Passwords[2]);
-  return header;
-}
-
-bool CreateLibrary(const ChartLibrary& library, FileError& error) {
-  platform::File file;
-  if (!file.Open(library.Path.str(), platform::OpenMode::kCreateTruncate)) return Fail(error, file, "create");
-  const auto header = LibraryHeader(library);
-  if (!file.WriteAll(header.data(), header.size())) return Fail(error, file, "write");
-  if (!file.Close()) return Fail(error, file, "close");
-  return true;
-}
-
-AppendResult AppendRecord(const ChartRecord& record, const ChartLibrary& library, FileError& error) {
+// Appends the record to the library file; with `held`, only when the name
+// still leads to that file.
+AppendResult Append(const ChartRecord& record, const ChartLibrary& library, const platform::FileIdentity* held,
+                    FileError& error) {
   const RecordBytes bytes = SerializeRecord(record);
   platform::File file;
   if (!file.Open(library.Path.str(), platform::OpenMode::kReadWrite)) return AppendResult::kLibraryMissing;
+  if (held != nullptr && file.Identity() != *held) return AppendResult::kLibraryMissing;
   const std::optional<std::uint64_t> end = file.SeekToEnd();
   if (!end) {
     Fail(error, file, "position in");
@@ -60,6 +44,103 @@ AppendResult AppendRecord(const ChartRecord& record, const ChartLibrary& library
     return AppendResult::kWriteFailed;
   }
   return AppendResult::kWritten;
+}
+
+}  // namespace
+
+std::array<std::uint8_t, kLibraryHeaderSize> LibraryHeader(const ChartLibrary& library) {
+  std::array<std::uint8_t, kLibraryHeaderSize> header{};
+  std::memcpy(header.data(), kLibrarySignature, 4);
+  PutCountedString(&header[4], library.Title);
+  PutCountedString(&header[25], library.Passwords[0]);
+  PutCountedString(&header[36], library.Passwords[1]);
+  PutCountedString(&header[47], library.Passwords[2]);
+  return header;
+}
+
+LibraryHold::Result LibraryHold::Take(const std::string& path, FileError& error) {
+  path_ = path;
+  platform::File& file = file_;
+  bool opened = file.Open(path, platform::OpenMode::kReadWrite);
+  if (!opened && file.error() == ENOENT) {
+    opened = created_ = file.Open(path, platform::OpenMode::kCreateNew);
+    if (!opened && file.error() == EEXIST) opened = file.Open(path, platform::OpenMode::kReadWrite);  // another run was quicker
+  }
+  if (!opened) {
+    Fail(error, file, "create");
+    return Result::kFailed;
+  }
+  regularFile_ = file.IsRegularFile();
+  const std::optional<platform::FileIdentity> identity = file.Identity();
+  if (!identity) {
+    Fail(error, file, "create");
+    Abandon();
+    return Result::kFailed;
+  }
+  identity_ = *identity;
+  switch (file.TryLockExclusive()) {
+    case platform::LockResult::kLocked:
+      return Result::kHeld;
+    case platform::LockResult::kHeldByOther:
+      created_ = false;  // the other run's file now, even if this one made it
+      Abandon();
+      return Result::kHeldByOther;
+    case platform::LockResult::kFailed:
+      break;
+  }
+  Fail(error, file, "lock");
+  Abandon();
+  return Result::kFailed;
+}
+
+bool LibraryHold::held() const { return file_.IsOpen(); }
+
+void LibraryHold::Remove() {
+  int ignored = 0;
+  if (regularFile_ && platform::IdentityOfPath(path_) == identity_) platform::RemoveFile(path_, ignored);
+}
+
+void LibraryHold::Abandon() {
+  if (!held()) return;
+  // Closed first: Windows removes no file that is still open.
+  file_.Close();
+  if (created_) Remove();
+}
+
+bool LibraryHold::ReplaceContents(const std::array<std::uint8_t, kLibraryHeaderSize>& header, FileError& error) {
+  platform::File& file = file_;
+  // A device (such as /dev/null) cannot be emptied; it takes the header as
+  // it is.
+  const bool written = (!regularFile_ || file.Truncate(0)) && file.SeekTo(0) && file.WriteAll(header.data(), header.size());
+  if (written) return true;
+  Fail(error, file, "write");
+  file.Close();
+  Remove();
+  return false;
+}
+
+bool NameTheSameFile(const std::string& first, const std::string& second) {
+  const std::optional<platform::FileIdentity> a = platform::IdentityOfPath(first);
+  return a && a == platform::IdentityOfPath(second);
+}
+
+bool CreateLibrary(const ChartLibrary& library, LibraryHold& hold, FileError& error) {
+  return hold.ReplaceContents(LibraryHeader(library), error);
+}
+
+bool CreateLibrary(const ChartLibrary& library, FileError& error) {
+  LibraryHold hold;
+  if (hold.Take(library.Path.str(), error) != LibraryHold::Result::kHeld) return false;
+  return CreateLibrary(library, hold, error);
+}
+
+AppendResult AppendRecord(const ChartRecord& record, const ChartLibrary& library, const LibraryHold& hold,
+                          FileError& error) {
+  return Append(record, library, &hold.identity(), error);
+}
+
+AppendResult AppendRecord(const ChartRecord& record, const ChartLibrary& library, FileError& error) {
+  return Append(record, library, nullptr, error);
 }
 
 }  // namespace dat2vlb

@@ -1,9 +1,11 @@
 // The chart library file: a 58-byte header ("VL15", the title, three empty
 // passwords) followed by 2023-byte chart records, only ever appended.
 //
-// The file is never kept open: creating it opens and closes it once, and
-// every append opens it, writes one record at its end and closes it again, so
-// a run leaves a consistent file after every record.
+// Every append opens the file, writes one record at its end and closes it
+// again, so a run leaves a consistent file after every record. Beside that
+// the run holds the file open for its whole length with an exclusive
+// advisory lock (LibraryHold), so that a second run writing the same library
+// stops instead of mixing its records into the file.
 #pragma once
 
 #include <array>
@@ -12,6 +14,7 @@
 
 #include "library/chart_record.h"
 #include "library/counted_string.h"
+#include "platform/files.h"
 
 namespace dat2vlb {
 
@@ -32,9 +35,57 @@ struct FileError {
   std::string action;   // what failed: "create", "write", ...
 };
 
-// Creates the file anew (an existing one is truncated) and writes its header.
-// Returns false and fills `error` when the file cannot be created or written:
-// the caller ends the run.
+// The library file of one run, held from before its header is written to the
+// end of the run: open, and locked with an exclusive advisory lock that
+// another converter sees. Closing it (the destructor) releases the lock.
+class LibraryHold {
+ public:
+  enum class Result {
+    kHeld,
+    kHeldByOther,  // another run holds the lock: nothing was changed
+    kFailed,       // the file cannot be opened or created (see FileError)
+  };
+
+  LibraryHold() = default;
+  LibraryHold(const LibraryHold&) = delete;
+  LibraryHold& operator=(const LibraryHold&) = delete;
+
+  // Opens the file `path` for writing, creating it empty when it does not
+  // exist (an existing file is left as it is), and takes its lock without
+  // waiting. On failure `error` says why ("create").
+  Result Take(const std::string& path, FileError& error);
+  // Gives the file up before anything was written into it: the file this run
+  // created is removed, an existing one stays as it was.
+  void Abandon();
+
+  // Replaces what the file holds by `header`. When that fails, a plain file
+  // is removed instead of being left without its header.
+  bool ReplaceContents(const std::array<std::uint8_t, kLibraryHeaderSize>& header, FileError& error);
+
+  bool held() const;
+  const platform::FileIdentity& identity() const { return identity_; }
+
+ private:
+  void Remove();  // removes the file under its name, if the name still leads to it
+
+  platform::File file_;  // open for the whole hold; closing it releases the lock
+  std::string path_;
+  bool created_ = false;      // the file did not exist before Take
+  bool regularFile_ = false;  // a plain file (not a device such as /dev/null)
+  platform::FileIdentity identity_;
+};
+
+// Whether the two names lead to the same existing file: the same name, a
+// link to it, or another letter case where the file system ignores case.
+bool NameTheSameFile(const std::string& first, const std::string& second);
+
+// Replaces what the held file holds by the library's header. Returns false
+// and fills `error` when it cannot be written: the caller ends the run, and a
+// plain file that could not receive its header is removed instead of being
+// left empty.
+bool CreateLibrary(const ChartLibrary& library, LibraryHold& hold, FileError& error);
+// The same for a library that no other run writes: takes the file, writes
+// the header and gives the hold up again (for the tools and tests).
 bool CreateLibrary(const ChartLibrary& library, FileError& error);
 
 enum class AppendResult {
@@ -45,7 +96,11 @@ enum class AppendResult {
 
 // Appends one record at the end of the library file. A write that fails part
 // way is undone (the file is cut back to its former size), so that the file
-// always holds whole records.
+// always holds whole records. With a hold, the file that the library's name
+// leads to must be the held one: a file put in its place after the library was
+// deleted or moved is left alone (kLibraryMissing).
+AppendResult AppendRecord(const ChartRecord& record, const ChartLibrary& library, const LibraryHold& hold,
+                          FileError& error);
 AppendResult AppendRecord(const ChartRecord& record, const ChartLibrary& library, FileError& error);
 
 }  // namespace dat2vlb

@@ -20,6 +20,7 @@ enum class OpenMode {
   kRead,            // an existing file, for reading
   kReadWrite,       // an existing file, for reading and writing
   kCreateTruncate,  // created when missing, emptied when present; reading and writing
+  kCreateNew,       // created; fails with EEXIST when present; reading and writing
 };
 
 // Tells two names of one file apart from two files: equal identities are the
@@ -105,6 +106,10 @@ enum class PathKind { kMissing, kRegularFile, kDirectory, kOther };
 
 // What `path` names (following symbolic links).
 PathKind KindOfPath(const std::string& path);
+
+// Removes the name `path` (the file itself once it has no other name); false
+// with `error` set when it cannot be removed.
+bool RemoveFile(const std::string& path, int& error);
 
 // The identity of the file `path` names, or nullopt when it cannot be found.
 std::optional<FileIdentity> IdentityOfPath(const std::string& path);

@@ -208,17 +208,143 @@ TEST(ConverterFaults, ALibraryThatCannotBeCreatedEndsTheRunAtOnce) {
 }
 
 // Standard output on a full device: the banner cannot be shown, and the run
-// ends at once with a line on standard error, before any chart is computed.
+// ends at once with a line on standard error, before any chart is computed
+// and before the library is replaced: an existing library stays as it was,
+// and none is left behind where none was.
 TEST(ConverterFaults, StandardOutputOnAFullDeviceEndsTheRun) {
-  SKIP_ON_WINDOWS("/dev/full and a POSIX shell");
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
   TempDir dir;
   dir.Write("charts.dat", Lines(kAnna, 3));
-  const ProgramRun run =
-      RunProgram(DAT2VLB_PROGRAM, {"charts"}, dir.path().string(), "sh -c '\"$0\" \"$@\" > /dev/full'");
+  const std::string toFullDevice = "sh -c '\"$0\" \"$@\" > /dev/full'";
+  const ProgramRun run = RunProgram(DAT2VLB_PROGRAM, {"charts"}, dir.path().string(), toFullDevice);
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.err, "dat2vlb: cannot write to standard output: No space left on device\n");
-  EXPECT_EQ(ReadBytes(dir.File("charts.vlb")).size(), kHeader);
+  EXPECT_FALSE(fs::exists(dir.File("charts.vlb")));
+
+  const std::string old = "VL15 an old library of the user's";
+  dir.Write("charts.vlb", old);
+  const ProgramRun again = RunProgram(DAT2VLB_PROGRAM, {"charts"}, dir.path().string(), toFullDevice);
+  EXPECT_EQ(again.exitCode, 1);
+  EXPECT_EQ(Slurp(dir.File("charts.vlb")), old);
+}
+
+// A library that cannot take its header (the file may grow to 50 bytes, so
+// that the banner reaches standard output) is removed, not left empty.
+TEST(ConverterFaults, ALibraryThatCannotTakeItsHeaderIsRemoved) {
+  if (::access("/usr/bin/prlimit", X_OK) != 0) GTEST_SKIP() << "no prlimit here";
+  TempDir dir;
+  dir.Write("charts.dat", Lines(kAnna, 3));
+  for (const bool existing : {false, true}) {
+    SCOPED_TRACE(existing ? "over an existing library" : "a new library");
+    if (existing) dir.Write("charts.vlb", "an old library");
+    const ProgramRun run = RunProgram(DAT2VLB_PROGRAM, {"charts"}, dir.path().string(),
+                                      "bash -c 'set -o pipefail; trap \"\" XFSZ; "
+                                      "/usr/bin/prlimit --fsize=50:50 \"$0\" \"$@\" 2>&1 | cat'");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, "\nDAT to VELMAR VLB Convertor.\n\nConvert records: \n"
+                       "dat2vlb: cannot write library file charts.vlb: File too large\n");
+    EXPECT_FALSE(fs::exists(dir.File("charts.vlb")));
+  }
+}
+
+// A run whose library would be its own input file is refused before anything
+// is written: the same name (a text file named like a library), a path
+// through another folder, a hard link and a symbolic link to it.
+TEST(ConverterFaults, TheInputIsNeverReplacedByTheLibrary) {
+  TempDir dir;
+  const std::string text = Lines(kAnna, 2);
+  fs::create_directory(dir.path() / "elsewhere");
+  dir.Write("elsewhere/linked.dat", text);
+  dir.Write("elsewhere/symbolic.dat", text);
+  fs::create_hard_link(dir.path() / "elsewhere/linked.dat", dir.path() / "linked.vlb");
+  fs::create_symlink(dir.path() / "elsewhere/symbolic.dat", dir.path() / "symbolic.vlb");
+  struct Case {
+    std::string argument;
+    std::string input;  // the file that must keep its text
+    std::string library;
+  };
+  const Case cases[] = {
+      {"charts.vlb", "charts.vlb", "charts.vlb"},
+      {"elsewhere/../charts.vlb", "charts.vlb", "charts.vlb"},
+      {"elsewhere/linked.dat", "elsewhere/linked.dat", "linked.vlb"},
+      {"elsewhere/symbolic.dat", "elsewhere/symbolic.dat", "symbolic.vlb"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.argument);
+    dir.Write("charts.vlb", text);
+    const ProgramRun run = RunProgram(DAT2VLB_PROGRAM, {c.argument}, dir.path().string());
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "dat2vlb: the library " + c.library + " would replace the input file " + c.argument +
+                           " itself; nothing was written\n");
+    EXPECT_EQ(Slurp(dir.File(c.input)), text);
+  }
+  // The same name in another folder is another file: converted as always.
+  fs::remove(dir.path() / "charts.vlb");
+  dir.Write("elsewhere/charts.vlb", text);
+  const ProgramRun run = RunProgram(DAT2VLB_PROGRAM, {"elsewhere/charts.vlb"}, dir.path().string());
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(ReadBytes(dir.File("charts.vlb")).size(), kHeader + 2 * kRecordSize);
+  EXPECT_EQ(Slurp(dir.File("elsewhere/charts.vlb")), text);
+}
+
+// Two converters writing one library: the second, started while the first
+// holds the library, stops at once with a line saying so and changes
+// nothing; the first goes on to the end and leaves a whole library of its own
+// charts. The first run reads its input from a pipe, so that it is still
+// running when the second starts.
+TEST(ConverterFaults, ASecondRunOnTheSameLibraryStopsAndTheLibraryStaysWhole) {
+  TempDir dir;
+  const std::string fifo = dir.File("charts.dat");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0) << std::strerror(errno);
+  fs::create_directory(dir.path() / "other");
+  dir.Write("other/charts.dat", Lines(kNoDate, 5));
+  const std::string library = dir.File("charts.vlb");
+
+  ProgramRun second;
+  std::thread user([&] {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    int fd = -1;
+    while (fd < 0 && std::chrono::steady_clock::now() < deadline) {
+      fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);  // fails until the converter opens it
+      if (fd < 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (fd < 0) return;
+    const std::string first = kAnna + "\r\n";
+    if (::write(fd, first.data(), first.size()) == static_cast<ssize_t>(first.size())) {
+      // The first run holds the library once its first record is there.
+      auto size = [&] {
+        std::error_code error;
+        const std::uintmax_t bytes = fs::file_size(library, error);
+        return error ? 0 : bytes;
+      };
+      while (size() < kHeader + kRecordSize && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+      // Run from the same folder; its output is captured in "other".
+      second = RunProgram(DAT2VLB_PROGRAM, {"other/charts.dat"}, dir.File("other"), "cd .. && LC_ALL=C.UTF-8");
+      const std::string rest = Lines(kAnna, 11);
+      if (::write(fd, rest.data(), rest.size()) != static_cast<ssize_t>(rest.size())) ADD_FAILURE() << "pipe";
+    }
+    ::close(fd);
+  });
+  const ProgramRun first = RunProgram(DAT2VLB_PROGRAM, {"charts"}, dir.path().string(), "LC_ALL=C.UTF-8");
+  user.join();
+
+  EXPECT_EQ(second.exitCode, 16);
+  EXPECT_EQ(second.out, "");
+  EXPECT_EQ(second.err,
+            "dat2vlb: the library charts.vlb is being written by another run of the converter; it was left as it is\n");
+  EXPECT_EQ(first.exitCode, 0) << first.err;
+  EXPECT_NE(first.out.find("--> 12 records converted."), std::string::npos) << first.out;
+  const Bytes bytes = ReadBytes(library);
+  ASSERT_EQ(bytes.size(), kHeader + 12 * kRecordSize);
+  for (std::size_t i = 1; i < 12; ++i) EXPECT_EQ(Record(bytes, i), Record(bytes, 0)) << i;  // all Anna's
+
+  // Once the first run has ended the library is free again.
+  const ProgramRun third = RunProgram(DAT2VLB_PROGRAM, {"other/charts.dat"}, dir.path().string());
+  EXPECT_EQ(third.exitCode, 0) << third.err;
+  EXPECT_EQ(ReadBytes(library).size(), kHeader + 5 * kRecordSize);
 }
 
 // A library deleted by the user while the converter runs: every later record

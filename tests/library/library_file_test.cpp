@@ -92,5 +92,86 @@ TEST(LibraryFile, AnUncreatableLibraryReportsTheSystemError) {
   EXPECT_FALSE(std::filesystem::exists(dir.File("no/such/dir/x.vlb")));
 }
 
+// One hold at a time: a second hold on the same file (another open file, as
+// another run would have) is refused and changes nothing; once the first is
+// given up the file is free.
+TEST(LibraryHold, OneHolderAtATime) {
+  TempDir dir;
+  dir.Write("charts.vlb", "old contents");
+  FileError error;
+  {
+    LibraryHold first;
+    ASSERT_EQ(first.Take(dir.File("charts.vlb"), error), LibraryHold::Result::kHeld);
+    LibraryHold second;
+    EXPECT_EQ(second.Take(dir.File("charts.vlb"), error), LibraryHold::Result::kHeldByOther);
+    EXPECT_FALSE(second.held());
+    EXPECT_EQ(testing::ReadBytes(dir.File("charts.vlb")).size(), 12u);  // taking a file does not empty it
+  }
+  LibraryHold again;
+  EXPECT_EQ(again.Take(dir.File("charts.vlb"), error), LibraryHold::Result::kHeld);
+}
+
+// Giving a hold up before the header removes the file that the hold created,
+// and only that one.
+TEST(LibraryHold, AbandoningRemovesOnlyAFileItCreated) {
+  TempDir dir;
+  FileError error;
+  LibraryHold fresh;
+  ASSERT_EQ(fresh.Take(dir.File("new.vlb"), error), LibraryHold::Result::kHeld);
+  EXPECT_TRUE(std::filesystem::exists(dir.File("new.vlb")));
+  fresh.Abandon();
+  EXPECT_FALSE(std::filesystem::exists(dir.File("new.vlb")));
+
+  dir.Write("old.vlb", "old contents");
+  LibraryHold existing;
+  ASSERT_EQ(existing.Take(dir.File("old.vlb"), error), LibraryHold::Result::kHeld);
+  existing.Abandon();
+  EXPECT_EQ(testing::ReadBytes(dir.File("old.vlb")).size(), 12u);
+}
+
+// A device cannot be emptied or removed: /dev/full refuses the header and
+// stays where it is.
+TEST(LibraryHold, ADeviceThatRefusesTheHeaderIsNotRemoved) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  FileError error;
+  LibraryHold hold;
+  ASSERT_EQ(hold.Take("/dev/full", error), LibraryHold::Result::kHeld);
+  EXPECT_FALSE(CreateLibrary(LibraryAt("/dev/full", "Full"), hold, error));
+  EXPECT_EQ(error.osError, ENOSPC);
+  EXPECT_TRUE(std::filesystem::exists("/dev/full"));
+}
+
+// A file put under the library's name after the library was deleted is not
+// the held library: nothing is appended to it.
+TEST(LibraryHold, AFileThatTookTheLibrarysNameIsLeftAlone) {
+  TempDir dir;
+  FileError error;
+  const ChartLibrary library = LibraryAt(dir.File("charts.vlb"), "Charts");
+  LibraryHold hold;
+  ASSERT_EQ(hold.Take(dir.File("charts.vlb"), error), LibraryHold::Result::kHeld);
+  ASSERT_TRUE(CreateLibrary(library, hold, error));
+  ASSERT_EQ(AppendRecord(ChartRecord{}, library, hold, error), AppendResult::kWritten);
+  std::filesystem::remove(dir.File("charts.vlb"));
+  dir.Write("charts.vlb", "another run's file");
+  EXPECT_EQ(AppendRecord(ChartRecord{}, library, hold, error), AppendResult::kLibraryMissing);
+  EXPECT_EQ(testing::ReadBytes(dir.File("charts.vlb")).size(), 18u);
+}
+
+TEST(LibraryFile, NamesOfTheSameFile) {
+  TempDir dir;
+  dir.Write("a.dat", "x");
+  dir.Write("b.dat", "x");
+  std::filesystem::create_directory(dir.path() / "sub");
+  std::filesystem::create_hard_link(dir.path() / "a.dat", dir.path() / "hard.vlb");
+  std::filesystem::create_symlink(dir.path() / "a.dat", dir.path() / "soft.vlb");
+  EXPECT_TRUE(NameTheSameFile(dir.File("a.dat"), dir.File("a.dat")));
+  EXPECT_TRUE(NameTheSameFile(dir.File("sub/../a.dat"), dir.File("a.dat")));
+  EXPECT_TRUE(NameTheSameFile(dir.File("hard.vlb"), dir.File("a.dat")));
+  EXPECT_TRUE(NameTheSameFile(dir.File("soft.vlb"), dir.File("a.dat")));
+  EXPECT_FALSE(NameTheSameFile(dir.File("a.dat"), dir.File("b.dat")));  // same contents, other file
+  EXPECT_FALSE(NameTheSameFile(dir.File("a.dat"), dir.File("missing.vlb")));
+  EXPECT_FALSE(NameTheSameFile(dir.File("missing.vlb"), dir.File("missing.vlb")));
+}
+
 }  // namespace
 }  // namespace dat2vlb

@@ -21,6 +21,7 @@ int OpenFlags(OpenMode mode) {
     case OpenMode::kRead: return O_RDONLY;
     case OpenMode::kReadWrite: return O_RDWR;
     case OpenMode::kCreateTruncate: return O_RDWR | O_CREAT | O_TRUNC;
+    case OpenMode::kCreateNew: return O_RDWR | O_CREAT | O_EXCL;
   }
   return O_RDONLY;
 }
@@ -191,6 +192,12 @@ PathKind KindOfPath(const std::string& path) {
   if (S_ISREG(info.st_mode)) return PathKind::kRegularFile;
   if (S_ISDIR(info.st_mode)) return PathKind::kDirectory;
   return PathKind::kOther;
+}
+
+bool RemoveFile(const std::string& path, int& error) {
+  if (::unlink(path.c_str()) == 0) return true;
+  error = errno;
+  return false;
 }
 
 std::optional<FileIdentity> IdentityOfPath(const std::string& path) {

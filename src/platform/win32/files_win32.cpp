@@ -70,6 +70,7 @@ bool File::Open(const std::string& path, OpenMode mode) {
   DWORD disposition = OPEN_EXISTING;
   if (mode != OpenMode::kRead) access |= GENERIC_WRITE;
   if (mode == OpenMode::kCreateTruncate) disposition = CREATE_ALWAYS;
+  if (mode == OpenMode::kCreateNew) disposition = CREATE_NEW;
   const HANDLE handle = ::CreateFileW(wide.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                       nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
@@ -240,6 +241,12 @@ PathKind KindOfPath(const std::string& path) {
   if (attributes & FILE_ATTRIBUTE_DIRECTORY) return PathKind::kDirectory;
   if (attributes & FILE_ATTRIBUTE_DEVICE) return PathKind::kOther;
   return PathKind::kRegularFile;
+}
+
+bool RemoveFile(const std::string& path, int& error) {
+  if (::DeleteFileW(WideFromUtf8(path).c_str())) return true;
+  error = ErrorNumberOfWindowsError(::GetLastError());
+  return false;
 }
 
 std::optional<FileIdentity> IdentityOfPath(const std::string& path) {
