@@ -5,7 +5,9 @@
 // starts on a line of its own, and the standard output lines stay as they are.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <sstream>
 #include <vector>
@@ -24,11 +26,19 @@ using testing::TempDir;
 const char kPolarLine[] =
     "\"Ivan\",\"12 Dec 1975\",1,1,\"MSK\",\"-03:00\",\"8:15 pm\",\"Murmansk\",\"033E05\",\"68N58\"\r\n";
 
+// These runs set the locale and join the streams with a POSIX shell.
+#ifdef _WIN32
+#define SKIP_ON_WINDOWS() GTEST_SKIP() << "not on Windows: a POSIX shell sets the locale and joins the streams"
+#else
+#define SKIP_ON_WINDOWS() static_cast<void>(0)
+#endif
+
 const char kBanner[] = "\nDAT to VELMAR VLB Convertor.\n\nConvert records: ";
 
 std::string OnlyLang(const std::string& lang) { return "env -u LC_ALL -u LC_CTYPE LANG=" + lang; }
 
 TEST(ConsoleEncodingRun, TheConverterPrintsUtf8UnlessTheLocaleIsCp866) {
+  SKIP_ON_WINDOWS();
   TempDir dir;
   dir.Write("polar.dat", kPolarLine);
   const std::string notice = "Система домов (ПЛАЦИДУС) не работает на данной широте!";
@@ -43,6 +53,7 @@ TEST(ConsoleEncodingRun, TheConverterPrintsUtf8UnlessTheLocaleIsCp866) {
 }
 
 TEST(ConsoleEncodingRun, VlbdumpShowsItsDegreeSignsUnderTheCLocale) {
+  SKIP_ON_WINDOWS();
   TempDir dir;
   dir.Write("polar.dat", kPolarLine);
   ASSERT_EQ(RunProgram(DAT2VLB_PROGRAM, {"polar"}, dir.path()).exitCode, 0);
@@ -62,6 +73,7 @@ std::vector<std::string> LinesOf(const std::string& text) {
 }
 
 TEST(ConsoleLines, ANoticeStartsOnANewLineWhenBothStreamsShareAFileOrPipe) {
+  SKIP_ON_WINDOWS();
   TempDir dir;
   std::string input;
   for (int i = 0; i < 12; ++i) input += kPolarLine;
@@ -91,7 +103,10 @@ TEST(ConsoleLines, ANoticeStartsOnANewLineWhenBothStreamsShareAFileOrPipe) {
 // grow to twelve records and part of the thirteenth (the signal of an
 // oversized file is ignored, so that the write reports the error).
 TEST(ConsoleLines, AFatalErrorAfterTheDotsStartsOnANewLine) {
+  SKIP_ON_WINDOWS();
+#ifndef _WIN32
   if (::access("/usr/bin/prlimit", X_OK) != 0) GTEST_SKIP() << "no prlimit here";
+#endif
   const std::string anna = "\"Anna\",\"17 Jan 1956\",5,3,\"MSK\",\"-03:00\",\"10:30 am\",\"Moscow\",\"037E35\",\"55N45\"\r\n";
   TempDir dir;
   std::string input;

@@ -212,6 +212,7 @@ TEST(ConverterFaults, ALibraryThatCannotBeCreatedEndsTheRunAtOnce) {
 // and before the library is replaced: an existing library stays as it was,
 // and none is left behind where none was.
 TEST(ConverterFaults, StandardOutputOnAFullDeviceEndsTheRun) {
+  SKIP_ON_WINDOWS("/dev/full and a POSIX shell");
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
   TempDir dir;
   dir.Write("charts.dat", Lines(kAnna, 3));
@@ -231,7 +232,10 @@ TEST(ConverterFaults, StandardOutputOnAFullDeviceEndsTheRun) {
 // A library that cannot take its header (the file may grow to 50 bytes, so
 // that the banner reaches standard output) is removed, not left empty.
 TEST(ConverterFaults, ALibraryThatCannotTakeItsHeaderIsRemoved) {
+  SKIP_ON_WINDOWS("a file size limit (prlimit)");
+#ifndef _WIN32
   if (::access("/usr/bin/prlimit", X_OK) != 0) GTEST_SKIP() << "no prlimit here";
+#endif
   TempDir dir;
   dir.Write("charts.dat", Lines(kAnna, 3));
   for (const bool existing : {false, true}) {
@@ -257,18 +261,20 @@ TEST(ConverterFaults, TheInputIsNeverReplacedByTheLibrary) {
   dir.Write("elsewhere/linked.dat", text);
   dir.Write("elsewhere/symbolic.dat", text);
   fs::create_hard_link(dir.path() / "elsewhere/linked.dat", dir.path() / "linked.vlb");
-  fs::create_symlink(dir.path() / "elsewhere/symbolic.dat", dir.path() / "symbolic.vlb");
   struct Case {
     std::string argument;
     std::string input;  // the file that must keep its text
     std::string library;
   };
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {"charts.vlb", "charts.vlb", "charts.vlb"},
       {"elsewhere/../charts.vlb", "charts.vlb", "charts.vlb"},
       {"elsewhere/linked.dat", "elsewhere/linked.dat", "linked.vlb"},
-      {"elsewhere/symbolic.dat", "elsewhere/symbolic.dat", "symbolic.vlb"},
   };
+#ifndef _WIN32  // a symbolic link needs a privilege on Windows
+  fs::create_symlink(dir.path() / "elsewhere/symbolic.dat", dir.path() / "symbolic.vlb");
+  cases.push_back({"elsewhere/symbolic.dat", "elsewhere/symbolic.dat", "symbolic.vlb"});
+#endif
   for (const Case& c : cases) {
     SCOPED_TRACE(c.argument);
     dir.Write("charts.vlb", text);
@@ -294,6 +300,8 @@ TEST(ConverterFaults, TheInputIsNeverReplacedByTheLibrary) {
 // charts. The first run reads its input from a pipe, so that it is still
 // running when the second starts.
 TEST(ConverterFaults, ASecondRunOnTheSameLibraryStopsAndTheLibraryStaysWhole) {
+  SKIP_ON_WINDOWS("a FIFO as input (the lock itself is tested in the platform tests)");
+#ifndef _WIN32
   TempDir dir;
   const std::string fifo = dir.File("charts.dat");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0) << std::strerror(errno);
@@ -345,6 +353,7 @@ TEST(ConverterFaults, ASecondRunOnTheSameLibraryStopsAndTheLibraryStaysWhole) {
   const ProgramRun third = RunProgram(DAT2VLB_PROGRAM, {"other/charts.dat"}, dir.path().string());
   EXPECT_EQ(third.exitCode, 0) << third.err;
   EXPECT_EQ(ReadBytes(library).size(), kHeader + 5 * kRecordSize);
+#endif
 }
 
 // A library deleted by the user while the converter runs: every later record
