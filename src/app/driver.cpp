@@ -220,14 +220,15 @@ int Run::Execute() {
   ShowLibraryCreated(notices);
 
   RunRemarks remarks(env_.currentYear);
-  DataSourceRemarks dataSources(settings->EphemerisDirectory.str());
+  const std::string ephemerisFolder = EphemerisFolder(settings->EphemerisDirectory.view(), env_.executablePath);
+  DataSourceRemarks dataSources(ephemerisFolder);
   ChartNotices chartNotices(notices, env_.screen != nullptr ? NoticeForm::kBoxes : NoticeForm::kLines, remarks);
 
   // The charts are computed on several threads and taken here in input order:
   // their notices shown and the record appended, as one after the other.
   PipelineSettings pipeline;
   pipeline.threads = commandLine.jobs != 0 ? commandLine.jobs : UsableProcessorCount();
-  pipeline.ephemerisDirectory = settings->EphemerisDirectory.str();
+  pipeline.ephemerisDirectory = ephemerisFolder;
   // The converter's run policy, kept from its first version.
   pipeline.heliocentricPolicy = HeliocentricPolicy::kReducesTheRestOfTheRun;
   unsigned long written = 0;

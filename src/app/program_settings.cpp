@@ -1,8 +1,16 @@
 #include "app/program_settings.h"
 
 #include "app/text_input.h"
+#include "bodies/ephemeris_files_lookup.h"
+#include "platform/process.h"
 
 namespace dat2vlb {
+
+std::string EphemerisFolder(std::string_view setting, const std::string& executablePath) {
+  const std::string folder = DirectoryPrefix(setting);
+  if (folder.empty() || platform::IsAbsolutePath(folder)) return folder;
+  return platform::FolderOfPath(executablePath) + folder;
+}
 
 ConfigurationRead ReadConfiguration(const std::string& path, ProgramSettings& settings) {
   ConfigurationRead read;

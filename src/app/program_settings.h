@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "library/counted_string.h"
 
@@ -29,6 +30,14 @@ struct ConfigurationRead {
   int osError = 0;            // errno of a read error
   bool directoryCut = false;  // the first line was longer than the setting holds
 };
+
+// The folder the ephemeris files are looked for in after the current one,
+// made of the directory setting: "\" read as "/" and a closing "/" added; a
+// relative setting is taken relative to the folder of the program at
+// `executablePath` (so that a package can name the data folder beside the
+// program wherever it was unpacked), an absolute one as it stands. Empty when
+// the setting names no folder (fewer than two characters).
+std::string EphemerisFolder(std::string_view setting, const std::string& executablePath);
 
 // Reads the first line of the configuration file into EphemerisDirectory, as
 // it stands (no trimming, at most 67 characters; an empty file gives an empty

@@ -172,7 +172,7 @@ EphemerisFileNames BuildEphemerisFileNames(EphemerisKind kind, int block) {
 
 std::string FindEphemerisFile(const EphemerisFileState& state, EphemerisKind kind, int block) {
   const EphemerisFileNames names = BuildEphemerisFileNames(kind, block);
-  const std::string directory = DirectoryPrefix(state.EphemerisDirectory.view());
+  const std::string directory = DirectoryPrefix(state.EphemerisDirectory);
   const std::array<std::string, 6> candidates = {
       names.name,        names.alias,           directory + names.name, directory + names.alias,
       names.alternative, directory + names.alternative,

@@ -90,8 +90,9 @@ struct EphemerisCounters {
 
 // Everything the reader keeps between calls. Create one per run.
 struct EphemerisFileState {
-  // Where the files are looked for after the current directory.
-  CountedString<67> EphemerisDirectory;
+  // Where the files are looked for after the current directory (the folder
+  // the driver made of the setting: it may be longer than the setting holds).
+  std::string EphemerisDirectory;
   std::array<StepBlock, kEphemerisKindCount> blocks;
   std::array<OpenEphemerisFile, kEphemerisKindCount> files;
   EverettCoefficients coefficients;

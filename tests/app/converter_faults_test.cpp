@@ -706,6 +706,25 @@ TEST(ConverterFaults, OddConfigurationFiles) {
 // Determinism
 
 // The same input gives the same library, byte for byte, run after run.
+// A relative ephemeris folder in the configuration is the program's own, not
+// the current folder's: a package names the data folder beside its programs,
+// wherever it was unpacked and from whichever folder it is run.
+TEST(ConverterFaults, ARelativeEphemerisFolderLiesBesideTheProgram) {
+  TempDir dir;
+  const fs::path unpacked = dir.path() / "unpacked here";
+  const ConverterCopy copy(unpacked);
+  fs::copy(testing::SourcePath("data"), unpacked / "data", fs::copy_options::recursive);
+  const Conversion files = Convert(dir, "files-run", DAT2VLB_PROGRAM, SampleLines());
+  for (const char* setting : {"data\n", ".\\data\r\n", "./data/\n"}) {
+    SCOPED_TRACE(setting);
+    copy.Configure(setting);
+    const Conversion run = Convert(dir, "elsewhere", copy.program(), SampleLines());
+    EXPECT_EQ(run.run.exitCode, 0) << run.run.err;
+    EXPECT_EQ(run.run.err.find("built-in theory"), std::string::npos) << run.run.err;
+    EXPECT_EQ(run.library, files.library);
+  }
+}
+
 TEST(ConverterFaults, TheSameInputGivesTheSameBytes) {
   TempDir dir;
   const Conversion first = Convert(dir, "first", DAT2VLB_PROGRAM, SampleLines());
