@@ -16,9 +16,8 @@ namespace {
 // The window: charts in flight per computing thread. Enough that no thread
 // waits for the reading or for the taking of one slow chart.
 constexpr std::size_t kChartsPerThread = 32;
-// A computing thread claims up to this many charts at a time, so that the
-// threads meet at the lock once every few charts.
-constexpr std::size_t kChartsPerClaim = 4;
+// A computing thread claims up to this many charts at a time.
+constexpr std::uint64_t kChartsPerClaim = 8;
 
 // The run-wide settings of the chart computation that one chart may change
 // for the charts after it.
@@ -72,11 +71,18 @@ bool ConvertOnThisThread(const PipelineSettings& settings, const NextChart& next
 // A reading thread fills the slots of the window in input order, the
 // computing threads claim them in that order, and the calling thread takes
 // them in that order once computed. Charts are counted by sequence numbers
-// from 0; chart n lives in slot n modulo the window.
+// from 0; chart n lives in slot n modulo the window. A thread is woken only
+// when it waits for what has just happened: the reader once a quarter of the
+// window is free again, a computing thread when a chart is read while it is
+// idle, the taker when the chart it waits for is computed.
 class ParallelConversion {
  public:
   ParallelConversion(const PipelineSettings& settings, const NextChart& next, const TakeChart& take)
-      : settings_(settings), next_(next), take_(take), slots_(ChartsInFlight(settings.threads)) {}
+      : settings_(settings),
+        next_(next),
+        take_(take),
+        slots_(ChartsInFlight(settings.threads)),
+        refill_(std::max<std::size_t>(1, slots_.size() / 4)) {}
   bool Run();
 
  private:
@@ -85,15 +91,18 @@ class ParallelConversion {
   void ComputeCharts();
   bool TakeCharts();
   void Stop();
+  // Under the lock: is there room for the reader after it waited?
+  bool RefillRoom() const { return read_ - taken_ + refill_ <= slots_.size(); }
 
   const PipelineSettings& settings_;
   const NextChart& next_;
   const TakeChart& take_;
   std::vector<Slot> slots_;
+  const std::size_t refill_;  // free slots that wake a waiting reader
 
   std::mutex mutex_;
-  std::condition_variable slotFreed_;      // the reader waits for it
-  std::condition_variable chartRead_;      // the computing threads wait for it
+  std::condition_variable slotsFreed_;     // the reader waits for it
+  std::condition_variable chartRead_;      // idle computing threads wait for it
   std::condition_variable chartComputed_;  // the taker waits for it (and for the end of the input)
   // Guarded by mutex_:
   std::uint64_t read_ = 0;     // charts read
@@ -101,6 +110,10 @@ class ParallelConversion {
   std::uint64_t taken_ = 0;    // charts taken
   bool inputEnded_ = false;
   bool stopping_ = false;
+  bool readerWaiting_ = false;
+  unsigned idleThreads_ = 0;
+  bool takerWaiting_ = false;
+  std::uint64_t takerWaitsFor_ = 0;
   RunWideSettings inForce_ = SettingsOf(ChartState{});  // after the last chart taken
 };
 
@@ -109,7 +122,11 @@ void ParallelConversion::ReadCharts() {
     std::uint64_t sequence = 0;
     {
       std::unique_lock lock(mutex_);
-      slotFreed_.wait(lock, [&] { return stopping_ || read_ - taken_ < slots_.size(); });
+      if (read_ - taken_ == slots_.size()) {
+        readerWaiting_ = true;
+        slotsFreed_.wait(lock, [&] { return stopping_ || RefillRoom(); });
+        readerWaiting_ = false;
+      }
       if (stopping_) return;
       sequence = read_;
     }
@@ -121,20 +138,15 @@ void ParallelConversion::ReadCharts() {
       slot.asRead = slot.job.record;
       slot.computed.store(false, std::memory_order_relaxed);
     }
-    {
-      std::lock_guard lock(mutex_);
-      if (more) {
-        ++read_;
-      } else {
-        inputEnded_ = true;
-      }
-    }
+    std::lock_guard lock(mutex_);
     if (!more) {
+      inputEnded_ = true;
       chartRead_.notify_all();
-      chartComputed_.notify_one();
+      if (takerWaiting_) chartComputed_.notify_one();
       return;
     }
-    chartRead_.notify_one();
+    ++read_;
+    if (idleThreads_ > 0) chartRead_.notify_one();
   }
 }
 
@@ -146,10 +158,15 @@ void ParallelConversion::ComputeCharts() {
     RunWideSettings settings;
     {
       std::unique_lock lock(mutex_);
+      ++idleThreads_;
       chartRead_.wait(lock, [&] { return stopping_ || claimed_ < read_ || inputEnded_; });
+      --idleThreads_;
       if (stopping_ || claimed_ == read_) return;  // the latter only at the end of the input
+      // A share of what is waiting, so that every thread gets work and the
+      // threads meet at the lock once every few charts.
+      const std::uint64_t waiting = read_ - claimed_;
       first = claimed_;
-      end = std::min<std::uint64_t>(read_, first + kChartsPerClaim);
+      end = first + std::clamp<std::uint64_t>(waiting / settings_.threads, 1, kChartsPerClaim);
       claimed_ = end;
       // The best guess for charts not yet taken; the taker computes a chart
       // again if an earlier one changes them.
@@ -161,10 +178,8 @@ void ParallelConversion::ComputeCharts() {
       settings = slot.after;
       slot.computed.store(true, std::memory_order_release);
     }
-    // Taken and released, so that the taker, which tests the flag under the
-    // lock, cannot miss the notification.
-    { std::lock_guard lock(mutex_); }
-    chartComputed_.notify_one();
+    std::lock_guard lock(mutex_);
+    if (takerWaiting_ && takerWaitsFor_ >= first && takerWaitsFor_ < end) chartComputed_.notify_one();
   }
 }
 
@@ -174,9 +189,18 @@ bool ParallelConversion::TakeCharts() {
   for (std::uint64_t sequence = 0;; ++sequence) {
     {
       std::unique_lock lock(mutex_);
-      chartComputed_.wait(lock, [&] {
+      taken_ = sequence;  // every chart before this one
+      inForce_ = inForce;
+      if (readerWaiting_ && RefillRoom()) slotsFreed_.notify_one();
+      const auto ready = [&] {
         return sequence < read_ ? SlotOf(sequence).computed.load(std::memory_order_acquire) : inputEnded_;
-      });
+      };
+      if (!ready()) {
+        takerWaiting_ = true;
+        takerWaitsFor_ = sequence;
+        chartComputed_.wait(lock, ready);
+        takerWaiting_ = false;
+      }
       if (sequence >= read_) return true;  // every chart of the input taken
     }
     Slot& slot = SlotOf(sequence);
@@ -185,17 +209,8 @@ bool ParallelConversion::TakeCharts() {
       slot.job.record = slot.asRead;
       ComputeWithSettings(*ownContext, slot, inForce);
     }
-    if (!(slot.after == inForce)) {
-      inForce = slot.after;
-      std::lock_guard lock(mutex_);
-      inForce_ = inForce;
-    }
+    inForce = slot.after;
     if (!take_(slot.job)) return false;
-    {
-      std::lock_guard lock(mutex_);
-      taken_ = sequence + 1;
-    }
-    slotFreed_.notify_one();
   }
 }
 
@@ -204,7 +219,7 @@ void ParallelConversion::Stop() {
     std::lock_guard lock(mutex_);
     stopping_ = true;
   }
-  slotFreed_.notify_all();
+  slotsFreed_.notify_all();
   chartRead_.notify_all();
   chartComputed_.notify_all();
 }
