@@ -242,8 +242,6 @@ bool ParallelConversion::Run() {
 
 }  // namespace
 
-unsigned UsableProcessorCount() { return std::max(1u, std::thread::hardware_concurrency()); }
-
 std::size_t ChartsInFlight(unsigned threads) { return threads <= 1 ? 1 : threads * kChartsPerThread; }
 
 bool ConvertCharts(const PipelineSettings& settings, const NextChart& next, const TakeChart& take) {

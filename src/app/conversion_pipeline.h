@@ -61,10 +61,6 @@ using TakeChart = std::function<bool(ChartJob& job)>;
 // once that line (or the end of the pipe) arrives.
 bool ConvertCharts(const PipelineSettings& settings, const NextChart& next, const TakeChart& take);
 
-// The number of cores the process may use (at least 1): the default number
-// of threads.
-unsigned UsableProcessorCount();
-
 // The number of charts in flight at most: the window of a run on `threads`
 // threads.
 std::size_t ChartsInFlight(unsigned threads);

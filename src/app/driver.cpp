@@ -227,7 +227,7 @@ int Run::Execute() {
   // The charts are computed on several threads and taken here in input order:
   // their notices shown and the record appended, as one after the other.
   PipelineSettings pipeline;
-  pipeline.threads = commandLine.jobs != 0 ? commandLine.jobs : UsableProcessorCount();
+  pipeline.threads = commandLine.jobs != 0 ? commandLine.jobs : platform::UsableProcessorCount();
   pipeline.ephemerisDirectory = ephemerisFolder;
   // The converter's run policy, kept from its first version.
   pipeline.heliocentricPolicy = HeliocentricPolicy::kReducesTheRestOfTheRun;

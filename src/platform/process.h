@@ -25,6 +25,9 @@ std::string FolderOfPath(const std::string& path);
 
 void SleepMilliseconds(int milliseconds);
 
+// How many processors the program may run on (its affinity; at least 1).
+unsigned UsableProcessorCount();
+
 // The current year by the local clock (2000 when the clock cannot be read).
 int CurrentYear();
 
