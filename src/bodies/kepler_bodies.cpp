@@ -185,6 +185,14 @@ KeplerOrbitSlot KeplerOrbit(int entry, double T) {
   s.x = (std::cos(E) - e) * el.a;
   s.y = std::sin(E) * el.a * sqrtOneMinusE2;
   RotateIntoEcliptic(s.x, s.y, s.z, omega, inclination, node);
+  // An orbit without inclination (the Earth's, the transneptunian points')
+  // lies in the ecliptic: it has no height above it. The polar steps would
+  // leave the trace of their substitute angle there (1.7e-9 AU), whose
+  // last bits differ between the mathematical libraries of the systems.
+  if (el.i0 == 0.0 && el.i1 == 0.0 && el.i2 == 0.0) {
+    s.z = 0.0;
+    s.vz = 0.0;
+  }
 
   if (entry == kPlutoEntry) {
     int at = 0;
