@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "support/library_comparison.h"
 #include "support/paths.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
@@ -44,6 +45,18 @@ std::string FirstDifference(const std::string& actual, const std::string& expect
   return where + "; sizes " + std::to_string(actual.size()) + " and " + std::to_string(expected.size());
 }
 
+// The expected libraries were written on Linux. Windows' math library
+// differs from Linux's in the last bits of some results, so there the
+// libraries must agree in every head byte and within the platforms' bounds in
+// the point values (support/library_comparison.h), not byte for byte.
+void ExpectSameLibrary(const std::string& library, const std::string& expectedLibrary) {
+#ifdef _WIN32
+  EXPECT_EQ(testing::LibraryDifferenceBeyondBounds(library, expectedLibrary), "") << FirstDifference(library, expectedLibrary);
+#else
+  EXPECT_TRUE(library == expectedLibrary) << FirstDifference(library, expectedLibrary);
+#endif
+}
+
 class GoldenRun : public ::testing::TestWithParam<GoldenCase> {};
 
 TEST_P(GoldenRun, LibraryAndMessagesAreUnchanged) {
@@ -58,7 +71,7 @@ TEST_P(GoldenRun, LibraryAndMessagesAreUnchanged) {
   const std::string library = Slurp(dir.File(std::string(golden.name) + ".vlb"));
   const std::string expectedLibrary = Slurp(expected + ".vlb");
   ASSERT_FALSE(expectedLibrary.empty()) << expected << ".vlb is missing";
-  EXPECT_TRUE(library == expectedLibrary) << FirstDifference(library, expectedLibrary);
+  ExpectSameLibrary(library, expectedLibrary);
   EXPECT_EQ(run.out, Slurp(expected + ".out"));
   EXPECT_EQ(run.err, Slurp(expected + ".err"));
 }
@@ -80,7 +93,7 @@ TEST(GoldenChartVariants, LibraryAndNoticesAreUnchanged) {
   const std::string library = Slurp(dir.File("variants.vlb"));
   const std::string expectedLibrary = Slurp(FixturePath("golden/variants.vlb"));
   ASSERT_FALSE(expectedLibrary.empty()) << "variants.vlb is missing";
-  EXPECT_TRUE(library == expectedLibrary) << FirstDifference(library, expectedLibrary);
+  ExpectSameLibrary(library, expectedLibrary);
   EXPECT_EQ(run.out, Slurp(FixturePath("golden/variants.out")));
 }
 
