@@ -355,6 +355,7 @@ TEST_F(VlbdumpTest, TheTableNamesEveryPointAndShowsWhatWasNotComputed) {
   EXPECT_NE(LineStartingWith(all.out, " 47  Point 47").find(" 0°00'00\" ♈"), std::string::npos);
 }
 
+#ifndef _WIN32
 // Columns a line takes on a UTF-8 terminal, as the C library's character
 // tables count them.
 std::size_t TerminalColumns(const std::string& line) {
@@ -372,8 +373,12 @@ std::size_t TerminalColumns(const std::string& line) {
   }
   return columns;
 }
+#endif
 
 TEST_F(VlbdumpTest, EveryLineFitsAnEightyColumnTerminal) {
+#ifdef _WIN32
+  GTEST_SKIP() << "not on Windows: the columns of a UTF-8 terminal are counted with the POSIX C library's wcwidth";
+#else
   const std::string previous = std::setlocale(LC_CTYPE, nullptr);
   ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
   ASSERT_EQ(TerminalColumns("♑"), 2u);  // as terminals draw the sign glyphs
@@ -421,6 +426,7 @@ TEST_F(VlbdumpTest, EveryLineFitsAnEightyColumnTerminal) {
   }
   EXPECT_GT(lines, 6u * 70u);
   std::setlocale(LC_CTYPE, previous.c_str());
+#endif
 }
 
 TEST_F(VlbdumpTest, SignGlyphsOnlyOnAUtf8Terminal) {

@@ -10,6 +10,7 @@
 #include <windows.h>
 #include <psapi.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -28,18 +29,26 @@ int wmain(int argc, wchar_t** argv) {
   if (!::CreateProcessW(argv[2], commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process)) {
     return 2;
   }
-  ::WaitForSingleObject(process.hProcess, INFINITE);
+  // The peak is read while the program runs, every few milliseconds, and once
+  // more at its end: Wine knows the memory of a process only while it lives.
+  SIZE_T peak = 0;
+  const auto measure = [&] {
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    if (::K32GetProcessMemoryInfo(process.hProcess, &counters, sizeof counters)) {
+      peak = std::max(peak, counters.PeakWorkingSetSize);
+    }
+  };
+  while (::WaitForSingleObject(process.hProcess, 2) == WAIT_TIMEOUT) measure();
+  measure();
   DWORD code = 0;
-  PROCESS_MEMORY_COUNTERS counters{};
-  counters.cb = sizeof counters;
-  const bool measured = ::GetExitCodeProcess(process.hProcess, &code) &&
-                        ::K32GetProcessMemoryInfo(process.hProcess, &counters, sizeof counters);
+  const bool measured = ::GetExitCodeProcess(process.hProcess, &code) && peak > 0;
   ::CloseHandle(process.hThread);
   ::CloseHandle(process.hProcess);
   if (!measured) return 2;
   std::FILE* report = ::_wfopen(argv[1], L"w");
   if (report == nullptr) return 2;
-  std::fprintf(report, "%lu %llu\n", code, static_cast<unsigned long long>(counters.PeakWorkingSetSize / 1024));
+  std::fprintf(report, "%lu %llu\n", code, static_cast<unsigned long long>(peak / 1024));
   return std::fclose(report) == 0 ? 0 : 2;
 }
 

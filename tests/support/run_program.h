@@ -73,22 +73,31 @@ inline std::wstring QuoteWindowsArgument(const std::wstring& argument) {
   return quoted + L"\"";
 }
 
-// The environment of this process with the assignments of `assignments`
-// ("NAME=VALUE NAME=VALUE") added, as a block for CreateProcessW.
-inline std::wstring EnvironmentBlock(const std::string& assignments) {
+// The environment of this process changed as `changes` says, as a block for
+// CreateProcessW: "NAME=VALUE" sets a variable, "-u NAME" removes one (as
+// env(1) does); other words are left out.
+inline std::wstring EnvironmentBlock(const std::string& changes) {
   std::vector<std::wstring> variables;
   if (wchar_t* own = ::GetEnvironmentStringsW()) {
     for (const wchar_t* entry = own; *entry != L'\0'; entry += std::wcslen(entry) + 1) variables.emplace_back(entry);
     ::FreeEnvironmentStringsW(own);
   }
-  std::istringstream words(assignments);
+  const auto remove = [&](const std::wstring& name) {
+    const std::wstring prefix = name + L"=";
+    std::erase_if(variables,
+                  [&](const std::wstring& v) { return ::_wcsnicmp(v.c_str(), prefix.c_str(), prefix.size()) == 0; });
+  };
+  std::istringstream words(changes);
   std::string word;
   while (words >> word) {
+    if (word == "-u" && words >> word) {
+      remove(WideFromUtf8(word));
+      continue;
+    }
     const std::wstring assignment = WideFromUtf8(word);
     const std::size_t equals = assignment.find(L'=');
     if (equals == std::wstring::npos || equals == 0) continue;
-    const std::wstring name = assignment.substr(0, equals + 1);
-    std::erase_if(variables, [&](const std::wstring& v) { return ::_wcsnicmp(v.c_str(), name.c_str(), name.size()) == 0; });
+    remove(assignment.substr(0, equals));
     variables.push_back(assignment);
   }
   std::wstring block;
@@ -103,9 +112,9 @@ inline HANDLE InheritableFile(const std::filesystem::path& path, DWORD access, D
 }
 
 // Runs `program` with `arguments` (UTF-8) in `workingDirectory`; standard
-// output and error are captured in files there. `environment` holds
-// NAME=VALUE assignments for the program (the only form of the POSIX
-// runner's shell prefix that has a meaning here).
+// output and error are captured in files there. `environment` holds the
+// changes of the environment for the program (the forms of the POSIX
+// runner's shell prefix that have a meaning here: NAME=VALUE, env -u NAME).
 inline ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& arguments,
                              const std::filesystem::path& workingDirectory, const std::string& environment = "") {
   const auto outFile = workingDirectory / ".stdout";

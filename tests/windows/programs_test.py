@@ -177,7 +177,8 @@ def check_missing_input(programs, checks):
 
 def check_no_console(programs, checks):
     """Standard input from the NUL device or a pipe is no console: each notice
-    is one line on standard error and nothing waits for a key."""
+    is one line on standard error and nothing waits for a key; with both
+    streams in one file each notice starts on a line of its own."""
     linux_folder = programs.folder("notices-linux")
     (linux_folder / "notices.dat").write_bytes(NOTICE_LINES.encode("ascii"))
     linux = programs.linux("dat2vlb", ["notices"], linux_folder)
@@ -186,11 +187,21 @@ def check_no_console(programs, checks):
     # NUL as the Windows shell opens it for "< NUL".
     folder = programs.folder("notices-nul")
     (folder / "notices.dat").write_bytes(NOTICE_LINES.encode("ascii"))
-    shutil.copy(programs.windows_build / "dat2vlb.exe", folder / "dat2vlb.exe")
+    for name in ("dat2vlb.exe", "dat2vlb.cfg"):  # the configuration names the ephemeris files, as for Linux
+        shutil.copy(programs.windows_build / name, folder / name)
     shell = run(["wine", "cmd", "/c", "dat2vlb.exe notices <NUL >out.txt 2>err.txt"], folder)
     checks.expect(shell.code == 0, "standard input from NUL: exit code %d" % shell.code)
     checks.same_text((folder / "out.txt").read_bytes(), linux.out, "standard input from NUL: standard output")
     checks.same_text((folder / "err.txt").read_bytes(), linux.err, "standard input from NUL: one line per notice")
+
+    # Both streams into one file (2>&1): a notice starts on a line of its own.
+    shell = run(["wine", "cmd", "/c", "dat2vlb.exe notices <NUL >both.txt 2>&1"], folder)
+    linux_both = run(["sh", "-c", '"$0" notices > both.txt 2>&1', str(programs.linux_build / "dat2vlb")],
+                     linux_folder)
+    checks.expect(shell.code == 0 and linux_both.code == 0, "both streams into one file: exit codes %d and %d" %
+                  (shell.code, linux_both.code))
+    checks.same_text((folder / "both.txt").read_bytes(), (linux_folder / "both.txt").read_bytes(),
+                     "both streams into one file (2>&1)")
 
     # Pipes for all three streams; standard input stays open, so a program
     # that waited for a key would wait until the timeout.
