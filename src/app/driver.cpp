@@ -305,7 +305,8 @@ int RunConverter(int argc, char** argv) {
   std::unique_ptr<Screen> screen;
   std::unique_ptr<ConsoleTerminal> terminal;
   std::unique_ptr<Notices> notices;
-  if (RunningOnTerminal()) {
+  // A terminal smaller than the box's 80x25 screen gets the notices as lines.
+  if (RunningOnTerminal() && TerminalFitsScreen()) {
     screen = std::make_unique<Screen>();
     terminal = std::make_unique<ConsoleTerminal>(environment.encoding);
     notices = std::make_unique<ScreenNotices>(*screen, *terminal, switches);

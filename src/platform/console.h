@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdio>
+#include <optional>
 #include <string_view>
 
 namespace dat2vlb::platform {
@@ -21,6 +22,15 @@ bool TakesUnicodeText(std::FILE* file);
 // True when two streams of the C library reach the same terminal, console,
 // file or pipe; false for streams without a system handle.
 bool SameDestination(std::FILE* first, std::FILE* second);
+
+// The size of the window of the terminal or console that standard output
+// is attached to, in character cells; nothing when it is no console or does
+// not tell.
+struct ConsoleSize {
+  int rows = 0;
+  int columns = 0;
+};
+std::optional<ConsoleSize> ConsoleWindowSize();
 
 // Writes `text` to `file` and flushes it: to a Windows console as UTF-16
 // (the text is UTF-8 there, see TakesUnicodeText), anywhere else as the bytes

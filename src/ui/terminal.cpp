@@ -39,6 +39,11 @@ void ConsoleTerminal::Sleep(int milliseconds) { platform::SleepMilliseconds(mill
 
 void ConsoleTerminal::Beep() { screen_->Beep(); }
 
+bool TerminalFitsScreen() {
+  const std::optional<platform::ConsoleSize> size = platform::ConsoleWindowSize();
+  return !size || (size->rows >= kScreenRows && size->columns >= kScreenColumns);
+}
+
 bool RunningOnTerminal() {
   return platform::IsConsole(platform::StandardStream::kInput) && platform::IsConsole(platform::StandardStream::kOutput);
 }

@@ -53,4 +53,8 @@ class ConsoleTerminal : public Terminal {
 // does a message box wait for a key.
 bool RunningOnTerminal();
 
+// True when the terminal window holds the whole 80x25 screen of the notices
+// (or does not tell its size). A smaller one gets the notices as lines.
+bool TerminalFitsScreen();
+
 }  // namespace dat2vlb

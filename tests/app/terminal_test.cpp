@@ -36,18 +36,19 @@ bool WaitFor(const std::function<bool()>& done) {
   return false;
 }
 
-// The converter run on `input` (as polar.dat) in a tmux pane of 80x25, with
-// `redirection` after its arguments; the pane stays after the run, which
-// writes its exit code into the file "exit-code".
+// The converter run on `input` (as polar.dat) in a tmux pane of `columns` x
+// `rows`, with `redirection` after its arguments; the pane stays after the
+// run, which writes its exit code into the file "exit-code".
 class TerminalRun {
  public:
-  TerminalRun(const std::string& input, const std::string& redirection = "")
+  TerminalRun(const std::string& input, const std::string& redirection = "", int columns = 80, int rows = 25)
       : session_("dat2vlb-test-" + std::to_string(::getpid()) + "-" + std::to_string(++runs_)) {
     dir_.Write("polar.dat", input);
     const std::string inner = "cd " + ShellQuote(dir_.path().string()) + " && LANG=C.UTF-8 " +
                               ShellQuote(DAT2VLB_PROGRAM) + " polar " + redirection +
                               "; echo $? > exit-code; sleep 30";
-    started_ = std::system(("tmux new-session -d -s " + session_ + " -x 80 -y 25 " + ShellQuote(inner)).c_str()) == 0;
+    const std::string size = " -x " + std::to_string(columns) + " -y " + std::to_string(rows) + " ";
+    started_ = std::system(("tmux new-session -d -s " + session_ + size + ShellQuote(inner)).c_str()) == 0;
   }
   ~TerminalRun() { std::system(("tmux kill-session -t " + session_ + " 2>/dev/null").c_str()); }
   TerminalRun(const TerminalRun&) = delete;
@@ -167,6 +168,61 @@ TEST(Terminal, TheBoxHoldsBackTheLaterChartsOfAParallelRun) {
   ASSERT_EQ(serial.exitCode, 0) << serial.err;
   EXPECT_EQ(onTerminal.size(), 58u + kLines * 2023u);
   EXPECT_TRUE(Slurp(dir.File("charts.vlb")) == onTerminal);
+}
+
+// Where `text` first appears on a captured screen: row and column from 0,
+// counted in characters.
+struct ScreenPosition {
+  int row = -1;
+  int column = -1;
+};
+ScreenPosition Find(const std::string& screen, const std::string& text) {
+  int row = 0;
+  std::size_t lineStart = 0;
+  while (lineStart <= screen.size()) {
+    const std::size_t lineEnd = std::min(screen.find('\n', lineStart), screen.size());
+    const std::size_t at = screen.substr(lineStart, lineEnd - lineStart).find(text);
+    if (at != std::string::npos) {
+      int column = 0;
+      for (std::size_t i = lineStart; i < lineStart + at; ++i) {
+        if ((static_cast<unsigned char>(screen[i]) & 0xC0) != 0x80) ++column;  // not a UTF-8 continuation byte
+      }
+      return {row, column};
+    }
+    lineStart = lineEnd + 1;
+    ++row;
+  }
+  return {};
+}
+
+// On a terminal larger than 80x25 the box stays in the middle, where it is
+// on 80x25 (its frame from row 9, column 12) moved by half the extra rows
+// and columns.
+TEST(Terminal, OnALargerTerminalTheBoxStaysCentred) {
+  SKIP_WITHOUT_TMUX();
+  const TerminalRun run(PolarLine("Ivan"), "", 100, 31);
+  ASSERT_TRUE(run.started());
+  ASSERT_TRUE(run.WaitForScreenText("Продолжить")) << run.Screen();
+  const ScreenPosition corner = Find(run.Screen(), "╔");
+  EXPECT_EQ(corner.row, 8 + 3) << run.Screen();
+  EXPECT_EQ(corner.column, 11 + 10) << run.Screen();
+  run.SendKey("Enter");
+  ASSERT_TRUE(run.WaitUntilFinished());
+  EXPECT_EQ(Slurp(run.File("exit-code")), "0\n");
+}
+
+// A terminal smaller than 80x25 cannot show the box: the notice is a line
+// that names its chart, and the run does not wait.
+TEST(Terminal, OnASmallerTerminalTheNoticeIsALine) {
+  SKIP_WITHOUT_TMUX();
+  const TerminalRun run(PolarLine("Ivan"), "", 70, 20);
+  ASSERT_TRUE(run.started());
+  ASSERT_TRUE(run.WaitUntilFinished()) << run.Screen();
+  const std::string screen = run.Screen();
+  EXPECT_EQ(Slurp(run.File("exit-code")), "0\n");
+  EXPECT_NE(screen.find("Строка 1 (Ivan): Система домов"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("╔"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("--> 1 records converted."), std::string::npos) << screen;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The standard streams on POSIX systems: a terminal is what isatty says, and
 // text is written as the bytes stand.
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +21,12 @@ int DescriptorOf(StandardStream stream) {
 }  // namespace
 
 bool IsConsole(StandardStream stream) { return ::isatty(DescriptorOf(stream)) == 1; }
+
+std::optional<ConsoleSize> ConsoleWindowSize() {
+  winsize size{};
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return std::nullopt;
+  return ConsoleSize{size.ws_row, size.ws_col};
+}
 
 bool SameDestination(std::FILE* first, std::FILE* second) {
   const int firstFd = ::fileno(first), secondFd = ::fileno(second);

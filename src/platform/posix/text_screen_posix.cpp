@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <string>
 
+#include "platform/console.h"
 #include "platform/text_screen.h"
 
 namespace dat2vlb::platform {
@@ -120,9 +121,14 @@ void AnsiTextScreen::Show(std::span<const TextCell> cells, int rows, int columns
     showing_ = true;
     g_restore.active = 1;
   }
+  // On a larger terminal the screen is shown in the middle of it, so that the
+  // box stays centred as on 80x25.
+  const std::optional<ConsoleSize> size = ConsoleWindowSize();
+  const int top = size && size->rows > rows ? (size->rows - rows) / 2 : 0;
+  const int left = size && size->columns > columns ? (size->columns - columns) / 2 : 0;
   frame += "\x1b[H";
   for (int row = 0; row < rows; ++row) {
-    frame += "\x1b[" + std::to_string(row + 1) + ";1H";
+    frame += "\x1b[" + std::to_string(top + row + 1) + ";" + std::to_string(left + 1) + "H";
     int currentAttribute = -1;
     for (int column = 0; column < columns; ++column) {
       const TextCell& cell = cells[static_cast<std::size_t>(row * columns + column)];

@@ -46,6 +46,13 @@ constexpr std::size_t kConsoleChunk = 8192;
 
 bool IsConsole(StandardStream stream) { return IsConsoleHandle(::GetStdHandle(StandardHandleNumber(stream))); }
 
+std::optional<ConsoleSize> ConsoleWindowSize() {
+  CONSOLE_SCREEN_BUFFER_INFO information{};
+  if (!::GetConsoleScreenBufferInfo(::GetStdHandle(STD_OUTPUT_HANDLE), &information)) return std::nullopt;
+  return ConsoleSize{information.srWindow.Bottom - information.srWindow.Top + 1,
+                     information.srWindow.Right - information.srWindow.Left + 1};
+}
+
 bool SameDestination(std::FILE* first, std::FILE* second) {
   const HANDLE a = HandleOf(first);
   const HANDLE b = HandleOf(second);
