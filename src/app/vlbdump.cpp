@@ -5,8 +5,10 @@
 #include <functional>
 #include <iostream>
 
+#include "app/chart_wheel_svg.h"
 #include "app/file_names.h"
 #include "app/vlbdump_csv.h"
+#include "app/vlbdump_dat.h"
 #include "app/vlbdump_json.h"
 #include "app/vlbdump_text.h"
 #include "library/cp866.h"
@@ -31,6 +33,11 @@ constexpr std::string_view kUsage =
     "              one line, every field as stored, text in UTF-8\n"
     "  --csv       a header line, then one line per record, every field as stored,\n"
     "              text in UTF-8\n"
+    "  --svg OUT.svg the chart wheel of one record as an SVG drawing\n"
+    "  --svg DIR     one drawing per selected record, DIR/NAME-N.svg (NAME the\n"
+    "              library's, N the record's number)\n"
+    "  --dat       the selected records as lines of a DAT file (CP866, CR LF) that\n"
+    "              dat2vlb converts back into the same charts\n"
     "  --all-points\n"
     "              also list the points the converter leaves unused (0, 47-55)\n"
     "  --no-glyphs zodiac signs as abbreviations (Cap) even on a UTF-8 terminal\n"
@@ -45,9 +52,9 @@ constexpr std::string_view kUsage =
     "Exit codes: 0 the library was read; 1 the file is damaged (what could be read\n"
     "is shown, the damage is reported on stderr); 2 wrong command line; 3 the file\n"
     "cannot be read; 4 a selected record or name is not in the library; 5 the\n"
-    "memory ran out.\n";
+    "memory ran out; 6 a drawing cannot be written.\n";
 
-enum class OutputForm { kText, kJson, kCsv };
+enum class OutputForm { kText, kJson, kCsv, kSvg, kDat };
 
 struct Options {
   bool Help = false;
@@ -58,6 +65,7 @@ struct Options {
   std::string File;
   std::vector<RecordRange> Records;
   std::vector<std::string> Names;
+  std::string SvgTarget;  // --svg: a file for one record, or a directory
 };
 
 std::optional<std::size_t> ParseNumber(std::string_view text) {
@@ -72,7 +80,7 @@ std::optional<std::size_t> ParseNumber(std::string_view text) {
 std::string ParseCommandLine(const std::vector<std::string>& arguments, Options& options) {
   bool formGiven = false;
   auto setForm = [&](OutputForm form) -> std::string {
-    if (formGiven && options.Form != form) return "--json and --csv exclude each other";
+    if (formGiven && options.Form != form) return "--json, --csv, --svg and --dat exclude each other";
     options.Form = form;
     formGiven = true;
     return {};
@@ -90,6 +98,13 @@ std::string ParseCommandLine(const std::vector<std::string>& arguments, Options&
         error = setForm(OutputForm::kJson);
       } else if (arg == "--csv") {
         error = setForm(OutputForm::kCsv);
+      } else if (arg == "--dat") {
+        error = setForm(OutputForm::kDat);
+      } else if (arg == "--svg" || arg.starts_with("--svg=")) {
+        if (arg == "--svg" && i + 1 == arguments.size()) return "--svg needs a file or a directory to write";
+        options.SvgTarget = arg == "--svg" ? arguments[++i] : arg.substr(6);
+        if (options.SvgTarget.empty()) return "--svg needs a file or a directory to write";
+        error = setForm(OutputForm::kSvg);
       } else if (arg == "--all-points") {
         options.Text.AllPoints = true;
       } else if (arg == "--no-glyphs") {
@@ -224,6 +239,60 @@ std::string LibraryText(const std::string& path, const LibrarySummary& summary, 
          "Passwords   " + (passwords.empty() ? "none" : passwords + " set") + "\n";
 }
 
+// Writes the chart wheels of the selected records: into one file, or one
+// file per record into a directory. Returns an exit code, kVlbdumpOk when
+// every drawing was written.
+int WriteWheels(const Options& options, const std::string& libraryPath, LibraryReader& reader,
+                const Selection& selection, NameFilter& filter, std::ostream& out, std::ostream& err,
+                ConsoleEncoding console, const DamageReport& report) {
+  const std::string& target = options.SvgTarget;
+  const bool intoDirectory = platform::KindOfPath(target) == platform::PathKind::kDirectory;
+  if (!intoDirectory && (target.back() == '/' || target.back() == '\\')) {
+    err << ForTerminal("vlbdump: --svg " + target + ": no such directory", console) << "\n";
+    return kVlbdumpCannotWrite;
+  }
+  if (!intoDirectory) {
+    std::size_t selected = 0;
+    NameFilter counting = filter;
+    VisitSelected(reader, selection, counting, [&selected](std::size_t, const LibraryReader::StoredRecord&) {
+      ++selected;
+    }, [](const LibraryDamage&) {});
+    if (selected > 1) {
+      err << ForTerminal("vlbdump: --svg " + target + " draws one chart, and " + std::to_string(selected) +
+                             " are selected: select one, or name a directory",
+                         console)
+          << "\n";
+      return kVlbdumpUsage;
+    }
+  }
+
+  int code = kVlbdumpOk;
+  // The drawings are named after the library: sample.vlb gives sample-N.svg.
+  std::string stem = FileNamePart(libraryPath);
+  if (HasExtension(stem)) stem.erase(stem.rfind('.'));
+  const std::string separator = target.back() == '/' || target.back() == '\\' ? "" : "/";
+  VisitSelected(
+      reader, selection, filter,
+      [&](std::size_t number, const LibraryReader::StoredRecord& stored) {
+        const std::string file =
+            intoDirectory ? target + separator + stem + "-" + std::to_string(number) + ".svg" : target;
+        const std::string svg = ChartWheelSvg(stored.Record, number, reader.RecordCount());
+        platform::File drawing;
+        const bool written = drawing.Open(file, platform::OpenMode::kCreateTruncate) &&
+                             drawing.WriteAll(svg.data(), svg.size()) && drawing.Close();
+        const std::string shown = console == ConsoleEncoding::kUtf8 ? file : Utf8FromCp866(file);
+        if (!written) {
+          err << ForTerminal("vlbdump: " + shown + ": the drawing cannot be written", console) << "\n";
+          code = kVlbdumpCannotWrite;
+          return;
+        }
+        out << ForTerminal("Record " + std::to_string(number) + " drawn in " + shown, console) << "\n";
+      },
+      report);
+  if (reader.PartialRecordDamage()) report(*reader.PartialRecordDamage());
+  return code;
+}
+
 // Writes the selected records in the chosen form; damage found on the way is
 // handed to `report`.
 void WriteOutput(const Options& options, const std::string& path, LibraryReader& reader, const Selection& selection,
@@ -271,6 +340,15 @@ void WriteOutput(const Options& options, const std::string& path, LibraryReader&
           report);
       reportPartialRecord(report);
       break;
+    case OutputForm::kDat:
+      // Bytes of the converter's input, whatever the console.
+      VisitSelected(
+          reader, selection, filter,
+          [&](std::size_t, const LibraryReader::StoredRecord& stored) { out << DatLine(stored.Record); }, report);
+      reportPartialRecord(report);
+      break;
+    case OutputForm::kSvg:
+      break;  // WriteWheels
     case OutputForm::kText: {
       TextOptions text = options.Text;
       text.Signs = console == ConsoleEncoding::kUtf8 && !options.NoGlyphs ? SignStyle::kGlyph
@@ -369,7 +447,13 @@ static int RunVlbdumpOrThrow(const std::vector<std::string>& arguments, std::ost
   NameFilter filter;
   for (const std::string& name : options.Names) filter.Patterns.emplace_back(name, console);
   filter.Found.assign(filter.Patterns.size(), false);
-  WriteOutput(options, shownPath, reader, selection, filter, out, console, report);
+  int written = kVlbdumpOk;
+  if (options.Form == OutputForm::kSvg) {
+    written = WriteWheels(options, path, reader, selection, filter, out, err, console, report);
+    if (written == kVlbdumpUsage) return written;
+  } else {
+    WriteOutput(options, shownPath, reader, selection, filter, out, console, report);
+  }
 
   std::vector<std::string> missing = selection.Missing;
   for (std::size_t p = 0; p < filter.Patterns.size(); ++p) {
@@ -380,6 +464,7 @@ static int RunVlbdumpOrThrow(const std::vector<std::string>& arguments, std::ost
                       " has a name containing \"" + shown + "\"");
   }
   for (const std::string& text : missing) err << ForTerminal("vlbdump: " + text, console) << "\n";
+  if (written != kVlbdumpOk) return written;
   if (damaged) return kVlbdumpDamaged;
   if (!missing.empty()) return kVlbdumpNotFound;
   return kVlbdumpOk;

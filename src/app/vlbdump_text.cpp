@@ -17,24 +17,6 @@ constexpr std::int64_t kSecondsPerDay = 86400;
 // column to spare so that no terminal wraps a full line.
 constexpr std::size_t kLineColumns = 79;
 
-// Columns a UTF-8 text takes on a terminal: one per character but for the
-// zodiac glyphs U+2648..U+2653, which terminals draw two columns wide (their
-// East Asian width is "wide").
-std::size_t DisplayWidth(std::string_view utf8) {
-  std::size_t width = 0;
-  for (std::size_t i = 0; i < utf8.size(); ++i) {
-    const auto b = static_cast<unsigned char>(utf8[i]);
-    if ((b & 0xC0) == 0x80) continue;
-    ++width;
-    // U+2648..U+2653 is E2 99 88 .. E2 99 93.
-    if (b == 0xE2 && i + 2 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) == 0x99) {
-      const auto last = static_cast<unsigned char>(utf8[i + 2]);
-      if (last >= 0x88 && last <= 0x93) ++width;
-    }
-  }
-  return width;
-}
-
 std::string PadRight(std::string text, std::size_t width) {
   const std::size_t have = DisplayWidth(text);
   if (have < width) text.append(width - have, ' ');
@@ -242,26 +224,11 @@ std::string MidpointText(std::int32_t day, std::int32_t seconds) {
 // broken at spaces and indented under the value.
 std::string Label(const char* label, const std::string& value) {
   constexpr std::size_t kIndent = 12;
-  std::string text = PadRight(label, kIndent);
-  std::size_t column = kIndent;
-  std::size_t start = 0;
-  while (start < value.size()) {
-    std::size_t end = value.find(' ', start);
-    if (end == std::string::npos) end = value.size();
-    const std::string_view word = std::string_view(value).substr(start, end - start);
-    const std::size_t width = DisplayWidth(word);
-    if (column > kIndent && column + 1 + width > kLineColumns) {
-      text += "\n" + std::string(kIndent, ' ');
-      column = kIndent;
-    } else if (column > kIndent) {
-      text += ' ';
-      ++column;
-    }
-    text += word;
-    column += width;
-    start = end + 1;
+  std::string text;
+  for (const std::string& line : WrapWords(value, kLineColumns - kIndent)) {
+    text += (text.empty() ? PadRight(label, kIndent) : std::string(kIndent, ' ')) + line + "\n";
   }
-  return text + "\n";
+  return text.empty() ? PadRight(label, kIndent) + "\n" : text;
 }
 
 std::size_t FieldMaximum(std::string_view field) {
@@ -282,32 +249,71 @@ std::string HexBytes(std::string_view bytes) {
 
 }  // namespace
 
+std::size_t DisplayWidth(std::string_view utf8) {
+  std::size_t width = 0;
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const auto b = static_cast<unsigned char>(utf8[i]);
+    if ((b & 0xC0) == 0x80) continue;
+    ++width;
+    // U+2648..U+2653 is E2 99 88 .. E2 99 93.
+    if (b == 0xE2 && i + 2 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) == 0x99) {
+      const auto last = static_cast<unsigned char>(utf8[i + 2]);
+      if (last >= 0x88 && last <= 0x93) ++width;
+    }
+  }
+  return width;
+}
+
+std::vector<std::string> WrapWords(const std::string& text, std::size_t columns) {
+  std::vector<std::string> lines;
+  std::string line;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find(' ', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string word = text.substr(start, end - start);
+    if (!line.empty() && DisplayWidth(line) + 1 + DisplayWidth(word) > columns) {
+      lines.push_back(line);
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+    start = end + 1;
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+std::vector<HeadLine> HeadLines(const ChartRecord& record) {
+  const bool housesComputed = record.Points[point::kAscendant].Longitude != NotComputed;
+  const ZoneReading zone = ReadZone(record);
+  std::vector<HeadLine> lines;
+  lines.push_back({"Name", ReadableText(record.Name.view())});
+  lines.push_back({"Caption", ReadableText(record.Caption.view()) + " (chart kind " + std::to_string(record.ChartKind) +
+                                  ", " + (record.Heliocentric ? "heliocentric" : "geocentric") + ")"});
+  lines.push_back({"Date", record.Day == -1 ? "none (not a valid date)" : CalendarDateText(record.Day)});
+  if (record.Day == -1 && record.MidpointDay1 != -1) {
+    std::string midpoint = "between " + MidpointText(record.MidpointDay1, record.MidpointTime1);
+    if (record.MidpointDay2 != -1) midpoint += " and " + MidpointText(record.MidpointDay2, record.MidpointTime2);
+    lines.push_back({"Midpoint", midpoint});
+  }
+  lines.push_back({"UT", UniversalTimeText(record)});
+  lines.push_back({"Local time", LocalTimeText(record, zone, record.Longitude)});
+  lines.push_back({"Zone", ZoneText(record, zone)});
+  lines.push_back({"Place", record.Place.empty() ? "none" : ReadableText(record.Place.view())});
+  lines.push_back({"Coordinates",
+                   PackedCoordinate(record.Latitude, 'N', 'S') + ", " + PackedCoordinate(record.Longitude, 'E', 'W')});
+  lines.push_back({"Houses", HouseSystemText(record, housesComputed)});
+  return lines;
+}
+
 std::string ChartText(const ChartRecord& record, std::size_t number, std::size_t count,
                       const TextOptions& options) {
   std::string heading = "=== Record " + std::to_string(number) + " of " + std::to_string(count) + " ";
   std::string text = heading + std::string(kLineColumns - std::min(kLineColumns, DisplayWidth(heading)), '=');
   text += "\n";
 
+  for (const HeadLine& line : HeadLines(record)) text += Label(line.Label.c_str(), line.Value);
   const bool housesComputed = record.Points[point::kAscendant].Longitude != NotComputed;
-  const ZoneReading zone = ReadZone(record);
-
-  text += Label("Name", ReadableText(record.Name.view()));
-  text += Label("Caption", ReadableText(record.Caption.view()) + " (chart kind " +
-                               std::to_string(record.ChartKind) + ", " +
-                               (record.Heliocentric ? "heliocentric" : "geocentric") + ")");
-  text += Label("Date", record.Day == -1 ? "none (not a valid date)" : CalendarDateText(record.Day));
-  if (record.Day == -1 && record.MidpointDay1 != -1) {
-    std::string midpoint = "between " + MidpointText(record.MidpointDay1, record.MidpointTime1);
-    if (record.MidpointDay2 != -1) midpoint += " and " + MidpointText(record.MidpointDay2, record.MidpointTime2);
-    text += Label("Midpoint", midpoint);
-  }
-  text += Label("UT", UniversalTimeText(record));
-  text += Label("Local time", LocalTimeText(record, zone, record.Longitude));
-  text += Label("Zone", ZoneText(record, zone));
-  text += Label("Place", record.Place.empty() ? "none" : ReadableText(record.Place.view()));
-  text += Label("Coordinates",
-                PackedCoordinate(record.Latitude, 'N', 'S') + ", " + PackedCoordinate(record.Longitude, 'E', 'W'));
-  text += Label("Houses", HouseSystemText(record, housesComputed));
   text += "\n" + TableHeading();
   for (int i = 0; i < static_cast<int>(kPointCount); ++i) {
     const ChartPoint& p = record.Points[static_cast<std::size_t>(i)];

@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/vlbdump_values.h"
 #include "library/chart_record.h"
@@ -16,6 +18,24 @@ struct TextOptions {
   SignStyle Signs = SignStyle::kAbbreviation;
   bool AllPoints = false;  // also the points the converter leaves unused (0, 47, 48-55)
 };
+
+// The head of a record as labelled lines: name, caption, date, UT, local
+// time, zone, place, coordinates, house system (and the midpoint of a chart
+// between two moments). UTF-8, each value on one line of any length.
+struct HeadLine {
+  std::string Label;
+  std::string Value;
+};
+std::vector<HeadLine> HeadLines(const ChartRecord& record);
+
+// Columns a UTF-8 text takes on a terminal: one per character but for the
+// zodiac glyphs U+2648..U+2653, which terminals draw two columns wide (their
+// East Asian width is "wide").
+std::size_t DisplayWidth(std::string_view utf8);
+
+// `text` broken at spaces into lines of at most `columns` (DisplayWidth); a
+// word longer than that stands on a line of its own.
+std::vector<std::string> WrapWords(const std::string& text, std::size_t columns);
 
 // One record as readable text, `number` counted from 1.
 std::string ChartText(const ChartRecord& record, std::size_t number, std::size_t count,

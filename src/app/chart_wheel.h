@@ -1,0 +1,100 @@
+// The chart wheel: where each part of the drawing of a chart lies, computed
+// from what the record holds. The SVG writer (chart_wheel_svg.h) only draws
+// what this lays out.
+//
+// Angles on the drawing are in degrees counter-clockwise from 3 o'clock. The
+// Ascendant lies at 9 o'clock (180°) and longitudes increase
+// counter-clockwise, as astrologers draw a chart; a chart without houses puts
+// 0° Aries at 9 o'clock.
+#pragma once
+
+#include <array>
+#include <string_view>
+#include <vector>
+
+#include "library/chart_record.h"
+
+namespace dat2vlb {
+
+enum class AspectKind { kConjunction, kSextile, kSquare, kTrine, kOpposition };
+
+struct AspectDefinition {
+  AspectKind Kind;
+  std::string_view Name;  // as the drawing names it: "conjunction", ...
+  double Angle;           // degrees
+  double Orb;             // the largest departure from Angle that still counts
+};
+
+// The five major aspects with the orbs the wheel uses: 8° for the
+// conjunction and the opposition, 7° for the trine and the square, 5° for the
+// sextile, whichever planets they join.
+inline constexpr std::array<AspectDefinition, 5> kAspectDefinitions = {{
+    {AspectKind::kConjunction, "conjunction", 0.0, 8.0},
+    {AspectKind::kSextile, "sextile", 60.0, 5.0},
+    {AspectKind::kSquare, "square", 90.0, 7.0},
+    {AspectKind::kTrine, "trine", 120.0, 7.0},
+    {AspectKind::kOpposition, "opposition", 180.0, 8.0},
+}};
+
+const AspectDefinition& DefinitionOf(AspectKind kind);
+
+// The points the wheel draws, in the order of the point table: the ten
+// planets, the nodes, Chiron, Lilith, the two lots, the East Point and the
+// Vertex.
+inline constexpr std::array<int, 18> kWheelPoints = {
+    point::kSun,       point::kSun + 1,   point::kSun + 2, point::kSun + 3,  point::kSun + 4,   point::kSun + 5,
+    point::kSun + 6,   point::kSun + 7,   point::kSun + 8, point::kSun + 9,  point::kTrueNode,  point::kMeanNode,
+    point::kChiron,    point::kMeanApogee, point::kFirstLot, point::kFirstLot + 1, point::kEastPoint, point::kVertex};
+
+struct WheelPoint {
+  int Index = 0;             // in the point table
+  double Longitude = 0.0;    // as stored, degrees
+  double Angle = 0.0;        // of its true place on the drawing
+  double GlyphAngle = 0.0;   // of its glyph, spread apart from its neighbours
+  bool Retrograde = false;
+};
+
+struct WheelCusp {
+  int Number = 0;  // 1..12
+  double Longitude = 0.0;
+  double Angle = 0.0;
+};
+
+struct WheelAspect {
+  AspectKind Kind = AspectKind::kConjunction;
+  int From = 0;  // point indices, From < To
+  int To = 0;
+  double Departure = 0.0;  // from the exact aspect, degrees
+};
+
+struct WheelLayout {
+  bool HasHouses = false;
+  double LongitudeAtNineOClock = 0.0;  // the Ascendant, or 0° Aries without houses
+  std::vector<WheelCusp> Cusps;        // none without houses
+  std::vector<WheelPoint> Points;      // only those computed
+  std::vector<WheelAspect> Aspects;    // among the ten planets
+};
+
+// The smallest angle between two glyphs on the ring, degrees.
+inline constexpr double kGlyphSeparation = 5.5;
+
+// A longitude whose point was computed: finite and within 0..360.
+bool IsDrawableLongitude(double longitude);
+
+// The angle on the drawing of `longitude` when `atNineOClock` lies at 9 o'clock,
+// in 0..360.
+double WheelAngle(double longitude, double atNineOClock);
+
+// Angles (degrees, any order) moved apart as little as they must so that any
+// two are at least `separation` apart around the circle; each cluster of
+// close angles is spread evenly about the mean of its members. Returned in
+// the order given.
+std::vector<double> SpreadAngles(const std::vector<double>& angles, double separation);
+
+// The aspects among `points` (only the ten planets count), each pair at most
+// once, the closest aspect kind when two would qualify.
+std::vector<WheelAspect> FindAspects(const std::vector<WheelPoint>& points);
+
+WheelLayout LayOutWheel(const ChartRecord& record);
+
+}  // namespace dat2vlb

@@ -1,0 +1,147 @@
+#include "app/vlbdump_dat.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+
+#include "app/vlbdump_names.h"
+#include "app/vlbdump_values.h"
+#include "library/zone_field.h"
+#include "time/calendar.h"
+
+namespace dat2vlb {
+namespace {
+
+constexpr std::int64_t kSecondsPerDay = 86400;
+constexpr std::int64_t kNoon = 12 * 3600;
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+// «17 Jan 1956»; empty for a chart without a valid date (the day number
+// that marks it, -1, is also 16 November 1858, which the converter stores
+// the same way: a chart whose Sun was computed is of that day).
+std::string DateField(const ChartRecord& record) {
+  if (record.Day == -1) {
+    return record.Points[point::kSun].Longitude == NotComputed ? std::string() : std::string("16 Nov 1858");
+  }
+  const CalendarDate date = DateFromDayNumber(record.Day);
+  return std::to_string(date.day) + " " + std::string(MonthAbbreviation(date.month)) + " " +
+         std::to_string(date.year);
+}
+
+// A packed coordinate as the converter reads it: «037E35», «55N45».
+std::string CoordinateField(float packed, int degreeDigits, char positive, char negative) {
+  const double size = std::fabs(static_cast<double>(packed));
+  long long degrees = static_cast<long long>(std::trunc(size));
+  long long minutes = std::llround((size - static_cast<double>(degrees)) * 100.0);
+  if (minutes >= 100) {
+    ++degrees;
+    minutes -= 100;
+  }
+  return PrintfText("%0*lld%c%02lld", degreeDigits, degrees, packed < 0 ? negative : positive, minutes);
+}
+
+// The clock time «10:30 am» of seconds after midnight (whole minutes).
+std::string ClockField(std::int64_t seconds) {
+  const int hours = static_cast<int>(seconds / 3600);
+  const int minutes = static_cast<int>(seconds / 60 % 60);
+  const int twelveHour = hours % 12 == 0 ? 12 : hours % 12;
+  return PrintfText("%d:%02d %s", twelveHour, minutes, hours < 12 ? "am" : "pm");
+}
+
+// How a line brings the clock time to the stored Universal Time: UT =
+// clock - offset for a zone east of Greenwich ("-" in the line), clock +
+// offset west of it ("+").
+struct ClockAndOffset {
+  std::int64_t Clock = 0;          // seconds after midnight, whole minutes
+  std::int64_t OffsetSeconds = 0;  // the size of the offset
+  bool East = true;
+};
+
+// The clock time and offset that give `ut` with an offset of `zoneMinutes`
+// (whole minutes of the zone) plus the seconds of UT; nothing when the clock
+// time would leave the day.
+std::optional<ClockAndOffset> ClockFor(std::int64_t ut, std::int64_t zoneMinutes, bool east) {
+  const std::int64_t zone = zoneMinutes * 60;
+  ClockAndOffset result;
+  result.East = east;
+  if (east) {
+    // ut = clock - (zone + s): clock - s = ut + zone.
+    const std::int64_t local = ut + zone;
+    result.Clock = (local % 60 == 0 ? local : local + (60 - ((local % 60) + 60) % 60));
+    result.OffsetSeconds = zone + (result.Clock - local);
+  } else {
+    // ut = clock + (zone + s): clock + s = ut - zone.
+    const std::int64_t local = ut - zone;
+    result.Clock = local - ((local % 60) + 60) % 60;
+    result.OffsetSeconds = zone + (local - result.Clock);
+  }
+  if (result.Clock < 0 || result.Clock >= kSecondsPerDay) return std::nullopt;
+  return result;
+}
+
+std::string OffsetField(const ClockAndOffset& clock) {
+  const std::int64_t size = clock.OffsetSeconds;
+  std::string text = PrintfText("%c%02d:%02d", clock.East ? '-' : '+', static_cast<int>(size / 3600),
+                                static_cast<int>(size / 60 % 60));
+  if (size % 60 != 0) text += PrintfText(":%02d", static_cast<int>(size % 60));
+  return text;
+}
+
+}  // namespace
+
+std::string DatLine(const ChartRecord& record) {
+  const ZoneReading zone = ReadZone(record);
+  const bool westOfGreenwich = record.Longitude < 0.0f;
+  std::string kind = zone.Form == ZoneForm::kLocalMean ? "LMT" : "STD";
+
+  // The offset's size in whole minutes and the signs it may have, the
+  // likelier first.
+  std::int64_t zoneMinutes = 0;
+  bool signs[2] = {!westOfGreenwich, westOfGreenwich};
+  switch (zone.Form) {
+    case ZoneForm::kLocalMean:
+      zoneMinutes = std::llabs(zone.OffsetSeconds) / 60;
+      signs[0] = signs[1] = zone.OffsetSeconds >= 0;
+      break;
+    case ZoneForm::kUnsigned:
+      zoneMinutes = std::llround(static_cast<double>(zone.OffsetSeconds) / 60.0);
+      break;
+    case ZoneForm::kUniversal:
+    case ZoneForm::kNotAZone:
+      break;
+  }
+
+  // A chart without houses at a known place had no clock time (noon was
+  // used), or a coordinate the converter could not read (it stored 0).
+  const bool noHouses = record.HouseSystem == 0 && !record.Place.empty();
+  std::optional<ClockAndOffset> clock;
+  bool unknownTime = false;
+  if (noHouses) {
+    const std::int64_t offset = std::llabs(static_cast<std::int64_t>(record.Time) - kNoon);
+    const bool east = record.Time <= kNoon;
+    if (zone.Form == ZoneForm::kLocalMean || offset / 60 == zoneMinutes) {
+      clock = ClockAndOffset{kNoon, offset, east};
+      unknownTime = true;
+    }
+  }
+  for (bool east : signs) {
+    if (!clock) clock = ClockFor(record.Time, zoneMinutes, east);
+  }
+  if (!clock) clock = ClockFor(((record.Time % kSecondsPerDay) + kSecondsPerDay) % kSecondsPerDay, 0, true);
+
+  std::string longitude = CoordinateField(record.Longitude, 3, 'E', 'W');
+  std::string latitude = CoordinateField(record.Latitude, 2, 'N', 'S');
+  if (noHouses && !unknownTime) {
+    // The coordinate stored as 0 is the one that was not read.
+    (record.Longitude == 0.0f ? longitude : latitude) = "unknown";
+  }
+
+  const std::string place(record.Place.view());
+  return Quoted(std::string(record.Name.view())) + "," + Quoted(DateField(record)) + ",0,0," + Quoted(kind) + "," +
+         Quoted(OffsetField(*clock)) + "," + Quoted(unknownTime ? "Unknown" : ClockField(clock->Clock)) + "," +
+         Quoted(place) + "," + Quoted(longitude) + "," + Quoted(latitude) + "\r\n";
+}
+
+}  // namespace dat2vlb
