@@ -25,9 +25,11 @@ std::string DateField(const ChartRecord& record) {
   if (record.Day == -1) {
     return record.Points[point::kSun].Longitude == NotComputed ? std::string() : std::string("16 Nov 1858");
   }
+  // The year in exactly four characters, as the converter reads it: 0043,
+  // -043. (Years before -999 and the year 0 have no such form.)
   const CalendarDate date = DateFromDayNumber(record.Day);
-  return std::to_string(date.day) + " " + std::string(MonthAbbreviation(date.month)) + " " +
-         std::to_string(date.year);
+  const std::string year = date.year < 0 ? PrintfText("-%03d", -date.year) : PrintfText("%04d", date.year);
+  return std::to_string(date.day) + " " + std::string(MonthAbbreviation(date.month)) + " " + year;
 }
 
 // A packed coordinate as the converter reads it: «037E35», «55N45».

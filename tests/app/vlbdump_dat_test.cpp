@@ -1,0 +1,125 @@
+// A library written back as DAT lines converts into the same library.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "app/vlbdump.h"
+#include "library/cp866.h"
+#include "library/library_reader.h"
+#include "support/paths.h"
+#include "support/run_program.h"
+#include "support/temp_dir.h"
+
+namespace dat2vlb {
+namespace {
+
+// Lines beyond the sample's: zones of every form and sign, seconds in an
+// offset, local mean time west of Greenwich, unknown times and places, a
+// date without a chart, a Julian and a negative year, a coordinate that
+// cannot be read, a polar place and a clock time just after midnight.
+const char* const kVariedLines[] = {
+    "\"West LMT\",\"3 Mar 1850\",7,9,\"LMT\",\"+04:56:02\",\"9:15 pm\",\"New York\",\"073W57\",\"40N45\"",
+    "\"Half hour west\",\"1 Jan 1930\",0,0,\"NST\",\"+03:30\",\"11:59 pm\",\"St. John's\",\"052W43\",\"47N34\"",
+    "\"Seconds\",\"5 May 1905\",0,0,\"AMT\",\"-00:19:32\",\"12:05 am\",\"Amsterdam\",\"004E54\",\"52N22\"",
+    "\"Long offset\",\"2 Feb 2002\",0,0,\"NZDT\",\"-13:00\",\"12:10 am\",\"Auckland\",\"174E46\",\"36S51\"",
+    "\"No time\",\"9 Sep 1999\",0,0,\"EST\",\"+05:00\",\"Unknown\",\"Boston\",\"071W03\",\"42N21\"",
+    "\"No time LMT\",\"9 Sep 1799\",0,0,\"LMT\",\"-02:01\",\"\",\"Cairo\",\"031E14\",\"30N03\"",
+    "\"No place\",\"9 Sep 1999\",0,0,\"EST\",\"+05:00\",\"3:00 pm\",\"\",\"071W03\",\"42N21\"",
+    "\"No date\",\"31 Feb 1999\",0,0,\"EST\",\"+05:00\",\"3:00 pm\",\"Boston\",\"071W03\",\"42N21\"",
+    "\"Julian\",\"4 Oct 1582\",0,0,\"LMT\",\"-00:49:56\",\"10:00 am\",\"Rome\",\"012E29\",\"41N54\"",
+    "\"Antiquity\",\"15 Mar -043\",0,0,\"LMT\",\"-00:49:56\",\"10:00 am\",\"Rome\",\"012E29\",\"41N54\"",
+    "\"Bad coordinate\",\"1 Jun 1970\",0,0,\"CET\",\"-01:00\",\"8:00 am\",\"Vienna\",\"01xE22\",\"48N12\"",
+    "\"Polar\",\"21 Dec 1990\",0,0,\"NOR\",\"-01:00\",\"4:20 pm\",\"Longyearbyen\",\"015E38\",\"78N13\"",
+    "\"South West\",\"30 Nov 1945\",0,0,\"CLT\",\"+04:00\",\"1:00 am\",\"Santiago\",\"070W40\",\"33S27\"",
+};
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  return buffer.str();
+}
+
+TEST(VlbdumpDat, ConvertingTheLinesWrittenBackGivesTheSameLibrary) {
+  const testing::TempDir dir;
+  std::string input = ReadFile(testing::SourcePath("examples/sample.dat"));
+  for (const char* line : kVariedLines) input += std::string(line) + "\r\n";
+  dir.Write("first.dat", input);
+  const auto first = testing::RunProgram(DAT2VLB_PROGRAM, {"first.dat"}, dir.path().string());
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+
+  std::ostringstream out, err;
+  ASSERT_EQ(RunVlbdump({dir.File("first.vlb"), "--dat"}, out, err, ConsoleEncoding::kUtf8), kVlbdumpOk) << err.str();
+  const std::string lines = out.str();
+  dir.Write("second.dat", lines);
+  const auto second = testing::RunProgram(DAT2VLB_PROGRAM, {"second.dat"}, dir.path().string());
+  ASSERT_EQ(second.exitCode, 0) << second.err;
+
+  const LibraryContents a = ReadLibrary(dir.File("first.vlb"));
+  const LibraryContents b = ReadLibrary(dir.File("second.vlb"));
+  ASSERT_FALSE(a.Damaged());
+  ASSERT_EQ(a.Records.size(), 20u + std::size(kVariedLines));
+  ASSERT_EQ(b.Records.size(), a.Records.size());
+  std::istringstream written(lines);
+  for (std::size_t n = 0; n < a.Records.size(); ++n) {
+    std::string line;
+    std::getline(written, line);
+    EXPECT_TRUE(line.ends_with("\r")) << "line " << n + 1;  // CR LF
+    EXPECT_EQ(b.Records[n], a.Records[n]) << "record " << n + 1 << ": " << Utf8FromCp866(line);
+  }
+  // Every varied line but the one without a date has its chart.
+  for (std::size_t n = 20; n < a.Records.size(); ++n) {
+    EXPECT_EQ(a.Records[n].Day == -1, a.Records[n].Name.str() == "No date") << "record " << n + 1;
+  }
+  // The lines are CP866, as the converter reads them: a Cyrillic name.
+  EXPECT_NE(lines.find(Cp866("Александр")), std::string::npos);
+
+  // A selection writes only the lines of the records chosen.
+  std::ostringstream one, oneErr;
+  ASSERT_EQ(RunVlbdump({dir.File("first.vlb"), "2", "--dat"}, one, oneErr, ConsoleEncoding::kUtf8), kVlbdumpOk);
+  std::istringstream all(lines);
+  std::string firstLine, secondLine;
+  std::getline(all, firstLine);
+  std::getline(all, secondLine);
+  EXPECT_EQ(one.str(), secondLine + "\n");
+}
+
+TEST(VlbdumpSvg, OneFileForOneRecordAndOneFilePerRecordInADirectory) {
+  const testing::TempDir dir;
+  const auto convert = testing::RunProgram(DAT2VLB_PROGRAM, {testing::SourcePath("examples/sample.dat")},
+                                           dir.path().string());
+  ASSERT_EQ(convert.exitCode, 0) << convert.err;
+  const std::string library = dir.File("sample.vlb");
+  auto run = [](const std::vector<std::string>& arguments, std::string* output = nullptr) {
+    std::ostringstream out, err;
+    const int code = RunVlbdump(arguments, out, err, ConsoleEncoding::kUtf8);
+    if (output) *output = out.str() + err.str();
+    return code;
+  };
+
+  EXPECT_EQ(run({library, "3", "--svg", dir.File("three.svg")}), kVlbdumpOk);
+  EXPECT_TRUE(ReadFile(dir.File("three.svg")).starts_with("<?xml"));
+  EXPECT_NE(ReadFile(dir.File("three.svg")).find("Albert Einstein"), std::string::npos);
+
+  std::string output;
+  EXPECT_EQ(run({library, "2-4", "--svg", dir.File("many.svg")}, &output), kVlbdumpUsage);
+  EXPECT_NE(output.find("draws one chart, and 3 are selected"), std::string::npos) << output;
+  EXPECT_FALSE(std::filesystem::exists(dir.File("many.svg")));
+
+  EXPECT_EQ(run({library, "1,5-6", "--svg", dir.File("wheels") + "/"}, &output), kVlbdumpOk) << output;
+  for (const char* name : {"sample-1.svg", "sample-5.svg", "sample-6.svg"}) {
+    EXPECT_TRUE(std::filesystem::exists(dir.File("wheels") + "/" + name)) << name;
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.File("wheels")), {}), 3);
+  EXPECT_NE(output.find("Record 5 drawn in "), std::string::npos) << output;
+
+  // A drawing that cannot be written is reported with its own code.
+  EXPECT_EQ(run({library, "1", "--svg", dir.File("no-such-folder/wheel.svg")}, &output), kVlbdumpCannotWrite);
+  EXPECT_NE(output.find("the drawing cannot be written"), std::string::npos) << output;
+  EXPECT_EQ(run({library, "--svg"}), kVlbdumpUsage);
+  EXPECT_EQ(run({library, "--svg", "x.svg", "--json"}), kVlbdumpUsage);
+}
+
+}  // namespace
+}  // namespace dat2vlb
