@@ -1,6 +1,7 @@
 // A library written back as DAT lines converts into the same library.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -107,7 +108,10 @@ TEST(VlbdumpSvg, OneFileForOneRecordAndOneFilePerRecordInADirectory) {
   EXPECT_NE(output.find("draws one chart, and 3 are selected"), std::string::npos) << output;
   EXPECT_FALSE(std::filesystem::exists(dir.File("many.svg")));
 
-  EXPECT_EQ(run({library, "1,5-6", "--svg", dir.File("wheels") + "/"}, &output), kVlbdumpOk) << output;
+  EXPECT_EQ(run({library, "1", "--svg", dir.File("wheels") + "/"}, &output), kVlbdumpCannotWrite);
+  EXPECT_NE(output.find("no such directory"), std::string::npos) << output;
+  std::filesystem::create_directory(dir.File("wheels"));
+  EXPECT_EQ(run({library, "1,5-6", "--svg", dir.File("wheels")}, &output), kVlbdumpOk) << output;
   for (const char* name : {"sample-1.svg", "sample-5.svg", "sample-6.svg"}) {
     EXPECT_TRUE(std::filesystem::exists(dir.File("wheels") + "/" + name)) << name;
   }

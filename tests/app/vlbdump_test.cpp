@@ -492,7 +492,7 @@ TEST_F(VlbdumpTest, SelectionsThatFindNothingOrAreMalformed) {
        "vlbdump: no chart of those selected has a name containing \"Вера\"\n", {}},
       {{"first"}, kVlbdumpUsage,
        "vlbdump: not a record number or range: first (use --name to select by name)\nTry 'vlbdump --help'.\n", {}},
-      {{"--json", "--csv"}, kVlbdumpUsage, "vlbdump: --json and --csv exclude each other\nTry 'vlbdump --help'.\n",
+      {{"--json", "--csv"}, kVlbdumpUsage, "vlbdump: --json, --csv, --svg and --dat exclude each other\nTry 'vlbdump --help'.\n",
        {}},
       {{"--bogus"}, kVlbdumpUsage, "vlbdump: unknown option --bogus\nTry 'vlbdump --help'.\n", {}},
       {{"-n"}, kVlbdumpUsage, "vlbdump: -n needs the text to look for\nTry 'vlbdump --help'.\n", {}},
