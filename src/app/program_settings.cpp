@@ -15,7 +15,9 @@ std::string EphemerisFolder(std::string_view setting, const std::string& executa
 ConfigurationRead ReadConfiguration(const std::string& path, ProgramSettings& settings) {
   ConfigurationRead read;
   TextFileReader reader;
-  if (!reader.Open(path)) return read;
+  // The directory is a path: its bytes are taken as they stand, never
+  // converted from another encoding (a leading byte-order mark is skipped).
+  if (!reader.Open(path, InputEncoding::kCp866)) return read;
   std::string line;
   if (!reader.ReadLine(line)) line.clear();
   if (reader.failed()) {

@@ -46,8 +46,10 @@ void ApplyLightTime(BodyResult& result) { result.Longitude -= kLightTimePerAu * 
 // mix an apparent longitude with a geometric latitude (Pluto off by up to
 // 6", the asteroids by up to 15" in 1800-2200 without it). `latitudeRate` in
 // degrees per day.
+// A latitude near a pole with a large rate (only odd ephemeris files give
+// one) stays at the pole.
 void ApplyLightTimeToLatitude(BodyResult& result, double latitudeRate) {
-  result.Latitude -= kLightTimePerAu * result.Distance * latitudeRate;
+  result.Latitude = std::clamp(result.Latitude - kLightTimePerAu * result.Distance * latitudeRate, -90.0, 90.0);
 }
 
 void UpdateEarth(BodyState& state, double tE) {

@@ -30,7 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (read.result != dat2vlb::ConfigurationResult::kRead) std::abort();
   // The directory is the first line, which ends at CR, LF or Ctrl-Z, cut to
   // 67 characters, and the cut is reported.
-  const std::string contents(reinterpret_cast<const char*>(data), size);
+  // A leading UTF-8 byte-order mark is not part of it.
+  std::string contents(reinterpret_cast<const char*>(data), size);
+  if (contents.starts_with("\xEF\xBB\xBF")) contents.erase(0, 3);
   const std::string firstLine = contents.substr(0, contents.find_first_of(std::string("\r\n\x1A", 3)));
   if (settings.EphemerisDirectory.str() != firstLine.substr(0, 67)) std::abort();
   if (read.directoryCut != (firstLine.size() > 67)) std::abort();

@@ -9,6 +9,7 @@
 #include "../app/json_test_parser.h"
 #include "app/vlbdump_csv.h"
 #include "app/vlbdump_json.h"
+#include "app/vlbdump_text.h"
 #include "library/library_reader.h"
 
 namespace {
