@@ -276,6 +276,9 @@ int Run::Execute() {
     ReportUnwritten(unwritten);
     return Fatal("read input file", inputName, input.osError(), kExitReadOrWriteError);
   }
+  if (!hold.Release(fileError)) {
+    return Fatal(fileError.action + " library file", library.Path.str(), fileError.osError, kExitReadOrWriteError);
+  }
   remarks.NoteTextAfterEnd(input.afterEnd(), lineNumber);
 
   if (!console_.Print("\n\n--> " + std::to_string(written) + " records converted.\n")) return ConsoleFailure();

@@ -20,14 +20,9 @@ bool Fail(FileError& error, const platform::File& file, const char* action) {
   return false;
 }
 
-// Appends the record to the library file; with `held`, only when the name
-// still leads to that file.
-AppendResult Append(const ChartRecord& record, const ChartLibrary& library, const platform::FileIdentity* held,
-                    FileError& error) {
-  const RecordBytes bytes = SerializeRecord(record);
-  platform::File file;
-  if (!file.Open(library.Path.str(), platform::OpenMode::kReadWrite)) return AppendResult::kLibraryMissing;
-  if (held != nullptr && file.Identity() != *held) return AppendResult::kLibraryMissing;
+// Writes the record at the end of the open file. A write that fails part way
+// is undone (the file is cut back to its former size).
+AppendResult WriteAtEnd(platform::File& file, const RecordBytes& bytes, FileError& error) {
   const std::optional<std::uint64_t> end = file.SeekToEnd();
   if (!end) {
     Fail(error, file, "position in");
@@ -37,10 +32,6 @@ AppendResult Append(const ChartRecord& record, const ChartLibrary& library, cons
     Fail(error, file, "write");
     // Keep the file made of whole records.
     if (!file.Truncate(*end)) { /* the write error is what gets reported */ }
-    return AppendResult::kWriteFailed;
-  }
-  if (!file.Close()) {
-    Fail(error, file, "close");
     return AppendResult::kWriteFailed;
   }
   return AppendResult::kWritten;
@@ -134,13 +125,30 @@ bool CreateLibrary(const ChartLibrary& library, FileError& error) {
   return CreateLibrary(library, hold, error);
 }
 
-AppendResult AppendRecord(const ChartRecord& record, const ChartLibrary& library, const LibraryHold& hold,
-                          FileError& error) {
-  return Append(record, library, &hold.identity(), error);
+AppendResult LibraryHold::Append(const RecordBytes& bytes, FileError& error) {
+  if (!held() || platform::IdentityOfPath(path_) != identity_) return AppendResult::kLibraryMissing;
+  return WriteAtEnd(file_, bytes, error);
+}
+
+bool LibraryHold::Release(FileError& error) {
+  if (!held() || file_.Close()) return true;
+  return Fail(error, file_, "close");
+}
+
+AppendResult AppendRecord(const ChartRecord& record, const ChartLibrary&, LibraryHold& hold, FileError& error) {
+  return hold.Append(SerializeRecord(record), error);
 }
 
 AppendResult AppendRecord(const ChartRecord& record, const ChartLibrary& library, FileError& error) {
-  return Append(record, library, nullptr, error);
+  const RecordBytes bytes = SerializeRecord(record);
+  platform::File file;
+  if (!file.Open(library.Path.str(), platform::OpenMode::kReadWrite)) return AppendResult::kLibraryMissing;
+  const AppendResult result = WriteAtEnd(file, bytes, error);
+  if (result == AppendResult::kWritten && !file.Close()) {
+    Fail(error, file, "close");
+    return AppendResult::kWriteFailed;
+  }
+  return result;
 }
 
 }  // namespace dat2vlb

@@ -1,11 +1,12 @@
 // The chart library file: a 58-byte header ("VL15", the title, three empty
 // passwords) followed by 2023-byte chart records, only ever appended.
 //
-// Every append opens the file, writes one record at its end and closes it
-// again, so a run leaves a consistent file after every record. Beside that
-// the run holds the file open for its whole length with an exclusive
+// The run holds the file open for its whole length with an exclusive
 // advisory lock (LibraryHold), so that a second run writing the same library
-// stops instead of mixing its records into the file.
+// stops instead of mixing its records into the file. Every append writes one
+// whole record at the end of the held file, once the library's name is found
+// to lead to it still, so a run leaves a consistent file after every record
+// and a library deleted, moved or replaced during the run gets nothing more.
 #pragma once
 
 #include <array>
@@ -35,6 +36,12 @@ struct FileError {
   std::string action;   // what failed: "create", "write", ...
 };
 
+enum class AppendResult {
+  kWritten,
+  kLibraryMissing,  // the name leads to no file or to another one (deleted, moved); the run may go on
+  kWriteFailed,     // positioning, writing or closing failed: the caller ends the run
+};
+
 // The library file of one run, held from before its header is written to the
 // end of the run: open, and locked with an exclusive advisory lock that
 // another converter sees. Closing it (the destructor) releases the lock.
@@ -62,6 +69,14 @@ class LibraryHold {
   // is removed instead of being left without its header.
   bool ReplaceContents(const std::array<std::uint8_t, kLibraryHeaderSize>& header, FileError& error);
 
+  // Writes one record at the end of the held file when the name still leads
+  // to it (one look-up of the name, one positioning and one write). A write
+  // that fails part way is undone.
+  AppendResult Append(const RecordBytes& bytes, FileError& error);
+  // Closes the held file at the end of the run: false, with `error`, when the
+  // system reports that what was written may not have reached the file.
+  bool Release(FileError& error);
+
   bool held() const;
   const platform::FileIdentity& identity() const { return identity_; }
 
@@ -88,18 +103,13 @@ bool CreateLibrary(const ChartLibrary& library, LibraryHold& hold, FileError& er
 // the header and gives the hold up again (for the tools and tests).
 bool CreateLibrary(const ChartLibrary& library, FileError& error);
 
-enum class AppendResult {
-  kWritten,
-  kLibraryMissing,  // the file did not open (moved or deleted); the run may go on
-  kWriteFailed,     // positioning, writing or closing failed: the caller ends the run
-};
-
 // Appends one record at the end of the library file. A write that fails part
 // way is undone (the file is cut back to its former size), so that the file
-// always holds whole records. With a hold, the file that the library's name
-// leads to must be the held one: a file put in its place after the library was
-// deleted or moved is left alone (kLibraryMissing).
-AppendResult AppendRecord(const ChartRecord& record, const ChartLibrary& library, const LibraryHold& hold,
+// always holds whole records. With a hold (taken for this library), the
+// record goes through the held file, and the name must still lead to it: a
+// file put in its place after the library was deleted or moved is left alone
+// (kLibraryMissing). Without one the file is opened and closed again.
+AppendResult AppendRecord(const ChartRecord& record, const ChartLibrary& library, LibraryHold& hold,
                           FileError& error);
 AppendResult AppendRecord(const ChartRecord& record, const ChartLibrary& library, FileError& error);
 

@@ -157,6 +157,27 @@ TEST(LibraryHold, AFileThatTookTheLibrarysNameIsLeftAlone) {
   EXPECT_EQ(testing::ReadBytes(dir.File("charts.vlb")).size(), 18u);
 }
 
+// A held library moved away during the run is missing under its name: the
+// records after it are not appended to the moved file, and no file is made
+// under the name.
+TEST(LibraryHold, ALibraryMovedAwayGetsNoMoreRecords) {
+  TempDir dir;
+  FileError error;
+  const ChartLibrary library = LibraryAt(dir.File("charts.vlb"), "Charts");
+  LibraryHold hold;
+  ASSERT_EQ(hold.Take(dir.File("charts.vlb"), error), LibraryHold::Result::kHeld);
+  ASSERT_TRUE(CreateLibrary(library, hold, error));
+  ASSERT_EQ(AppendRecord(ChartRecord{}, library, hold, error), AppendResult::kWritten);
+  std::filesystem::rename(dir.File("charts.vlb"), dir.File("moved.vlb"));
+  EXPECT_EQ(AppendRecord(ChartRecord{}, library, hold, error), AppendResult::kLibraryMissing);
+  EXPECT_FALSE(std::filesystem::exists(dir.File("charts.vlb")));
+  // Moved back, it takes the records again, after the ones it has.
+  std::filesystem::rename(dir.File("moved.vlb"), dir.File("charts.vlb"));
+  ASSERT_EQ(AppendRecord(ChartRecord{}, library, hold, error), AppendResult::kWritten);
+  EXPECT_TRUE(hold.Release(error));
+  EXPECT_EQ(testing::ReadBytes(dir.File("charts.vlb")).size(), kLibraryHeaderSize + 2 * kRecordSize);
+}
+
 TEST(LibraryFile, NamesOfTheSameFile) {
   TempDir dir;
   dir.Write("a.dat", "x");
