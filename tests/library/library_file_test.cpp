@@ -144,6 +144,9 @@ TEST(LibraryHold, ADeviceThatRefusesTheHeaderIsNotRemoved) {
 // A file put under the library's name after the library was deleted is not
 // the held library: nothing is appended to it.
 TEST(LibraryHold, AFileThatTookTheLibrarysNameIsLeftAlone) {
+#ifdef _WIN32
+  GTEST_SKIP() << "not on Windows: a file that is held open keeps its name until it is closed";
+#endif
   TempDir dir;
   FileError error;
   const ChartLibrary library = LibraryAt(dir.File("charts.vlb"), "Charts");
@@ -184,11 +187,15 @@ TEST(LibraryFile, NamesOfTheSameFile) {
   dir.Write("b.dat", "x");
   std::filesystem::create_directory(dir.path() / "sub");
   std::filesystem::create_hard_link(dir.path() / "a.dat", dir.path() / "hard.vlb");
+#ifndef _WIN32  // a symbolic link needs a privilege on Windows
   std::filesystem::create_symlink(dir.path() / "a.dat", dir.path() / "soft.vlb");
+#endif
   EXPECT_TRUE(NameTheSameFile(dir.File("a.dat"), dir.File("a.dat")));
   EXPECT_TRUE(NameTheSameFile(dir.File("sub/../a.dat"), dir.File("a.dat")));
   EXPECT_TRUE(NameTheSameFile(dir.File("hard.vlb"), dir.File("a.dat")));
+#ifndef _WIN32
   EXPECT_TRUE(NameTheSameFile(dir.File("soft.vlb"), dir.File("a.dat")));
+#endif
   EXPECT_FALSE(NameTheSameFile(dir.File("a.dat"), dir.File("b.dat")));  // same contents, other file
   EXPECT_FALSE(NameTheSameFile(dir.File("a.dat"), dir.File("missing.vlb")));
   EXPECT_FALSE(NameTheSameFile(dir.File("missing.vlb"), dir.File("missing.vlb")));

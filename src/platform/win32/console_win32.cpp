@@ -39,6 +39,19 @@ HANDLE ConsoleOf(std::FILE* file) {
   return IsConsoleHandle(handle) ? handle : nullptr;
 }
 
+// Whether two handles are one kernel object, such as the two ends that "2>&1"
+// gives one pipe. CompareObjectHandles exists from Windows 10 on; it is
+// looked up so that the program still starts on older systems.
+bool SameKernelObject(HANDLE first, HANDLE second) {
+  using Compare = BOOL(WINAPI*)(HANDLE, HANDLE);
+  static const Compare compare = [] {
+    const HMODULE module = ::GetModuleHandleW(L"kernelbase.dll");
+    const FARPROC found = module != nullptr ? ::GetProcAddress(module, "CompareObjectHandles") : nullptr;
+    return reinterpret_cast<Compare>(reinterpret_cast<void (*)()>(found));
+  }();
+  return compare != nullptr && compare(first, second) != 0;
+}
+
 // Characters per WriteConsoleW call: large writes to a console can fail.
 constexpr std::size_t kConsoleChunk = 8192;
 
@@ -62,7 +75,7 @@ bool SameDestination(std::FILE* first, std::FILE* second) {
   if (IsConsoleHandle(a) && IsConsoleHandle(b)) return true;
   BY_HANDLE_FILE_INFORMATION firstInformation{}, secondInformation{};
   if (!::GetFileInformationByHandle(a, &firstInformation) || !::GetFileInformationByHandle(b, &secondInformation)) {
-    return false;  // pipes have no file information
+    return SameKernelObject(a, b);  // pipes have no file information
   }
   return firstInformation.dwVolumeSerialNumber == secondInformation.dwVolumeSerialNumber &&
          firstInformation.nFileIndexHigh == secondInformation.nFileIndexHigh &&
