@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "time/angles.h"
+#include "time/calendar.h"
 
 namespace dat2vlb {
 namespace {
 
 constexpr double kTwoPi = 2.0 * kPi;
-constexpr double kDaysPerCentury = 36525.0;
 // The Gaussian constant as the velocities use it (radians per day).
 constexpr double kGauss = 0.01720209;
 constexpr double kLightTimePerAu = 0.0057756;  // days

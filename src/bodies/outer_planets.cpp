@@ -4,12 +4,12 @@
 
 #include "bodies/body_angles.h"
 #include "time/angles.h"
+#include "time/calendar.h"
 
 namespace dat2vlb {
 namespace {
 
 constexpr double kTwoPi = 2.0 * kPi;
-constexpr double kDaysPerCentury = 36525.0;
 constexpr double kArcsecond = kPi / (180.0 * 3600.0);
 // Light time of one astronomical unit, days.
 constexpr double kLightTimePerAu = 0.005775518;

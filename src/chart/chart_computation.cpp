@@ -5,6 +5,7 @@
 
 #include "chart/chart_points.h"
 #include "houses/sensitive_points.h"
+#include "library/packed_degrees.h"
 #include "time/angles.h"
 #include "time/calendar.h"
 
@@ -22,12 +23,6 @@ constexpr double kFastUniformSpeed = 0.1408;
 constexpr double kSlowUniformSpeed = 0.0014333333333333;
 // The slow point is shown retrograde while it is further than this from the Sun.
 constexpr double kSlowRetrogradeSeparation = 100.0;
-
-// Packed degrees.minutes (30.30 = 30 deg 30') as decimal degrees.
-double FromDegreesMinutes(double packed) {
-  const double whole = std::trunc(packed);
-  return whole + (packed - whole) / 0.6;
-}
 
 ChartPoint& Point(ChartRecord& record, int index) { return record.Points[static_cast<std::size_t>(index)]; }
 
@@ -215,7 +210,7 @@ void ChartComputation::ComputeUniformPoints() {
   }
   const ChartPoint& sun = record_.Point(PointId::kSun);
   if (Computed(slow.Longitude) && Computed(sun.Longitude) &&
-      AngularSeparation(slow.Longitude, sun.Longitude) > kSlowRetrogradeSeparation) {
+      AngularDistance(slow.Longitude, sun.Longitude) > kSlowRetrogradeSeparation) {
     slow.Speed = -slow.Speed;
   }
 }
@@ -226,8 +221,8 @@ void ChartComputation::ComputeHouses() {
     NoHouses();
     return;
   }
-  const double longitude = given_ != nullptr ? given_->longitude : FromDegreesMinutes(record_.Longitude);
-  const double latitude = given_ != nullptr ? given_->latitude : FromDegreesMinutes(record_.Latitude);
+  const double longitude = given_ != nullptr ? given_->longitude : UnpackedDegrees(record_.Longitude);
+  const double latitude = given_ != nullptr ? given_->latitude : UnpackedDegrees(record_.Latitude);
   if (SystemNeedsAscendant(record_.HouseSystem) && std::fabs(latitude) > kPolarLimit) {
     warnings_.polarHouseSystem = record_.HouseSystem;
     record_.HouseSystem = kEqualFromMidheaven;

@@ -129,15 +129,9 @@ void KeepInRangeWhenStored(ChartPoint& point) {
   if (point.HousePosition < 13.0 && Real6::Round(point.HousePosition) >= 13.0) point.HousePosition = 1.0;
 }
 
-double AngularSeparation(double a, double b) {
-  double d = std::fabs(a - b);
-  if (d > 180.0) d = 360.0 - d;
-  return d;
-}
-
 double NearerMidpoint(double a, double b) {
   double m = Norm360(a + (b - a) / 2.0);
-  if (AngularSeparation(m, a) + AngularSeparation(m, b) > 180.0) m = Norm360(m + 180.0);
+  if (AngularDistance(m, a) + AngularDistance(m, b) > 180.0) m = Norm360(m + 180.0);
   return m;
 }
 

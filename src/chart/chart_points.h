@@ -47,9 +47,6 @@ double HousePositionOf(std::span<const ChartPoint, 12> cusps, double longitude);
 // values, and NotComputed, are left alone.
 void KeepInRangeWhenStored(ChartPoint& point);
 
-// Distance of two longitudes on the circle, [0, 180].
-double AngularSeparation(double a, double b);
-
 // The midpoint of two longitudes on the shorter arc between them.
 double NearerMidpoint(double a, double b);
 

@@ -13,15 +13,6 @@ namespace {
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-// Obliquity: mean obliquity at J2000.0 (degrees) and its century terms
-// (arcseconds).
-constexpr double kObliquity2000 = 23.43929111;
-constexpr double kObliquity1 = 46.815;
-constexpr double kObliquity2 = 0.00059;
-constexpr double kObliquity3 = 0.001813;
-constexpr double kEpoch = 51544.5;
-constexpr double kDaysPerCentury = 36525.0;
-
 // RaToLongitude and LongitudeToRa turn the arctangent's result by 180 degrees
 // when it lies farther than this from the angle it came from.
 constexpr double kQuadrantTolerance = 25.0;
@@ -47,21 +38,10 @@ enum System {
 // Cusp longitudes indexed 1..12; NaN marks a cusp that is not computed.
 using Cusps = std::array<double, 13>;
 
-double MeanObliquityAt(double moment) {
-  const double t = (moment - kEpoch) / kDaysPerCentury;
-  return kObliquity2000 - ((kObliquity2 - kObliquity3 * t) * t + kObliquity1) * t / 3600.0;
-}
-
-// Distance of two angles on the circle, [0, 180], for any reals.
-double CircleDistance(double a, double b) {
-  const double d = Norm360(a - b);
-  return d > 180.0 ? 360.0 - d : d;
-}
-
 // The angle, or the angle turned by 180 degrees, whichever lies within the
 // quadrant tolerance of `reference`.
 double NearReference(double angle, double reference) {
-  if (CircleDistance(angle, reference) > kQuadrantTolerance) return Norm360(angle - 180.0);
+  if (AngularDistance(angle, reference) > kQuadrantTolerance) return Norm360(angle - 180.0);
   return angle;
 }
 

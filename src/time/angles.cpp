@@ -80,4 +80,9 @@ void ReduceToPeriod(double& x, double period) {
   if (x == 0.0) x = 0.0;  // no negative zero
 }
 
+double AngularDistance(double a, double b) {
+  const double d = Norm360(a - b);
+  return d > 180.0 ? 360.0 - d : d;
+}
+
 }  // namespace dat2vlb

@@ -4,6 +4,8 @@
 // at the origin) are part of the contracts.
 #pragma once
 
+#include <cmath>
+
 namespace dat2vlb {
 
 // pi/180 as the degree functions use it (the nearest 6-byte real to pi/180).
@@ -41,5 +43,27 @@ double DegToHours(double x);
 // x brought into [0, p): first adding p while negative, then subtracting p.
 // Large arguments are reduced in constant time; a non-finite one gives NaN.
 void ReduceToPeriod(double& x, double period);
+
+// The reducers of angles, all here: Norm360 and ReduceToPeriod above, and
+// these. They differ on purpose; each says what it keeps.
+
+// x when it lies in [0, 360), otherwise x minus whole turns counted toward
+// zero, so that negative angles stay negative, in (-360, 0] (the body
+// theories' reduction of their mean arguments).
+inline double Reduce360(double x) {
+  if (x >= 0.0 && x < 360.0) return x;
+  return x - 360.0 * std::trunc(x / 360.0);
+}
+
+// a - b brought into [-180, 180), for a and b within one turn of each other.
+inline double AngleDiff180(double a, double b) {
+  const double d = a - b;
+  if (d >= 180.0) return d - 360.0;
+  if (d >= -180.0) return d;
+  return d + 360.0;
+}
+
+// Distance of two angles on the circle, [0, 180], for any reals.
+double AngularDistance(double a, double b);
 
 }  // namespace dat2vlb

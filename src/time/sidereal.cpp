@@ -23,7 +23,8 @@ constexpr double kYearStart2 = 2.581e-05;  // hours per century squared
 constexpr double kGainPerDay = 0.0657098;  // sidereal hours gained per day
 constexpr double kSolarPerSidereal = 0.9972695677;
 
-// Mean obliquity at J2000.0 (degrees) and its century terms (arcseconds).
+// Mean obliquity at J2000.0 (degrees, 23°26'21.448") and its century terms
+// (arcseconds); see MeanObliquityAt.
 constexpr double kObliquity2000 = 23.43929111;
 constexpr double kObliquity1 = 46.815;
 constexpr double kObliquity2 = 0.00059;
@@ -72,10 +73,14 @@ double UniversalTimeFromSidereal(SiderealState& state, double x, double gst) {
   return kSolarPerSidereal * u;
 }
 
+double MeanObliquityAt(double moment) {
+  const double t = (moment - kJ2000) / kDaysPerCentury;
+  return kObliquity2000 - ((kObliquity2 - kObliquity3 * t) * t + kObliquity1) * t / 3600.0;
+}
+
 double Obliquity(SiderealState& state, std::int32_t day) {
   if (day == state.obliquityDay) return state.obliquity;
-  const double t = (day - kJ2000) / kDaysPerCentury;
-  const double epsilon = kObliquity2000 - ((kObliquity2 - kObliquity3 * t) * t + kObliquity1) * t / 3600.0;
+  const double epsilon = MeanObliquityAt(day);
   state.obliquityDay = day;
   state.obliquity = epsilon;
   return epsilon;

@@ -42,7 +42,15 @@ double SiderealDayStart(double x);
 // `gst` (hours) occurs on the date named by the day number x.
 double UniversalTimeFromSidereal(SiderealState& state, double x, double gst);
 
-// Mean obliquity of the ecliptic, degrees, for an integer day number.
+// Mean obliquity of the ecliptic of date, degrees, for a moment (day number,
+// the same polynomial for UT and TT at this precision).
+// Reference: J. H. Lieske et al., "Expressions for the precession quantities
+// based upon the IAU (1976) system of astronomical constants", Astron.
+// Astrophys. 58, 1-16 (1977): 23°26'21.448" - 46.8150"T - 0.00059"T^2 +
+// 0.001813"T^3, T in Julian centuries from J2000.0.
+double MeanObliquityAt(double moment);
+
+// The mean obliquity for an integer day number, cached by the day.
 double Obliquity(SiderealState& state, std::int32_t day);
 
 // Right ascension, degrees in [0, 360), of the ecliptic position (longitude,

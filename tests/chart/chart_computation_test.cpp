@@ -193,7 +193,7 @@ TEST_F(ChartComputationTest, TheSlowPointIsRetrogradeFurtherThan100DegreesFromTh
     r.Day = day;
     r.Time = 0;
     Compute(r, true, false);
-    const double separation = AngularSeparation(At(r, 16).Longitude, At(r, 1).Longitude);
+    const double separation = AngularDistance(At(r, 16).Longitude, At(r, 1).Longitude);
     if (std::fabs(separation - 100.0) > 0.6) continue;
     EXPECT_EQ(At(r, 16).Speed > 0, separation <= 100.0) << separation;
     ++checked;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "library/real6.h"
+#include "time/angles.h"
 #include "time/calendar.h"
 
 namespace dat2vlb {
@@ -106,8 +107,8 @@ TEST(KeepInRangeWhenStored, TheEndsOfTheRangesBecomeTheirStarts) {
 }
 
 TEST(Longitudes, SeparationAndNearerMidpoint) {
-  EXPECT_EQ(AngularSeparation(10, 350), 20);
-  EXPECT_EQ(AngularSeparation(0, 180), 180);
+  EXPECT_EQ(AngularDistance(10, 350), 20);
+  EXPECT_EQ(AngularDistance(0, 180), 180);
   EXPECT_EQ(NearerMidpoint(350, 10), 0);
   EXPECT_EQ(NearerMidpoint(10, 350), 0);
   EXPECT_EQ(NearerMidpoint(0, 180), 90);

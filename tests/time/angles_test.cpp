@@ -154,5 +154,24 @@ TEST(DegreeTrigonometryTest, ValuesAndConversions) {
   EXPECT_NEAR(kDegree / (kPi / 180.0) - 1.0, 1.4144e-13, 1e-15);
 }
 
+TEST(AngleReducersTest, EachKeepsWhatItSays) {
+  struct Case {
+    double a, b, distance, difference;
+  };
+  for (const Case& c : {Case{10, 350, 20, 20}, Case{350, 10, 20, -20}, Case{0, 180, 180, -180},
+                        Case{-10, 370, 20, -20}, Case{720.5, 0.5, 0, 0}, Case{100, 99, 1, 1}}) {
+    EXPECT_NEAR(AngularDistance(c.a, c.b), c.distance, 1e-12) << c.a << " " << c.b;
+    if (std::fabs(c.a - c.b) <= 540.0) {
+      EXPECT_NEAR(AngleDiff180(c.a, c.b), c.difference, 1e-12) << c.a << " " << c.b;
+    }
+  }
+  EXPECT_EQ(Reduce360(370.0), 10.0);
+  EXPECT_EQ(Reduce360(-370.0), -10.0);  // toward zero: a negative angle stays negative
+  EXPECT_EQ(Norm360(-370.0), 350.0);
+  double x = -1.0;
+  ReduceToPeriod(x, 24.0);
+  EXPECT_EQ(x, 23.0);
+}
+
 }  // namespace
 }  // namespace dat2vlb
