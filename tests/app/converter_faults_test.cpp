@@ -24,6 +24,7 @@
 #include <thread>
 
 #include "library/chart_record.h"
+#include "platform/files.h"
 #include "support/paths.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
@@ -271,6 +272,8 @@ TEST(ConverterFaults, TheInputIsNeverReplacedByTheLibrary) {
       {"elsewhere/../charts.vlb", "charts.vlb", "charts.vlb"},
       {"elsewhere/linked.dat", "elsewhere/linked.dat", "linked.vlb"},
   };
+  // Another letter case of the same name, where the file system ignores case.
+  if (platform::FileNamesIgnoreCase()) cases.push_back({"CHARTS.VLB", "charts.vlb", "CHARTS.vlb"});
 #ifndef _WIN32  // a symbolic link needs a privilege on Windows
   fs::create_symlink(dir.path() / "elsewhere/symbolic.dat", dir.path() / "symbolic.vlb");
   cases.push_back({"elsewhere/symbolic.dat", "elsewhere/symbolic.dat", "symbolic.vlb"});

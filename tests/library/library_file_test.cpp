@@ -196,6 +196,8 @@ TEST(LibraryFile, NamesOfTheSameFile) {
 #ifndef _WIN32
   EXPECT_TRUE(NameTheSameFile(dir.File("soft.vlb"), dir.File("a.dat")));
 #endif
+  // Where the file system ignores letter case, another case is the same file.
+  EXPECT_EQ(NameTheSameFile(dir.File("A.DAT"), dir.File("a.dat")), platform::FileNamesIgnoreCase());
   EXPECT_FALSE(NameTheSameFile(dir.File("a.dat"), dir.File("b.dat")));  // same contents, other file
   EXPECT_FALSE(NameTheSameFile(dir.File("a.dat"), dir.File("missing.vlb")));
   EXPECT_FALSE(NameTheSameFile(dir.File("missing.vlb"), dir.File("missing.vlb")));
