@@ -7,15 +7,21 @@
 #include "library/chart_record.h"
 #include "library/real6.h"
 #include "time/angles.h"
+#include "time/calendar.h"
 
 namespace dat2vlb {
 namespace {
 
-// Day counts of the theories: tE from JD 2433282.0, tB from JD 2415020.0.
-constexpr double kTEOrigin = 33281.5;
-constexpr double kTBOrigin = 15019.5;
 
 // Light time in days per AU of the primary route.
+// The light time per AU of this route (the inner-planet theory and the
+// ephemeris files). Three constants on purpose: the analytic outer planets
+// (outer_planets.cpp, 0.005775518 d) and the orbital-element bodies
+// (kepler_bodies.cpp, 0.0057756 d) keep their own, each the one its theory's
+// positions were measured with; the light time of one AU is 499.0048 s =
+// 0.005775518 d.
+// Reference: IAU (1976) system of astronomical constants (light time for unit
+// distance).
 constexpr double kLightTimePerAu = 0.0057683;
 // The Moon's speed is the change over this step, in days.
 constexpr double kMoonSpeedStep = 0.0001;

@@ -1,4 +1,5 @@
 #include "bodies/ephemeris_files.h"
+#include "time/calendar.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -8,7 +9,7 @@ namespace dat2vlb {
 namespace {
 
 // Julian Date of the origin of tE.
-constexpr double kTeOrigin = 2433282.0;
+constexpr double kTeOrigin = kJulianDateOfDayZero + kTEOrigin;  // JD 2433282.0
 // Moments farther out than this are refused: their block numbers would leave
 // the range of 16-bit block numbers.
 constexpr double kLargestJulianDate = 3.2e9;

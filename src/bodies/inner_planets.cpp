@@ -7,6 +7,7 @@
 #include "bodies/body_angles.h"
 #include "library/real6.h"
 #include "time/angles.h"
+#include "time/calendar.h"
 
 namespace dat2vlb {
 namespace {
@@ -64,7 +65,7 @@ constexpr double kSingularMargin = 1e-10;
 constexpr double kKeplerToleranceDeg = 0.0000003;
 
 // Days from tE to tB (JD 2433282.0 - JD 2415020.0).
-constexpr double kTbMinusTe = 33281.5 - 15019.5;
+constexpr double kTbMinusTe = kTEOrigin - kTBOrigin;
 
 // Long-period corrections of the mean anomaly, arcseconds.
 double EarthMeanAnomalyCorrection(double T) {
@@ -138,6 +139,8 @@ const PerturbationRecord* PerturbationSeriesOf(int body) {
   }
 }
 
+// Newton's method until the step is below the tolerance. One of three Kepler
+// solvers on purpose (see kKeplerIterations in kepler_bodies.cpp).
 double KeplerSolve(double meanAnomalyDeg, double e, double toleranceDeg) {
   const double m = meanAnomalyDeg * kPi / 180.0;
   const double tolerance = toleranceDeg * kPi / 180.0;

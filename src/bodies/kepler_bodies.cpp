@@ -12,7 +12,14 @@ namespace {
 constexpr double kTwoPi = 2.0 * kPi;
 // The Gaussian constant as the velocities use it (radians per day).
 constexpr double kGauss = 0.01720209;
-constexpr double kLightTimePerAu = 0.0057756;  // days
+// The light time per AU of the orbital-element bodies, days: one of three
+// deliberate variants (see kLightTimePerAu in body_position.cpp).
+constexpr double kLightTimePerAu = 0.0057756;
+// Kepler's equation by five fixed-point steps E = M + e sin E, enough for the
+// small eccentricities of this table. One of three solvers on purpose: the
+// inner planets iterate Newton's method to a tolerance
+// (inner_planets.cpp), the analytic outer planets Newton's method to 1e-6 rad
+// with a cap (outer_planets.cpp); each is the one its theory was measured with.
 constexpr int kKeplerIterations = 5;
 // Stands in for an exact zero where the polar operations would otherwise meet
 // a vector on an axis.

@@ -12,6 +12,9 @@ namespace {
 constexpr double kTwoPi = 2.0 * kPi;
 constexpr double kArcsecond = kPi / (180.0 * 3600.0);
 // Light time of one astronomical unit, days.
+// The light time per AU of the analytic outer planets, days: one of three
+// deliberate variants (see kLightTimePerAu in body_position.cpp).
+// Reference: IAU (1976) system of astronomical constants.
 constexpr double kLightTimePerAu = 0.005775518;
 constexpr int kLightTimeIterations = 3;
 
@@ -163,7 +166,8 @@ OuterPerturbations NeptunePerturbations(double T, double e) {
 
 KeplerSolution KeplerSolveRad(double M, double e) {
   // Newton's method converges in a handful of steps for these eccentricities;
-  // the cap only keeps a non-finite input from looping for ever.
+  // the cap only keeps a non-finite input from looping for ever. One of three
+  // Kepler solvers on purpose (see kKeplerIterations in kepler_bodies.cpp).
   constexpr int kMaxIterations = 50;
   const double m = TruncateTurns(M);
   double E = m;
