@@ -16,7 +16,7 @@ namespace {
 // Light time in days per AU of the primary route.
 // The light time per AU of this route (the inner-planet theory and the
 // ephemeris files). Three constants on purpose: the analytic outer planets
-// (outer_planets.cpp, 0.005775518 d) and the orbital-element bodies
+// (outer_common.h, 0.005775518 d) and the orbital-element bodies
 // (kepler_bodies.cpp, 0.0057756 d) keep their own, each the one its theory's
 // positions were measured with; the light time of one AU is 499.0048 s =
 // 0.005775518 d.

@@ -19,7 +19,7 @@ constexpr double kLightTimePerAu = 0.0057756;
 // small eccentricities of this table. One of three solvers on purpose: the
 // inner planets iterate Newton's method to a tolerance
 // (inner_planets.cpp), the analytic outer planets Newton's method to 1e-6 rad
-// with a cap (outer_planets.cpp); each is the one its theory was measured with.
+// with a cap (outer_kepler.cpp); each is the one its theory was measured with.
 constexpr int kKeplerIterations = 5;
 // Stands in for an exact zero where the polar operations would otherwise meet
 // a vector on an axis.

@@ -4,6 +4,13 @@
 // reduction against a Sun of its own, with light time through the mean
 // anomaly. The same unit holds the osculating-element model of Pluto.
 //
+// The sources, one job each: outer_elements.cpp (mean elements, arguments),
+// outer_series.cpp (perturbations from the term lists), outer_kepler.cpp
+// (Kepler's equation), outer_sun.cpp (the theory's own Sun and Earth),
+// outer_precession.cpp (precession of elements), pluto_osculating.cpp
+// (Pluto), outer_planets.cpp (the planets assembled); outer_common.h holds
+// what they share.
+//
 // Every time here is tB, days since JD 2415020.0 (the caller rounds it to a
 // 6-byte real); T = tB / 36525 Julian centuries. The planet index k is the body
 // number minus 2: 3 Jupiter, 4 Saturn, 5 Uranus, 6 Neptune. Angles are radians
