@@ -31,24 +31,44 @@ std::optional<BodySlot> SlotOfBody(int body) {
   return std::nullopt;
 }
 
-// The file of `kind` opened for `block`, or false. A file left open for
-// another block is closed first.
-bool OpenBlockFile(EphemerisFileState& state, EphemerisKind kind, int block) {
-  OpenEphemerisFile& open = state.files[static_cast<int>(kind)];
-  if (open.file.IsOpen() && open.block == block) return true;
-  open.file.Close();
-  open.block = -10000;
-
+// The file of `kind` for `block`, open, or nullptr. A file already open for
+// the block serves when the search finds it again under the same name (and,
+// for the asteroids, at the size they need); otherwise the block's file, or
+// the one of the kind that served longest ago, is closed and the file found
+// is opened in its place.
+platform::File* OpenBlockFile(EphemerisFileState& state, EphemerisKind kind, int block) {
+  std::array<OpenEphemerisFile, kOpenFilesPerKind>& files = state.files[static_cast<int>(kind)];
   const std::string name = FindEphemerisFile(state, kind, block);
-  if (!open.file.Open(name, platform::OpenMode::kRead)) return false;
-  ++state.counters.fileOpens;
-
-  if (kind == EphemerisKind::Asteroid && open.file.Size() != std::uint64_t{kAsteroidFileIntegers * 4}) {
-    open.file.Close();
-    return false;
+  const auto fits = [&](platform::File& file) {
+    return kind != EphemerisKind::Asteroid || file.Size() == std::uint64_t{kAsteroidFileIntegers * 4};
+  };
+  OpenEphemerisFile* slot = &files[0];
+  for (OpenEphemerisFile& open : files) {
+    if (open.file.IsOpen() && open.block == block) {
+      slot = &open;
+      break;
+    }
+    if (!open.file.IsOpen() || (slot->file.IsOpen() && open.lastUse < slot->lastUse)) slot = &open;
   }
-  open.block = block;
-  return true;
+  slot->lastUse = ++state.fileUses;
+  if (slot->file.IsOpen() && slot->block == block && slot->name == name &&
+      platform::IdentityOfPath(name) == slot->identity && fits(slot->file)) {
+    return &slot->file;
+  }
+  slot->file.Close();
+  slot->block = -10000;
+
+  if (!slot->file.Open(name, platform::OpenMode::kRead)) return nullptr;
+  ++state.counters.fileOpens;
+  const std::optional<platform::FileIdentity> identity = slot->file.Identity();
+  if (!identity || !fits(slot->file)) {
+    slot->file.Close();
+    return nullptr;
+  }
+  slot->block = block;
+  slot->name = name;
+  slot->identity = *identity;
+  return &slot->file;
 }
 
 // Where the step at `stepJulianDate` (0h of a date) lies: its block and the
@@ -89,8 +109,9 @@ bool PlausibleStep(const EphemerisKindInfo& info, const std::array<std::int32_t,
 // stored most significant byte first.
 bool ReadSteps(EphemerisFileState& state, EphemerisKind kind, int block, long firstInteger, int first, int steps,
                StepBlock& into) {
-  if (!OpenBlockFile(state, kind, block)) return false;
-  platform::File& file = state.files[static_cast<int>(kind)].file;
+  platform::File* opened = OpenBlockFile(state, kind, block);
+  if (opened == nullptr) return false;
+  platform::File& file = *opened;
   const int perStep = KindInfo(kind).integersPerStep;
   std::array<unsigned char, 6 * kMaxIntegersPerStep * 4> bytes{};
   const auto wanted = static_cast<std::size_t>(steps * perStep * 4);
@@ -219,7 +240,9 @@ EverettResult EverettInterpolate(EverettCoefficients& c, const std::array<double
 }
 
 void CloseEphemerisFiles(EphemerisFileState& state) {
-  for (OpenEphemerisFile& open : state.files) open.file.Close();
+  for (auto& files : state.files) {
+    for (OpenEphemerisFile& open : files) open.file.Close();
+  }
 }
 
 int TabulatedPosition(EphemerisFileState& state, int body, double tE, TabulatedResult& result) {
@@ -257,7 +280,6 @@ int TabulatedPosition(EphemerisFileState& state, int body, double tE, TabulatedR
   result.longitudeRate = coordinates[0].rate / h;
   result.radiusRate = coordinates[1].rate / h;
   result.zRate = coordinates[2].rate / h;
-  CloseEphemerisFiles(state);
   return 0;
 }
 

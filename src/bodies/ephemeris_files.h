@@ -6,8 +6,10 @@
 // 32-bit integers, most significant byte first, three per body and step
 // (longitude in 0.001", radius and z in 1e-7 AU). Six steps around the
 // requested moment are read once per kind and window and shared by all the
-// bodies of that kind; every file is closed again after a successful
-// evaluation. Every failure is silent: the caller falls back to a theory.
+// bodies of that kind. The file of each kind stays open while the search for
+// a window's file leads to it again (the same name, the same file: one
+// replaced under its name is opened anew). Every failure is silent: the
+// caller falls back to a theory.
 #pragma once
 
 #include <array>
@@ -71,7 +73,14 @@ struct StepBlock {
 struct OpenEphemerisFile {
   platform::File file;
   int block = -10000;  // -10000: none known
+  std::string name;    // as it was found
+  platform::FileIdentity identity;
+  unsigned long long lastUse = 0;  // the state's use count when it last served
 };
+
+// Files kept open per kind: the blocks of a few hundred thousand days, so that
+// charts of a few centuries do not open and close their files by turns.
+inline constexpr int kOpenFilesPerKind = 4;
 
 // The Everett coefficients for the fraction p (and q = 1 - p) last used.
 struct EverettCoefficients {
@@ -94,7 +103,8 @@ struct EphemerisFileState {
   // the driver made of the setting: it may be longer than the setting holds).
   std::string EphemerisDirectory;
   std::array<StepBlock, kEphemerisKindCount> blocks;
-  std::array<OpenEphemerisFile, kEphemerisKindCount> files;
+  std::array<std::array<OpenEphemerisFile, kOpenFilesPerKind>, kEphemerisKindCount> files;
+  unsigned long long fileUses = 0;
   EverettCoefficients coefficients;
   EphemerisCounters counters;
   // The directories searched for files without regard to case.

@@ -1,5 +1,7 @@
 #include "bodies/ephemeris_files_lookup.h"
 
+#include <algorithm>
+
 namespace dat2vlb {
 namespace {
 
@@ -14,6 +16,11 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 bool IsRegularFile(const std::string& path) { return platform::KindOfPath(path) == platform::PathKind::kRegularFile; }
+
+// The same directory, changed last at the same moment.
+bool SameMoment(const platform::DirectoryStamp& a, const platform::DirectoryStamp& b) {
+  return a.identity == b.identity && a.changedSeconds == b.changedSeconds && a.changedNanoseconds == b.changedNanoseconds;
+}
 
 // The names in `directory` ("" for the current one), read again only when
 // the directory has changed since they were last read. Within one file
@@ -34,13 +41,45 @@ const std::vector<std::string>* NamesIn(std::vector<DirectoryListing>& listings,
   const std::optional<platform::DirectoryStamp> stamp = platform::StampOfDirectory(path);
   if (stamp && listing->stamp && listing->stamp->reliable && *stamp == *listing->stamp) return &listing->names;
   int error = 0;
-  if (!stamp || !platform::ListDirectory(path, listing->names, error)) {
+  std::vector<std::string> names;
+  if (!stamp || !platform::ListDirectory(path, names, error)) {
+    if (listing->stamp) ++listing->readings;
     listing->stamp.reset();
     listing->names.clear();
     return nullptr;
   }
+  // Read again because its stamp cannot vouch for it (changed moments ago):
+  // the same names under the same stamp are no change.
+  const bool unchanged = listing->stamp && SameMoment(*listing->stamp, *stamp) && names == listing->names;
+  if (!unchanged) ++listing->readings;
   listing->stamp = stamp;
+  listing->names = std::move(names);
   return &listing->names;
+}
+
+// The directory part of `path` ("" or "dir/").
+std::string HeadOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// How often the listing of `head` was read, checked for changes in this search.
+unsigned long long ReadingsOf(std::vector<DirectoryListing>& listings, const std::string& head,
+                              unsigned long long search) {
+  NamesIn(listings, head, search);
+  const std::string path = head.empty() ? "." : head;
+  for (const DirectoryListing& listing : listings) {
+    if (listing.path == path) return listing.readings;
+  }
+  return 0;
+}
+
+// Is `found` still the answer: has none of its directories been read again?
+bool StillFound(FileLookupCache& cache, const FoundFile& found, unsigned long long search) {
+  for (const auto& [head, readings] : found.readings) {
+    if (ReadingsOf(cache.listings, head, search) != readings) return false;
+  }
+  return true;
 }
 
 // The path of the regular file that `path` names, with the file name as it
@@ -73,10 +112,35 @@ std::optional<std::string> MatchExistingFile(const std::string& path, std::vecto
 
 std::optional<std::string> FirstExistingFile(FileLookupCache& cache, std::span<const std::string> candidates) {
   const unsigned long long search = ++cache.searches;
-  for (const std::string& candidate : candidates) {
-    if (auto found = MatchExistingFile(candidate, cache.listings, search)) return found;
+  if (platform::FileNamesIgnoreCase()) {
+    // The system finds the files itself: nothing is kept.
+    for (const std::string& candidate : candidates) {
+      if (auto found = MatchExistingFile(candidate, cache.listings, search)) return found;
+    }
+    return std::nullopt;
   }
-  return std::nullopt;
+  FoundFile* known = nullptr;
+  for (FoundFile& found : cache.found) {
+    if (std::equal(found.candidates.begin(), found.candidates.end(), candidates.begin(), candidates.end())) {
+      known = &found;
+    }
+  }
+  if (known != nullptr && StillFound(cache, *known, search)) return known->file;
+  if (known == nullptr) {
+    known = &cache.found.emplace_back();
+    known->candidates.assign(candidates.begin(), candidates.end());
+  }
+  // Looked for afresh; the directories looked in are those of the candidates
+  // up to the one found.
+  known->file.reset();
+  known->readings.clear();
+  for (const std::string& candidate : candidates) {
+    known->file = MatchExistingFile(candidate, cache.listings, search);
+    const std::string head = HeadOf(candidate);
+    known->readings.emplace_back(head, ReadingsOf(cache.listings, head, search));
+    if (known->file) break;
+  }
+  return known->file;
 }
 
 bool FileExists(const std::string& path) {

@@ -24,19 +24,34 @@ struct DirectoryListing {
   // The file search during which the directory was last checked for changes:
   // one search checks each directory once.
   unsigned long long checkedInSearch = 0;
+  // How often the names were read (or found unreadable): a file found in the
+  // directory is still the answer while this stays as it was.
+  unsigned long long readings = 0;
+};
+
+// The answer of one search, kept with the readings of the directories it
+// looked in: while none of them was read again, the same candidates find the
+// same file.
+struct FoundFile {
+  std::vector<std::string> candidates;
+  std::optional<std::string> file;
+  std::vector<std::pair<std::string, unsigned long long>> readings;  // directory ("" or "dir/"), its readings
 };
 
 // The directories searched for files, kept between searches so that looking
-// a file up does not read a whole directory every time.
+// a file up does not read a whole directory every time, and the answers.
 struct FileLookupCache {
   std::vector<DirectoryListing> listings;
+  std::vector<FoundFile> found;
   unsigned long long searches = 0;
 };
 
 // The first of `candidates` that names a regular file, with the file name as
 // it is spelt in its directory ("planet.eph" for "PLANET.EPH"). Among several
 // spellings of one name the exact one wins, then the smallest, so that the
-// choice does not depend on the order of the directory.
+// choice does not depend on the order of the directory. While the directories
+// looked in are unchanged, the answer of an earlier search for the same
+// candidates is given again without looking at the files.
 std::optional<std::string> FirstExistingFile(FileLookupCache& cache, std::span<const std::string> candidates);
 
 // True when `path` names a regular file; the file name (after the last "/")

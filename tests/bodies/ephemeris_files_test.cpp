@@ -302,14 +302,21 @@ TEST(TabulatedPosition, J2000IsReadFromPlanetBlock24AtStep2451520) {
   ExpectFixturePosition(result, 5, 0.30625, 0);
 }
 
-TEST(TabulatedPosition, OneReadOfSixStepsPerKindAndWindowAndNoFileLeftOpen) {
+// How many files of `kind` the reader holds open.
+int OpenFiles(const EphemerisFileState& state, EphemerisKind kind) {
+  int count = 0;
+  for (const OpenEphemerisFile& open : state.files[static_cast<int>(kind)]) count += open.file.IsOpen() ? 1 : 0;
+  return count;
+}
+
+TEST(TabulatedPosition, OneReadOfSixStepsPerKindAndWindowAndTheFilesStayOpen) {
   ScratchDirectory scratch;
   WriteBlock24Files(0);
   EphemerisFileState state;
   TabulatedResult result{};
   for (int body : kAllBodies) {
     ASSERT_EQ(TabulatedPosition(state, body, kJ2000 - kTeOrigin, result), 0);
-    for (const OpenEphemerisFile& open : state.files) EXPECT_FALSE(open.file.IsOpen());
+    EXPECT_EQ(OpenFiles(state, KindOfBody(body)), 1);
   }
   EXPECT_EQ(state.counters.fileOpens, 3);
   EXPECT_EQ(state.counters.blockReads, 3);
@@ -327,6 +334,31 @@ TEST(TabulatedPosition, OneReadOfSixStepsPerKindAndWindowAndNoFileLeftOpen) {
   }
   EXPECT_EQ(state.counters.fileOpens, 3);
   EXPECT_EQ(state.counters.blockReads, 3);
+}
+
+// The file kept open serves the next windows while the search finds it under
+// its name; a file put in its place (a new file renamed over it) is opened
+// and read instead, and a file removed is missed at once.
+TEST(TabulatedPosition, AFileKeptOpenServesUntilItIsReplacedOrRemoved) {
+  ScratchDirectory scratch;
+  WriteBlock24Files(0);
+  EphemerisFileState state;
+  TabulatedResult result{};
+  ASSERT_EQ(TabulatedPosition(state, 5, kJ2000 - kTeOrigin, result), 0);
+  ASSERT_EQ(TabulatedPosition(state, 5, kJ2000 + 400.0 - kTeOrigin, result), 0);
+  EXPECT_EQ(state.counters.fileOpens, 1);
+  EXPECT_EQ(state.counters.blockReads, 2);
+
+  const double later = kJ2000 + 800.0;
+  WriteFixtureBlock("replacement.eph", EphemerisKind::Planet, 24, StepsPerFile(EphemerisKind::Planet),
+                    WindowOf(EphemerisKind::Planet, later).t0, 5);
+  fs::rename("replacement.eph", "PLANET.EPH");
+  ASSERT_EQ(TabulatedPosition(state, 5, later - kTeOrigin, result), 0);
+  ExpectFixturePosition(result, 5, WindowOf(EphemerisKind::Planet, later).p, 5);
+  EXPECT_EQ(state.counters.fileOpens, 2);
+
+  fs::remove("PLANET.EPH");
+  EXPECT_EQ(TabulatedPosition(state, 5, later + 400.0 - kTeOrigin, result), -1);
 }
 
 TEST(TabulatedPosition, WindowAcrossABlockBoundaryReadsBothFiles) {
@@ -348,7 +380,7 @@ TEST(TabulatedPosition, WindowAcrossABlockBoundaryReadsBothFiles) {
     ExpectFixturePosition(result, body, window.p, 5);
   }
   EXPECT_EQ(state.counters.blockReads, 2);
-  EXPECT_EQ(state.counters.fileOpens, 3);  // 24 (failed window), then 24 and 25
+  EXPECT_EQ(state.counters.fileOpens, 2);  // 24 (kept open from the failed window) and 25
 }
 
 TEST(TabulatedPosition, NegativeBlocksCountFromMinusInfinity) {

@@ -114,13 +114,6 @@ bool Same(const TabulatedResult& a, const TabulatedResult& b) {
          a.radiusRate == b.radiusRate && a.zRate == b.zRate;
 }
 
-bool NoFileOpen(const EphemerisFileState& state) {
-  for (const OpenEphemerisFile& open : state.files) {
-    if (open.file.IsOpen()) return false;
-  }
-  return true;
-}
-
 void CheckReader(EphemerisKind kind, double tE) {
   const EphemerisKindInfo& info = KindInfo(kind);
   EphemerisFileState cached;
@@ -131,7 +124,6 @@ void CheckReader(EphemerisKind kind, double tE) {
     Check(status == 0 || status == -1);
     if (status != 0) continue;
     Check(Finite(result));
-    Check(NoFileOpen(cached));
     // The first body read the window; the others take it from the cache.
     EphemerisFileState fresh;
     fresh.EphemerisDirectory = Directory();
