@@ -32,6 +32,7 @@ constexpr char kBanner[] = "DAT to VELMAR VLB Convertor.";
 constexpr std::size_t kProgramNameMax = 64;
 constexpr std::size_t kLibraryPathMax = 79;
 constexpr unsigned kDotEvery = 10;
+
 // Console output: standard output, mirrored on the screen model when notices
 // are drawn on a terminal. A failed write ends the run.
 //
@@ -100,6 +101,8 @@ class Run {
   int Fatal(const std::string& what, const std::string& file, int osError, int exitCode);
   int ConsoleFailure() { return Fatal("write to", "standard output", errno, kExitReadOrWriteError); }
   void ReportUnwritten(unsigned long unwritten);
+  // One line on standard error, before anything was written; returns `exitCode`.
+  int Refuse(const std::string& why, int exitCode);
   int InputIsLibrary(const std::string& input, const std::string& library);
   int LibraryBusy(const std::string& library);
 
@@ -128,18 +131,19 @@ int Run::UsageError(const std::string& error) {
   return kExitUsageError;
 }
 
+int Run::Refuse(const std::string& why, int exitCode) {
+  platform::WriteText(env_.err, "dat2vlb: " + why + "\n");
+  return exitCode;
+}
+
 int Run::InputIsLibrary(const std::string& input, const std::string& library) {
-  std::fprintf(env_.err, "dat2vlb: the library %s would replace the input file %s itself; nothing was written\n",
-               library.c_str(), input.c_str());
-  std::fflush(env_.err);
-  return kExitInputIsLibrary;
+  return Refuse("the library " + library + " would replace the input file " + input + " itself; nothing was written",
+                kExitInputIsLibrary);
 }
 
 int Run::LibraryBusy(const std::string& library) {
-  std::fprintf(env_.err, "dat2vlb: the library %s is being written by another run of the converter; it was left as it is\n",
-               library.c_str());
-  std::fflush(env_.err);
-  return kExitLibraryBusy;
+  return Refuse("the library " + library + " is being written by another run of the converter; it was left as it is",
+                kExitLibraryBusy);
 }
 
 void Run::ReportUnwritten(unsigned long unwritten) {
