@@ -117,16 +117,19 @@ TEST(PlatformFile, FailuresGiveTheErrorNumbersOfTheCLibrary) {
 TEST(PlatformFile, CyrillicFileNamesAreUtf8) {
   testing::TempDir directory;
   const std::string name = "Клиенты.dat";
+  // Joined as UTF-8 text: a path object of the C++ library would take the
+  // name in the ANSI code page on Windows.
+  const std::string path = directory.path().string() + "/" + name;
   File file;
-  ASSERT_TRUE(file.Open(directory.File(name), OpenMode::kCreateTruncate)) << ErrorText(file.error());
+  ASSERT_TRUE(file.Open(path, OpenMode::kCreateTruncate)) << ErrorText(file.error());
   ASSERT_TRUE(file.WriteAll("x", 1));
   ASSERT_TRUE(file.Close());
   std::vector<std::string> names;
   int error = 0;
   ASSERT_TRUE(ListDirectory(directory.path().string(), names, error));
   EXPECT_EQ(names, std::vector<std::string>{name});
-  EXPECT_EQ(KindOfPath(directory.File(name)), PathKind::kRegularFile);
-  EXPECT_TRUE(file.Open(directory.File(name), OpenMode::kRead));
+  EXPECT_EQ(KindOfPath(path), PathKind::kRegularFile);
+  EXPECT_TRUE(file.Open(path, OpenMode::kRead));
 }
 
 TEST(PlatformFile, TheLockIsHeldByOneOpenFileAndLeavesTheDataAlone) {
