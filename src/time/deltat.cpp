@@ -6,6 +6,11 @@
 #include "time/calendar.h"
 #include "time/deltat_table.h"
 
+// The yearly table 1620-2014 is generated from the published values (see
+// tools/README.md and the table's header).
+// Reference: Astronomical Almanac, section K, yearly Delta-T after F. R.
+// Stephenson and L. V. Morrison, with the observed series of the US Naval
+// Observatory and the IERS from 1955.
 namespace dat2vlb {
 namespace {
 

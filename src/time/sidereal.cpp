@@ -8,7 +8,10 @@
 namespace dat2vlb {
 namespace {
 
-// Greenwich mean sidereal time at 0h UT, centuries from J2000.0.
+// Greenwich mean sidereal time at 0h UT, centuries from J2000.0:
+// 6h41m50.54841s + 8640184.812866 s T + 0.093104 s T^2 - 6.2e-6 s T^3.
+// Reference: S. Aoki et al., "The new definition of Universal Time", Astron.
+// Astrophys. 105, 359-361 (1982).
 constexpr double kGmstAtZeroHours = 6.697374558;  // hours
 constexpr double kSiderealPerSolar = 1.0027379093;
 constexpr double kGmstCentury1 = 8640184.812866;  // seconds of time per century
