@@ -13,6 +13,7 @@
 #include "time/calendar.h"
 #include "time/deltat.h"
 #include "library/month_names.h"
+#include "library/zone_field.h"
 
 namespace dat2vlb {
 namespace {
@@ -284,15 +285,6 @@ void ApplyMissingPlace(InputFields& fields) {
   fields[field::kPlace].clear();
   fields[field::kLongitude] = "000E00";
   fields[field::kLatitude] = "00N00";
-}
-
-// Local mean time: the zone of the longitude in packed hours.minutes,
-// negative east of Greenwich.
-double LocalMeanTimeZone(float longitude) {
-  const double packed = longitude;
-  const double degrees = std::trunc(packed) + (packed - std::trunc(packed)) / 0.6;
-  const double hours = Real6::Round(-degrees / 15.0);
-  return std::trunc(hours) + (hours - std::trunc(hours)) * 0.6 + 0.0;  // + 0.0: no negative zero
 }
 
 // The decimal year of a day number at 0h.

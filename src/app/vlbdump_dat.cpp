@@ -94,7 +94,7 @@ std::string OffsetField(const ClockAndOffset& clock) {
 }  // namespace
 
 std::string DatLine(const ChartRecord& record) {
-  const ZoneReading zone = ReadZone(record);
+  const ZoneFieldReading zone = ReadZoneField(record);
   const bool westOfGreenwich = record.Longitude < 0.0f;
   std::string kind = zone.Form == ZoneForm::kLocalMean ? "LMT" : "STD";
 

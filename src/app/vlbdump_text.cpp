@@ -156,7 +156,7 @@ std::string HouseSystemText(const ChartRecord& record, bool housesComputed) {
   return text;
 }
 
-std::string ZoneText(const ChartRecord& record, const ZoneReading& zone) {
+std::string ZoneText(const ChartRecord& record, const ZoneFieldReading& zone) {
   const std::string stored = PrintfText("%.6g", record.Zone);
   switch (zone.Form) {
     case ZoneForm::kUniversal:
@@ -173,7 +173,7 @@ std::string ZoneText(const ChartRecord& record, const ZoneReading& zone) {
   return stored;
 }
 
-std::string LocalTimeText(const ChartRecord& record, const ZoneReading& zone, double longitude) {
+std::string LocalTimeText(const ChartRecord& record, const ZoneFieldReading& zone, double longitude) {
   if (record.Day == -1) return "unknown (no valid date)";
   const std::int64_t ut = record.Time;
   switch (zone.Form) {
@@ -285,7 +285,7 @@ std::vector<std::string> WrapWords(const std::string& text, std::size_t columns)
 
 std::vector<HeadLine> HeadLines(const ChartRecord& record) {
   const bool housesComputed = record.Points[point::kAscendant].Longitude != NotComputed;
-  const ZoneReading zone = ReadZone(record);
+  const ZoneFieldReading zone = ReadZoneField(record);
   std::vector<HeadLine> lines;
   lines.push_back({"Name", ReadableText(record.Name.view())});
   lines.push_back({"Caption", ReadableText(record.Caption.view()) + " (chart kind " + std::to_string(record.ChartKind) +

@@ -12,7 +12,7 @@ double LocalMeanTimeZone(float longitude) {
   return PackedDegrees(hours) + 0.0;  // + 0.0: no negative zero
 }
 
-ZoneReading ReadZone(const ChartRecord& record) {
+ZoneFieldReading ReadZoneField(const ChartRecord& record) {
   const double zone = record.Zone;
   if (zone == 0.0) return {ZoneForm::kUniversal, 0};
   if (!(std::fabs(zone) <= 24.0)) return {ZoneForm::kNotAZone, 0};

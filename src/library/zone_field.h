@@ -22,7 +22,7 @@ enum class ZoneForm {
   kNotAZone,   // more than 24 hours either way: the field is damaged
 };
 
-struct ZoneReading {
+struct ZoneFieldReading {
   ZoneForm Form = ZoneForm::kUniversal;
   // kLocalMean: local mean time minus UT, seconds (east positive).
   // kUnsigned: the size of the offset, seconds.
@@ -30,6 +30,6 @@ struct ZoneReading {
 };
 
 // What the Zone field of `record` says.
-ZoneReading ReadZone(const ChartRecord& record);
+ZoneFieldReading ReadZoneField(const ChartRecord& record);
 
 }  // namespace dat2vlb

@@ -79,11 +79,13 @@ TEST(VlbdumpOfALargeLibrary, OneRecordTakesTheMemoryOfASmallLibrary) {
     EXPECT_LE(first.peakKilobytes, small.peakKilobytes + 1024);
     EXPECT_LE(last.peakKilobytes, small.peakKilobytes + 1024);
 
+#ifndef _WIN32  // the limit is set by a POSIX shell
     // With 64 MB of address space, far less than the file, the whole file
     // is searched by name.
     const MeasuredRun limited = RunMeasured(dir, {"large.vlb", "-n", "anna", "--csv"}, "ulimit -v 65536 &&");
     EXPECT_EQ(limited.exitCode, kVlbdumpOk) << limited.run.err;
     EXPECT_EQ(std::count(limited.run.out.begin(), limited.run.out.end(), '\n'), 2);  // the header and Anna
+#endif
   }
 }
 

@@ -201,7 +201,7 @@ TEST(VlbdumpFormat, TheTwoFormsOfTheZone) {
     ChartRecord record;
     record.Longitude = c.longitude;
     record.Zone = c.zone;
-    const ZoneReading zone = ReadZone(record);
+    const ZoneFieldReading zone = ReadZoneField(record);
     EXPECT_EQ(zone.Form, c.form) << c.zone;
     EXPECT_EQ(zone.OffsetSeconds, c.offsetSeconds) << c.zone;
   }
