@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <optional>
 
-#include "app/vlbdump_names.h"
 #include "app/vlbdump_values.h"
+#include "library/month_names.h"
 #include "library/zone_field.h"
 #include "time/calendar.h"
 
@@ -29,7 +29,7 @@ std::string DateField(const ChartRecord& record) {
   // -043. (Years before -999 and the year 0 have no such form.)
   const CalendarDate date = DateFromDayNumber(record.Day);
   const std::string year = date.year < 0 ? PrintfText("-%03d", -date.year) : PrintfText("%04d", date.year);
-  return std::to_string(date.day) + " " + std::string(MonthAbbreviation(date.month)) + " " + year;
+  return std::to_string(date.day) + " " + std::string(EnglishMonthAbbreviation(date.month)) + " " + year;
 }
 
 // A packed coordinate as the converter reads it: «037E35», «55N45».

@@ -4,7 +4,6 @@
 
 #include "houses/house_system_names.h"
 #include "library/chart_record.h"
-#include "library/month_names.h"
 
 namespace dat2vlb {
 namespace {
@@ -111,6 +110,5 @@ std::string_view SignGlyph(int sign) {
   return kSignGlyphs[static_cast<std::size_t>(sign)];
 }
 
-std::string_view MonthAbbreviation(int month) { return EnglishMonthAbbreviation(month); }
 
 }  // namespace dat2vlb

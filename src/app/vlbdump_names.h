@@ -1,5 +1,5 @@
 // Names that vlbdump shows: the points of the point table, the house systems,
-// the zodiac signs and the months.
+// the zodiac signs (the months: library/month_names.h).
 #pragma once
 
 #include <string_view>
@@ -20,7 +20,5 @@ std::string_view HouseSystemEnglishName(int code);
 std::string_view SignAbbreviation(int sign);
 std::string_view SignGlyph(int sign);
 
-// Month 1..12 as its English abbreviation ("Jan"); "" for other numbers.
-std::string_view MonthAbbreviation(int month);
 
 }  // namespace dat2vlb

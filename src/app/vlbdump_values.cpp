@@ -5,6 +5,7 @@
 
 #include "app/vlbdump_names.h"
 #include "library/cp866.h"
+#include "library/month_names.h"
 #include "library/packed_degrees.h"
 #include "time/calendar.h"
 
@@ -41,7 +42,7 @@ std::string PackedCoordinate(float packed, char positiveLetter, char negativeLet
 std::string CalendarDateText(std::int32_t dayNumber) {
   const CalendarDate date = DateFromDayNumber(dayNumber);
   if (date.month < 1 || date.month > 12) return "day number " + std::to_string(dayNumber);
-  std::string text = std::to_string(date.day) + " " + std::string(MonthAbbreviation(date.month)) + " " +
+  std::string text = std::to_string(date.day) + " " + std::string(EnglishMonthAbbreviation(date.month)) + " " +
                      std::to_string(date.year);
   if (dayNumber < DayNumberFromDate(15, 10, 1582, 0.0)) text += " (Julian)";
   return text;

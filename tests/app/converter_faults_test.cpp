@@ -27,6 +27,7 @@
 #include "platform/files.h"
 #include "support/paths.h"
 #include "support/run_program.h"
+#include "support/sanitizer_build.h"
 #include "support/temp_dir.h"
 
 namespace dat2vlb {
@@ -468,17 +469,7 @@ TEST(ConverterFaults, NulBytesWithoutLineEndsAreOneLine) {
   EXPECT_EQ(zeros.library.size(), kHeader + kRecordSize);
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kBuiltWithAddressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kBuiltWithAddressSanitizer = true;
-#else
-constexpr bool kBuiltWithAddressSanitizer = false;
-#endif
-#else
-constexpr bool kBuiltWithAddressSanitizer = false;
-#endif
+using dat2vlb::testing::kBuiltWithAddressSanitizer;
 
 // Peak memory of one run of the converter, from the system's account of it.
 struct MeasuredRun {

@@ -10,22 +10,13 @@
 #include "app/vlbdump.h"
 #include "support/library_image.h"
 #include "support/run_program.h"
+#include "support/sanitizer_build.h"
 #include "support/temp_dir.h"
 
 namespace dat2vlb {
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kBuiltWithAddressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kBuiltWithAddressSanitizer = true;
-#else
-constexpr bool kBuiltWithAddressSanitizer = false;
-#endif
-#else
-constexpr bool kBuiltWithAddressSanitizer = false;
-#endif
+using testing::kBuiltWithAddressSanitizer;
 
 struct MeasuredRun {
   int exitCode = -1;
