@@ -13,6 +13,7 @@
 #include "app/vlbdump_text.h"
 #include "library/cp866.h"
 #include "library/library_reader.h"
+#include "platform/console.h"
 #include "platform/files.h"
 #include "platform/process.h"
 
@@ -484,6 +485,11 @@ int RunVlbdump(const std::vector<std::string>& arguments, std::ostream& out, std
 int RunVlbdump(int argc, char** argv) {
   std::vector<std::string> arguments = platform::CommandLineArguments(argc, argv);
   if (!arguments.empty()) arguments.erase(arguments.begin());
+  // DAT lines are bytes for the converter: their CR LF must not become
+  // CR CR LF on Windows.
+  if (std::find(arguments.begin(), arguments.end(), "--dat") != arguments.end()) {
+    platform::UseBinaryOutput(stdout);
+  }
   // The standard streams through the console output of the platform, so
   // that a Windows console shows the text whatever its code page.
   ConsoleStreamBuffer outBuffer(stdout);

@@ -37,4 +37,9 @@ std::optional<ConsoleSize> ConsoleWindowSize();
 // stand. False when not all of it could be written.
 bool WriteText(std::FILE* file, std::string_view text);
 
+// Makes `file` pass every byte as it stands, for output that is data rather
+// than text: on Windows no CR is added before each LF; elsewhere nothing
+// changes.
+void UseBinaryOutput(std::FILE* file);
+
 }  // namespace dat2vlb::platform

@@ -76,6 +76,11 @@ TEST(VlbdumpDat, ConvertingTheLinesWrittenBackGivesTheSameLibrary) {
   // The lines are CP866, as the converter reads them: a Cyrillic name.
   EXPECT_NE(lines.find(Cp866("Александр")), std::string::npos);
 
+  // The program writes the same bytes, CR LF and all, on any system.
+  const auto program = testing::RunProgram(DAT2VLB_VLBDUMP, {"first.vlb", "--dat"}, dir.path().string());
+  EXPECT_EQ(program.exitCode, kVlbdumpOk) << program.err;
+  EXPECT_EQ(program.out, lines);
+
   // A selection writes only the lines of the records chosen.
   std::ostringstream one, oneErr;
   ASSERT_EQ(RunVlbdump({dir.File("first.vlb"), "2", "--dat"}, one, oneErr, ConsoleEncoding::kUtf8), kVlbdumpOk);

@@ -58,8 +58,8 @@ TEST(VlbdumpOfALargeLibrary, OneRecordTakesTheMemoryOfASmallLibrary) {
   ASSERT_EQ(small.exitCode, kVlbdumpOk) << small.run.err;
   ASSERT_EQ(first.exitCode, kVlbdumpOk) << first.run.err;
   ASSERT_EQ(last.exitCode, kVlbdumpOk) << last.run.err;
-  EXPECT_NE(first.run.out.find("Charts      2200000\n"), std::string::npos);
-  EXPECT_NE(first.run.out.find("Name        Anna\n"), std::string::npos);
+  EXPECT_NE(first.run.out.find("Charts      2200000"), std::string::npos);
+  EXPECT_NE(first.run.out.find("Name        Anna"), std::string::npos);
   EXPECT_NE(last.run.out.find("\"Record\":2200000,"), std::string::npos);
   std::printf("peak memory: %ld KB for a library of 1 record, %ld KB for record 1 and %ld KB for the last record "
               "(JSON) of 2,200,000\n",
@@ -67,8 +67,10 @@ TEST(VlbdumpOfALargeLibrary, OneRecordTakesTheMemoryOfASmallLibrary) {
   // AddressSanitizer's own records make the figures of that build no
   // measure of the program's.
   if (!kBuiltWithAddressSanitizer) {
-    EXPECT_LE(first.peakKilobytes, small.peakKilobytes + 1024);
-    EXPECT_LE(last.peakKilobytes, small.peakKilobytes + 1024);
+    // (A margin for the noise of the system's account, 1.1 MB under Wine;
+    // the records of the file would take 4.45 GB.)
+    EXPECT_LE(first.peakKilobytes, small.peakKilobytes + 4096);
+    EXPECT_LE(last.peakKilobytes, small.peakKilobytes + 4096);
 
 #ifndef _WIN32  // the limit is set by a POSIX shell
     // With 64 MB of address space, far less than the file, the whole file

@@ -63,10 +63,12 @@ std::vector<int> ShownRecords(const std::string& text) {
   return numbers;
 }
 
-// The line of a text output that begins with `label`.
+// The line of a text output that begins with `label` (without the CR that
+// text output on Windows puts before the line end).
 std::string LineStartingWith(const std::string& text, const std::string& label) {
   std::istringstream lines(text);
   for (std::string line; std::getline(lines, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.starts_with(label)) return line;
   }
   return "(no line " + label + ")";

@@ -42,4 +42,6 @@ bool WriteText(std::FILE* file, std::string_view text) {
   return std::fwrite(text.data(), 1, text.size(), file) == text.size() && std::fflush(file) == 0;
 }
 
+void UseBinaryOutput(std::FILE*) {}
+
 }  // namespace dat2vlb::platform

@@ -2,6 +2,7 @@
 // (the C library's isatty is true for the NUL device too), and text reaches
 // a console as UTF-16 through WriteConsoleW, so that it reads right whatever
 // the console's code page.
+#include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 
@@ -104,6 +105,11 @@ bool WriteText(std::FILE* file, std::string_view text) {
     done += written;
   }
   return true;
+}
+
+void UseBinaryOutput(std::FILE* file) {
+  std::fflush(file);
+  _setmode(_fileno(file), _O_BINARY);
 }
 
 }  // namespace dat2vlb::platform
