@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -298,6 +299,38 @@ TEST(ConverterFaults, TheInputIsNeverReplacedByTheLibrary) {
   EXPECT_EQ(Slurp(dir.File("elsewhere/charts.vlb")), text);
 }
 
+#ifndef _WIN32
+// What the user of a converter that reads the pipe `fifo` does: writes
+// `first` into it, waits until `library` holds its header and one record,
+// then calls `whileRunning` and writes what that returns before closing the
+// pipe. False when the converter never opened the pipe or a write failed.
+bool FeedPipe(const std::string& fifo, const std::string& first, const std::string& library,
+              const std::function<std::string()>& whileRunning) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  int fd = -1;
+  while (fd < 0 && std::chrono::steady_clock::now() < deadline) {
+    fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);  // fails until the converter opens it
+    if (fd < 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  if (fd < 0) return false;
+  bool written = ::write(fd, first.data(), first.size()) == static_cast<ssize_t>(first.size());
+  if (written) {
+    const auto size = [&] {
+      std::error_code error;  // not there yet: 0
+      const std::uintmax_t bytes = fs::file_size(library, error);
+      return error ? 0 : bytes;
+    };
+    while (size() < kHeader + kRecordSize && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    const std::string rest = whileRunning();
+    written = ::write(fd, rest.data(), rest.size()) == static_cast<ssize_t>(rest.size());
+  }
+  ::close(fd);
+  return written;
+}
+#endif
+
 // Two converters writing one library: the second, started while the first
 // holds the library, stops at once with a line saying so and changes
 // nothing; the first goes on to the end and leaves a whole library of its own
@@ -315,30 +348,13 @@ TEST(ConverterFaults, ASecondRunOnTheSameLibraryStopsAndTheLibraryStaysWhole) {
 
   ProgramRun second;
   std::thread user([&] {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    int fd = -1;
-    while (fd < 0 && std::chrono::steady_clock::now() < deadline) {
-      fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);  // fails until the converter opens it
-      if (fd < 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    if (fd < 0) return;
-    const std::string first = kAnna + "\r\n";
-    if (::write(fd, first.data(), first.size()) == static_cast<ssize_t>(first.size())) {
-      // The first run holds the library once its first record is there.
-      auto size = [&] {
-        std::error_code error;
-        const std::uintmax_t bytes = fs::file_size(library, error);
-        return error ? 0 : bytes;
-      };
-      while (size() < kHeader + kRecordSize && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-      }
-      // Run from the same folder; its output is captured in "other".
+    const bool fed = FeedPipe(fifo, kAnna + "\r\n", library, [&] {
+      // Run from the same folder while the first run holds the library; its
+      // output is captured in "other".
       second = RunProgram(DAT2VLB_PROGRAM, {"other/charts.dat"}, dir.File("other"), "cd .. && LC_ALL=C.UTF-8");
-      const std::string rest = Lines(kAnna, 11);
-      if (::write(fd, rest.data(), rest.size()) != static_cast<ssize_t>(rest.size())) ADD_FAILURE() << "pipe";
-    }
-    ::close(fd);
+      return Lines(kAnna, 11);
+    });
+    if (!fed) ADD_FAILURE() << "the first run did not read its pipe";
   });
   const ProgramRun first = RunProgram(DAT2VLB_PROGRAM, {"charts"}, dir.path().string(), "LC_ALL=C.UTF-8");
   user.join();
@@ -374,29 +390,12 @@ TEST(ConverterFaults, ALibraryDeletedDuringTheRunIsNoticedAndTheCountTellsTheTru
 
   bool deleted = false;
   std::thread user([&] {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    int fd = -1;
-    while (fd < 0 && std::chrono::steady_clock::now() < deadline) {
-      fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);  // fails until the converter opens it
-      if (fd < 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    if (fd < 0) return;
-    const std::string first = kAnna + "\r\n";
-    const std::string rest = Lines(kAnna, 2);
-    if (::write(fd, first.data(), first.size()) == static_cast<ssize_t>(first.size())) {
-      // Wait for the first record, then delete the library.
-        auto size = [&] {
-        std::error_code error;  // not there yet: 0
-        const std::uintmax_t bytes = fs::file_size(library, error);
-        return error ? 0 : bytes;
-      };
-      while (size() < kHeader + kRecordSize && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-      }
+    // Delete the library after its first record.
+    const bool fed = FeedPipe(fifo, kAnna + "\r\n", library, [&] {
       deleted = fs::remove(library);
-      if (::write(fd, rest.data(), rest.size()) != static_cast<ssize_t>(rest.size())) deleted = false;
-    }
-    ::close(fd);
+      return Lines(kAnna, 2);
+    });
+    deleted = deleted && fed;
   });
   const ProgramRun run = RunProgram(DAT2VLB_PROGRAM, {"charts"}, dir.path().string(), "LC_ALL=C.UTF-8");
   user.join();
