@@ -287,9 +287,6 @@ void ApplyMissingPlace(InputFields& fields) {
   fields[field::kLatitude] = "00N00";
 }
 
-// The decimal year of a day number at 0h.
-double DecimalYear(std::int32_t day) { return (day - kJ2000) / 365.25 + 2000.0; }
-
 void FillNatalChartConstants(ChartRecord& record) {
   record.ChartKind = 1;
   record.Caption = Cp866("НАТАЛЬНАЯ КАРТА");
@@ -466,7 +463,7 @@ std::int16_t ParseZoneValue(std::string_view text) {
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(thousandths & 0xFFFFu));
 }
 
-std::optional<ZoneReading> ReadZone(std::string_view text) {
+std::optional<ZoneOffsetReading> ReadZone(std::string_view text) {
   TextScanner scanner(text);
   const int sign = scanner.Peek() == '+' ? +1 : -1;  // "+" is west of Greenwich
   scanner.TakeOneOf("+-");
@@ -487,7 +484,7 @@ std::optional<ZoneReading> ReadZone(std::string_view text) {
   constexpr int kWidestZone = 14 * 3600;
   const int total = *hours * 3600 + minutes * 60 + seconds;
   if (!scanner.AtEnd() || minutes > 59 || seconds > 59 || total > kWidestZone) return std::nullopt;
-  ZoneReading zone;
+  ZoneOffsetReading zone;
   zone.seconds = sign * total;
   // The record's zone: hours and minutes packed and read as thousandths.
   const std::string packed = std::to_string(*hours) + "." + (minutes < 10 ? "0" : "") + std::to_string(minutes);
@@ -516,7 +513,7 @@ LineProblems ParseInputLine(std::string_view line, const ParseSettings& settings
   problems.dayNumberMinusOne = date.readable && date.day == kDayNumberOfMissingDate;
 
   // The zone offset; an unreadable one leaves the clock time as Universal Time.
-  const std::optional<ZoneReading> zone = ReadZone(fields[field::kZoneOffset]);
+  const std::optional<ZoneOffsetReading> zone = ReadZone(fields[field::kZoneOffset]);
   problems.unreadableZone = !zone;
 
   // The coordinates; a place that cannot be located gets no houses.
@@ -561,7 +558,7 @@ LineProblems ParseInputLine(std::string_view line, const ParseSettings& settings
   // Houses, Delta-T and the constant fields.
   record.Byte106 = 0;
   record.HouseSystem = natal ? 1 : 0;
-  record.DeltaT = DeltaTForYear(DecimalYear(record.Day));
+  record.DeltaT = DeltaTForDayNumber(record.Day);
   FillNatalChartConstants(record);
   return problems;
 }

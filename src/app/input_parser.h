@@ -123,11 +123,11 @@ std::int16_t ParseZoneValue(std::string_view text);
 // west of Greenwich, "-" or none east), hours, and optionally ":" or "." with
 // two digits of minutes and again of seconds. Nothing when it is none of
 // these, or beyond 14 hours, or has minutes or seconds of 60 or more.
-struct ZoneReading {
+struct ZoneOffsetReading {
   std::int32_t seconds = 0;  // to add to the clock time for Universal Time
   double hours = 0.0;        // the unsigned decimal hours the record stores
 };
-std::optional<ZoneReading> ReadZone(std::string_view text);
+std::optional<ZoneOffsetReading> ReadZone(std::string_view text);
 
 struct ParseSettings {
   bool replaceSpacesInNames = false;  // the name option: spaces in names become "_"
