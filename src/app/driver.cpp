@@ -126,8 +126,7 @@ std::string Run::ProgramName() const { return FileNamePart(env_.executablePath).
 int Run::PrintAndExit(const std::string& text) { return console_.Print(text) ? 0 : ConsoleFailure(); }
 
 int Run::UsageError(const std::string& error) {
-  std::fprintf(env_.err, "dat2vlb: %s (%s --help lists the options)\n", error.c_str(), ProgramName().c_str());
-  std::fflush(env_.err);
+  platform::WriteText(env_.err, "dat2vlb: " + error + " (" + ProgramName() + " --help lists the options)\n");
   return kExitUsageError;
 }
 

@@ -5,6 +5,7 @@
 #include "app/input_parser.h"
 #include "library/chart_record.h"
 #include "app/text_input.h"
+#include "platform/console.h"
 
 namespace dat2vlb {
 
@@ -97,10 +98,12 @@ void RunRemarks::Report(std::FILE* err) const {
   for (std::size_t kind = 0; kind < kKindCount; ++kind) {
     const LineList& lines = lines_[kind];
     if (lines.empty()) continue;
-    std::fprintf(err, "dat2vlb: %zu line%s with %s: %s\n", lines.count(), lines.count() == 1 ? "" : "s",
-                 Text(static_cast<LineRemark>(kind)).c_str(), lines.Text().c_str());
+    // Through the platform's console output: a folder named in the remarks
+    // may hold letters that a Windows console shows only as Unicode.
+    platform::WriteText(err, "dat2vlb: " + std::to_string(lines.count()) + " line" + (lines.count() == 1 ? "" : "s") +
+                                 " with " + Text(static_cast<LineRemark>(kind)) + ": " + lines.Text() + "\n");
   }
-  for (const std::string& remark : runRemarks_) std::fprintf(err, "dat2vlb: %s\n", remark.c_str());
+  for (const std::string& remark : runRemarks_) platform::WriteText(err, "dat2vlb: " + remark + "\n");
 }
 
 }  // namespace dat2vlb

@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "bodies/ephemeris_files_interpolation.h"
 #include "bodies/ephemeris_files_lookup.h"
 #include "library/counted_string.h"
 #include "platform/files.h"
@@ -82,14 +83,6 @@ struct OpenEphemerisFile {
 // charts of a few centuries do not open and close their files by turns.
 inline constexpr int kOpenFilesPerKind = 4;
 
-// The Everett coefficients for the fraction p (and q = 1 - p) last used.
-struct EverettCoefficients {
-  double p = 9999.0;
-  double E2p = 0.0, E2q = 0.0, F2p = 0.0, F2q = 0.0;
-  double E4p = 0.0, E4q = 0.0, F4p = 0.0, F4q = 0.0;
-  long computations = 0;  // how often they were computed
-};
-
 // What the reader did, for the tests and the measurements.
 struct EphemerisCounters {
   long fileOpens = 0;   // files opened successfully
@@ -128,16 +121,6 @@ int TabulatedPosition(EphemerisFileState& state, int body, double tE, TabulatedR
 // the ephemeris directory. The name as it is spelt on disk is returned;
 // without any match the plain name.
 std::string FindEphemerisFile(const EphemerisFileState& state, EphemerisKind kind, int block);
-
-struct EverettResult {
-  double value;  // between y[2] (p = 0) and y[3] (p = 1)
-  double rate;   // per step
-};
-// Everett interpolation between y[2] and y[3] with second differences
-// (order 3) or also fourth differences (order 5). Steps of more than 180 are
-// taken as crossing 0/360 degrees.
-EverettResult EverettInterpolate(EverettCoefficients& coefficients, const std::array<double, 6>& y, double p,
-                                 int order);
 
 // Closes the open file of every kind.
 void CloseEphemerisFiles(EphemerisFileState& state);
