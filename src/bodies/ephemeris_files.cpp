@@ -51,8 +51,9 @@ platform::File* OpenBlockFile(EphemerisFileState& state, EphemerisKind kind, int
     if (!open.file.IsOpen() || (slot->file.IsOpen() && open.lastUse < slot->lastUse)) slot = &open;
   }
   slot->lastUse = ++state.fileUses;
+  // Unless the directories vouch for the name, it must still lead to the file.
   if (slot->file.IsOpen() && slot->block == block && slot->name == name &&
-      platform::IdentityOfPath(name) == slot->identity && fits(slot->file)) {
+      (state.lookup.lastAnswerVouched || platform::IdentityOfPath(name) == slot->identity) && fits(slot->file)) {
     return &slot->file;
   }
   slot->file.Close();
@@ -173,7 +174,9 @@ std::string FindEphemerisFile(const EphemerisFileState& state, EphemerisKind kin
       names.name,        names.alias,           directory + names.name, directory + names.alias,
       names.alternative, directory + names.alternative,
   };
-  return FirstExistingFile(state.lookup, candidates).value_or(names.name);
+  const bool newSearch = !(state.moment == state.searchedMoment);  // also for NaN
+  state.searchedMoment = state.moment;
+  return FirstExistingFile(state.lookup, candidates, newSearch).value_or(names.name);
 }
 
 void CloseEphemerisFiles(EphemerisFileState& state) {
@@ -187,6 +190,7 @@ int TabulatedPosition(EphemerisFileState& state, int body, double tE, TabulatedR
   if (!slot) return -1;
   const double julianDate = tE + kTeOrigin;
   if (!(std::fabs(julianDate) < kLargestJulianDate)) return -1;  // also NaN
+  state.moment = julianDate;
 
   const EphemerisKind kind = slot->kind;
   const double h = KindInfo(kind).stepDays;

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -102,6 +103,10 @@ struct EphemerisFileState {
   EphemerisCounters counters;
   // The directories searched for files without regard to case.
   mutable FileLookupCache lookup;
+  // The Julian Date being read and the one the last file search was for: the
+  // searches of one moment check each directory once (NaN: none).
+  double moment = std::numeric_limits<double>::quiet_NaN();
+  mutable double searchedMoment = std::numeric_limits<double>::quiet_NaN();
 };
 
 struct TabulatedResult {

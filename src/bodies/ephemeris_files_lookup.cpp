@@ -39,7 +39,8 @@ const std::vector<std::string>* NamesIn(std::vector<DirectoryListing>& listings,
   listing->path = path;
   listing->checkedInSearch = search;
   const std::optional<platform::DirectoryStamp> stamp = platform::StampOfDirectory(path);
-  if (stamp && listing->stamp && listing->stamp->reliable && *stamp == *listing->stamp) return &listing->names;
+  listing->vouched = stamp && listing->stamp && listing->stamp->reliable && *stamp == *listing->stamp;
+  if (listing->vouched) return &listing->names;
   int error = 0;
   std::vector<std::string> names;
   if (!stamp || !platform::ListDirectory(path, names, error)) {
@@ -75,9 +76,15 @@ unsigned long long ReadingsOf(std::vector<DirectoryListing>& listings, const std
 }
 
 // Is `found` still the answer: has none of its directories been read again?
-bool StillFound(FileLookupCache& cache, const FoundFile& found, unsigned long long search) {
+// `vouched` tells whether all their stamps vouched for their names.
+bool StillFound(FileLookupCache& cache, const FoundFile& found, unsigned long long search, bool& vouched) {
+  vouched = true;
   for (const auto& [head, readings] : found.readings) {
     if (ReadingsOf(cache.listings, head, search) != readings) return false;
+    const std::string path = head.empty() ? "." : head;
+    for (const DirectoryListing& listing : cache.listings) {
+      if (listing.path == path) vouched = vouched && listing.vouched;
+    }
   }
   return true;
 }
@@ -110,8 +117,10 @@ std::optional<std::string> MatchExistingFile(const std::string& path, std::vecto
 
 }  // namespace
 
-std::optional<std::string> FirstExistingFile(FileLookupCache& cache, std::span<const std::string> candidates) {
-  const unsigned long long search = ++cache.searches;
+std::optional<std::string> FirstExistingFile(FileLookupCache& cache, std::span<const std::string> candidates,
+                                             bool newSearch) {
+  const unsigned long long search = newSearch || cache.searches == 0 ? ++cache.searches : cache.searches;
+  cache.lastAnswerVouched = false;
   if (platform::FileNamesIgnoreCase()) {
     // The system finds the files itself: nothing is kept.
     for (const std::string& candidate : candidates) {
@@ -125,7 +134,11 @@ std::optional<std::string> FirstExistingFile(FileLookupCache& cache, std::span<c
       known = &found;
     }
   }
-  if (known != nullptr && StillFound(cache, *known, search)) return known->file;
+  bool vouched = false;
+  if (known != nullptr && StillFound(cache, *known, search, vouched)) {
+    cache.lastAnswerVouched = vouched;
+    return known->file;
+  }
   if (known == nullptr) {
     known = &cache.found.emplace_back();
     known->candidates.assign(candidates.begin(), candidates.end());

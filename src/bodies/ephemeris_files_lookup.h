@@ -27,6 +27,9 @@ struct DirectoryListing {
   // How often the names were read (or found unreadable): a file found in the
   // directory is still the answer while this stays as it was.
   unsigned long long readings = 0;
+  // At the last check the stamp vouched for the names kept: the directory
+  // has not changed since they were read.
+  bool vouched = false;
 };
 
 // The answer of one search, kept with the readings of the directories it
@@ -44,6 +47,9 @@ struct FileLookupCache {
   std::vector<DirectoryListing> listings;
   std::vector<FoundFile> found;
   unsigned long long searches = 0;
+  // The last answer was that of an earlier search, and the stamps of all the
+  // directories looked in vouched for it: the file found is the same file.
+  bool lastAnswerVouched = false;
 };
 
 // The first of `candidates` that names a regular file, with the file name as
@@ -51,8 +57,11 @@ struct FileLookupCache {
 // spellings of one name the exact one wins, then the smallest, so that the
 // choice does not depend on the order of the directory. While the directories
 // looked in are unchanged, the answer of an earlier search for the same
-// candidates is given again without looking at the files.
-std::optional<std::string> FirstExistingFile(FileLookupCache& cache, std::span<const std::string> candidates);
+// candidates is given again without looking at the files. A search checks
+// each directory for changes once; with `newSearch` false the call belongs to
+// the search before it (the lookups of one moment share their checks).
+std::optional<std::string> FirstExistingFile(FileLookupCache& cache, std::span<const std::string> candidates,
+                                             bool newSearch = true);
 
 // True when `path` names a regular file; the file name (after the last "/")
 // is matched without regard to letter case within its directory. Where the

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -338,10 +339,15 @@ TEST(TabulatedPosition, OneReadOfSixStepsPerKindAndWindowAndTheFilesStayOpen) {
 
 // The file kept open serves the next windows while the search finds it under
 // its name; a file put in its place (a new file renamed over it) is opened
-// and read instead, and a file removed is missed at once.
-TEST(TabulatedPosition, AFileKeptOpenServesUntilItIsReplacedOrRemoved) {
+// and read instead, and a file removed is missed at once. So in a directory
+// changed moments ago (whose listing is read again at every search) and in
+// one that has long been as it is (whose stamp vouches for its listing).
+class KeptOpen : public ::testing::TestWithParam<bool> {};
+
+TEST_P(KeptOpen, AFileKeptOpenServesUntilItIsReplacedOrRemoved) {
   ScratchDirectory scratch;
   WriteBlock24Files(0);
+  if (GetParam()) fs::last_write_time(scratch.path(), fs::file_time_type::clock::now() - std::chrono::hours(1));
   EphemerisFileState state;
   TabulatedResult result{};
   ASSERT_EQ(TabulatedPosition(state, 5, kJ2000 - kTeOrigin, result), 0);
@@ -360,6 +366,11 @@ TEST(TabulatedPosition, AFileKeptOpenServesUntilItIsReplacedOrRemoved) {
   fs::remove("PLANET.EPH");
   EXPECT_EQ(TabulatedPosition(state, 5, later + 400.0 - kTeOrigin, result), -1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Directories, KeptOpen, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& param) {
+                           return std::string(param.param ? "Settled" : "JustChanged");
+                         });
 
 TEST(TabulatedPosition, WindowAcrossABlockBoundaryReadsBothFiles) {
   ScratchDirectory scratch;
