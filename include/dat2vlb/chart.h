@@ -180,7 +180,9 @@ class Calculator {
   // Given: a body, a moment, and whether it is seen from the Sun.
   // Returned: its longitude, latitude, speed and distance (housePosition 0);
   // `point` is the chart point that holds the body. Heliocentric: the Sun's
-  // entry holds the Earth; the Moon and the lunar points have none.
+  // entry holds the Earth; the lunar nodes and the mean apogee have no
+  // heliocentric place (kNotInHeliocentricChart).
+  // Notes: the moment is UT; the body is computed at UT + Delta-T.
   PointPosition BodyAt(Body body, const Moment& moment, bool heliocentric = false);
 
   // Given: the moment, the place and the house system.
