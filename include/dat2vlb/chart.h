@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "dat2vlb/body.h"
+#include "dat2vlb/house_system.h"
 #include "dat2vlb/points.h"
 
 namespace dat2vlb {
@@ -54,30 +55,6 @@ class Moment {
 struct Place {
   double longitude = 0.0;  // degrees, east positive
   double latitude = 0.0;   // degrees, north positive
-};
-
-// The house systems, by the codes a chart library stores.
-enum class HouseSystem : int {
-  kNone = 0,
-  kPlacidus = 1,
-  kKoch = 2,
-  kEqualFromAscendant = 3,
-  kEqualFromMidheaven = 4,
-  kSignHouses = 5,          // whole signs from the Ascendant's sign
-  kPorphyry = 6,
-  kMeridian = 7,
-  kRegiomontanus = 8,
-  kCampanus = 9,
-  kMorinus = 10,
-  kTopocentric = 11,
-  kAlcabitius = 12,
-  kEarthWitte = 13,         // equal houses, cusp 1 at 180 degrees
-  kSolarWitte = 14,         // equal houses, cusp 10 opposite the Sun
-  kLunarWitte = 15,         // equal houses, cusp 10 on the Moon
-  kDraconic = 16,           // equal houses from the true lunar node
-  kBrahmagupta = 17,        // day arc: cusp 1 runs through 180 degrees from sunrise to sunset
-  kMedical = 18,            // day arc, equal houses
-  kEqualFromSun = 19,       // equal houses, cusp 1 on the Sun
 };
 
 // Why a point or a set of cusps was not computed.

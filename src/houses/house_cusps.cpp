@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "dat2vlb/house_system.h"
 #include "houses/semi_arc.h"
 #include "houses/sunrise.h"
 #include "time/angles.h"
@@ -17,23 +18,8 @@ const double kNaN = std::numeric_limits<double>::quiet_NaN();
 // when it lies farther than this from the angle it came from.
 constexpr double kQuadrantTolerance = 25.0;
 
-enum System {
-  kNoHouses = 0,
-  kPlacidus = 1,
-  kKoch = 2,
-  kEqualAscendant = 3,
-  kEqualMc = 4,
-  kSignHouses = 5,
-  kPorphyry = 6,
-  kMeridian = 7,
-  kRegiomontanus = 8,
-  kCampanus = 9,
-  kMorinus = 10,
-  kTopocentric = 11,
-  kAlcabitius = 12,
-  kBrahmagupta = 17,
-  kMedical = 18,
-};
+// The systems by name (the codes of the public HouseSystem).
+using enum HouseSystem;
 
 // Cusp longitudes indexed 1..12; NaN marks a cusp that is not computed.
 using Cusps = std::array<double, 13>;
@@ -214,10 +200,10 @@ double HouseRamc(double moment, double third, std::uint8_t code) {
 }
 
 bool SystemNeedsAscendant(int system) {
-  switch (system) {
+  switch (static_cast<HouseSystem>(system)) {
     case kPlacidus:
     case kKoch:
-    case kEqualAscendant:
+    case kEqualFromAscendant:
     case kSignHouses:
     case kPorphyry:
     case kRegiomontanus:
@@ -296,7 +282,7 @@ HouseCuspsResult HouseCusps(HouseState& state, SunSource& sun, double moment, do
   double longitude = third;
   const double ramc = HouseRamc(moment, third, code);
   if (givenAscendant) {
-    system = kEqualAscendant;
+    system = static_cast<int>(kEqualFromAscendant);
     c[1] = Norm360(third);
   } else if (code > kRamcCodeOffset) {
     system = code - kRamcCodeOffset;
@@ -316,11 +302,11 @@ HouseCuspsResult HouseCusps(HouseState& state, SunSource& sun, double moment, do
     if (needsAscendant) c[1] = RaToLongitude(state, SemiArcCusp(state, ramc, ramc + 90.0, 1.0, true, latitude));
   }
 
-  switch (system) {
+  switch (static_cast<HouseSystem>(system)) {
     case kPlacidus: Placidus(state, ramc, latitude, c); break;
     case kKoch: Koch(state, ramc, latitude, c); break;
-    case kEqualAscendant: EqualFromAscendant(c); break;
-    case kEqualMc: EqualFromMc(c); break;
+    case kEqualFromAscendant: EqualFromAscendant(c); break;
+    case kEqualFromMidheaven: EqualFromMc(c); break;
     case kSignHouses:
       c[1] = std::trunc(c[1] / 30.0) * 30.0;
       EqualFromAscendant(c);
