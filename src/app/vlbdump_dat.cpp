@@ -32,9 +32,11 @@ std::string DateField(const ChartRecord& record) {
   return std::to_string(date.day) + " " + std::string(EnglishMonthAbbreviation(date.month)) + " " + year;
 }
 
-// A packed coordinate as the converter reads it: «037E35», «55N45».
+// A packed coordinate as the converter reads it: «037E35», «55N45»;
+// "unknown", which it cannot read, for a value that is no coordinate.
 std::string CoordinateField(float packed, int degreeDigits, char positive, char negative) {
   const double size = std::fabs(static_cast<double>(packed));
+  if (!(size < 1e6)) return "unknown";  // a damaged field: no coordinate the converter reads
   long long degrees = static_cast<long long>(std::trunc(size));
   long long minutes = std::llround((size - static_cast<double>(degrees)) * 100.0);
   if (minutes >= 100) {

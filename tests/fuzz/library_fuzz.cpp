@@ -1,13 +1,16 @@
 // A chart library of any bytes: the reader accounts for every byte (whole
 // records, a partial one, a report of what is wrong), and vlbdump's three
-// forms of every record can be written, the JSON one as valid JSON.
+// forms of every record can be written, the JSON one as valid JSON, and so
+// can its chart wheel and its DAT line.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <span>
 
 #include "../app/json_test_parser.h"
+#include "app/chart_wheel_svg.h"
 #include "app/vlbdump_csv.h"
+#include "app/vlbdump_dat.h"
 #include "app/vlbdump_json.h"
 #include "app/vlbdump_text.h"
 #include "library/library_reader.h"
@@ -54,6 +57,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string json = RecordJson(record, i + 1, {});
     Check(dat2vlb::testing::JsonParser(json).Parse().has_value());
     Check(!RecordCsv(record, i + 1).empty());
+    // The wheel and the DAT line of any record: whole, and no stray bytes
+    // that would break the SVG or split the line.
+    const std::string svg = ChartWheelSvg(record, i + 1, contents.Records.size());
+    Check(svg.ends_with("</svg>\n"));
+    Check(svg.find('\0') == std::string::npos);
+    const std::string line = DatLine(record);
+    Check(line.ends_with("\r\n"));
   }
   std::string document = LibraryJsonHead("fuzz.vlb", contents) + std::string(kLibraryJsonTail);
   Check(dat2vlb::testing::JsonParser(document).Parse().has_value());
