@@ -141,19 +141,27 @@ TEST(LibraryHold, ADeviceThatRefusesTheHeaderIsNotRemoved) {
   EXPECT_TRUE(std::filesystem::exists("/dev/full"));
 }
 
-// A file put under the library's name after the library was deleted is not
-// the held library: nothing is appended to it.
-TEST(LibraryHold, AFileThatTookTheLibrarysNameIsLeftAlone) {
-#ifdef _WIN32
-  GTEST_SKIP() << "not on Windows: a file that is held open keeps its name until it is closed";
-#endif
+// A library held and created in a fresh folder, with one record appended.
+class HeldLibrary : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(hold.Take(dir.File("charts.vlb"), error), LibraryHold::Result::kHeld);
+    ASSERT_TRUE(CreateLibrary(library, hold, error));
+    ASSERT_EQ(AppendRecord(ChartRecord{}, library, hold, error), AppendResult::kWritten);
+  }
+
   TempDir dir;
   FileError error;
   const ChartLibrary library = LibraryAt(dir.File("charts.vlb"), "Charts");
   LibraryHold hold;
-  ASSERT_EQ(hold.Take(dir.File("charts.vlb"), error), LibraryHold::Result::kHeld);
-  ASSERT_TRUE(CreateLibrary(library, hold, error));
-  ASSERT_EQ(AppendRecord(ChartRecord{}, library, hold, error), AppendResult::kWritten);
+};
+
+// A file put under the library's name after the library was deleted is not
+// the held library: nothing is appended to it.
+TEST_F(HeldLibrary, AFileThatTookTheLibrarysNameIsLeftAlone) {
+#ifdef _WIN32
+  GTEST_SKIP() << "not on Windows: a file that is held open keeps its name until it is closed";
+#endif
   std::filesystem::remove(dir.File("charts.vlb"));
   dir.Write("charts.vlb", "another run's file");
   EXPECT_EQ(AppendRecord(ChartRecord{}, library, hold, error), AppendResult::kLibraryMissing);
@@ -163,14 +171,10 @@ TEST(LibraryHold, AFileThatTookTheLibrarysNameIsLeftAlone) {
 // A held library moved away during the run is missing under its name: the
 // records after it are not appended to the moved file, and no file is made
 // under the name.
-TEST(LibraryHold, ALibraryMovedAwayGetsNoMoreRecords) {
-  TempDir dir;
-  FileError error;
-  const ChartLibrary library = LibraryAt(dir.File("charts.vlb"), "Charts");
-  LibraryHold hold;
-  ASSERT_EQ(hold.Take(dir.File("charts.vlb"), error), LibraryHold::Result::kHeld);
-  ASSERT_TRUE(CreateLibrary(library, hold, error));
-  ASSERT_EQ(AppendRecord(ChartRecord{}, library, hold, error), AppendResult::kWritten);
+TEST_F(HeldLibrary, ALibraryMovedAwayGetsNoMoreRecords) {
+#ifdef _WIN32
+  GTEST_SKIP() << "not on Windows: a file that is held open keeps its name until it is closed";
+#endif
   std::filesystem::rename(dir.File("charts.vlb"), dir.File("moved.vlb"));
   EXPECT_EQ(AppendRecord(ChartRecord{}, library, hold, error), AppendResult::kLibraryMissing);
   EXPECT_FALSE(std::filesystem::exists(dir.File("charts.vlb")));
