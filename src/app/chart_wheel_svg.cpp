@@ -203,7 +203,8 @@ std::string PointSymbol(int index, const Point2& at, double size) {
   }
   svg += Glyph(path, at, size, kInk, 1.7);
   if (!label.empty()) {
-    svg += Text({at.X + size * 0.55, at.Y + size * 0.5}, size * 0.45, std::string(label), "fill=\"#222222\"");
+    // Raised, like an index, so that it keeps clear of the degree beside.
+    svg += Text({at.X + size * 0.5, at.Y - size * 0.3}, size * 0.42, std::string(label), "fill=\"#222222\"");
   }
   return svg;
 }
