@@ -8,17 +8,7 @@
 namespace dat2vlb {
 namespace {
 
-std::string CsvValue(const HeadField& field) {
-  switch (field.Kind) {
-    case ValueKind::kNumber:
-      return field.Value;
-    case ValueKind::kText:
-      return CsvField(field.Value);
-    case ValueKind::kNull:
-      return "";
-  }
-  return "";
-}
+std::string CsvValue(const HeadField& field) { return FieldValue(field, CsvField, ""); }
 
 }  // namespace
 

@@ -21,6 +21,18 @@ HeadField Text(const char* key, std::string_view cp866) { return {key, ValueKind
 
 }  // namespace
 
+std::string FieldValue(const HeadField& field, std::string (*quote)(std::string_view), std::string_view none) {
+  switch (field.Kind) {
+    case ValueKind::kNumber:
+      return field.Value;
+    case ValueKind::kText:
+      return quote(field.Value);
+    case ValueKind::kNull:
+      return std::string(none);
+  }
+  return std::string(none);
+}
+
 std::vector<HeadField> HeadFields(const ChartRecord& r, std::size_t number) {
   return {
       Integer("Record", static_cast<std::int64_t>(number)),

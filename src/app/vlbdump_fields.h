@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "library/chart_record.h"
@@ -18,6 +19,10 @@ struct HeadField {
   ValueKind Kind;
   std::string Value;  // a number's text, or UTF-8 text
 };
+
+// A field's value in one of the forms: a number as it stands, text through
+// `quote`, no value as `none`.
+std::string FieldValue(const HeadField& field, std::string (*quote)(std::string_view), std::string_view none);
 
 // The head fields of `record`, shown as record `number`.
 std::vector<HeadField> HeadFields(const ChartRecord& record, std::size_t number);

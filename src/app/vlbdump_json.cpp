@@ -10,17 +10,7 @@
 namespace dat2vlb {
 namespace {
 
-std::string JsonValue(const HeadField& field) {
-  switch (field.Kind) {
-    case ValueKind::kNumber:
-      return field.Value;
-    case ValueKind::kText:
-      return JsonString(field.Value);
-    case ValueKind::kNull:
-      return "null";
-  }
-  return "null";
-}
+std::string JsonValue(const HeadField& field) { return FieldValue(field, JsonString, "null"); }
 
 std::string ProblemKey(LibraryProblem problem) {
   switch (problem) {
