@@ -57,6 +57,21 @@ void ExpectSameLibrary(const std::string& library, const std::string& expectedLi
 #endif
 }
 
+// The converter's text output as the expected files hold it: on Windows the
+// console streams end their lines with CR LF, elsewhere with LF.
+std::string WithLineFeeds(std::string text) {
+#ifdef _WIN32
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    out.push_back(text[i]);
+  }
+  return out;
+#else
+  return text;
+#endif
+}
+
 class GoldenRun : public ::testing::TestWithParam<GoldenCase> {};
 
 TEST_P(GoldenRun, LibraryAndMessagesAreUnchanged) {
@@ -72,8 +87,8 @@ TEST_P(GoldenRun, LibraryAndMessagesAreUnchanged) {
   const std::string expectedLibrary = Slurp(expected + ".vlb");
   ASSERT_FALSE(expectedLibrary.empty()) << expected << ".vlb is missing";
   ExpectSameLibrary(library, expectedLibrary);
-  EXPECT_EQ(run.out, Slurp(expected + ".out"));
-  EXPECT_EQ(run.err, Slurp(expected + ".err"));
+  EXPECT_EQ(WithLineFeeds(run.out), Slurp(expected + ".out"));
+  EXPECT_EQ(WithLineFeeds(run.err), Slurp(expected + ".err"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, GoldenRun,
@@ -94,7 +109,7 @@ TEST(GoldenChartVariants, LibraryAndNoticesAreUnchanged) {
   const std::string expectedLibrary = Slurp(FixturePath("golden/variants.vlb"));
   ASSERT_FALSE(expectedLibrary.empty()) << "variants.vlb is missing";
   ExpectSameLibrary(library, expectedLibrary);
-  EXPECT_EQ(run.out, Slurp(FixturePath("golden/variants.out")));
+  EXPECT_EQ(WithLineFeeds(run.out), Slurp(FixturePath("golden/variants.out")));
 }
 
 }  // namespace
