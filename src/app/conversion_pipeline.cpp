@@ -36,8 +36,11 @@ std::unique_ptr<ChartContext> NewChartContext(const PipelineSettings& settings) 
   return context;
 }
 
-ChartWarnings Compute(ChartContext& context, ChartJob& job) {
-  return ComputeChart(context, job.record, job.computeBodies, job.computeHouses, job.dayMinusOne);
+// Computes the chart and lays out its record as stored, so that the writer
+// only has to write it.
+void Compute(ChartContext& context, ChartJob& job) {
+  job.warnings = ComputeChart(context, job.record, job.computeBodies, job.computeHouses, job.dayMinusOne);
+  job.stored = SerializeRecord(job.record);
 }
 
 // One chart in flight.
@@ -52,7 +55,7 @@ void ComputeWithSettings(ChartContext& context, Slot& slot, const RunWideSetting
   context.chart.PointSet = before.pointSet;
   context.chart.PositionOptions = before.positionOptions;
   slot.before = before;
-  slot.job.warnings = Compute(context, slot.job);
+  Compute(context, slot.job);
   slot.after = SettingsOf(context.chart);
 }
 
@@ -63,7 +66,7 @@ bool ConvertOnThisThread(const PipelineSettings& settings, const NextChart& next
   for (;;) {
     *job = ChartJob{};
     if (!next(*job)) return true;
-    job->warnings = Compute(*context, *job);
+    Compute(*context, *job);
     if (!take(*job)) return false;
   }
 }

@@ -27,9 +27,10 @@ namespace dat2vlb {
 
 // One chart of the run: the record as read, the switches of its computation,
 // the input line it came from and what its reading found, and, once
-// computed, what the computation had to tell.
+// computed, the record as stored and what the computation had to tell.
 struct ChartJob {
   ChartRecord record;
+  RecordBytes stored{};
   bool computeBodies = true;
   bool computeHouses = true;
   DayMinusOne dayMinusOne = DayMinusOne::kNoDate;

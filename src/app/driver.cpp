@@ -252,7 +252,7 @@ int Run::Execute() {
     remarks.NoteLine(job.lineNumber, job.lineProblems);
     chartNotices.Show(job.warnings, job.lineNumber, job.record.Name.view());
     dataSources.Note(job.lineNumber, job.warnings);
-    switch (AppendRecord(job.record, library, hold, fileError)) {
+    switch (hold.Append(job.stored, fileError)) {
       case AppendResult::kWritten:
         ++written;
         if (written % kDotEvery == 0 && !console_.Print(".")) {

@@ -70,7 +70,9 @@ RunOutcome Convert(unsigned threads, const std::vector<std::string>& lines, Vari
         return true;
       },
       [&](ChartJob& job) {
-        outcome.records.push_back(SerializeRecord(job.record));
+        // The record comes laid out as it is stored.
+        if (job.stored != SerializeRecord(job.record)) ADD_FAILURE() << "line " << job.lineNumber;
+        outcome.records.push_back(job.stored);
         const ChartWarnings& w = job.warnings;
         outcome.warnings += std::to_string(job.lineNumber) + ":" + std::to_string(w.polarHouseSystem) + "," +
                             std::to_string(w.polarSystemWithoutCusps) + "," + (w.vertexInTropics ? "v" : "-") +
