@@ -4,6 +4,7 @@
 #include <span>
 
 #include "chart/chart_points.h"
+#include "dat2vlb/house_system.h"
 #include "houses/sensitive_points.h"
 #include "library/packed_degrees.h"
 #include "time/angles.h"
@@ -14,7 +15,6 @@ namespace {
 
 constexpr int kLastBodyPoint = PointIndex(PointId::kPoseidon);
 constexpr double kSecondsPerDay = 86400.0;
-constexpr int kEqualFromMidheaven = 4;
 constexpr int kGivenFirstCuspCode = 72;
 // A chart kind above this is brought down by it; kind 15 gets only the Vertex.
 constexpr int kVertexOnlyChartKind = 15;
@@ -225,7 +225,7 @@ void ChartComputation::ComputeHouses() {
   const double latitude = given_ != nullptr ? given_->latitude : UnpackedDegrees(record_.Latitude);
   if (SystemNeedsAscendant(record_.HouseSystem) && std::fabs(latitude) > kPolarLimit) {
     warnings_.polarHouseSystem = record_.HouseSystem;
-    record_.HouseSystem = kEqualFromMidheaven;
+    record_.HouseSystem = static_cast<std::uint8_t>(HouseSystem::kEqualFromMidheaven);
   }
   ComputeCusps(longitude, latitude);
   HousePositions(point::kSun, point::kSlowUniform);
@@ -259,14 +259,16 @@ void ChartComputation::ComputeCusps(double longitude, double latitude) {
     CuspsOf(latitude, ramc, static_cast<std::uint8_t>(system + kRamcCodeOffset));
     return;
   }
-  switch (system) {
-    case 13:
+  // The equal-house systems whose first cusp is a fixed degree or a body of
+  // the chart; the others compute their cusps from the sphere.
+  switch (static_cast<HouseSystem>(system)) {
+    case HouseSystem::kEarthWitte:
       CuspsOf(latitude, 180.0, kGivenFirstCuspCode);
       break;
-    case 14: CuspsFromGivenFirstCusp(latitude, PointId::kSun, -90.0); break;
-    case 15: CuspsFromGivenFirstCusp(latitude, PointId::kMoon, 90.0); break;
-    case 16: CuspsFromGivenFirstCusp(latitude, PointId::kTrueNode, 0.0); break;
-    case 19: CuspsFromGivenFirstCusp(latitude, PointId::kSun, 0.0); break;
+    case HouseSystem::kSolarWitte: CuspsFromGivenFirstCusp(latitude, PointId::kSun, -90.0); break;
+    case HouseSystem::kLunarWitte: CuspsFromGivenFirstCusp(latitude, PointId::kMoon, 90.0); break;
+    case HouseSystem::kDraconic: CuspsFromGivenFirstCusp(latitude, PointId::kTrueNode, 0.0); break;
+    case HouseSystem::kEqualFromSun: CuspsFromGivenFirstCusp(latitude, PointId::kSun, 0.0); break;
     default:
       CuspsOf(latitude, longitude, static_cast<std::uint8_t>(system));
       break;
