@@ -168,15 +168,24 @@ EphemerisFileNames BuildEphemerisFileNames(EphemerisKind kind, int block) {
 }
 
 std::string FindEphemerisFile(const EphemerisFileState& state, EphemerisKind kind, int block) {
-  const EphemerisFileNames names = BuildEphemerisFileNames(kind, block);
-  const std::string directory = DirectoryPrefix(state.EphemerisDirectory);
-  const std::array<std::string, 6> candidates = {
-      names.name,        names.alias,           directory + names.name, directory + names.alias,
-      names.alternative, directory + names.alternative,
-  };
+  // The names of a block are made once per directory setting.
+  const BlockCandidates* known = nullptr;
+  for (const BlockCandidates& candidates : state.blockCandidates) {
+    if (candidates.kind == kind && candidates.block == block && candidates.directory == state.EphemerisDirectory) {
+      known = &candidates;
+    }
+  }
+  if (known == nullptr) {
+    const EphemerisFileNames names = BuildEphemerisFileNames(kind, block);
+    const std::string directory = DirectoryPrefix(state.EphemerisDirectory);
+    known = &state.blockCandidates.emplace_back(BlockCandidates{
+        kind, block, state.EphemerisDirectory,
+        {names.name, names.alias, directory + names.name, directory + names.alias, names.alternative,
+         directory + names.alternative}});
+  }
   const bool newSearch = !(state.moment == state.searchedMoment);  // also for NaN
   state.searchedMoment = state.moment;
-  return FirstExistingFile(state.lookup, candidates, newSearch).value_or(names.name);
+  return FirstExistingFile(state.lookup, known->candidates, newSearch).value_or(known->candidates[0]);
 }
 
 void CloseEphemerisFiles(EphemerisFileState& state) {

@@ -17,6 +17,7 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "bodies/ephemeris_files_interpolation.h"
 #include "bodies/ephemeris_files_lookup.h"
@@ -91,6 +92,15 @@ struct EphemerisCounters {
   long stepReads = 0;   // single steps read successfully
 };
 
+// The candidate names of one block file, in the order of the search (see
+// FindEphemerisFile), for the directory setting they were made for.
+struct BlockCandidates {
+  EphemerisKind kind;
+  int block;
+  std::string directory;
+  std::array<std::string, 6> candidates;
+};
+
 // Everything the reader keeps between calls. Create one per run.
 struct EphemerisFileState {
   // Where the files are looked for after the current directory (the folder
@@ -103,6 +113,7 @@ struct EphemerisFileState {
   EphemerisCounters counters;
   // The directories searched for files without regard to case.
   mutable FileLookupCache lookup;
+  mutable std::vector<BlockCandidates> blockCandidates;
   // The Julian Date being read and the one the last file search was for: the
   // searches of one moment check each directory once (NaN: none).
   double moment = std::numeric_limits<double>::quiet_NaN();

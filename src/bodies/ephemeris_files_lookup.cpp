@@ -27,7 +27,7 @@ bool SameMoment(const platform::DirectoryStamp& a, const platform::DirectoryStam
 // search (`search`, 0 for none) a directory is checked for changes once.
 const std::vector<std::string>* NamesIn(std::vector<DirectoryListing>& listings, const std::string& directory,
                                         unsigned long long search) {
-  const std::string path = directory.empty() ? "." : directory;
+  const std::string_view path = directory.empty() ? std::string_view(".") : std::string_view(directory);
   DirectoryListing* listing = nullptr;
   for (DirectoryListing& known : listings) {
     if (known.path == path) listing = &known;
@@ -35,15 +35,17 @@ const std::vector<std::string>* NamesIn(std::vector<DirectoryListing>& listings,
   if (listing != nullptr && search != 0 && listing->checkedInSearch == search) {
     return listing->stamp ? &listing->names : nullptr;
   }
-  if (listing == nullptr) listing = &listings.emplace_back();
-  listing->path = path;
+  if (listing == nullptr) {
+    listing = &listings.emplace_back();
+    listing->path = path;
+  }
   listing->checkedInSearch = search;
-  const std::optional<platform::DirectoryStamp> stamp = platform::StampOfDirectory(path);
+  const std::optional<platform::DirectoryStamp> stamp = platform::StampOfDirectory(listing->path);
   listing->vouched = stamp && listing->stamp && listing->stamp->reliable && *stamp == *listing->stamp;
   if (listing->vouched) return &listing->names;
   int error = 0;
   std::vector<std::string> names;
-  if (!stamp || !platform::ListDirectory(path, names, error)) {
+  if (!stamp || !platform::ListDirectory(listing->path, names, error)) {
     if (listing->stamp) ++listing->readings;
     listing->stamp.reset();
     listing->names.clear();
@@ -64,15 +66,15 @@ std::string HeadOf(const std::string& path) {
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-// How often the listing of `head` was read, checked for changes in this search.
-unsigned long long ReadingsOf(std::vector<DirectoryListing>& listings, const std::string& head,
-                              unsigned long long search) {
+// The listing of `head`, checked for changes in this search.
+const DirectoryListing* CheckedListing(std::vector<DirectoryListing>& listings, const std::string& head,
+                                       unsigned long long search) {
   NamesIn(listings, head, search);
-  const std::string path = head.empty() ? "." : head;
+  const std::string_view path = head.empty() ? std::string_view(".") : std::string_view(head);
   for (const DirectoryListing& listing : listings) {
-    if (listing.path == path) return listing.readings;
+    if (listing.path == path) return &listing;
   }
-  return 0;
+  return nullptr;
 }
 
 // Is `found` still the answer: has none of its directories been read again?
@@ -80,11 +82,9 @@ unsigned long long ReadingsOf(std::vector<DirectoryListing>& listings, const std
 bool StillFound(FileLookupCache& cache, const FoundFile& found, unsigned long long search, bool& vouched) {
   vouched = true;
   for (const auto& [head, readings] : found.readings) {
-    if (ReadingsOf(cache.listings, head, search) != readings) return false;
-    const std::string path = head.empty() ? "." : head;
-    for (const DirectoryListing& listing : cache.listings) {
-      if (listing.path == path) vouched = vouched && listing.vouched;
-    }
+    const DirectoryListing* listing = CheckedListing(cache.listings, head, search);
+    if (listing == nullptr || listing->readings != readings) return false;
+    vouched = vouched && listing->vouched;
   }
   return true;
 }
@@ -150,7 +150,10 @@ std::optional<std::string> FirstExistingFile(FileLookupCache& cache, std::span<c
   for (const std::string& candidate : candidates) {
     known->file = MatchExistingFile(candidate, cache.listings, search);
     const std::string head = HeadOf(candidate);
-    known->readings.emplace_back(head, ReadingsOf(cache.listings, head, search));
+    const bool listed = std::any_of(known->readings.begin(), known->readings.end(),
+                                    [&](const auto& reading) { return reading.first == head; });
+    const DirectoryListing* listing = CheckedListing(cache.listings, head, search);
+    if (!listed) known->readings.emplace_back(head, listing != nullptr ? listing->readings : 0);
     if (known->file) break;
   }
   return known->file;
