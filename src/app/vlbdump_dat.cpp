@@ -1,5 +1,6 @@
 #include "app/vlbdump_dat.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -132,6 +133,17 @@ std::string DatLine(const ChartRecord& record) {
   }
   for (bool east : signs) {
     if (!clock) clock = ClockFor(record.Time, zoneMinutes, east);
+  }
+  // Where the zone's offset cannot bring a clock time of the chart's date to
+  // its UT, and "LMT" gives the stored zone all the same (a local-mean-time
+  // chart, or a zone of 0 at longitude 0), the line's offset is free: it is
+  // the one from the nearest clock time of the date.
+  const bool offsetFree = zone.Form == ZoneForm::kLocalMean ||
+                          (zone.Form == ZoneForm::kUniversal && LocalMeanTimeZone(record.Longitude) == 0.0);
+  if (!clock && offsetFree) {
+    const std::int64_t nearest = std::clamp<std::int64_t>(record.Time, 0, kSecondsPerDay - 60);
+    clock = ClockFor(record.Time, std::llabs(nearest - record.Time) / 60, nearest >= record.Time);
+    if (clock) kind = "LMT";
   }
   if (!clock) clock = ClockFor(((record.Time % kSecondsPerDay) + kSecondsPerDay) % kSecondsPerDay, 0, true);
 

@@ -6,7 +6,10 @@
 // local mean time and "STD" otherwise; of the two signs a stored zone may
 // have, the one that keeps the clock time on the record's date (east when
 // both do and the longitude is east); seconds of Universal Time in the zone
-// offset, since the clock time has none. A chart without a valid date gets
+// offset, since the clock time has none; where no offset of the zone's size
+// brings a clock time of the chart's date to its UT and "LMT" gives the same
+// stored zone (local mean time, or zone 0 at longitude 0), "LMT" with the
+// offset that does. A chart without a valid date gets
 // an empty date, and one without houses whose place is known an "Unknown"
 // clock time.
 #pragma once

@@ -91,6 +91,32 @@ TEST(VlbdumpDat, ConvertingTheLinesWrittenBackGivesTheSameLibrary) {
   EXPECT_EQ(one.str(), secondLine + "\n");
 }
 
+// The 3,000 generated varied lines of the golden test (bad dates, times,
+// zones and coordinates among them): converted, written back and converted
+// again, every record comes out byte for byte.
+TEST(VlbdumpDat, TheVariedLinesComeBackByteForByte) {
+  const testing::TempDir dir;
+  dir.Write("first.dat", ReadFile(testing::SourcePath("tests/fixtures/golden/varied.dat")));
+  ASSERT_EQ(testing::RunProgram(DAT2VLB_PROGRAM, {"first.dat"}, dir.path().string()).exitCode, 0);
+  const auto written = testing::RunProgram(DAT2VLB_VLBDUMP, {"first.vlb", "--dat"}, dir.path().string());
+  ASSERT_EQ(written.exitCode, kVlbdumpOk) << written.err;
+  dir.Write("second.dat", written.out);
+  ASSERT_EQ(testing::RunProgram(DAT2VLB_PROGRAM, {"second.dat"}, dir.path().string()).exitCode, 0);
+
+  const std::string a = ReadFile(dir.File("first.vlb"));
+  const std::string b = ReadFile(dir.File("second.vlb"));
+  ASSERT_EQ(a.size(), b.size());
+  const std::size_t count = (a.size() - 58) / 2023;
+  EXPECT_GE(count, 3000u);
+  std::size_t differing = 0;
+  for (std::size_t n = 0; n < count; ++n) {
+    if (a.compare(58 + n * 2023, 2023, b, 58 + n * 2023, 2023) != 0 && ++differing <= 5) {
+      ADD_FAILURE() << "record " << n + 1 << " differs";
+    }
+  }
+  EXPECT_EQ(differing, 0u);
+}
+
 TEST(VlbdumpSvg, OneFileForOneRecordAndOneFilePerRecordInADirectory) {
   const testing::TempDir dir;
   const auto convert = testing::RunProgram(DAT2VLB_PROGRAM, {testing::SourcePath("examples/sample.dat")},
