@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "platform/text_screen.h"
@@ -78,6 +79,7 @@ class ConsoleTextScreen : public TextScreen {
   HANDLE userBuffer_;
   HANDLE input_;
   HANDLE boxBuffer_ = nullptr;
+  std::optional<COORD> userCursor_;  // where the user's text went on, before the box
 };
 
 bool ConsoleTextScreen::OpenBoxBuffer(int rows, int columns) {
@@ -92,6 +94,7 @@ bool ConsoleTextScreen::OpenBoxBuffer(int rows, int columns) {
   SHORT width = static_cast<SHORT>(columns);
   SHORT height = static_cast<SHORT>(rows);
   if (::GetConsoleScreenBufferInfo(userBuffer_, &user)) {
+    userCursor_ = user.dwCursorPosition;
     width = std::max<SHORT>(width, static_cast<SHORT>(user.srWindow.Right - user.srWindow.Left + 1));
     height = std::max<SHORT>(height, static_cast<SHORT>(user.srWindow.Bottom - user.srWindow.Top + 1));
   }
@@ -119,6 +122,9 @@ void ConsoleTextScreen::Show(std::span<const TextCell> cells, int rows, int colu
 void ConsoleTextScreen::Restore() {
   if (boxBuffer_ == nullptr) return;
   ::SetConsoleActiveScreenBuffer(userBuffer_);
+  // The user's buffer keeps its cursor on Windows; consoles that share one
+  // cursor between the buffers (Wine's on a terminal) get it back here.
+  if (userCursor_) ::SetConsoleCursorPosition(userBuffer_, *userCursor_);
   ::InterlockedExchange(&g_restore.active, 0);
   ::CloseHandle(boxBuffer_);
   boxBuffer_ = nullptr;
