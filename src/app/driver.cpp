@@ -121,7 +121,9 @@ int Run::Fatal(const std::string& what, const std::string& file, int osError, in
 // number where it fits an exit code.
 int OpenFailureExitCode(int osError) { return osError > 0 && osError < 256 ? osError : kExitReadOrWriteError; }
 
-std::string Run::ProgramName() const { return FileNamePart(env_.executablePath).substr(0, kProgramNameMax); }
+std::string Run::ProgramName() const {
+  return platform::CommandName(env_.executablePath).substr(0, kProgramNameMax);
+}
 
 int Run::PrintAndExit(const std::string& text) { return console_.Print(text) ? 0 : ConsoleFailure(); }
 
@@ -300,6 +302,7 @@ int RunConversion(const ConverterEnvironment& environment) {
 }
 
 int RunConverter(int argc, char** argv) {
+  platform::UseBinaryStandardStreams();
   ConverterEnvironment environment;
   const std::vector<std::string> commandLine = platform::CommandLineArguments(argc, argv);
   if (!commandLine.empty()) environment.arguments.assign(commandLine.begin() + 1, commandLine.end());

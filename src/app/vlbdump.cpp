@@ -484,6 +484,7 @@ int RunVlbdump(const std::vector<std::string>& arguments, std::ostream& out, std
 }
 
 int RunVlbdump(int argc, char** argv) {
+  platform::UseBinaryStandardStreams();
   std::vector<std::string> arguments = platform::CommandLineArguments(argc, argv);
   if (!arguments.empty()) arguments.erase(arguments.begin());
   // DAT lines are bytes for the converter: their CR LF must not become

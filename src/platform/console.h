@@ -32,6 +32,12 @@ struct ConsoleSize {
 };
 std::optional<ConsoleSize> ConsoleWindowSize();
 
+// Makes the C library pass every byte of the standard streams as it is
+// (Windows would turn each LF into CR LF in text redirected to a file or
+// pipe), so that the output is the same bytes on every system. Call once at
+// the start of the program.
+void UseBinaryStandardStreams();
+
 // Writes `text` to `file` and flushes it: to a Windows console as UTF-16
 // (the text is UTF-8 there, see TakesUnicodeText), anywhere else as the bytes
 // stand. False when not all of it could be written.

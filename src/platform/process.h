@@ -23,6 +23,11 @@ bool IsAbsolutePath(const std::string& path);
 // none): "/opt/dat2vlb/" for "/opt/dat2vlb/dat2vlb".
 std::string FolderOfPath(const std::string& path);
 
+// The name a user types to run the program at `executablePath`: its file
+// name, without the ".exe" that Windows programs carry ("dat2vlb" for
+// "C:\dat2vlb\dat2vlb.exe" and for "/usr/bin/dat2vlb").
+std::string CommandName(const std::string& executablePath);
+
 void SleepMilliseconds(int milliseconds);
 
 // How many processors the program may run on (its affinity; at least 1).

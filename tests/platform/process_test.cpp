@@ -59,6 +59,14 @@ TEST(PlatformProcess, AbsolutePathsAndFolders) {
   }
 }
 
+TEST(PlatformProcess, CommandNameIsWhatAUserTypes) {
+  EXPECT_EQ(CommandName("/usr/local/bin/dat2vlb"), "dat2vlb");
+  EXPECT_EQ(CommandName("dat2vlb"), "dat2vlb");
+  EXPECT_EQ(CommandName("C:\\dat2vlb\\DAT2VLB.EXE"), kWindows ? "DAT2VLB" : "C:\\dat2vlb\\DAT2VLB.EXE");
+  EXPECT_EQ(CommandName("C:/dat2vlb/vlbdump.exe"), kWindows ? "vlbdump" : "vlbdump.exe");
+  EXPECT_EQ(CommandName(".exe"), ".exe");  // nothing but the extension: kept
+}
+
 TEST(PlatformProcess, CurrentYearIsTheClocksYear) {
   const std::time_t now = std::time(nullptr);
   std::tm utc = *std::gmtime(&now);

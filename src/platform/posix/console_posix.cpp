@@ -36,6 +36,8 @@ bool SameDestination(std::FILE* first, std::FILE* second) {
   return firstInfo.st_dev == secondInfo.st_dev && firstInfo.st_ino == secondInfo.st_ino;
 }
 
+void UseBinaryStandardStreams() {}  // POSIX streams translate nothing
+
 bool TakesUnicodeText(std::FILE*) { return false; }
 
 bool WriteText(std::FILE* file, std::string_view text) {

@@ -32,20 +32,6 @@ constexpr std::int64_t kUnsettledSeconds = 2;
 
 }  // namespace
 
-File::~File() { Close(); }
-
-File::File(File&& other) noexcept
-    : handle_(std::exchange(other.handle_, -1)), error_(other.error_) {}
-
-File& File::operator=(File&& other) noexcept {
-  if (this != &other) {
-    Close();
-    handle_ = std::exchange(other.handle_, -1);
-    error_ = other.error_;
-  }
-  return *this;
-}
-
 bool File::Fail() {
   error_ = errno;
   return false;

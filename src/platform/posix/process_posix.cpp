@@ -33,6 +33,10 @@ std::string FolderOfPath(const std::string& path) {
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
+std::string CommandName(const std::string& executablePath) {
+  return executablePath.substr(FolderOfPath(executablePath).size());
+}
+
 void SleepMilliseconds(int milliseconds) {
   if (milliseconds <= 0) return;
   timespec delay{milliseconds / 1000, static_cast<long>(milliseconds % 1000) * 1000000L};

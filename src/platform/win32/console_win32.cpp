@@ -83,6 +83,13 @@ bool SameDestination(std::FILE* first, std::FILE* second) {
          firstInformation.nFileIndexLow == secondInformation.nFileIndexLow;
 }
 
+void UseBinaryStandardStreams() {
+  for (std::FILE* stream : {stdin, stdout, stderr}) {
+    const int descriptor = ::_fileno(stream);
+    if (descriptor >= 0) ::_setmode(descriptor, _O_BINARY);
+  }
+}
+
 bool TakesUnicodeText(std::FILE* file) { return ConsoleOf(file) != nullptr; }
 
 bool WriteText(std::FILE* file, std::string_view text) {

@@ -43,20 +43,6 @@ std::optional<LARGE_INTEGER> PositionOf(HANDLE handle) {
 
 }  // namespace
 
-File::~File() { Close(); }
-
-File::File(File&& other) noexcept
-    : handle_(std::exchange(other.handle_, -1)), error_(other.error_) {}
-
-File& File::operator=(File&& other) noexcept {
-  if (this != &other) {
-    Close();
-    handle_ = std::exchange(other.handle_, -1);
-    error_ = other.error_;
-  }
-  return *this;
-}
-
 bool File::Fail() {
   error_ = ErrorNumberOfWindowsError(::GetLastError());
   return false;

@@ -2,6 +2,8 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <string_view>
+
 #include "platform/process.h"
 #include "platform/win32/windows_text.h"
 
@@ -43,6 +45,21 @@ bool IsAbsolutePath(const std::string& path) {
 std::string FolderOfPath(const std::string& path) {
   const std::size_t separator = path.find_last_of("/\\");
   return separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
+}
+
+std::string CommandName(const std::string& executablePath) {
+  std::string name = executablePath.substr(FolderOfPath(executablePath).size());
+  constexpr std::string_view kExtension = ".exe";
+  if (name.size() > kExtension.size()) {
+    const std::string_view tail = std::string_view(name).substr(name.size() - kExtension.size());
+    bool isExe = true;
+    for (std::size_t i = 0; i < tail.size(); ++i) {
+      const char c = tail[i] >= 'A' && tail[i] <= 'Z' ? static_cast<char>(tail[i] - 'A' + 'a') : tail[i];
+      if (c != kExtension[i]) isExe = false;
+    }
+    if (isExe) name.resize(name.size() - kExtension.size());
+  }
+  return name;
 }
 
 void SleepMilliseconds(int milliseconds) {
