@@ -298,7 +298,8 @@ int WriteWheels(const Options& options, const std::string& libraryPath, LibraryR
 // Writes the selected records in the chosen form; damage found on the way is
 // handed to `report`.
 void WriteOutput(const Options& options, const std::string& path, LibraryReader& reader, const Selection& selection,
-                 NameFilter& filter, std::ostream& out, ConsoleEncoding console, const DamageReport& report) {
+                 NameFilter& filter, std::ostream& out, std::ostream& err, ConsoleEncoding console,
+                 const DamageReport& report) {
   const LibrarySummary& summary = reader.Summary();
   const auto reportPartialRecord = [&reader](const DamageReport& to) {
     if (reader.PartialRecordDamage()) to(*reader.PartialRecordDamage());
@@ -346,7 +347,14 @@ void WriteOutput(const Options& options, const std::string& path, LibraryReader&
       // Bytes of the converter's input, whatever the console.
       VisitSelected(
           reader, selection, filter,
-          [&](std::size_t, const LibraryReader::StoredRecord& stored) { out << DatLine(stored.Record); }, report);
+          [&](std::size_t number, const LibraryReader::StoredRecord& stored) {
+            out << DatLine(stored.Record);
+            const std::string loss = DatLineLoss(stored.Record);
+            if (!loss.empty()) {
+              err << ForTerminal("vlbdump: record " + std::to_string(number) + ": " + loss, console) << "\n";
+            }
+          },
+          report);
       reportPartialRecord(report);
       break;
     case OutputForm::kSvg:
@@ -454,7 +462,7 @@ static int RunVlbdumpOrThrow(const std::vector<std::string>& arguments, std::ost
     written = WriteWheels(options, path, reader, selection, filter, out, err, console, report);
     if (written == kVlbdumpUsage) return written;
   } else {
-    WriteOutput(options, shownPath, reader, selection, filter, out, console, report);
+    WriteOutput(options, shownPath, reader, selection, filter, out, err, console, report);
   }
 
   std::vector<std::string> missing = selection.Missing;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
+#include <vector>
 
 #include "app/vlbdump_values.h"
 #include "library/month_names.h"
@@ -158,6 +159,25 @@ std::string DatLine(const ChartRecord& record) {
   return Quoted(std::string(record.Name.view())) + "," + Quoted(DateField(record)) + ",0,0," + Quoted(kind) + "," +
          Quoted(OffsetField(*clock)) + "," + Quoted(unknownTime ? "Unknown" : ClockField(clock->Clock)) + "," +
          Quoted(place) + "," + Quoted(longitude) + "," + Quoted(latitude) + "\r\n";
+}
+
+std::string DatLineLoss(const ChartRecord& record) {
+  std::vector<std::string> losses;
+  if (record.ChartKind != 1) losses.push_back("chart kind " + std::to_string(record.ChartKind) + " (not natal)");
+  if (record.Heliocentric != 0) losses.push_back("heliocentric");
+  // The converter computes Placidus houses (system 1), or those of its
+  // polar fallback (4), or none (0).
+  if (record.HouseSystem != 0 && record.HouseSystem != 1 && record.HouseSystem != 4) {
+    losses.push_back("house system " + std::to_string(record.HouseSystem));
+  }
+  if (record.Day != -1) {
+    const int year = DateFromDayNumber(record.Day).year;
+    if (year < -999 || year == 0 || year > 9999) losses.push_back("year " + std::to_string(year));
+  }
+  if (losses.empty()) return {};
+  std::string text = "the DAT line cannot hold: ";
+  for (std::size_t i = 0; i < losses.size(); ++i) text += (i == 0 ? "" : ", ") + losses[i];
+  return text + " (converted back, it gives another chart)";
 }
 
 }  // namespace dat2vlb

@@ -23,4 +23,10 @@ namespace dat2vlb {
 // One line (CP866, ending in CR LF).
 std::string DatLine(const ChartRecord& record);
 
+// What of `record` its DAT line cannot carry, so that converting the line
+// gives another record (UTF-8, one sentence without its end); "" when the
+// line gives the record again: charts of another kind or house system,
+// heliocentric ones, years without a four-character form.
+std::string DatLineLoss(const ChartRecord& record);
+
 }  // namespace dat2vlb

@@ -1,6 +1,7 @@
 // A library written back as DAT lines converts into the same library.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -8,9 +9,11 @@
 #include "app/vlbdump.h"
 #include "library/cp866.h"
 #include "library/library_reader.h"
+#include "support/library_image.h"
 #include "support/paths.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
+#include "time/calendar.h"
 
 namespace dat2vlb {
 namespace {
@@ -81,6 +84,9 @@ TEST(VlbdumpDat, ConvertingTheLinesWrittenBackGivesTheSameLibrary) {
   EXPECT_EQ(program.exitCode, kVlbdumpOk) << program.err;
   EXPECT_EQ(program.out, lines);
 
+  // Nothing was lost on the way: no remark.
+  EXPECT_EQ(err.str(), "");
+
   // A selection writes only the lines of the records chosen.
   std::ostringstream one, oneErr;
   ASSERT_EQ(RunVlbdump({dir.File("first.vlb"), "2", "--dat"}, one, oneErr, ConsoleEncoding::kUtf8), kVlbdumpOk);
@@ -115,6 +121,25 @@ TEST(VlbdumpDat, TheVariedLinesComeBackByteForByte) {
     }
   }
   EXPECT_EQ(differing, 0u);
+}
+
+TEST(VlbdumpDat, WhatALineCannotCarryIsSaid) {
+  const testing::TempDir dir;
+  ChartRecord natal = testing::SampleRecord("Natal", 35489, 27000, 0.1);
+  ChartRecord helio = natal;
+  helio.Heliocentric = 1;
+  helio.HouseSystem = 8;
+  ChartRecord early = natal;
+  early.Day = static_cast<std::int32_t>(DayNumberFromDate(1, 1, -1500, 0.0));
+  testing::WriteBytes(dir.File("kinds.vlb"), testing::LibraryBytes("Kinds", {natal, helio, early}));
+  std::ostringstream out, err;
+  EXPECT_EQ(RunVlbdump({dir.File("kinds.vlb"), "--dat"}, out, err, ConsoleEncoding::kUtf8), kVlbdumpOk);
+  EXPECT_EQ(err.str(),
+            "vlbdump: record 2: the DAT line cannot hold: heliocentric, house system 8 (converted back, it gives "
+            "another chart)\n"
+            "vlbdump: record 3: the DAT line cannot hold: year -1500 (converted back, it gives another chart)\n");
+  const std::string lines = out.str();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 3);
 }
 
 TEST(VlbdumpSvg, OneFileForOneRecordAndOneFilePerRecordInADirectory) {
