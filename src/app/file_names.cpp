@@ -1,6 +1,6 @@
 #include "app/file_names.h"
 
-#include "library/cp866.h"
+#include "text/cp866.h"
 
 namespace dat2vlb {
 namespace {

@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "app/text_input.h"
-#include "library/cp866.h"
+#include "text/cp866.h"
 #include "library/real6.h"
 #include "platform/process.h"
 #include "time/calendar.h"

@@ -1,7 +1,7 @@
 #include "app/run_notices.h"
 
 #include "houses/house_system_names.h"
-#include "library/cp866.h"
+#include "text/cp866.h"
 
 namespace dat2vlb {
 namespace {

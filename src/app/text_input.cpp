@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "library/cp866.h"
+#include "text/cp866.h"
 
 namespace dat2vlb {
 namespace {

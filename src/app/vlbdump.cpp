@@ -11,7 +11,7 @@
 #include "app/vlbdump_dat.h"
 #include "app/vlbdump_json.h"
 #include "app/vlbdump_text.h"
-#include "library/cp866.h"
+#include "text/cp866.h"
 #include "library/library_reader.h"
 #include "platform/console.h"
 #include "platform/files.h"

@@ -6,7 +6,7 @@
 
 #include "app/vlbdump_values.h"
 #include "houses/house_system_names.h"
-#include "library/cp866.h"
+#include "text/cp866.h"
 
 namespace dat2vlb {
 namespace {

@@ -5,7 +5,7 @@
 #include "app/vlbdump_names.h"
 #include "app/vlbdump_text.h"
 #include "app/vlbdump_values.h"
-#include "library/cp866.h"
+#include "text/cp866.h"
 
 namespace dat2vlb {
 namespace {

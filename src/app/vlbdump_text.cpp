@@ -5,7 +5,7 @@
 
 #include "app/vlbdump_names.h"
 #include "houses/house_system_names.h"
-#include "library/cp866.h"
+#include "text/cp866.h"
 #include "library/zone_field.h"
 
 namespace dat2vlb {

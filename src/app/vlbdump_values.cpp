@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "app/vlbdump_names.h"
-#include "library/cp866.h"
+#include "text/cp866.h"
 #include "library/month_names.h"
 #include "library/packed_degrees.h"
 #include "time/calendar.h"

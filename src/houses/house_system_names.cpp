@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "library/cp866.h"
+#include "text/cp866.h"
 
 namespace dat2vlb {
 namespace {

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <cstdlib>
 
-#include "library/cp866.h"
+#include "text/cp866.h"
 #include "platform/console.h"
 
 namespace dat2vlb {

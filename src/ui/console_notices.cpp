@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "library/cp866.h"
+#include "text/cp866.h"
 #include "ui/message_layout.h"
 
 namespace dat2vlb {

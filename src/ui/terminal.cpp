@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "library/cp866.h"
+#include "text/cp866.h"
 #include "platform/console.h"
 #include "platform/process.h"
 #include "platform/text_screen.h"

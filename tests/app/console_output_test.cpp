@@ -12,7 +12,7 @@
 #include <sstream>
 #include <vector>
 
-#include "library/cp866.h"
+#include "text/cp866.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "library/cp866.h"
+#include "text/cp866.h"
 #include "platform/files.h"
 #include "support/paths.h"
 #include "support/run_program.h"

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "app/program_settings.h"
-#include "library/cp866.h"
+#include "text/cp866.h"
 #include "support/captured_stream.h"
 #include "support/recording_notices.h"
 #include "support/temp_dir.h"

@@ -13,7 +13,7 @@
 #endif
 
 #include "app/text_input.h"
-#include "library/cp866.h"
+#include "text/cp866.h"
 #include "support/paths.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"

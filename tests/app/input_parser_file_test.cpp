@@ -7,7 +7,7 @@
 
 #include "app/input_parser.h"
 #include "app/text_input.h"
-#include "library/cp866.h"
+#include "text/cp866.h"
 #include "library/real6.h"
 #include "support/paths.h"
 #include "time/deltat.h"

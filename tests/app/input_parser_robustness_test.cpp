@@ -6,7 +6,7 @@
 #include <random>
 
 #include "app/input_parser.h"
-#include "library/cp866.h"
+#include "text/cp866.h"
 
 namespace dat2vlb {
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "library/cp866.h"
+#include "text/cp866.h"
 #include "time/deltat.h"
 
 namespace dat2vlb {

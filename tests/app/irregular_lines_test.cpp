@@ -15,7 +15,7 @@
 
 #include "app/input_parser.h"
 #include "library/chart_record.h"
-#include "library/cp866.h"
+#include "text/cp866.h"
 #include "support/paths.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "houses/house_system_names.h"
-#include "library/cp866.h"
+#include "text/cp866.h"
 #include "support/recording_notices.h"
 
 namespace dat2vlb {

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "app/vlbdump.h"
-#include "library/cp866.h"
+#include "text/cp866.h"
 #include "library/library_reader.h"
 #include "support/library_image.h"
 #include "support/paths.h"

@@ -15,7 +15,7 @@
 #include "app/vlbdump_text.h"
 #include "library/zone_field.h"
 #include "houses/house_system_names.h"
-#include "library/cp866.h"
+#include "text/cp866.h"
 #include "library/real6.h"
 #include "library/library_reader.h"
 #include "support/library_image.h"

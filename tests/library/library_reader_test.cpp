@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "library/cp866.h"
+#include "text/cp866.h"
 #include "library/library_file.h"
 #include "support/library_image.h"
 #include "support/temp_dir.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "library/cp866.h"
+#include "text/cp866.h"
 
 namespace dat2vlb {
 namespace {

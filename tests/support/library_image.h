@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "library/chart_record.h"
-#include "library/cp866.h"
+#include "text/cp866.h"
 #include "library/real6.h"
 
 namespace dat2vlb::testing {

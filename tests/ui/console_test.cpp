@@ -16,7 +16,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "library/cp866.h"
+#include "text/cp866.h"
 
 namespace dat2vlb {
 namespace {

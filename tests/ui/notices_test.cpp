@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "library/cp866.h"
+#include "text/cp866.h"
 #include "support/captured_stream.h"
 #include "ui/console_notices.h"
 #include "ui/message_layout.h"

@@ -16,7 +16,7 @@
 #include "app/input_parser.h"
 #include "app/run_notices.h"
 #include "chart/chart_computation.h"
-#include "library/cp866.h"
+#include "text/cp866.h"
 #include "library/library_file.h"
 #include "ui/notices.h"
 

@@ -1,4 +1,4 @@
-#include "library/cp866.h"
+#include "text/cp866.h"
 
 #include <gtest/gtest.h>
 
