@@ -348,7 +348,9 @@ TEST_F(VlbdumpTest, TheTableNamesEveryPointAndShowsWhatWasNotComputed) {
   }
   EXPECT_NE(LineStartingWith(run.out, "  2  Moon").find("-0.75000 R"), std::string::npos);
   EXPECT_NE(LineStartingWith(run.out, "  1  Sun").find(" 2.47"), std::string::npos);  // house position
-  EXPECT_EQ(run.out.find("371"), std::string::npos);
+  // No stored 371 in the table (the header names the file, whose temporary
+  // folder may hold those digits).
+  EXPECT_EQ(run.out.find("371", run.out.find("  1  Sun")), std::string::npos);
   EXPECT_EQ(LineStartingWith(run.out, " 48  "), "(no line  48  )");  // unused points passed over
   EXPECT_EQ(LineStartingWith(run.out, " 47  "), "(no line  47  )");
 
