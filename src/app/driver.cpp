@@ -198,7 +198,7 @@ int Run::Execute() {
   }
 
   ChartLibrary library;
-  library.Path = libraryName.substr(0, std::min(libraryName.size(), kLibraryPathMax));
+  library.Path = CutAtCharacter(libraryName, kLibraryPathMax);
   library.Title = LibraryTitle(libraryName);
   // Everything that can fail is tried before an existing library is
   // replaced: the library is not the input, no other run writes it, it can be

@@ -21,6 +21,18 @@ std::size_t ExtensionDot(std::string_view name) {
 
 }  // namespace
 
+std::string CutAtCharacter(std::string_view name, std::size_t maxBytes) {
+  if (name.size() <= maxBytes) return std::string(name);
+  Utf8Check check;
+  check.Feed(name);
+  std::size_t cut = maxBytes;
+  // In UTF-8 a character is not split: the cut goes back to its first byte.
+  if (check.valid()) {
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+  }
+  return std::string(name.substr(0, cut));
+}
+
 bool HasExtension(std::string_view name) { return ExtensionDot(name) != std::string_view::npos; }
 
 std::string WithDefaultExtension(std::string_view name, std::string_view extension) {
@@ -37,7 +49,7 @@ std::string WithForcedExtension(std::string_view name, std::string_view extensio
 std::string FileNamePart(std::string_view name) {
   const std::size_t last = name.find_last_of(":\\/");
   const std::string_view part = last == std::string_view::npos ? name : name.substr(last + 1);
-  return std::string(part.substr(0, std::min(part.size(), kFileNamePartMax)));
+  return CutAtCharacter(part, kFileNamePartMax);
 }
 
 std::string LibraryTitle(std::string_view libraryName) {

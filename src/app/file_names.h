@@ -8,12 +8,17 @@
 
 namespace dat2vlb {
 
+// At most `maxBytes` of `name`; a UTF-8 name is cut before a whole
+// character, never inside one (CP866 bytes are cut where they reach the limit).
+std::string CutAtCharacter(std::string_view name, std::size_t maxBytes);
+
 bool HasExtension(std::string_view name);
 // The name unchanged when it has an extension, otherwise with "." + extension.
 std::string WithDefaultExtension(std::string_view name, std::string_view extension);
 // The name with its extension replaced, or with "." + extension appended.
 std::string WithForcedExtension(std::string_view name, std::string_view extension);
-// The text after the last ":", "\" or "/", at most 64 characters.
+// The text after the last ":", "\" or "/", at most 64 bytes (cut as
+// CutAtCharacter cuts).
 std::string FileNamePart(std::string_view name);
 // The library title: the part of the library name before its first ".", in
 // lower case with the first character in upper case (CP866), at most 20

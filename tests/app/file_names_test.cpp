@@ -39,6 +39,13 @@ TEST(FileNames, InputLibraryAndTitleFromTheArgument) {
 TEST(FileNames, FileNamePartIsAtMost64Characters) {
   EXPECT_EQ(FileNamePart("d:" + std::string(70, 'x')).size(), 64u);
   EXPECT_EQ(FileNamePart("d:name"), "name");
+  // 40 Cyrillic letters are 80 bytes of UTF-8: cut to 32 whole letters.
+  std::string cyrillic;
+  for (int i = 0; i < 40; ++i) cyrillic += "Ж";
+  EXPECT_EQ(FileNamePart("/data/" + cyrillic), cyrillic.substr(0, 64));
+  EXPECT_EQ(FileNamePart("/data/x" + cyrillic), "x" + cyrillic.substr(0, 62));  // not 63: half a letter
+  // CP866 bytes are no UTF-8: cut where they reach the limit.
+  EXPECT_EQ(FileNamePart(std::string(70, '\x86')).size(), 64u);
 }
 
 TEST(FileNames, ConfigurationNameFromTheExecutablePath) {
