@@ -4,6 +4,7 @@
 
 #include "bodies/body_angles.h"
 #include "time/angles.h"
+#include "time/calendar.h"
 
 namespace dat2vlb {
 namespace {
@@ -61,7 +62,7 @@ constexpr std::array<ArgumentRow, 16> kArgumentTable = {{
 
 OrbitalElements ElementsOf(const ElementRow& c, double tE) {
   const double d = tE - c[2];
-  const double T = d / 36525.0;
+  const double T = d / kDaysPerCentury;
   const double T2 = T * T;
   const double T3 = T2 * T;
   OrbitalElements el;

@@ -8,6 +8,7 @@
 #include "bodies/body_angles.h"
 #include "bodies/moon_series.h"
 #include "time/angles.h"
+#include "time/calendar.h"
 
 namespace dat2vlb {
 namespace {
@@ -192,7 +193,7 @@ LunarArguments ComputeLunarArguments(const MeanElements& elements) {
   const OrbitalElements& moon = elements.body[kElementMoon];
   const OrbitalElements& earth = elements.body[kElementEarth];
   LunarArguments a;
-  a.d = 36525.0 * moon.T;
+  a.d = kDaysPerCentury * moon.T;
   const LongPeriodCorrections c = LongPeriodTerms(a.d);
   a.l = DegToRad(moon.M + (c.L - c.Gamma) / 3600.0);
   a.lSun = DegToRad(earth.M + c.Sun / 3600.0);

@@ -6,6 +6,7 @@
 #include "bodies/body_angles.h"
 #include "bodies/outer_common.h"
 #include "time/angles.h"
+#include "time/calendar.h"
 
 namespace dat2vlb {
 
@@ -13,8 +14,8 @@ using namespace outer_theory;
 
 OrbitOrientation PrecessElements(double tB0, double tB, double i0, double omega0, double node0) {
   if (std::fabs(tB - tB0) < 0.00001) return {i0, omega0, node0};
-  const double T = tB0 / 365250.0;
-  const double t = tB / 365250.0 - T;
+  const double T = tB0 / kDaysPerMillennium;
+  const double t = tB / kDaysPerMillennium - T;
   const double eta =
       ((471.07 - 6.75 * T + 0.57 * T * T) * t + (0.57 * T - 3.37) * t * t + 0.05 * t * t * t) * kArcsecond;
   const double Pi = DegToRad(173.950833) + (32869.0 * T + 56.0 * T * T - (8694.0 + 55.0 * T) * t + 3.0 * t * t) *

@@ -7,6 +7,7 @@
 #include "bodies/body_angles.h"
 #include "bodies/outer_common.h"
 #include "time/angles.h"
+#include "time/calendar.h"
 
 namespace dat2vlb {
 
@@ -15,7 +16,7 @@ using namespace outer_theory;
 namespace {
 
 // Pluto's osculating elements of J2000 (referred to the equinox of tB 36525.0).
-constexpr double kPlutoEpoch = 36525.0;
+constexpr double kPlutoEpoch = kDaysPerCentury;  // tB of J2000.0
 constexpr double kPlutoA = 39.543;
 constexpr double kPlutoE = 0.249;
 constexpr double kPlutoInclination = 17.14;

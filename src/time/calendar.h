@@ -11,6 +11,7 @@ inline constexpr double kJulianDateOfDayZero = 2400000.5;
 inline constexpr double kJ2000 = 51544.5;  // 1 January 2000, 12h
 inline constexpr double kDaysPerCentury = 36525.0;
 inline constexpr double kDaysPerJulianYear = 365.25;
+inline constexpr double kDaysPerMillennium = 365250.0;
 // The origins of the day counts of the theories, as day numbers: tB counts
 // from JD 2415020.0 (1900 January 0.5), tE from JD 2433282.0 (1950 January
 // 0.5).
