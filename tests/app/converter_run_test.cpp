@@ -19,6 +19,10 @@ using testing::TempDir;
 
 const char kLine[] = "\"Anna\",\"17 Jan 1956\",5,3,\"MSK\",\"-03:00\",\"10:30 am\",\"Moscow\",\"037E35\",\"55N45\"\r\n";
 
+// The converter names itself as it was started: "dat2vlb", or "dat2vlb.exe"
+// on Windows.
+const std::string kName = std::filesystem::path(DAT2VLB_PROGRAM).filename().string();
+
 std::string Lines(int count) {
   std::string text;
   for (int i = 0; i < count; ++i) text += kLine;
@@ -30,8 +34,8 @@ TEST(ConverterRun, WithoutArgumentsPrintsTheUsage) {
   const auto run = RunProgram(DAT2VLB_PROGRAM, {}, dir.path());
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.out,
-            "\nDAT to VELMAR VLB Convertor.\n\nUSAGE: dat2vlb <FileName[.dat]> [x]\n"
-            "       (any second argument x turns spaces in names into _; dat2vlb --help)\n");
+            "\nDAT to VELMAR VLB Convertor.\n\nUSAGE: " + kName + " <FileName[.dat]> [x]\n" +
+                "       (any second argument x turns spaces in names into _; " + kName + " --help)\n");
   EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
@@ -43,11 +47,11 @@ TEST(ConverterRun, HelpVersionAndUnknownOptions) {
     std::string err;
   };
   const Case cases[] = {
-      {{"--help"}, 0, "\nDAT to VELMAR VLB Convertor.\n\nUSAGE: dat2vlb [options] <FileName[.dat]> [x]\n", ""},
-      {{"charts", "--version"}, 0, "dat2vlb 1.", ""},
-      {{"charts", "--bogus"}, 2, "", "dat2vlb: unknown option --bogus (dat2vlb --help lists the options)\n"},
+      {{"--help"}, 0, "\nDAT to VELMAR VLB Convertor.\n\nUSAGE: " + kName + " [options] <FileName[.dat]> [x]\n", ""},
+      {{"charts", "--version"}, 0, kName + " 1.", ""},
+      {{"charts", "--bogus"}, 2, "", "dat2vlb: unknown option --bogus (" + kName + " --help lists the options)\n"},
       {{"--encoding=koi8", "charts"}, 2, "",
-       "dat2vlb: unknown encoding \"koi8\" (cp866, utf8 or cp1251) (dat2vlb --help lists the options)\n"},
+       "dat2vlb: unknown encoding \"koi8\" (cp866, utf8 or cp1251) (" + kName + " --help lists the options)\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments.front());

@@ -80,7 +80,8 @@ TEST(VlbdumpDat, ConvertingTheLinesWrittenBackGivesTheSameLibrary) {
   EXPECT_NE(lines.find(Cp866("Александр")), std::string::npos);
 
   // The program writes the same bytes, CR LF and all, on any system.
-  const auto program = testing::RunProgram(DAT2VLB_VLBDUMP, {"first.vlb", "--dat"}, dir.path().string());
+  const auto program = testing::RunProgram(DAT2VLB_VLBDUMP, {"first.vlb", "--dat"}, dir.path().string(), "",
+                                           testing::Streams::kBytes);
   EXPECT_EQ(program.exitCode, kVlbdumpOk) << program.err;
   EXPECT_EQ(program.out, lines);
 

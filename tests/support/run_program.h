@@ -27,6 +27,20 @@ struct ProgramRun {
   std::string err;
 };
 
+// How the captured streams are read: as text (the CR LF that a Windows
+// console program ends its lines with is read as LF, as a Windows program
+// reading text in text mode would), or as the bytes the program wrote.
+enum class Streams { kText, kBytes };
+
+inline std::string AsText(const std::string& bytes) {
+  std::string text;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
+    text.push_back(bytes[i]);
+  }
+  return text;
+}
+
 inline std::string ShellQuote(const std::string& text) {
   std::string quoted = "'";
   for (char c : text) {
@@ -116,7 +130,8 @@ inline HANDLE InheritableFile(const std::filesystem::path& path, DWORD access, D
 // changes of the environment for the program (the forms of the POSIX
 // runner's shell prefix that have a meaning here: NAME=VALUE, env -u NAME).
 inline ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& arguments,
-                             const std::filesystem::path& workingDirectory, const std::string& environment = "") {
+                             const std::filesystem::path& workingDirectory, const std::string& environment = "",
+                             Streams streams = Streams::kText) {
   const auto outFile = workingDirectory / ".stdout";
   const auto errFile = workingDirectory / ".stderr";
   std::wstring programPath = WideFromUtf8(program);
@@ -151,6 +166,10 @@ inline ProgramRun RunProgram(const std::string& program, const std::vector<std::
   }
   run.out = Slurp(outFile);
   run.err += Slurp(errFile);
+  if (streams == Streams::kText) {
+    run.out = AsText(run.out);
+    run.err = AsText(run.err);
+  }
   std::error_code ignored;
   std::filesystem::remove(outFile, ignored);
   std::filesystem::remove(errFile, ignored);
@@ -161,9 +180,11 @@ inline ProgramRun RunProgram(const std::string& program, const std::vector<std::
 
 // Runs `program` with `arguments` in the directory `workingDirectory`;
 // standard output and error are captured in files there. `environment` is
-// put in front of the command (assignments, or a wrapping command).
+// put in front of the command (assignments, or a wrapping command). Text and
+// bytes are the same here.
 inline ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& arguments,
-                             const std::filesystem::path& workingDirectory, const std::string& environment = "") {
+                             const std::filesystem::path& workingDirectory, const std::string& environment = "",
+                             Streams = Streams::kText) {
   const std::string directory = workingDirectory.string();
   const std::string outFile = directory + "/.stdout";
   const std::string errFile = directory + "/.stderr";
