@@ -2,7 +2,9 @@
 // text form wraps, with the sign glyphs (drawn two columns wide) or without.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <cstdlib>
@@ -20,6 +22,7 @@ namespace {
 using testing::ShellQuote;
 using testing::Slurp;
 
+#ifndef _WIN32
 // The lines of a text, without the spaces and CR at their ends.
 std::vector<std::string> LinesOf(const std::string& text) {
   std::vector<std::string> lines;
@@ -31,6 +34,7 @@ std::vector<std::string> LinesOf(const std::string& text) {
   while (!lines.empty() && lines.back().empty()) lines.pop_back();
   return lines;
 }
+#endif
 
 TEST(VlbdumpOnATerminal, NoLineWrapsOnEightyColumns) {
 #ifdef _WIN32
