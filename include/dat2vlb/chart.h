@@ -101,7 +101,7 @@ struct PointPosition {
 struct ChartRequest {
   Moment moment = Moment::FromModifiedJulianDate(51544.5);
   Place place;
-  HouseSystem houseSystem = HouseSystem::kPlacidus;
+  HouseSystem houseSystem = HouseSystem::kPlacidus;  // a value outside the enumeration counts as kNone
   bool heliocentric = false;  // bodies seen from the Sun; no houses, no lunar or own points
 };
 
@@ -114,6 +114,7 @@ struct ChartResult {
   std::vector<ChartWarning> warnings;
   std::vector<Body> bodiesFromTheory;
 
+  // The entry of a point 1..47; std::out_of_range for the unused 48..55.
   const PointPosition& operator[](PointId point) const;
   bool Has(ChartWarning warning) const;
 };

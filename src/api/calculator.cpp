@@ -121,7 +121,9 @@ ChartResult Calculator::Chart(const ChartRequest& request) {
   }
 
   ChartRecord record;
-  record.HouseSystem = static_cast<std::uint8_t>(request.houseSystem);
+  const int system = static_cast<int>(request.houseSystem);
+  const bool knownSystem = system >= 0 && system <= static_cast<int>(HouseSystem::kEqualFromSun);
+  record.HouseSystem = static_cast<std::uint8_t>(knownSystem ? system : 0);
   record.ChartKind = kNatalChartKind;
   record.Heliocentric = request.heliocentric ? 1 : 0;
   ChartMomentAndPlace given;

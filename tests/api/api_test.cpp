@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 
 #include "chart/chart_computation.h"
@@ -160,6 +161,14 @@ TEST(ApiChart, WithoutHousesAndHeliocentricTheReasonsSayWhy) {
   }
   EXPECT_TRUE(none[PointId::kSunMoonMidpoint].computed());
   EXPECT_EQ(none[PointId::kSun].housePosition, 0.0);
+  // A code that names no system, 60 as much as 20, is no house system: not a
+  // chart computed for a RAMC of the place's longitude.
+  for (int code : {20, 60, 75, -1}) {
+    const ChartResult unknown = calculator.Chart(Request(45000.5, 20.0, 45.0, static_cast<HouseSystem>(code)));
+    EXPECT_EQ(unknown.houseSystemUsed, HouseSystem::kNone) << code;
+    EXPECT_EQ(unknown[PointId::kAscendant].reason, NotComputedReason::kNoHouseSystem) << code;
+  }
+  EXPECT_THROW(none[PointId::kFirstUnused], std::out_of_range);
 
   ChartRequest request = Request(45000.5, 20.0, 45.0);
   request.heliocentric = true;
