@@ -187,9 +187,11 @@ int Run::Execute() {
   }
   if (configuration.directoryCut) {
     // The ephemeris files would silently be missed: say so.
-    std::fprintf(env_.err,
-                 "dat2vlb: the ephemeris directory in %s is longer than 67 characters and was cut to \"%s\"\n",
-                 configurationName.c_str(), ForConsole(settings->EphemerisDirectory.view(), env_.encoding).c_str());
+    // The directory is a path: its bytes are shown as they stand, like the
+    // configuration's own name.
+    platform::WriteText(env_.err, "dat2vlb: the ephemeris directory in " + configurationName +
+                                      " is longer than 67 characters and was cut to \"" +
+                                      settings->EphemerisDirectory.str() + "\"\n");
   }
 
   TextFileReader input;

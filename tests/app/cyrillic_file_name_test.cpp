@@ -3,6 +3,7 @@
 // after it, and its title is the CP866 spelling of the name.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "text/cp866.h"
@@ -51,6 +52,24 @@ TEST(CyrillicFileName, AMissingInputIsNamedAsTyped) {
   const auto run = testing::RunProgram(DAT2VLB_PROGRAM, {"Нет такого"}, dir.path());
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_NE(run.err.find("Нет такого.dat"), std::string::npos) << run.err;
+}
+
+// A configuration line longer than the setting holds is cut and said so; the
+// cut folder is shown as the bytes of the path, not read as CP866 letters.
+TEST(CyrillicFileName, ACutEphemerisFolderIsShownAsItsBytes) {
+  testing::TempDir dir;
+  const std::string folder = dir.path().string() + "/";
+  const std::string program = folder + "dat2vlb" + std::filesystem::path(DAT2VLB_PROGRAM).extension().string();
+  std::filesystem::copy_file(DAT2VLB_PROGRAM, program);
+  std::string line = "Эфемериды";
+  while (line.size() < 80) line += "/Эфемериды";
+  WriteFile(folder + "dat2vlb.cfg", line + "\n");
+  WriteFile(folder + "charts.dat", kLine);
+  const auto run = testing::RunProgram(program, {"charts"}, dir.path());
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.err.find("is longer than 67 characters and was cut to \"" + line.substr(0, 67) + "\""),
+            std::string::npos)
+      << run.err;
 }
 
 }  // namespace
