@@ -476,9 +476,10 @@ struct MeasuredRun {
   long peakKilobytes = 0;
   std::string out;
 };
-MeasuredRun RunMeasured(const std::string& argument, const TempDir& dir) {
+MeasuredRun RunMeasured(const std::string& argument, const TempDir& dir, const std::string& jobs = "1") {
   const std::string report = dir.File(".peak");
-  const ProgramRun run = RunProgram(DAT2VLB_PEAK_MEMORY, {report, DAT2VLB_PROGRAM, argument}, dir.path().string());
+  const ProgramRun run =
+      RunProgram(DAT2VLB_PEAK_MEMORY, {report, DAT2VLB_PROGRAM, "--jobs", jobs, argument}, dir.path().string());
   MeasuredRun measured;
   std::istringstream(Slurp(report)) >> measured.exitCode >> measured.peakKilobytes;
   measured.out = run.out;
@@ -511,6 +512,17 @@ TEST(ConverterFaults, TwoHundredThousandLinesNeedNoMoreMemoryThanTwoThousand) {
   // build shows the program's own.
   if (!kBuiltWithAddressSanitizer) {
     EXPECT_LE(largeRun.peakKilobytes, smallRun.peakKilobytes + 512);
+  }
+  // On several threads the window of charts in flight bounds the memory; the
+  // threads' allocator arenas grow by some hundred kilobytes more or less from
+  // run to run, whatever the input's size.
+  const MeasuredRun smallParallel = RunMeasured("small", dir, "4");
+  const MeasuredRun largeParallel = RunMeasured("large", dir, "4");
+  ASSERT_EQ(largeParallel.exitCode, 0);
+  std::printf("on 4 threads: %ld KB for 2,000 lines, %ld KB for 200,000 lines\n", smallParallel.peakKilobytes,
+              largeParallel.peakKilobytes);
+  if (!kBuiltWithAddressSanitizer) {
+    EXPECT_LE(largeParallel.peakKilobytes, smallParallel.peakKilobytes + 2048);
   }
 
   const Bytes library = ReadBytes(dir.File("large.vlb"));
