@@ -2,7 +2,8 @@
 """The Windows converter on a console, as a person sees it: run under Wine in
 a tmux pane of 80x25 cells, the message box appears in its own console
 buffer, waits for a key, and the run goes on; Escape stops the polar boxes for
-the rest of the run; a Cyrillic file name reaches the console as text.
+the rest of the run; Ctrl-C ends the run; a Cyrillic file name reaches the
+console as text.
 
     python3 tests/windows/console_box_test.py WINDOWS_BUILD
 
@@ -114,6 +115,22 @@ def check_escape_stops_the_polar_boxes(program, work, checks):
         pane.close()
 
 
+def check_ctrl_c_ends_the_run(program, work, checks):
+    folder = Path(work) / "interrupted"
+    folder.mkdir()
+    (folder / "polar.dat").write_bytes(POLAR_LINE.format("Ivan").encode())
+    pane = Pane("dat2vlb-windows-ctrl-c-%d" % os.getpid(), converter_command(program, "polar"), folder)
+    try:
+        checks.expect(pane.wait_for_text("Продолжить"), "the box is shown", pane.screen())
+        pane.send("C-c")
+        # Whether the user's buffer is painted again is not checked: Wine's
+        # console on a terminal does not always repaint it.
+        checks.expect(pane.wait_for(pane.finished), "Ctrl-C ends the run")
+        checks.expect((folder / "polar.vlb").stat().st_size == 58, "the chart of the box was not written")
+    finally:
+        pane.close()
+
+
 def check_cyrillic_text_on_the_console(program, work, checks):
     folder = Path(work) / "cyrillic"
     folder.mkdir()
@@ -138,7 +155,7 @@ def main():
     checks = Checks()
     with tempfile.TemporaryDirectory(prefix="dat2vlb-windows-console-") as work:
         for check in (check_box_waits_for_a_key, check_escape_stops_the_polar_boxes,
-                      check_cyrillic_text_on_the_console):
+                      check_ctrl_c_ends_the_run, check_cyrillic_text_on_the_console):
             print(check.__name__.replace("check_", "").replace("_", " ") + ":")
             check(program, work, checks)
     print("Windows console under Wine: %d checks passed, %d failed" % (checks.passed, len(checks.failures)))

@@ -41,6 +41,16 @@ bool IsModifierKey(WORD virtualKey) {
   }
 }
 
+// Ctrl-C or Ctrl-Break that reached the input as a key: a console that
+// takes processed input turns them into control events, but not every one
+// does (Wine's on a terminal).
+bool IsInterruptKey(const INPUT_RECORD& record) {
+  if (record.EventType != KEY_EVENT || !record.Event.KeyEvent.bKeyDown) return false;
+  const KEY_EVENT_RECORD& key = record.Event.KeyEvent;
+  const bool control = (key.dwControlKeyState & (LEFT_CTRL_PRESSED | RIGHT_CTRL_PRESSED)) != 0;
+  return key.wVirtualKeyCode == VK_CANCEL || key.uChar.UnicodeChar == 3 || (control && key.wVirtualKeyCode == 'C');
+}
+
 // A key pressed (not a modifier on its own) or a mouse button pressed.
 bool AnswersTheBox(const INPUT_RECORD& record) {
   if (record.EventType == KEY_EVENT) {
@@ -144,6 +154,11 @@ ScreenAnswer ConsoleTextScreen::WaitForKeyOrClick() {
     INPUT_RECORD record{};
     DWORD read = 0;
     if (!::ReadConsoleInputW(input_, &record, 1, &read)) break;  // no console input: do not wait forever
+    if (read == 1 && IsInterruptKey(record)) {
+      // As the control event would: the console restored, the program ended.
+      RestoreOnControlEvent(CTRL_C_EVENT);
+      ::ExitProcess(STATUS_CONTROL_C_EXIT);
+    }
     if (read == 1 && AnswersTheBox(record)) {
       if (record.EventType == KEY_EVENT && record.Event.KeyEvent.wVirtualKeyCode == VK_ESCAPE) {
         answer = ScreenAnswer::kEscape;
