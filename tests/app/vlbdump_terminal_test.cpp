@@ -24,7 +24,7 @@ using testing::Slurp;
 
 #ifndef _WIN32
 // The lines of a text, without the spaces and CR at their ends.
-std::vector<std::string> LinesOf(const std::string& text) {
+[[maybe_unused]] std::vector<std::string> LinesOf(const std::string& text) {  // unused where the test is skipped
   std::vector<std::string> lines;
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) {
