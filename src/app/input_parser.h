@@ -1,12 +1,14 @@
 // The input parser: one line of the DAT file (ten comma-separated fields,
 // CP866) becomes the person and event fields of a chart record.
 //
-// Fields: 1 name, 2 date («17 Jan 1956», «7-Jan-1956», «17.01.1956»), 3 and 4
-// unused (bare), 5 zone kind ("LMT" or other), 6 zone offset («-03:00»,
-// «+10:00:00»; "-" is east of Greenwich), 7 clock time («10:30 am»; empty,
-// "Unknown" or "?" when not known), 8 place (empty or "Adelaide" when not
-// known), 9 longitude («037E35»), 10 latitude («55N45»). All fields but 3 and
-// 4 are quoted. What cannot be read whole is reported in LineProblems.
+// Fields: 1 name, 2 date («17 Jan 1956», «7-Jan-1956», «17.01.1956»,
+// «1956-01-17»; month names in any case, English or Russian), 3 and 4 unused
+// (bare), 5 zone kind ("LMT" or other), 6 zone offset («-03:00», «-3»,
+// «+10:00:00»; "-" is east of Greenwich), 7 clock time («10:30 am», «10:30am»,
+// «14:30»; empty, "Unknown" in any case or "?" when not known), 8 place (empty
+// or "Adelaide" when not known), 9 longitude («037E35», «118w15»), 10 latitude
+// («55N45»). All fields but 3 and 4 are quoted; blanks outside the quotes are
+// not part of a field. What cannot be read whole is reported in LineProblems.
 #pragma once
 
 #include <array>

@@ -9,7 +9,8 @@
 // The primary route is the built-in theory of the Sun (through the Earth),
 // the Moon and Mercury to Mars, with the ephemeris files for Jupiter and the
 // bodies after it; when a file is missing the analytic theory of the outer
-// planets or the orbital elements answer instead, silently.
+// planets or the orbital elements answer instead, and the result says so
+// (BodySource), for the remarks after the run.
 #pragma once
 
 #include <cstdint>
@@ -36,7 +37,8 @@ struct EarthState {
   long computations = 0;
 };
 
-// Everything the body computation keeps between calls. One per run.
+// Everything the body computation keeps between calls. One per chart context
+// (one per computing thread).
 struct BodyState {
   // The ephemeris directory of the program settings; copied into the file
   // reader at every request, so that a changed setting takes effect at once.

@@ -54,7 +54,8 @@ class BodySunSource : public SunSource {
   const ChartState& chart_;
 };
 
-// Everything the chart computation keeps for one run. Create one per run.
+// Everything the chart computation keeps from one chart to the next. Create
+// one per thread that computes charts; a context is never shared.
 struct ChartContext {
   ChartState chart;
   BodyState bodies;

@@ -1,8 +1,9 @@
-// The one channel through which the computations tell the user something:
-// the status line and the modal message box. Every piece of code that may
-// warn receives a Notices&; the driver decides how notices reach the user
-// (drawn on a terminal, or one line on standard error in a batch run), and the
-// tests record them.
+// The one channel through which the converter tells the user something: the
+// status line and the modal message box. The computation layers report codes
+// (ChartWarnings, the results of the library file); the driver turns them
+// into notices (app/run_notices.h) and decides how they reach the user (drawn
+// on a terminal, or one line on standard error in a batch run), and the tests
+// record them.
 //
 // All texts are CP866.
 #pragma once
