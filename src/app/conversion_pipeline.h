@@ -1,9 +1,10 @@
 // The charts of a run computed on several threads and handed back one by one
 // in input order.
 //
-// The calling thread reads the input and takes every computed chart (to show
-// its notices and append it to the library); only the chart computation runs
-// on the other threads, each with a chart context of its own. A window of
+// With more than one thread, a reading thread parses the input, the
+// computing threads compute the charts, each with a chart context of its own,
+// and the calling thread takes every computed chart in input order (to show
+// its notices and append it to the library). A window of
 // charts in flight bounds the memory whatever the size of the input: the
 // reading waits while the window is full, and the computation waits while
 // the calling thread takes a chart (a message box waiting for a key holds
