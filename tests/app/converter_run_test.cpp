@@ -19,9 +19,9 @@ using testing::TempDir;
 
 const char kLine[] = "\"Anna\",\"17 Jan 1956\",5,3,\"MSK\",\"-03:00\",\"10:30 am\",\"Moscow\",\"037E35\",\"55N45\"\r\n";
 
-// The converter names itself as it was started: "dat2vlb", or "dat2vlb.exe"
-// on Windows.
-const std::string kName = std::filesystem::path(DAT2VLB_PROGRAM).filename().string();
+// The converter names itself by the name it was started under, without the
+// ".exe" of Windows.
+const std::string kName = std::filesystem::path(DAT2VLB_PROGRAM).stem().string();
 
 std::string Lines(int count) {
   std::string text;
