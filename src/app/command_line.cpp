@@ -174,7 +174,9 @@ std::string HelpText(std::string_view programName) {
 std::string VersionText(std::string_view programName) {
   return std::string(programName) + " " + DAT2VLB_VERSION + "\n" + "The ephemeris files cover the years " +
          std::to_string(kEphemerisFirstYear) + " to " + std::to_string(kEphemerisLastYear) +
-         " (year 0 is 1 BC);\nother moments are computed from the built-in theories.\n";
+         " (year 0 is 1 BC), Chiron's\nfrom " + std::to_string(kChironFirstKnownYear) +
+         ", the first year of its known orbit (before it Chiron is not computed);\n"
+         "other moments are computed from the built-in theories.\n";
 }
 
 }  // namespace dat2vlb

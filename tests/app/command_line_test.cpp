@@ -84,6 +84,10 @@ TEST(CommandLine, VersionGivesTheYearsOfTheEphemerisFiles) {
   const std::string years =
       "the years " + std::to_string(kEphemerisFirstYear) + " to " + std::to_string(kEphemerisLastYear);
   EXPECT_NE(version.find(years), std::string::npos) << version;
+  // Chiron has no position before its known era, not even from a theory.
+  const std::string chiron = "Chiron's\nfrom " + std::to_string(kChironFirstKnownYear) + ",";
+  EXPECT_NE(version.find(chiron), std::string::npos) << version;
+  EXPECT_NE(version.find("Chiron is not computed"), std::string::npos) << version;
 }
 
 }  // namespace
