@@ -1,8 +1,9 @@
 // The ephemeris-file reader over a file of any contents and any size, laid in
 // a temporary ephemeris directory under one of the names of its kind. What
 // must hold: every answer is a failure (-1) or finite numbers; an answer from
-// the cache is the answer of a fresh reader; no file stays open after an
-// answer and none is leaked; and the body computation on top of it gives a
+// the cache is the answer of a fresh reader; a reader keeps its files open
+// between answers, but none stays open once the reader is gone; and the body
+// computation on top of it gives a
 // sane position whatever the file holds (a failure falls back to a theory).
 //
 // Input: byte 0 the kind and the name of the file, bytes 1-2 the tabular
