@@ -159,7 +159,9 @@ std::string HelpText(std::string_view programName) {
   std::string text = "USAGE: " + name + " [options] <FileName[.dat]> [x]\n\n" +
                      "Converts the DAT file of birth data FileName (.dat is added when the name\n"
                      "has no extension) into the chart library FileName.vlb in the current\n"
-                     "directory. Any second argument x turns the spaces in names into _.\n\n"
+                     "directory. Any second argument x turns the spaces in names into _.\n"
+                     "Arguments that begin with -- are options; -- alone ends them (for a file\n"
+                     "whose name begins with --).\n\n"
                      "Options:\n";
   constexpr std::size_t kHelpColumn = 20;
   for (const OptionSpec& option : kOptions) {

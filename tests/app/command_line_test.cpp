@@ -60,7 +60,8 @@ TEST(CommandLine, ReadsFilesSecondArgumentAndOptions) {
 TEST(CommandLine, HelpNamesEveryOptionAndTheSecondArgument) {
   const std::string help = HelpText("dat2vlb");
   EXPECT_TRUE(help.starts_with("USAGE: dat2vlb [options] <FileName[.dat]> [x]\n")) << help;
-  for (const char* option : {"--encoding=NAME", "cp866, utf8 or cp1251", "--help", "--version", "spaces in names"}) {
+  for (const char* option : {"--encoding=NAME", "cp866, utf8 or cp1251", "--help", "--jobs=N", "--version",
+                             "spaces in names", "-- alone ends them"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option << "\n" << help;
   }
   std::size_t start = 0;
