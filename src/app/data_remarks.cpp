@@ -20,6 +20,13 @@ std::string LinesWith(const LineList& lines, const std::string& what) {
          lines.Text();
 }
 
+// "/opt/dat2vlb/./ephem/" as "/opt/dat2vlb/ephem/": a relative setting such as
+// the default ".\ephem" is taken from the program's folder.
+std::string WithoutCurrentDirectorySteps(std::string path) {
+  for (std::size_t at = path.find("/./"); at != std::string::npos; at = path.find("/./", at)) path.erase(at, 2);
+  return path;
+}
+
 }  // namespace
 
 void DataSourceRemarks::Note(unsigned long lineNumber, const ChartWarnings& warnings) {
@@ -43,7 +50,7 @@ std::vector<std::string> DataSourceRemarks::Remarks() const {
       bodies += std::string(fileBody.name) + " in " + std::to_string(charts);
     }
     std::string places = "the current directory";
-    const std::string directory = DirectoryPrefix(ephemerisDirectory_);
+    const std::string directory = WithoutCurrentDirectorySteps(DirectoryPrefix(ephemerisDirectory_));
     if (!directory.empty()) places += " and in \"" + directory + "\"";
     remarks.push_back(LinesWith(theoryLines_, "bodies from a built-in theory, as no ephemeris file answered (" +
                                                   bodies + "; looked for in " + places + ")"));

@@ -40,6 +40,13 @@ TEST(DataSourceRemarks, NameTheBodiesTheChartsAndThePlacesLookedIn) {
   EXPECT_EQ(remarks.Remarks(), expected);
 }
 
+TEST(DataSourceRemarks, APlaceIsNamedWithoutItsCurrentDirectorySteps) {
+  DataSourceRemarks remarks("/opt/dat2vlb/./ephem/./");
+  remarks.Note(1, FromTheory({9}));
+  ASSERT_EQ(remarks.Remarks().size(), 1u);
+  EXPECT_NE(remarks.Remarks()[0].find("in \"/opt/dat2vlb/ephem/\")"), std::string::npos) << remarks.Remarks()[0];
+}
+
 TEST(DataSourceRemarks, WithoutADirectorySettingOnlyTheCurrentDirectoryWasSearched) {
   DataSourceRemarks remarks("");
   for (unsigned long line = 1; line <= 22; ++line) remarks.Note(line, FromTheory({12}));
