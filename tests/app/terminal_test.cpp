@@ -50,7 +50,9 @@ class TerminalRun {
     const std::string size = " -x " + std::to_string(columns) + " -y " + std::to_string(rows) + " ";
     started_ = std::system(("tmux new-session -d -s " + session_ + size + ShellQuote(inner)).c_str()) == 0;
   }
-  ~TerminalRun() { std::system(("tmux kill-session -t " + session_ + " 2>/dev/null").c_str()); }
+  ~TerminalRun() { CloseTerminal(); }
+  // Closes the pane, as a user closes the window of the terminal.
+  void CloseTerminal() const { std::system(("tmux kill-session -t " + session_ + " 2>/dev/null").c_str()); }
   TerminalRun(const TerminalRun&) = delete;
   TerminalRun& operator=(const TerminalRun&) = delete;
 
@@ -223,6 +225,23 @@ TEST(Terminal, OnASmallerTerminalTheNoticeIsALine) {
   EXPECT_NE(screen.find("Строка 1 (Ivan): Система домов"), std::string::npos) << screen;
   EXPECT_EQ(screen.find("╔"), std::string::npos) << screen;
   EXPECT_NE(screen.find("--> 1 records converted."), std::string::npos) << screen;
+}
+
+// The window closed while a box waits: nobody can answer, so the run ends
+// there, and the library holds the charts before the box's, whole.
+TEST(Terminal, ClosingTheTerminalWhileTheBoxWaitsEndsTheRun) {
+  SKIP_WITHOUT_TMUX();
+  const std::string plain =
+      "\"Anna\",\"17 Jan 1956\",5,3,\"MSK\",\"-03:00\",\"10:30 am\",\"Moscow\",\"037E35\",\"55N45\"\r\n";
+  std::string input;
+  for (int line = 1; line <= 10; ++line) input += line == 8 ? PolarLine("Ivan") : plain;
+  const TerminalRun run(input);
+  ASSERT_TRUE(run.started());
+  ASSERT_TRUE(run.WaitForScreenText("Строка 8 (Ivan)")) << run.Screen();
+  run.CloseTerminal();
+  const auto size = [&] { return std::filesystem::file_size(run.File("polar.vlb")); };
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  EXPECT_EQ(size(), 58u + 7 * 2023u);
 }
 
 }  // namespace

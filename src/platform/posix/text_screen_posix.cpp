@@ -168,7 +168,15 @@ ScreenAnswer AnsiTextScreen::WaitForKeyOrClick() {
   }
   Write(kMouseReportingOn);
   unsigned char byte = 0;
-  while (::read(inputFd_, &byte, 1) < 0 && errno == EINTR) {
+  ssize_t got = 0;
+  while ((got = ::read(inputFd_, &byte, 1)) < 0 && errno == EINTR) {
+  }
+  if (got <= 0) {
+    // The terminal is gone (its window closed): nobody can answer, so the
+    // run ends as on a hang-up, before the chart of the box is written.
+    Write(kMouseReportingOff);
+    if (haveSettings) ::tcsetattr(inputFd_, TCSANOW, &original);
+    ::raise(SIGHUP);
   }
   ScreenAnswer answer = ScreenAnswer::kOther;
   // A mouse report or an escape sequence arrives as several bytes: take them
