@@ -52,10 +52,15 @@ std::array<std::uint8_t, kLibraryHeaderSize> LibraryHeader(const ChartLibrary& l
 LibraryHold::Result LibraryHold::Take(const std::string& path, FileError& error) {
   path_ = path;
   platform::File& file = file_;
-  bool opened = file.Open(path, platform::OpenMode::kReadWrite);
+  // Where the system allows it, the held library cannot be deleted or moved
+  // during the run.
+  constexpr platform::Sharing kKeepName = platform::Sharing::kKeepName;
+  bool opened = file.Open(path, platform::OpenMode::kReadWrite, kKeepName);
   if (!opened && file.error() == ENOENT) {
-    opened = created_ = file.Open(path, platform::OpenMode::kCreateNew);
-    if (!opened && file.error() == EEXIST) opened = file.Open(path, platform::OpenMode::kReadWrite);  // another run was quicker
+    opened = created_ = file.Open(path, platform::OpenMode::kCreateNew, kKeepName);
+    if (!opened && file.error() == EEXIST) {
+      opened = file.Open(path, platform::OpenMode::kReadWrite, kKeepName);  // another run was quicker
+    }
   }
   if (!opened) {
     Fail(error, file, "create");
@@ -125,8 +130,18 @@ bool CreateLibrary(const ChartLibrary& library, FileError& error) {
   return CreateLibrary(library, hold, error);
 }
 
+// Is the held file still the library under its name? Where a held file keeps
+// its name the answer is yes without asking; elsewhere the name is looked up
+// (deleted, moved or replaced, it is not). Looking up a name through the
+// system is cheap on POSIX, but opening the file by name once per record
+// costs a handle each time on Windows, and under Wine each of them keeps a
+// descriptor of its server busy while the file is locked.
+bool LibraryHold::StillUnderItsName() const {
+  return held() && (platform::OpenFilesKeepTheirName() || platform::IdentityOfPath(path_) == identity_);
+}
+
 AppendResult LibraryHold::Append(const RecordBytes& bytes, FileError& error) {
-  if (!held() || platform::IdentityOfPath(path_) != identity_) return AppendResult::kLibraryMissing;
+  if (!StillUnderItsName()) return AppendResult::kLibraryMissing;
   return WriteAtEnd(file_, bytes, error);
 }
 

@@ -59,7 +59,8 @@ class LibraryHold {
 
   // Opens the file `path` for writing, creating it empty when it does not
   // exist (an existing file is left as it is), and takes its lock without
-  // waiting. On failure `error` says why ("create").
+  // waiting. On Windows the held file cannot be deleted or moved until it is
+  // released. On failure `error` says why ("create").
   Result Take(const std::string& path, FileError& error);
   // Gives the file up before anything was written into it: the file this run
   // created is removed, an existing one stays as it was.
@@ -82,6 +83,7 @@ class LibraryHold {
 
  private:
   void Remove();  // removes the file under its name, if the name still leads to it
+  bool StillUnderItsName() const;
 
   platform::File file_;  // open for the whole hold; closing it releases the lock
   std::string path_;

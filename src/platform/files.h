@@ -31,6 +31,13 @@ struct FileIdentity {
   friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
 };
 
+// Whether the file may lose its name while it is open here.
+enum class Sharing {
+  kNameMayChange,  // others may delete, rename or move it meanwhile
+  kKeepName,       // on Windows nobody can delete, rename or move it until it is
+                   // closed; POSIX has no such refusal (see OpenFilesKeepTheirName)
+};
+
 enum class LockResult {
   kLocked,       // this open file holds the lock now
   kHeldByOther,  // another open file (of this or another program) holds it
@@ -50,7 +57,7 @@ class File {
 
   // Opens `path` in `mode`; a directory does not open (EISDIR). False with
   // error() set on failure.
-  bool Open(const std::string& path, OpenMode mode);
+  bool Open(const std::string& path, OpenMode mode, Sharing sharing = Sharing::kNameMayChange);
   bool IsOpen() const;
 
   // Reads up to `size` bytes at the current position into `data`; the number
@@ -118,6 +125,11 @@ std::optional<FileIdentity> IdentityOfPath(const std::string& path);
 // "..", in the order of the directory; false with `error` set when it cannot
 // be read.
 bool ListDirectory(const std::string& directory, std::vector<std::string>& names, int& error);
+
+// True where a file opened with Sharing::kKeepName cannot be deleted, renamed
+// or moved until it is closed (Windows), so that its name need not be checked
+// while it is held; false where it can (POSIX).
+bool OpenFilesKeepTheirName();
 
 // True where the file system finds a name whatever its letter case (Windows):
 // opening "PLANET.EPH" opens "planet.eph".

@@ -551,11 +551,13 @@ std::string WithoutSearchPlaces(const std::string& err) {
 
 // The remark after a run whose sample charts all took their files' bodies
 // from the built-in theories, looked for in `folder`.
+// The remark names the folder with forward slashes, as the lookup writes
+// every folder (on Windows too).
 std::string TheoryRemark(const fs::path& folder) {
   return "dat2vlb: 20 lines with bodies from a built-in theory, as no ephemeris file answered (Jupiter in 20, "
          "Saturn in 20, Uranus in 20, Neptune in 20, Pluto in 20, Chiron in 20, Ceres in 20, Pallas in 20, Juno in "
          "20, Vesta in 20; looked for in the current directory and in \"" +
-         folder.string() + "/\"): 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20\n";
+         folder.generic_string() + "/\"): 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20\n";
 }
 
 // The charts of the sample without any ephemeris files (the built-in

@@ -345,6 +345,10 @@ TEST(TabulatedPosition, OneReadOfSixStepsPerKindAndWindowAndTheFilesStayOpen) {
 class KeptOpen : public ::testing::TestWithParam<bool> {};
 
 TEST_P(KeptOpen, AFileKeptOpenServesUntilItIsReplacedOrRemoved) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows refuses to rename a file over one that is open (MoveFileExW: access denied), and "
+                  "the C runtime cannot set a folder's time there (_wutime opens no folder)";
+#endif
   ScratchDirectory scratch;
   WriteBlock24Files(0);
   if (GetParam()) fs::last_write_time(scratch.path(), fs::file_time_type::clock::now() - std::chrono::hours(1));

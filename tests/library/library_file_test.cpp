@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "platform/files.h"
 #include "support/temp_dir.h"
 
 namespace dat2vlb {
@@ -156,12 +157,30 @@ class HeldLibrary : public ::testing::Test {
   LibraryHold hold;
 };
 
+// Where a held file keeps its name (Windows), the held library cannot be
+// deleted, moved or renamed during the run: the system refuses, and the
+// records still go into it.
+TEST_F(HeldLibrary, WhereHeldFilesKeepTheirNameTheLibraryCannotBeDeletedOrMoved) {
+  if (!platform::OpenFilesKeepTheirName()) GTEST_SKIP() << "this system lets a held file be deleted or moved";
+  std::error_code refused;
+  EXPECT_FALSE(std::filesystem::remove(dir.File("charts.vlb"), refused));
+  EXPECT_TRUE(refused);
+  refused.clear();
+  std::filesystem::rename(dir.File("charts.vlb"), dir.File("moved.vlb"), refused);
+  EXPECT_TRUE(refused);
+  EXPECT_FALSE(std::filesystem::exists(dir.File("moved.vlb")));
+  ASSERT_EQ(AppendRecord(ChartRecord{}, library, hold, error), AppendResult::kWritten);
+  EXPECT_TRUE(hold.Release(error));
+  EXPECT_EQ(testing::ReadBytes(dir.File("charts.vlb")).size(), kLibraryHeaderSize + 2 * kRecordSize);
+  // Released, it can be moved again.
+  std::filesystem::rename(dir.File("charts.vlb"), dir.File("moved.vlb"));
+  EXPECT_TRUE(std::filesystem::exists(dir.File("moved.vlb")));
+}
+
 // A file put under the library's name after the library was deleted is not
 // the held library: nothing is appended to it.
 TEST_F(HeldLibrary, AFileThatTookTheLibrarysNameIsLeftAlone) {
-#ifdef _WIN32
-  GTEST_SKIP() << "not on Windows: a file that is held open keeps its name until it is closed";
-#endif
+  if (platform::OpenFilesKeepTheirName()) GTEST_SKIP() << "a held library cannot be deleted on this system";
   std::filesystem::remove(dir.File("charts.vlb"));
   dir.Write("charts.vlb", "another run's file");
   EXPECT_EQ(AppendRecord(ChartRecord{}, library, hold, error), AppendResult::kLibraryMissing);
@@ -172,9 +191,7 @@ TEST_F(HeldLibrary, AFileThatTookTheLibrarysNameIsLeftAlone) {
 // records after it are not appended to the moved file, and no file is made
 // under the name.
 TEST_F(HeldLibrary, ALibraryMovedAwayGetsNoMoreRecords) {
-#ifdef _WIN32
-  GTEST_SKIP() << "not on Windows: a file that is held open keeps its name until it is closed";
-#endif
+  if (platform::OpenFilesKeepTheirName()) GTEST_SKIP() << "a held library cannot be moved on this system";
   std::filesystem::rename(dir.File("charts.vlb"), dir.File("moved.vlb"));
   EXPECT_EQ(AppendRecord(ChartRecord{}, library, hold, error), AppendResult::kLibraryMissing);
   EXPECT_FALSE(std::filesystem::exists(dir.File("charts.vlb")));

@@ -37,7 +37,7 @@ bool File::Fail() {
   return false;
 }
 
-bool File::Open(const std::string& path, OpenMode mode) {
+bool File::Open(const std::string& path, OpenMode mode, Sharing) {
   Close();
   error_ = 0;
   int fd = -1;
@@ -206,6 +206,8 @@ bool ListDirectory(const std::string& directory, std::vector<std::string>& names
   ::closedir(handle);
   return true;
 }
+
+bool OpenFilesKeepTheirName() { return false; }
 
 bool FileNamesIgnoreCase() { return false; }
 

@@ -48,7 +48,7 @@ bool File::Fail() {
   return false;
 }
 
-bool File::Open(const std::string& path, OpenMode mode) {
+bool File::Open(const std::string& path, OpenMode mode, Sharing sharing) {
   Close();
   error_ = 0;
   const std::wstring wide = WideFromUtf8(path);
@@ -57,8 +57,12 @@ bool File::Open(const std::string& path, OpenMode mode) {
   if (mode != OpenMode::kRead) access |= GENERIC_WRITE;
   if (mode == OpenMode::kCreateTruncate) disposition = CREATE_ALWAYS;
   if (mode == OpenMode::kCreateNew) disposition = CREATE_NEW;
-  const HANDLE handle = ::CreateFileW(wide.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+  // Without FILE_SHARE_DELETE the system refuses to delete, rename or move
+  // the file while this handle is open.
+  DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE;
+  if (sharing == Sharing::kNameMayChange) share |= FILE_SHARE_DELETE;
+  const HANDLE handle =
+      ::CreateFileW(wide.c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     const DWORD error = ::GetLastError();
     // The system refuses a folder with "access denied": say what it is.
@@ -269,6 +273,8 @@ bool ListDirectory(const std::string& directory, std::vector<std::string>& names
   ::FindClose(search);
   return true;
 }
+
+bool OpenFilesKeepTheirName() { return true; }
 
 bool FileNamesIgnoreCase() { return true; }
 
