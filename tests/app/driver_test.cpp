@@ -6,6 +6,8 @@
 #include <filesystem>
 
 #include "app/program_settings.h"
+#include "library/library_file.h"
+#include "platform/files.h"
 #include "text/cp866.h"
 #include "support/captured_stream.h"
 #include "support/recording_notices.h"
@@ -25,8 +27,11 @@ class DeletingNotices : public RecordingNotices {
   explicit DeletingNotices(std::string path) : path_(std::move(path)) {}
   void ClearStatus() override {
     RecordingNotices::ClearStatus();
-    std::filesystem::remove(path_);
+    std::error_code error;
+    std::filesystem::remove(path_, error);
+    if (error) refused = true;
   }
+  bool refused = false;  // the system did not let the library be deleted
 
  private:
   std::string path_;
@@ -61,6 +66,15 @@ TEST(Driver, ALibraryDeletedDuringTheRunIsNoticedAndTheCountTellsTheTruth) {
   DeletingNotices notices(dir.File("charts.vlb"));
   const CapturedRun run = Convert(dir, notices, {"charts"});
   EXPECT_EQ(run.exitCode, 0);
+  if (platform::OpenFilesKeepTheirName()) {
+    // The held library cannot be deleted here: every record reaches it.
+    EXPECT_TRUE(notices.refused);
+    EXPECT_TRUE(notices.messages.empty());
+    EXPECT_NE(run.out.find("--> 3 records converted."), std::string::npos) << run.out;
+    EXPECT_EQ(std::filesystem::file_size(dir.File("charts.vlb")), kLibraryHeaderSize + 3 * kRecordSize);
+    return;
+  }
+  EXPECT_FALSE(notices.refused);
   EXPECT_EQ(notices.messages.size(), 3u);  // one box per record that found no library
   EXPECT_EQ(notices.messages[0].substr(0, 36), Cp866("Вы изменили путь к файлам библиотек!"));
   EXPECT_NE(run.out.find("--> 0 records converted."), std::string::npos) << run.out;
