@@ -56,7 +56,7 @@ std::vector<std::string> DataSourceRemarks::Remarks() const {
                                                   bodies + "; looked for in " + places + ")"));
   }
   if (!chironOutsideEraLines_.empty()) {
-    remarks.push_back(LinesWith(chironOutsideEraLines_, "Chiron not computed (before 675, outside its known era)"));
+    remarks.push_back(LinesWith(chironOutsideEraLines_, "Chiron not computed (before 28 August 675, outside its known era)"));
   }
   return remarks;
 }

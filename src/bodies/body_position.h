@@ -69,8 +69,12 @@ struct BodyResult {
 
 // Chiron's orbit crosses those of Saturn and Uranus, and its positions before
 // JD 1967601.5 (1 January 675, Terrestrial Time) cannot be known: the
-// reference ephemeris begins there. As a Modified Julian Date.
-inline constexpr double kChironFirstKnownMjd = 1967601.5 - 2400000.5;
+// reference ephemeris begins there. Its tabulated steps begin at JD 1967680.5,
+// and the interpolation needs two of them before the moment, so the first
+// moment a file can answer is JD 1967840.5 (28 August 675). In the months
+// between, only the orbital elements would answer, some 90 degrees off: Chiron
+// is not computed before that moment either. As a Modified Julian Date.
+inline constexpr double kChironFirstKnownMjd = 1967840.5 - 2400000.5;
 
 // The position of `body` at `mjd` (Modified Julian Date, Terrestrial Time),
 // geocentric or heliocentric by `positionOptions`. With `withSpeed` the daily

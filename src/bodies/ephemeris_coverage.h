@@ -10,7 +10,7 @@ namespace dat2vlb {
 // 4049), more than the years -999 to 3999 of the input on both sides.
 inline constexpr int kEphemerisFirstYear = -999;
 inline constexpr int kEphemerisLastYear = 3999;
-// Chiron is known from 1 January 675 (kChironFirstKnownMjd in
+// Chiron is computed from 28 August 675 (kChironFirstKnownMjd in
 // bodies/body_position.h); before it the point is not computed.
 inline constexpr int kChironFirstKnownYear = 675;
 

@@ -35,7 +35,7 @@ TEST(DataSourceRemarks, NameTheBodiesTheChartsAndThePlacesLookedIn) {
       "3 lines with bodies from a built-in theory, as no ephemeris file answered (Jupiter in 1, Saturn in 1, "
       "Uranus in 1, Neptune in 1, Pluto in 3, Chiron in 1, Ceres in 1, Pallas in 1, Juno in 1, Vesta in 2; "
       "looked for in the current directory and in \"../data/\"): 2, 5, 9",
-      "1 line with Chiron not computed (before 675, outside its known era): 9",
+      "1 line with Chiron not computed (before 28 August 675, outside its known era): 9",
   };
   EXPECT_EQ(remarks.Remarks(), expected);
 }

@@ -116,12 +116,14 @@ TEST(BodyPosition, ChironIsNotComputedBeforeItsKnownEra) {
   }
   EXPECT_EQ(withFiles.inner.ephemerisFiles.counters.blockReads, 0);
   BodyResult result;
-  // The first 239 days of the era lie before the first window of the file.
+  // The first 239 days of the reference's era lie before the first window of
+  // the file, where only the orbital elements (some 90 degrees off) would
+  // answer: not computed either. From the first window on the file answers.
+  EXPECT_FALSE(BodyPosition(withFiles, 0, 1967601.5 - 2400000.5 + 1.0, Body::kChiron, result, true));
+  EXPECT_EQ(result.source, BodySource::OutsideKnownEra);
   EXPECT_TRUE(BodyPosition(withFiles, 0, kChironFirstKnownMjd, Body::kChiron, result, true));
-  EXPECT_EQ(result.source, BodySource::TheoryForMissingFile);
-  EXPECT_TRUE(BodyPosition(withFiles, 0, kChironFirstKnownMjd + 240, Body::kChiron, result, true));
   EXPECT_EQ(result.source, BodySource::Computed);
-  EXPECT_TRUE(BodyPosition(withoutFiles, 0, kChironFirstKnownMjd + 240, Body::kChiron, result, true));
+  EXPECT_TRUE(BodyPosition(withoutFiles, 0, kChironFirstKnownMjd, Body::kChiron, result, true));
   EXPECT_EQ(result.source, BodySource::TheoryForMissingFile);
   // Other bodies of that time are not affected.
   EXPECT_TRUE(BodyPosition(withFiles, 0, -800000.0, BodyOfNumber(14), result, true));
