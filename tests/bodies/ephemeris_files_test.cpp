@@ -346,8 +346,10 @@ class KeptOpen : public ::testing::TestWithParam<bool> {};
 
 TEST_P(KeptOpen, AFileKeptOpenServesUntilItIsReplacedOrRemoved) {
 #ifdef _WIN32
-  GTEST_SKIP() << "Windows refuses to rename a file over one that is open (MoveFileExW: access denied), and "
-                  "the C runtime cannot set a folder's time there (_wutime opens no folder)";
+  if (GetParam()) {
+    GTEST_SKIP() << "the C runtime cannot set a folder's time on Windows (_wutime opens no folder); a folder's "
+                    "stamp never vouches for its listing there";
+  }
 #endif
   ScratchDirectory scratch;
   WriteBlock24Files(0);
@@ -359,6 +361,13 @@ TEST_P(KeptOpen, AFileKeptOpenServesUntilItIsReplacedOrRemoved) {
   EXPECT_EQ(state.counters.fileOpens, 1);
   EXPECT_EQ(state.counters.blockReads, 2);
 
+#ifdef _WIN32
+  // The kept-open file has served the next window; what follows cannot be
+  // done there.
+  GTEST_SKIP() << "Windows refuses to rename a file over one that is open (MoveFileExW: access denied), and "
+                  "Wine keeps a deleted file that is still open findable and openable under its name until it is "
+                  "closed";
+#endif
   const double later = kJ2000 + 800.0;
   WriteFixtureBlock("replacement.eph", EphemerisKind::Planet, 24, StepsPerFile(EphemerisKind::Planet),
                     WindowOf(EphemerisKind::Planet, later).t0, 5);
