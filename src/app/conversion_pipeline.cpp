@@ -16,6 +16,9 @@ namespace {
 // The window: charts in flight per computing thread. Enough that no thread
 // waits for the reading or for the taking of one slow chart.
 constexpr std::size_t kChartsPerThread = 32;
+// The moments of a chart (its bodies are computed at one or two) that share
+// one look at the ephemeris directories: a few dozen charts.
+constexpr int kMomentsPerFileCheck = 64;
 // A computing thread claims up to this many charts at a time.
 constexpr std::uint64_t kChartsPerClaim = 8;
 
@@ -32,6 +35,9 @@ RunWideSettings SettingsOf(const ChartState& state) { return {state.PointSet, st
 std::unique_ptr<ChartContext> NewChartContext(const PipelineSettings& settings) {
   auto context = std::make_unique<ChartContext>();
   context->bodies.ephemerisDirectorySetting = settings.ephemerisDirectory;
+  // A run of many charts looks for changed ephemeris files once per batch of
+  // charts, not at every chart.
+  context->bodies.inner.ephemerisFiles.momentsPerFileCheck = kMomentsPerFileCheck;
   context->chart.heliocentricPolicy = settings.heliocentricPolicy;
   return context;
 }
