@@ -255,6 +255,11 @@ int Run::Execute() {
     job.lineNumber = ++lineNumber;
     job.lineProblems = ParseInputLine(line, parseSettings, job.record);
     job.lineProblems.charactersNotInCp866 = input.lineLostCharacters();
+    if (input.lineReadInFallback()) {
+      const bool cp1251 = input.fallbackEncoding() == InputEncoding::kCp1251;
+      job.lineProblems.notUtf8ReadAsCp866 = !cp1251;
+      job.lineProblems.notUtf8ReadAsCp1251 = cp1251;
+    }
     if (job.lineProblems.dayNumberMinusOne) job.dayMinusOne = DayMinusOne::kSixteenNovember1858;
     return true;
   };
@@ -295,6 +300,7 @@ int Run::Execute() {
     return Fatal(fileError.action + " library file", library.Path.str(), fileError.osError, kExitReadOrWriteError);
   }
   remarks.NoteTextAfterEnd(input.afterEnd(), lineNumber);
+  if (input.cp1251Detected()) remarks.NoteInputReadAsCp1251();
 
   if (!console_.Print("\n\n--> " + std::to_string(written) + " records converted.\n")) return ConsoleFailure();
   ReportUnwritten(unwritten);

@@ -36,6 +36,8 @@ void RunRemarks::NoteLine(unsigned long lineNumber, const LineProblems& problems
   if (problems.nameCut) Note(LineRemark::kNameCut, lineNumber);
   if (problems.placeCut) Note(LineRemark::kPlaceCut, lineNumber);
   if (problems.charactersNotInCp866) Note(LineRemark::kCharactersNotInCp866, lineNumber);
+  if (problems.notUtf8ReadAsCp866) Note(LineRemark::kNotUtf8ReadAsCp866, lineNumber);
+  if (problems.notUtf8ReadAsCp1251) Note(LineRemark::kNotUtf8ReadAsCp1251, lineNumber);
 }
 
 // What a kind of remark says of its lines.
@@ -59,6 +61,10 @@ std::string RunRemarks::Text(LineRemark kind) const {
              " (the library depends on the day of the run)";
     case LineRemark::kCharactersNotInCp866:
       return "characters that CP866 cannot hold or malformed UTF-8 (written as ?)";
+    case LineRemark::kNotUtf8ReadAsCp866:
+      return "bytes that are not UTF-8 in a UTF-8 file (the line read as CP866)";
+    case LineRemark::kNotUtf8ReadAsCp1251:
+      return "bytes that are not UTF-8 in a UTF-8 file (the line read as CP1251)";
     case LineRemark::kDayNumberMinusOne:
       return "the date 16 November 1858, stored as day -1, which also marks a missing date (readers of the "
              "library may show the chart without a date)";
@@ -84,6 +90,11 @@ void RunRemarks::NoteTextAfterEnd(const TextAfterEnd& afterEnd, unsigned long la
   NoteRun("the text ends at the Ctrl-Z after line " + std::to_string(lastLine) + ": the rest of the file (" +
           std::to_string(afterEnd.bytes) + (afterEnd.bytes == 1 ? " byte" : " bytes") + ", " +
           std::to_string(lines) + (lines == 1 ? " line end" : " line ends") + ") was not read");
+}
+
+void RunRemarks::NoteInputReadAsCp1251() {
+  NoteRun("the input was read as CP1251: its Cyrillic letters fall on bytes that are box-drawing characters in "
+          "CP866, which no name holds (--encoding=cp866 reads it as CP866)");
 }
 
 bool RunRemarks::empty() const {
