@@ -6,6 +6,7 @@
 #include "library/chart_record.h"
 #include "app/text_input.h"
 #include "platform/console.h"
+#include "ui/console.h"
 
 namespace dat2vlb {
 
@@ -114,7 +115,11 @@ void RunRemarks::Report(std::FILE* err) const {
     platform::WriteText(err, "dat2vlb: " + std::to_string(lines.count()) + " line" + (lines.count() == 1 ? "" : "s") +
                                  " with " + Text(static_cast<LineRemark>(kind)) + ": " + lines.Text() + "\n");
   }
-  for (const std::string& remark : runRemarks_) platform::WriteText(err, "dat2vlb: " + remark + "\n");
+  // A remark may name a folder of the configuration file: shown with its
+  // control characters replaced.
+  for (const std::string& remark : runRemarks_) {
+    platform::WriteText(err, "dat2vlb: " + ConsoleSafeText(remark, ConsoleEncodingFor(err)) + "\n");
+  }
 }
 
 }  // namespace dat2vlb
