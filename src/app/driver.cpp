@@ -249,19 +249,26 @@ int Run::Execute() {
   unsigned long written = 0;
   unsigned long unwritten = 0;
   unsigned long lineNumber = 0;
-  std::string line;
+  // The lines are read in turn, with what the reading found; each is parsed
+  // on the thread that computes its chart (pipeline.prepare).
   const auto readChart = [&](ChartJob& job) {
-    if (!input.ReadLine(line)) return false;
+    if (!input.ReadLine(job.line)) return false;
     job.lineNumber = ++lineNumber;
-    job.lineProblems = ParseInputLine(line, parseSettings, job.record);
     job.lineProblems.charactersNotInCp866 = input.lineLostCharacters();
     if (input.lineReadInFallback()) {
       const bool cp1251 = input.fallbackEncoding() == InputEncoding::kCp1251;
       job.lineProblems.notUtf8ReadAsCp866 = !cp1251;
       job.lineProblems.notUtf8ReadAsCp1251 = cp1251;
     }
-    if (job.lineProblems.dayNumberMinusOne) job.dayMinusOne = DayMinusOne::kSixteenNovember1858;
     return true;
+  };
+  pipeline.prepare = [&parseSettings](ChartJob& job) {
+    const LineProblems reading = job.lineProblems;  // what readChart found
+    job.lineProblems = ParseInputLine(job.line, parseSettings, job.record);
+    job.lineProblems.charactersNotInCp866 = reading.charactersNotInCp866;
+    job.lineProblems.notUtf8ReadAsCp866 = reading.notUtf8ReadAsCp866;
+    job.lineProblems.notUtf8ReadAsCp1251 = reading.notUtf8ReadAsCp1251;
+    if (job.lineProblems.dayNumberMinusOne) job.dayMinusOne = DayMinusOne::kSixteenNovember1858;
   };
   bool consoleFailed = false;  // else a failed append ended the run
   int consoleError = 0;
@@ -272,6 +279,7 @@ int Run::Execute() {
   // input that is not a plain file (a pipe may pause between lines: what came
   // before is written), and at the end.
   const bool writeEveryChart = platform::KindOfPath(inputName) != platform::PathKind::kRegularFile;
+  pipeline.inputMayPause = writeEveryChart;
   // Counts the records of a written queue; a dot for every tenth written.
   const auto countWritten = [&](const QueueWritten& queue) {
     switch (queue.result) {
