@@ -29,7 +29,13 @@ void RunRemarks::NoteLine(unsigned long lineNumber, const LineProblems& problems
   if (problems.unreadableDate) Note(LineRemark::kUnreadableDate, lineNumber);
   if (problems.unreadableTime) Note(LineRemark::kUnreadableTime, lineNumber);
   if (problems.unreadableCoordinate) Note(LineRemark::kUnreadableCoordinate, lineNumber);
+  if (problems.unknownPlaceWithCoordinates) Note(LineRemark::kUnknownPlaceWithCoordinates, lineNumber);
   if (problems.unreadableZone) Note(LineRemark::kUnreadableZone, lineNumber);
+  if (problems.zoneFarFromLongitude) Note(LineRemark::kZoneFarFromLongitude, lineNumber);
+  if (problems.unsignedZone) Note(LineRemark::kUnsignedZone, lineNumber);
+  if (problems.lmtOffsetDisagrees) Note(LineRemark::kLmtOffsetDisagrees, lineNumber);
+  if (problems.lmtNotInCapitals) Note(LineRemark::kLmtNotInCapitals, lineNumber);
+  if (problems.dateOutsideBothCalendars) Note(LineRemark::kDateOutsideBothCalendars, lineNumber);
   if (problems.packedDecimalCoordinate) Note(LineRemark::kPackedDecimalCoordinate, lineNumber);
   if (problems.currentYearTaken) Note(LineRemark::kCurrentYearTaken, lineNumber);
   if (problems.dayNumberMinusOne) Note(LineRemark::kDayNumberMinusOne, lineNumber);
@@ -46,13 +52,29 @@ std::string RunRemarks::Text(LineRemark kind) const {
     case LineRemark::kUnreadableDate:
       return "an unreadable date (no chart)";
     case LineRemark::kUnreadableTime:
-      return "an unreadable time (computed for noon)";
+      return "an unreadable time (computed as an unknown time: for noon, without houses)";
     case LineRemark::kUnreadableCoordinate:
       return "an unreadable coordinate (computed without houses)";
+    case LineRemark::kUnknownPlaceWithCoordinates:
+      return "an unknown place (empty or \"Adelaide\") but coordinates or a zone (computed at Greenwich in "
+             "Universal Time without houses; the coordinates and the zone are not used)";
     case LineRemark::kPolarNoticeNotShown:
       return "a polar-latitude notice that was not shown (equal houses from the MC)";
     case LineRemark::kUnreadableZone:
       return "an unreadable zone (the clock time taken as Universal Time, zone 0)";
+    case LineRemark::kZoneFarFromLongitude:
+      return "a zone more than 3.5 hours from the mean time of its longitude (its sign may be reversed: "
+             "\"-\" is east of Greenwich, Moscow -03:00; \"+\" west, New York +05:00)";
+    case LineRemark::kUnsignedZone:
+      return "a zone without a sign, read as east of Greenwich (\"-\" is east, \"+\" west)";
+    case LineRemark::kLmtOffsetDisagrees:
+      return "LMT whose offset is more than a minute from the mean time of its longitude (the time computed "
+             "from the offset, the zone stored from the longitude)";
+    case LineRemark::kLmtNotInCapitals:
+      return "a zone kind lmt not in capitals, read as a standard zone (only LMT is local mean time)";
+    case LineRemark::kDateOutsideBothCalendars:
+      return "a date from 5 to 14 October 1582, days that neither calendar has (read in the Gregorian calendar: "
+             "25 September to 4 October in the Julian)";
     case LineRemark::kPackedDecimalCoordinate:
       return "a coordinate without a hemisphere letter, read as degrees and minutes (37.58 as 37 deg 58 min, "
              "not 37.58 deg)";
