@@ -77,9 +77,10 @@ bool ApplyJobs(std::string_view value, CommandLine& commandLine, std::string& er
 // The options, in the order of the help text.
 constexpr std::array<OptionSpec, 4> kOptions{{
     {"--encoding", "NAME",
-     "read the input as cp866, utf8 or cp1251; without it, a file\n"
-     "                    that is valid UTF-8 throughout is read as UTF-8, any\n"
-     "                    other as CP866",
+     "read the input as cp866, utf8 or cp1251; without it, UTF-16\n"
+     "                    and UTF-8 are found from the text (a line that is not\n"
+     "                    UTF-8 is named), and other text is read as CP866 or,\n"
+     "                    where its capitals fall on CP866's box drawing, CP1251",
      ApplyEncoding},
     {"--help", "", "print this text (-h also)", ApplyHelp},
     {"--jobs", "N",

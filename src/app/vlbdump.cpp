@@ -110,14 +110,22 @@ std::string ForTerminal(const std::string& utf8, ConsoleEncoding console) {
   return console == ConsoleEncoding::kUtf8 ? utf8 : Cp866FromUtf8(utf8);
 }
 
+// One line of UTF-8 text that may hold file names, arguments or texts of the
+// library, in the console's encoding with its control characters replaced.
+std::string LineForTerminal(const std::string& utf8, ConsoleEncoding console) {
+  return ForTerminal(ConsoleSafeText(utf8, ConsoleEncoding::kUtf8), console);
+}
+
 std::string LibraryText(const std::string& path, const LibrarySummary& summary, std::size_t count) {
   std::string passwords;
   for (std::size_t i = 0; i < summary.Header.Passwords.size(); ++i) {
     if (summary.Header.Passwords[i].empty()) continue;
     passwords += (passwords.empty() ? "" : ", ") + std::to_string(i + 1);
   }
-  const std::string title = Utf8FromCp866(summary.Header.Title.view());
-  return "File        " + path + " (" + std::to_string(summary.FileSize) + " bytes)\n" +
+  // The title comes from whoever wrote the library, the path from the
+  // command line: neither may steer the terminal or break the layout.
+  const std::string title = ReadableText(summary.Header.Title.view());
+  return "File        " + ConsoleSafeText(path, ConsoleEncoding::kUtf8) + " (" + std::to_string(summary.FileSize) + " bytes)\n" +
          "Title       " + (title.empty() ? "none" : title) + "\n" +
          "Charts      " + std::to_string(count) + "\n" +
          "Passwords   " + (passwords.empty() ? "none" : passwords + " set") + "\n";
@@ -132,7 +140,7 @@ int WriteWheels(const VlbdumpOptions& options, const std::string& libraryPath, L
   const std::string& target = options.SvgTarget;
   const bool intoDirectory = platform::KindOfPath(target) == platform::PathKind::kDirectory;
   if (!intoDirectory && (target.back() == '/' || target.back() == '\\')) {
-    err << ForTerminal("vlbdump: --svg " + target + ": no such directory", console) << "\n";
+    err << LineForTerminal("vlbdump: --svg " + target + ": no such directory", console) << "\n";
     return kVlbdumpCannotWrite;
   }
   if (!intoDirectory) {
@@ -142,7 +150,7 @@ int WriteWheels(const VlbdumpOptions& options, const std::string& libraryPath, L
       ++selected;
     }, [](const LibraryDamage&) {});
     if (selected > 1) {
-      err << ForTerminal("vlbdump: --svg " + target + " draws one chart, and " + std::to_string(selected) +
+      err << LineForTerminal("vlbdump: --svg " + target + " draws one chart, and " + std::to_string(selected) +
                              " are selected: select one, or name a directory",
                          console)
           << "\n";
@@ -166,11 +174,11 @@ int WriteWheels(const VlbdumpOptions& options, const std::string& libraryPath, L
                              drawing.WriteAll(svg.data(), svg.size()) && drawing.Close();
         const std::string shown = console == ConsoleEncoding::kUtf8 ? file : Utf8FromCp866(file);
         if (!written) {
-          err << ForTerminal("vlbdump: " + shown + ": the drawing cannot be written", console) << "\n";
+          err << LineForTerminal("vlbdump: " + shown + ": the drawing cannot be written", console) << "\n";
           code = kVlbdumpCannotWrite;
           return;
         }
-        out << ForTerminal("Record " + std::to_string(number) + " drawn in " + shown, console) << "\n";
+        out << LineForTerminal("Record " + std::to_string(number) + " drawn in " + shown, console) << "\n";
       },
       report);
   if (reader.PartialRecordDamage()) report(*reader.PartialRecordDamage());
@@ -233,7 +241,7 @@ void WriteOutput(const VlbdumpOptions& options, const std::string& path, Library
             out << DatLine(stored.Record);
             const std::string loss = DatLineLoss(stored.Record);
             if (!loss.empty()) {
-              err << ForTerminal("vlbdump: record " + std::to_string(number) + ": " + loss, console) << "\n";
+              err << LineForTerminal("vlbdump: record " + std::to_string(number) + ": " + loss, console) << "\n";
             }
           },
           report);
@@ -289,7 +297,7 @@ static int RunVlbdumpOrThrow(const std::vector<std::string>& arguments, std::ost
   const std::string error = ParseVlbdumpCommandLine(arguments, options);
   if (options.Encoding) console = *options.Encoding;
   if (!error.empty()) {
-    err << ForTerminal("vlbdump: " + (console == ConsoleEncoding::kUtf8 ? error : Utf8FromCp866(error)), console)
+    err << LineForTerminal("vlbdump: " + (console == ConsoleEncoding::kUtf8 ? error : Utf8FromCp866(error)), console)
         << "\nTry 'vlbdump --help'.\n";
     return kVlbdumpUsage;
   }
@@ -308,7 +316,7 @@ static int RunVlbdumpOrThrow(const std::vector<std::string>& arguments, std::ost
   LibraryReader reader = LibraryReader::OpenFile(path);
   bool damaged = false;
   const DamageReport report = [&](const LibraryDamage& damage) {
-    err << ForTerminal("vlbdump: " + shownPath + ": " + DamageText(damage, reader.Summary()), console) << "\n";
+    err << LineForTerminal("vlbdump: " + shownPath + ": " + DamageText(damage, reader.Summary()), console) << "\n";
     damaged = true;
   };
   for (const LibraryDamage& damage : reader.HeadDamage()) report(damage);
@@ -334,7 +342,7 @@ static int RunVlbdumpOrThrow(const std::vector<std::string>& arguments, std::ost
     missing.push_back("no chart" + std::string(options.Records.empty() ? "" : " of those selected") +
                       " has a name containing \"" + shown + "\"");
   }
-  for (const std::string& text : missing) err << ForTerminal("vlbdump: " + text, console) << "\n";
+  for (const std::string& text : missing) err << LineForTerminal("vlbdump: " + text, console) << "\n";
   if (written != kVlbdumpOk) return written;
   if (damaged) return kVlbdumpDamaged;
   if (!missing.empty()) return kVlbdumpNotFound;
