@@ -105,6 +105,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments, const Pr
   bool optionsEnded = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string_view argument = arguments[i];
+    if (!optionsEnded && argument == "-h") {
+      commandLine.action = CommandAction::kHelp;  // the short form of --help, as in vlbdump
+      continue;
+    }
     if (optionsEnded || !argument.starts_with("--")) {
       positional.push_back(argument);
       continue;

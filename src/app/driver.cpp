@@ -90,6 +90,12 @@ class NoticesOnOwnLines : public Notices {
   Console& console_;
 };
 
+// One line on standard error. The line may name files and hold arguments: it
+// is shown with its control characters replaced.
+void WriteErrorLine(std::FILE* err, const std::string& text) {
+  platform::WriteText(err, ConsoleSafeText(text, ConsoleEncodingFor(err)) + "\n");
+}
+
 class Run {
  public:
   explicit Run(const ConverterEnvironment& environment)
@@ -121,7 +127,7 @@ class Run {
 
 int Run::Fatal(const std::string& text, int exitCode) {
   console_.StartErrorLine();
-  platform::WriteText(env_.err, "dat2vlb: " + text + "\n");
+  WriteErrorLine(env_.err, "dat2vlb: " + text);
   return exitCode;
 }
 
@@ -161,8 +167,10 @@ int Run::ConsoleFailure(int osError) {
 // number where it fits an exit code.
 int OpenFailureExitCode(int osError) { return osError > 0 && osError < 256 ? osError : kExitReadOrWriteError; }
 
+// The name the program was started under, as the usage texts show it.
 std::string Run::ProgramName() const {
-  return platform::CommandName(env_.executablePath).substr(0, kProgramNameMax);
+  return ConsoleSafeText(platform::CommandName(env_.executablePath).substr(0, kProgramNameMax),
+                         ConsoleEncoding::kCp866);
 }
 
 int Run::PrintAndExit(const std::string& text) {
@@ -170,12 +178,12 @@ int Run::PrintAndExit(const std::string& text) {
 }
 
 int Run::UsageError(const std::string& error) {
-  platform::WriteText(env_.err, "dat2vlb: " + texts_.Format(TextId::kUsageErrorLine, {error, ProgramName()}) + "\n");
+  WriteErrorLine(env_.err, "dat2vlb: " + text);
   return kExitUsageError;
 }
 
 int Run::Refuse(const std::string& why, int exitCode) {
-  platform::WriteText(env_.err, "dat2vlb: " + why + "\n");
+  WriteErrorLine(env_.err, "dat2vlb: " + why);
   return exitCode;
 }
 
@@ -190,10 +198,8 @@ int Run::LibraryBusy(const std::string& library) {
 void Run::ReportUnwritten(unsigned long unwritten) {
   if (unwritten == 0) return;
   console_.StartErrorLine();
-  platform::WriteText(env_.err, "dat2vlb: " +
-                                    texts_.Format(TextId::kRecordsNotWritten,
-                                                  {texts_.Count(TextId::kCountRecords, unwritten)}) +
-                                    "\n");
+  WriteErrorLine(env_.err, "dat2vlb: " + texts_.Format(TextId::kRecordsNotWritten,
+                                                       {texts_.Count(TextId::kCountRecords, unwritten)}));
 }
 
 int Run::Execute() {
@@ -232,10 +238,8 @@ int Run::Execute() {
     // The ephemeris files would silently be missed: say so.
     // The directory is a path: its bytes are shown as they stand, like the
     // configuration's own name.
-    platform::WriteText(env_.err, "dat2vlb: " +
-                                      texts_.Format(TextId::kEphemerisDirectoryCut,
-                                                    {configurationName, settings->EphemerisDirectory.str()}) +
-                                      "\n");
+    WriteErrorLine(env_.err, "dat2vlb: " + texts_.Format(TextId::kEphemerisDirectoryCut,
+                                                         {configurationName, settings->EphemerisDirectory.str()}));
   }
 
   TextFileReader input;
@@ -291,6 +295,11 @@ int Run::Execute() {
     job.lineNumber = ++lineNumber;
     job.lineProblems = ParseInputLine(line, parseSettings, job.record);
     job.lineProblems.charactersNotInCp866 = input.lineLostCharacters();
+    if (input.lineReadInFallback()) {
+      const bool cp1251 = input.fallbackEncoding() == InputEncoding::kCp1251;
+      job.lineProblems.notUtf8ReadAsCp866 = !cp1251;
+      job.lineProblems.notUtf8ReadAsCp1251 = cp1251;
+    }
     if (job.lineProblems.dayNumberMinusOne) job.dayMinusOne = DayMinusOne::kSixteenNovember1858;
     return true;
   };
@@ -331,6 +340,7 @@ int Run::Execute() {
     return LibraryFailure(fileError, library.Path.str(), kExitReadOrWriteError);
   }
   remarks.NoteTextAfterEnd(input.afterEnd(), lineNumber);
+  if (input.cp1251Detected()) remarks.NoteInputReadAsCp1251();
 
   if (!console_.Print("\n\n--> " + std::to_string(written) + " records converted.\n")) return ConsoleFailure(errno);
   ReportUnwritten(unwritten);

@@ -80,6 +80,9 @@ enum class TextId {
   kRemarkPackedDecimalCoordinate,
   kRemarkCurrentYearTaken,  // {1} the year
   kRemarkCharactersNotInCp866,
+  kRemarkNotUtf8ReadAsCp866,
+  kRemarkNotUtf8ReadAsCp1251,
+  kRemarkInputReadAsCp1251,
   kRemarkDayNumberMinusOne,
   kRemarkNameCut,   // {1} the most characters
   kRemarkPlaceCut,  // {1} the most characters

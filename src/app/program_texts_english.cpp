@@ -54,6 +54,11 @@ constexpr TextTable kEnglish{{
     {kRemarkCurrentYearTaken,
      "a year that reads as 0, taken as the current year {1} (the library depends on the day of the run)"},
     {kRemarkCharactersNotInCp866, "characters that CP866 cannot hold or malformed UTF-8 (written as ?)"},
+    {kRemarkNotUtf8ReadAsCp866, "bytes that are not UTF-8 in a UTF-8 file (the line read as CP866)"},
+    {kRemarkNotUtf8ReadAsCp1251, "bytes that are not UTF-8 in a UTF-8 file (the line read as CP1251)"},
+    {kRemarkInputReadAsCp1251,
+     "the input was read as CP1251: its Cyrillic letters fall on bytes that are box-drawing characters in CP866, "
+     "which no name holds (--encoding=cp866 reads it as CP866)"},
     {kRemarkDayNumberMinusOne,
      "the date 16 November 1858, stored as day -1, which also marks a missing date (readers of the library may "
      "show the chart without a date)"},
@@ -89,10 +94,11 @@ constexpr TextTable kEnglish{{
      "whose name begins with --).\n\n"
      "Options:\n"},
     {kHelpEncoding,
-     "read the input as cp866, utf8 or cp1251; without it, a file\n"
-     "                    that is valid UTF-8 throughout is read as UTF-8, any\n"
-     "                    other as CP866"},
-    {kHelpHelp, "print this text"},
+     "read the input as cp866, utf8 or cp1251; without it, UTF-16\n"
+     "                    and UTF-8 are found from the text (a line that is not\n"
+     "                    UTF-8 is named), and other text is read as CP866 or,\n"
+     "                    where its capitals fall on CP866's box drawing, CP1251"},
+    {kHelpHelp, "print this text (-h also)"},
     {kHelpJobs,
      "compute the charts on N threads (1 to 1024); without it,\n"
      "                    one thread for every core the program may use. The\n"

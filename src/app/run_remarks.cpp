@@ -6,6 +6,7 @@
 #include "library/chart_record.h"
 #include "app/text_input.h"
 #include "platform/console.h"
+#include "ui/console.h"
 
 namespace dat2vlb {
 
@@ -35,6 +36,8 @@ void RunRemarks::NoteLine(unsigned long lineNumber, const LineProblems& problems
   if (problems.nameCut) Note(LineRemark::kNameCut, lineNumber);
   if (problems.placeCut) Note(LineRemark::kPlaceCut, lineNumber);
   if (problems.charactersNotInCp866) Note(LineRemark::kCharactersNotInCp866, lineNumber);
+  if (problems.notUtf8ReadAsCp866) Note(LineRemark::kNotUtf8ReadAsCp866, lineNumber);
+  if (problems.notUtf8ReadAsCp1251) Note(LineRemark::kNotUtf8ReadAsCp1251, lineNumber);
 }
 
 // What a kind of remark says of its lines.
@@ -56,6 +59,10 @@ std::string RunRemarks::Text(LineRemark kind) const {
       return texts_.Format(TextId::kRemarkCurrentYearTaken, {std::to_string(currentYear_)});
     case LineRemark::kCharactersNotInCp866:
       return texts_.Format(TextId::kRemarkCharactersNotInCp866);
+    case LineRemark::kNotUtf8ReadAsCp866:
+      return texts_.Format(TextId::kRemarkNotUtf8ReadAsCp866);
+    case LineRemark::kNotUtf8ReadAsCp1251:
+      return texts_.Format(TextId::kRemarkNotUtf8ReadAsCp1251);
     case LineRemark::kDayNumberMinusOne:
       return texts_.Format(TextId::kRemarkDayNumberMinusOne);
     case LineRemark::kNameCut:
@@ -79,6 +86,10 @@ void RunRemarks::NoteTextAfterEnd(const TextAfterEnd& afterEnd, unsigned long la
                                                          texts_.Count(TextId::kCountLineEnds, lines)}));
 }
 
+void RunRemarks::NoteInputReadAsCp1251() {
+  NoteRun(texts_.Format(TextId::kRemarkInputReadAsCp1251));
+}
+
 bool RunRemarks::empty() const {
   for (const LineList& lines : lines_) {
     if (!lines.empty()) return false;
@@ -100,7 +111,11 @@ void RunRemarks::Report(std::FILE* err) const {
                                                                       lines.Text(texts_)}) +
                                  "\n");
   }
-  for (const std::string& remark : runRemarks_) platform::WriteText(err, "dat2vlb: " + remark + "\n");
+  // A remark may name a folder of the configuration file: shown with its
+  // control characters replaced.
+  for (const std::string& remark : runRemarks_) {
+    platform::WriteText(err, "dat2vlb: " + ConsoleSafeText(remark, ConsoleEncodingFor(err)) + "\n");
+  }
 }
 
 }  // namespace dat2vlb
