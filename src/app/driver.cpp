@@ -178,7 +178,7 @@ int Run::PrintAndExit(const std::string& text) {
 }
 
 int Run::UsageError(const std::string& error) {
-  WriteErrorLine(env_.err, "dat2vlb: " + text);
+  WriteErrorLine(env_.err, "dat2vlb: " + texts_.Format(TextId::kUsageErrorLine, {error, ProgramName()}));
   return kExitUsageError;
 }
 
