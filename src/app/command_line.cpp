@@ -77,11 +77,12 @@ bool ApplyJobs(std::string_view value, CommandLine& commandLine, std::string& er
 // The options, in the order of the help text.
 constexpr std::array<OptionSpec, 4> kOptions{{
     {"--encoding", "NAME",
-     "read the input as cp866, utf8 or cp1251; without it, a file\n"
-     "                    that is valid UTF-8 throughout is read as UTF-8, any\n"
-     "                    other as CP866",
+     "read the input as cp866, utf8 or cp1251; without it, UTF-16\n"
+     "                    and UTF-8 are found from the text (a line that is not\n"
+     "                    UTF-8 is named), and other text is read as CP866 or,\n"
+     "                    where its capitals fall on CP866's box drawing, CP1251",
      ApplyEncoding},
-    {"--help", "", "print this text", ApplyHelp},
+    {"--help", "", "print this text (-h also)", ApplyHelp},
     {"--jobs", "N",
      "compute the charts on N threads (1 to 1024); without it,\n"
      "                    one thread for every core the program may use. The\n"
@@ -112,6 +113,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   bool optionsEnded = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string_view argument = arguments[i];
+    if (!optionsEnded && argument == "-h") {
+      commandLine.action = CommandAction::kHelp;  // the short form of --help, as in vlbdump
+      continue;
+    }
     if (optionsEnded || !argument.starts_with("--")) {
       positional.push_back(argument);
       continue;

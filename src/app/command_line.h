@@ -1,5 +1,6 @@
 // The converter's command line: an input file, an optional second argument
-// that turns spaces in names into "_", and options beginning with "--".
+// that turns spaces in names into "_", and options beginning with "--" (and
+// -h, the short form of --help).
 // Every option is one row of the option table in command_line.cpp, which
 // also gives its line of the help text.
 #pragma once

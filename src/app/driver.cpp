@@ -89,6 +89,12 @@ class NoticesOnOwnLines : public Notices {
   Console& console_;
 };
 
+// One line on standard error. The line may name files and hold arguments: it
+// is shown with its control characters replaced.
+void WriteErrorLine(std::FILE* err, const std::string& text) {
+  platform::WriteText(err, ConsoleSafeText(text, ConsoleEncodingFor(err)) + "\n");
+}
+
 class Run {
  public:
   explicit Run(const ConverterEnvironment& environment) : env_(environment), console_(environment) {}
@@ -113,7 +119,7 @@ class Run {
 int Run::Fatal(const std::string& what, const std::string& file, int osError, int exitCode) {
   console_.StartErrorLine();
   const std::string reason = osError != 0 ? platform::ErrorText(osError) : "unknown error";
-  platform::WriteText(env_.err, "dat2vlb: cannot " + what + " " + file + ": " + reason + "\n");
+  WriteErrorLine(env_.err, "dat2vlb: cannot " + what + " " + file + ": " + reason);
   return exitCode;
 }
 
@@ -121,19 +127,21 @@ int Run::Fatal(const std::string& what, const std::string& file, int osError, in
 // number where it fits an exit code.
 int OpenFailureExitCode(int osError) { return osError > 0 && osError < 256 ? osError : kExitReadOrWriteError; }
 
+// The name the program was started under, as the usage texts show it.
 std::string Run::ProgramName() const {
-  return platform::CommandName(env_.executablePath).substr(0, kProgramNameMax);
+  return ConsoleSafeText(platform::CommandName(env_.executablePath).substr(0, kProgramNameMax),
+                         ConsoleEncoding::kCp866);
 }
 
 int Run::PrintAndExit(const std::string& text) { return console_.Print(text) ? 0 : ConsoleFailure(); }
 
 int Run::UsageError(const std::string& error) {
-  platform::WriteText(env_.err, "dat2vlb: " + error + " (" + ProgramName() + " --help lists the options)\n");
+  WriteErrorLine(env_.err, "dat2vlb: " + error + " (" + ProgramName() + " --help lists the options)");
   return kExitUsageError;
 }
 
 int Run::Refuse(const std::string& why, int exitCode) {
-  platform::WriteText(env_.err, "dat2vlb: " + why + "\n");
+  WriteErrorLine(env_.err, "dat2vlb: " + why);
   return exitCode;
 }
 
@@ -189,9 +197,9 @@ int Run::Execute() {
     // The ephemeris files would silently be missed: say so.
     // The directory is a path: its bytes are shown as they stand, like the
     // configuration's own name.
-    platform::WriteText(env_.err, "dat2vlb: the ephemeris directory in " + configurationName +
-                                      " is longer than 67 characters and was cut to \"" +
-                                      settings->EphemerisDirectory.str() + "\"\n");
+    WriteErrorLine(env_.err, "dat2vlb: the ephemeris directory in " + configurationName +
+                                 " is longer than 67 characters and was cut to \"" +
+                                 settings->EphemerisDirectory.str() + "\"");
   }
 
   TextFileReader input;
@@ -247,6 +255,11 @@ int Run::Execute() {
     job.lineNumber = ++lineNumber;
     job.lineProblems = ParseInputLine(line, parseSettings, job.record);
     job.lineProblems.charactersNotInCp866 = input.lineLostCharacters();
+    if (input.lineReadInFallback()) {
+      const bool cp1251 = input.fallbackEncoding() == InputEncoding::kCp1251;
+      job.lineProblems.notUtf8ReadAsCp866 = !cp1251;
+      job.lineProblems.notUtf8ReadAsCp1251 = cp1251;
+    }
     if (job.lineProblems.dayNumberMinusOne) job.dayMinusOne = DayMinusOne::kSixteenNovember1858;
     return true;
   };
@@ -287,6 +300,7 @@ int Run::Execute() {
     return Fatal(fileError.action + " library file", library.Path.str(), fileError.osError, kExitReadOrWriteError);
   }
   remarks.NoteTextAfterEnd(input.afterEnd(), lineNumber);
+  if (input.cp1251Detected()) remarks.NoteInputReadAsCp1251();
 
   if (!console_.Print("\n\n--> " + std::to_string(written) + " records converted.\n")) return ConsoleFailure();
   ReportUnwritten(unwritten);

@@ -149,6 +149,8 @@ struct LineProblems {
   bool nameCut = false;               // the name was longer than its field and was cut
   bool placeCut = false;              // the place was longer than its field and was cut
   bool charactersNotInCp866 = false;  // set by the reader: characters of the line became "?"
+  bool notUtf8ReadAsCp866 = false;    // set by the reader: a line of a UTF-8 file that is not UTF-8
+  bool notUtf8ReadAsCp1251 = false;   // the same, read as CP1251
 
   bool operator==(const LineProblems&) const = default;
 };

@@ -6,6 +6,7 @@
 #include "library/chart_record.h"
 #include "app/text_input.h"
 #include "platform/console.h"
+#include "ui/console.h"
 
 namespace dat2vlb {
 
@@ -35,6 +36,8 @@ void RunRemarks::NoteLine(unsigned long lineNumber, const LineProblems& problems
   if (problems.nameCut) Note(LineRemark::kNameCut, lineNumber);
   if (problems.placeCut) Note(LineRemark::kPlaceCut, lineNumber);
   if (problems.charactersNotInCp866) Note(LineRemark::kCharactersNotInCp866, lineNumber);
+  if (problems.notUtf8ReadAsCp866) Note(LineRemark::kNotUtf8ReadAsCp866, lineNumber);
+  if (problems.notUtf8ReadAsCp1251) Note(LineRemark::kNotUtf8ReadAsCp1251, lineNumber);
 }
 
 // What a kind of remark says of its lines.
@@ -58,6 +61,10 @@ std::string RunRemarks::Text(LineRemark kind) const {
              " (the library depends on the day of the run)";
     case LineRemark::kCharactersNotInCp866:
       return "characters that CP866 cannot hold or malformed UTF-8 (written as ?)";
+    case LineRemark::kNotUtf8ReadAsCp866:
+      return "bytes that are not UTF-8 in a UTF-8 file (the line read as CP866)";
+    case LineRemark::kNotUtf8ReadAsCp1251:
+      return "bytes that are not UTF-8 in a UTF-8 file (the line read as CP1251)";
     case LineRemark::kDayNumberMinusOne:
       return "the date 16 November 1858, stored as day -1, which also marks a missing date (readers of the "
              "library may show the chart without a date)";
@@ -85,6 +92,11 @@ void RunRemarks::NoteTextAfterEnd(const TextAfterEnd& afterEnd, unsigned long la
           std::to_string(lines) + (lines == 1 ? " line end" : " line ends") + ") was not read");
 }
 
+void RunRemarks::NoteInputReadAsCp1251() {
+  NoteRun("the input was read as CP1251: its Cyrillic letters fall on bytes that are box-drawing characters in "
+          "CP866, which no name holds (--encoding=cp866 reads it as CP866)");
+}
+
 bool RunRemarks::empty() const {
   for (const LineList& lines : lines_) {
     if (!lines.empty()) return false;
@@ -103,7 +115,11 @@ void RunRemarks::Report(std::FILE* err) const {
     platform::WriteText(err, "dat2vlb: " + std::to_string(lines.count()) + " line" + (lines.count() == 1 ? "" : "s") +
                                  " with " + Text(static_cast<LineRemark>(kind)) + ": " + lines.Text() + "\n");
   }
-  for (const std::string& remark : runRemarks_) platform::WriteText(err, "dat2vlb: " + remark + "\n");
+  // A remark may name a folder of the configuration file: shown with its
+  // control characters replaced.
+  for (const std::string& remark : runRemarks_) {
+    platform::WriteText(err, "dat2vlb: " + ConsoleSafeText(remark, ConsoleEncodingFor(err)) + "\n");
+  }
 }
 
 }  // namespace dat2vlb

@@ -45,7 +45,9 @@ enum class LineRemark {
   kNameCut,
   kPlaceCut,
   kCharactersNotInCp866,
-  kLast = kCharactersNotInCp866,  // keep last: the number of kinds
+  kNotUtf8ReadAsCp866,
+  kNotUtf8ReadAsCp1251,
+  kLast = kNotUtf8ReadAsCp1251,  // keep last: the number of kinds
 };
 
 class RunRemarks {
@@ -61,6 +63,8 @@ class RunRemarks {
   // Says what followed the Ctrl-Z that ended the text after line `lastLine`,
   // when anything but line ends did.
   void NoteTextAfterEnd(const TextAfterEnd& afterEnd, unsigned long lastLine);
+  // Says that the input was found to be CP1251 and read so.
+  void NoteInputReadAsCp1251();
 
   bool empty() const;
   const LineList& Lines(LineRemark kind) const;

@@ -1,7 +1,6 @@
 #include "app/vlbdump.h"
 
 #include <algorithm>
-#include <charconv>
 #include <functional>
 #include <iostream>
 
@@ -19,123 +18,6 @@
 
 namespace dat2vlb {
 namespace {
-
-constexpr std::string_view kUsage =
-    "Usage: vlbdump [OPTIONS] FILE[.vlb] [RECORDS]\n"
-    "Shows the charts of a VELMAR chart library (.vlb).\n"
-    "\n"
-    "RECORDS       record numbers counted from 1: 5, 2-7, 10- (to the end) or a\n"
-    "              list such as 1,4,9-12; without them every record is shown\n"
-    "  -n, --name TEXT\n"
-    "              only charts whose name contains TEXT, in any case (Latin or\n"
-    "              Cyrillic); may be given more than once; with RECORDS, only\n"
-    "              the matching charts among those records\n"
-    "  --json      one JSON document: the header, then one object per record on\n"
-    "              one line, every field as stored, text in UTF-8\n"
-    "  --csv       a header line, then one line per record, every field as stored,\n"
-    "              text in UTF-8\n"
-    "  --svg OUT.svg\n"
-    "              the chart wheel of one record as a self-contained SVG drawing\n"
-    "  --svg DIR   one drawing per selected record in the existing directory DIR,\n"
-    "              named NAME-N.svg (NAME the library's, N the record's number)\n"
-    "  --dat       the selected records as lines of a DAT file (CP866, CR LF) that\n"
-    "              dat2vlb converts back into the same charts\n"
-    "  --all-points\n"
-    "              also list the points the converter leaves unused (0, 47-55)\n"
-    "  --no-glyphs zodiac signs as abbreviations (Cap) even on a UTF-8 terminal\n"
-    "  --encoding=utf8|cp866\n"
-    "              encoding of the text output (default: from the locale)\n"
-    "  -h, --help  this text\n"
-    "\n"
-    "Dates before 15 Oct 1582 are Julian-calendar dates. The zone of a chart is\n"
-    "stored without its sign (except for local mean time), so the local clock time\n"
-    "is shown for both signs unless only one keeps it on the chart's date.\n"
-    "\n"
-    "Exit codes: 0 the library was read; 1 the file is damaged (what could be read\n"
-    "is shown, the damage is reported on stderr); 2 wrong command line; 3 the file\n"
-    "cannot be read; 4 a selected record or name is not in the library; 5 the\n"
-    "memory ran out; 6 a drawing cannot be written.\n";
-
-enum class OutputForm { kText, kJson, kCsv, kSvg, kDat };
-
-struct Options {
-  bool Help = false;
-  OutputForm Form = OutputForm::kText;
-  TextOptions Text;
-  bool NoGlyphs = false;
-  std::optional<ConsoleEncoding> Encoding;
-  std::string File;
-  std::vector<RecordRange> Records;
-  std::vector<std::string> Names;
-  std::string SvgTarget;  // --svg: a file for one record, or a directory
-};
-
-std::optional<std::size_t> ParseNumber(std::string_view text) {
-  std::size_t value = 0;
-  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (result.ec != std::errc{} || result.ptr != text.data() + text.size() || value == 0) return std::nullopt;
-  return value;
-}
-
-// Reads the command line into `options`; returns an error text, empty when
-// the command line is good.
-std::string ParseCommandLine(const std::vector<std::string>& arguments, Options& options) {
-  bool formGiven = false;
-  auto setForm = [&](OutputForm form) -> std::string {
-    if (formGiven && options.Form != form) return "--json, --csv, --svg and --dat exclude each other";
-    options.Form = form;
-    formGiven = true;
-    return {};
-  };
-  bool onlyOperands = false;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& arg = arguments[i];
-    if (!onlyOperands && arg.size() > 1 && arg[0] == '-') {
-      std::string error;
-      if (arg == "--") {
-        onlyOperands = true;
-      } else if (arg == "-h" || arg == "--help") {
-        options.Help = true;
-      } else if (arg == "--json") {
-        error = setForm(OutputForm::kJson);
-      } else if (arg == "--csv") {
-        error = setForm(OutputForm::kCsv);
-      } else if (arg == "--dat") {
-        error = setForm(OutputForm::kDat);
-      } else if (arg == "--svg" || arg.starts_with("--svg=")) {
-        if (arg == "--svg" && i + 1 == arguments.size()) return "--svg needs a file or a directory to write";
-        options.SvgTarget = arg == "--svg" ? arguments[++i] : arg.substr(6);
-        if (options.SvgTarget.empty()) return "--svg needs a file or a directory to write";
-        error = setForm(OutputForm::kSvg);
-      } else if (arg == "--all-points") {
-        options.Text.AllPoints = true;
-      } else if (arg == "--no-glyphs") {
-        options.NoGlyphs = true;
-      } else if (arg == "--encoding=utf8" || arg == "--encoding=utf-8") {
-        options.Encoding = ConsoleEncoding::kUtf8;
-      } else if (arg == "--encoding=cp866") {
-        options.Encoding = ConsoleEncoding::kCp866;
-      } else if (arg.starts_with("--name=")) {
-        options.Names.push_back(arg.substr(7));
-      } else if (arg == "-n" || arg == "--name") {
-        if (i + 1 == arguments.size()) return arg + " needs the text to look for";
-        options.Names.push_back(arguments[++i]);
-      } else {
-        error = "unknown option " + arg;
-      }
-      if (!error.empty()) return error;
-      continue;
-    }
-    if (options.File.empty()) {
-      options.File = arg;
-      continue;
-    }
-    const auto ranges = ParseRecordSelection(arg);
-    if (!ranges) return "not a record number or range: " + arg + " (use --name to select by name)";
-    options.Records.insert(options.Records.end(), ranges->begin(), ranges->end());
-  }
-  return {};
-}
 
 // The library's path: the name as given, or with ".vlb" when it has no
 // extension and only the longer name exists.
@@ -228,14 +110,22 @@ std::string ForTerminal(const std::string& utf8, ConsoleEncoding console) {
   return console == ConsoleEncoding::kUtf8 ? utf8 : Cp866FromUtf8(utf8);
 }
 
+// One line of UTF-8 text that may hold file names, arguments or texts of the
+// library, in the console's encoding with its control characters replaced.
+std::string LineForTerminal(const std::string& utf8, ConsoleEncoding console) {
+  return ForTerminal(ConsoleSafeText(utf8, ConsoleEncoding::kUtf8), console);
+}
+
 std::string LibraryText(const std::string& path, const LibrarySummary& summary, std::size_t count) {
   std::string passwords;
   for (std::size_t i = 0; i < summary.Header.Passwords.size(); ++i) {
     if (summary.Header.Passwords[i].empty()) continue;
     passwords += (passwords.empty() ? "" : ", ") + std::to_string(i + 1);
   }
-  const std::string title = Utf8FromCp866(summary.Header.Title.view());
-  return "File        " + path + " (" + std::to_string(summary.FileSize) + " bytes)\n" +
+  // The title comes from whoever wrote the library, the path from the
+  // command line: neither may steer the terminal or break the layout.
+  const std::string title = ReadableText(summary.Header.Title.view());
+  return "File        " + ConsoleSafeText(path, ConsoleEncoding::kUtf8) + " (" + std::to_string(summary.FileSize) + " bytes)\n" +
          "Title       " + (title.empty() ? "none" : title) + "\n" +
          "Charts      " + std::to_string(count) + "\n" +
          "Passwords   " + (passwords.empty() ? "none" : passwords + " set") + "\n";
@@ -244,13 +134,13 @@ std::string LibraryText(const std::string& path, const LibrarySummary& summary, 
 // Writes the chart wheels of the selected records: into one file, or one
 // file per record into a directory. Returns an exit code, kVlbdumpOk when
 // every drawing was written.
-int WriteWheels(const Options& options, const std::string& libraryPath, LibraryReader& reader,
+int WriteWheels(const VlbdumpOptions& options, const std::string& libraryPath, LibraryReader& reader,
                 const Selection& selection, NameFilter& filter, std::ostream& out, std::ostream& err,
                 ConsoleEncoding console, const DamageReport& report) {
   const std::string& target = options.SvgTarget;
   const bool intoDirectory = platform::KindOfPath(target) == platform::PathKind::kDirectory;
   if (!intoDirectory && (target.back() == '/' || target.back() == '\\')) {
-    err << ForTerminal("vlbdump: --svg " + target + ": no such directory", console) << "\n";
+    err << LineForTerminal("vlbdump: --svg " + target + ": no such directory", console) << "\n";
     return kVlbdumpCannotWrite;
   }
   if (!intoDirectory) {
@@ -260,7 +150,7 @@ int WriteWheels(const Options& options, const std::string& libraryPath, LibraryR
       ++selected;
     }, [](const LibraryDamage&) {});
     if (selected > 1) {
-      err << ForTerminal("vlbdump: --svg " + target + " draws one chart, and " + std::to_string(selected) +
+      err << LineForTerminal("vlbdump: --svg " + target + " draws one chart, and " + std::to_string(selected) +
                              " are selected: select one, or name a directory",
                          console)
           << "\n";
@@ -284,11 +174,11 @@ int WriteWheels(const Options& options, const std::string& libraryPath, LibraryR
                              drawing.WriteAll(svg.data(), svg.size()) && drawing.Close();
         const std::string shown = console == ConsoleEncoding::kUtf8 ? file : Utf8FromCp866(file);
         if (!written) {
-          err << ForTerminal("vlbdump: " + shown + ": the drawing cannot be written", console) << "\n";
+          err << LineForTerminal("vlbdump: " + shown + ": the drawing cannot be written", console) << "\n";
           code = kVlbdumpCannotWrite;
           return;
         }
-        out << ForTerminal("Record " + std::to_string(number) + " drawn in " + shown, console) << "\n";
+        out << LineForTerminal("Record " + std::to_string(number) + " drawn in " + shown, console) << "\n";
       },
       report);
   if (reader.PartialRecordDamage()) report(*reader.PartialRecordDamage());
@@ -297,7 +187,7 @@ int WriteWheels(const Options& options, const std::string& libraryPath, LibraryR
 
 // Writes the selected records in the chosen form; damage found on the way is
 // handed to `report`.
-void WriteOutput(const Options& options, const std::string& path, LibraryReader& reader, const Selection& selection,
+void WriteOutput(const VlbdumpOptions& options, const std::string& path, LibraryReader& reader, const Selection& selection,
                  NameFilter& filter, std::ostream& out, std::ostream& err, ConsoleEncoding console,
                  const DamageReport& report) {
   const LibrarySummary& summary = reader.Summary();
@@ -351,7 +241,7 @@ void WriteOutput(const Options& options, const std::string& path, LibraryReader&
             out << DatLine(stored.Record);
             const std::string loss = DatLineLoss(stored.Record);
             if (!loss.empty()) {
-              err << ForTerminal("vlbdump: record " + std::to_string(number) + ": " + loss, console) << "\n";
+              err << LineForTerminal("vlbdump: record " + std::to_string(number) + ": " + loss, console) << "\n";
             }
           },
           report);
@@ -379,31 +269,6 @@ void WriteOutput(const Options& options, const std::string& path, LibraryReader&
 
 }  // namespace
 
-std::optional<std::vector<RecordRange>> ParseRecordSelection(std::string_view text) {
-  std::vector<RecordRange> ranges;
-  while (true) {
-    const std::size_t comma = text.find(',');
-    const std::string_view item = text.substr(0, comma);
-    const std::size_t dash = item.find('-');
-    RecordRange range;
-    if (dash == std::string_view::npos) {
-      const auto number = ParseNumber(item);
-      if (!number) return std::nullopt;
-      range = {*number, *number};
-    } else {
-      const auto first = ParseNumber(item.substr(0, dash));
-      const std::string_view lastText = item.substr(dash + 1);
-      const auto last = lastText.empty() ? std::optional<std::size_t>(RecordRange::kOpenEnd) : ParseNumber(lastText);
-      if (!first || !last || *last < *first) return std::nullopt;
-      range = {*first, *last};
-    }
-    ranges.push_back(range);
-    if (comma == std::string_view::npos) break;
-    text.remove_prefix(comma + 1);
-  }
-  return ranges;
-}
-
 NamePattern::NamePattern(std::string_view argument, ConsoleEncoding encoding) {
   auto fold = [](std::string text) {
     for (char& c : text) c = ToUpperCp866(c);
@@ -428,16 +293,20 @@ bool NamePattern::Matches(std::string_view cp866Name) const {
 
 static int RunVlbdumpOrThrow(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
                              ConsoleEncoding console) {
-  Options options;
-  const std::string error = ParseCommandLine(arguments, options);
+  VlbdumpOptions options;
+  const std::string error = ParseVlbdumpCommandLine(arguments, options);
   if (options.Encoding) console = *options.Encoding;
   if (!error.empty()) {
-    err << ForTerminal("vlbdump: " + (console == ConsoleEncoding::kUtf8 ? error : Utf8FromCp866(error)), console)
+    err << LineForTerminal("vlbdump: " + (console == ConsoleEncoding::kUtf8 ? error : Utf8FromCp866(error)), console)
         << "\nTry 'vlbdump --help'.\n";
     return kVlbdumpUsage;
   }
+  if (options.Version && !options.Help) {
+    out << VlbdumpVersionText();
+    return kVlbdumpOk;
+  }
   if (options.Help || options.File.empty()) {
-    out << kUsage;
+    out << VlbdumpHelpText();
     return kVlbdumpOk;
   }
 
@@ -447,7 +316,7 @@ static int RunVlbdumpOrThrow(const std::vector<std::string>& arguments, std::ost
   LibraryReader reader = LibraryReader::OpenFile(path);
   bool damaged = false;
   const DamageReport report = [&](const LibraryDamage& damage) {
-    err << ForTerminal("vlbdump: " + shownPath + ": " + DamageText(damage, reader.Summary()), console) << "\n";
+    err << LineForTerminal("vlbdump: " + shownPath + ": " + DamageText(damage, reader.Summary()), console) << "\n";
     damaged = true;
   };
   for (const LibraryDamage& damage : reader.HeadDamage()) report(damage);
@@ -473,7 +342,7 @@ static int RunVlbdumpOrThrow(const std::vector<std::string>& arguments, std::ost
     missing.push_back("no chart" + std::string(options.Records.empty() ? "" : " of those selected") +
                       " has a name containing \"" + shown + "\"");
   }
-  for (const std::string& text : missing) err << ForTerminal("vlbdump: " + text, console) << "\n";
+  for (const std::string& text : missing) err << LineForTerminal("vlbdump: " + text, console) << "\n";
   if (written != kVlbdumpOk) return written;
   if (damaged) return kVlbdumpDamaged;
   if (!missing.empty()) return kVlbdumpNotFound;

@@ -8,6 +8,7 @@
 #include "library/packed_degrees.h"
 #include "platform/number_text.h"
 #include "time/calendar.h"
+#include "ui/console.h"
 
 namespace dat2vlb {
 
@@ -55,12 +56,7 @@ std::string IsoDateText(std::int32_t dayNumber) {
 }
 
 std::string ReadableText(std::string_view cp866) {
-  std::string text(cp866);
-  for (char& c : text) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b < 0x20 || b == 0x7F) c = '?';
-  }
-  return Utf8FromCp866(text);
+  return ConsoleSafeText(Utf8FromCp866(cp866), ConsoleEncoding::kUtf8);
 }
 
 std::string ExactNumber(double value) { return platform::ShortestText(value); }

@@ -15,7 +15,6 @@ namespace {
 
 constexpr int kLastBodyPoint = PointIndex(PointId::kPoseidon);
 constexpr double kSecondsPerDay = 86400.0;
-constexpr int kGivenFirstCuspCode = 72;
 // A chart kind above this is brought down by it; kind 15 gets only the Vertex.
 constexpr int kVertexOnlyChartKind = 15;
 // Point 15 is stored with this speed, point 16 with 43/30000 degree a day.
@@ -66,7 +65,7 @@ class ChartComputation {
   bool InPointSet(int index) const { return pointSet_.test(static_cast<std::size_t>(index)); }
   void Sanitise();
   double VertexOfChart(double latitude, double longitude);
-  void CuspsOf(double latitude, double third, std::uint8_t code);
+  void CuspsBy(double latitude, const CuspMethod& method);
 
   ChartContext& ctx_;
   ChartRecord& record_;
@@ -159,12 +158,17 @@ void ChartComputation::ComputeBody(int pointIndex) {
   }
   BodyResult body;
   const Body bodyOfPoint = BodyOfPoint(PointOfIndex(pointIndex));
-  BodyPosition(ctx_.bodies, ctx_.chart.PositionOptions, tt_, bodyOfPoint, body, true);
+  const bool found = BodyPosition(ctx_.bodies, ctx_.chart.PositionOptions, tt_, bodyOfPoint, body, true);
   if (body.source == BodySource::TheoryForMissingFile) {
     warnings_.bodiesFromTheory.set(static_cast<std::size_t>(BodyNumber(bodyOfPoint)));
   }
   if (body.source == BodySource::OutsideKnownEra && bodyOfPoint == Body::kChiron) {
     warnings_.chironOutsideKnownEra = true;
+  }
+  if (!found) {
+    // A body that was not computed is stored with distance 1.
+    p = ChartPoint{NotComputed, 0.0, p.HousePosition, 0.0, 1.0};
+    return;
   }
   p.Longitude = body.Longitude;
   p.Latitude = body.Latitude;
@@ -244,10 +248,10 @@ void ChartComputation::ComputeHouses() {
 void ChartComputation::CuspsFromGivenFirstCusp(double latitude, PointId referencePoint, double offset) {
   const double reference = record_.Point(referencePoint).Longitude;
   if (!Computed(reference)) {
-    CuspsOf(latitude, 0.0, 0);
+    CuspsBy(latitude, SystemAtLongitude{HouseSystem::kNone, 0.0});
     return;
   }
-  CuspsOf(latitude, Norm360(reference + offset), kGivenFirstCuspCode);
+  CuspsBy(latitude, EqualFromFirstCusp{Norm360(reference + offset)});
 }
 
 void ChartComputation::ComputeCusps(double longitude, double latitude) {
@@ -256,37 +260,45 @@ void ChartComputation::ComputeCusps(double longitude, double latitude) {
     // The MC of the record gives the RAMC, and the RAMC the moment of the day.
     const double ramc = RamcFromMc(ctx_.houses, record_.Point(PointId::kMidheaven).Longitude, ut_);
     ut_ = MomentFromRamc(ctx_.houses, ramc, longitude, ut_);
-    CuspsOf(latitude, ramc, static_cast<std::uint8_t>(system + kRamcCodeOffset));
+    CuspsBy(latitude, SystemAtRamc{static_cast<HouseSystem>(system), ramc});
     return;
   }
   // The equal-house systems whose first cusp is a fixed degree or a body of
   // the chart; the others compute their cusps from the sphere.
   switch (static_cast<HouseSystem>(system)) {
     case HouseSystem::kEarthWitte:
-      CuspsOf(latitude, 180.0, kGivenFirstCuspCode);
+      CuspsBy(latitude, EqualFromFirstCusp{180.0});
       break;
     case HouseSystem::kSolarWitte: CuspsFromGivenFirstCusp(latitude, PointId::kSun, -90.0); break;
     case HouseSystem::kLunarWitte: CuspsFromGivenFirstCusp(latitude, PointId::kMoon, 90.0); break;
     case HouseSystem::kDraconic: CuspsFromGivenFirstCusp(latitude, PointId::kTrueNode, 0.0); break;
     case HouseSystem::kEqualFromSun: CuspsFromGivenFirstCusp(latitude, PointId::kSun, 0.0); break;
     default:
-      CuspsOf(latitude, longitude, static_cast<std::uint8_t>(system));
+      CuspsBy(latitude, SystemAtLongitude{static_cast<HouseSystem>(system), longitude});
       break;
   }
 }
 
-// The cusps of house-system code `code` (see HouseCusps) at the chart's UT.
-void ChartComputation::CuspsOf(double latitude, double third, std::uint8_t code) {
-  if (HouseCusps(ctx_.houses, ctx_.sun, ut_, latitude, third, code, Cusps(record_)) ==
-      HouseCuspsResult::kPolarLatitude) {
-    warnings_.polarSystemWithoutCusps = code > kRamcCodeOffset ? code - kRamcCodeOffset : code;
+// The cusps by `method` at the chart's UT, into the twelve cusp entries:
+// Latitude, HousePosition and Distance 0, Speed NotComputed, and the cusp or
+// NotComputed as the longitude.
+void ChartComputation::CuspsBy(double latitude, const CuspMethod& method) {
+  const HouseCuspResult result = HouseCusps(ctx_.houses, ctx_.sun, HouseCuspRequest{ut_, latitude, method});
+  if (result.status == HouseCuspsStatus::kPolarLatitude) {
+    warnings_.polarSystemWithoutCusps = static_cast<int>(SystemOf(method));
+  }
+  std::span<ChartPoint, 12> cusps = Cusps(record_);
+  for (std::size_t i = 0; i < cusps.size(); ++i) {
+    cusps[i] = ChartPoint{};
+    cusps[i].Longitude = result.cusps[i].value_or(NotComputed);
+    cusps[i].Speed = NotComputed;
   }
 }
 
 double ChartComputation::VertexOfChart(double latitude, double longitude) {
   const VertexResult vertex = Vertex(ctx_.houses, ut_, latitude, longitude);
   if (vertex.tropicalLatitude) warnings_.vertexInTropics = true;
-  return vertex.longitude;
+  return vertex.longitude.value_or(NotComputed);
 }
 
 void ChartComputation::HousePositions(int from, int to) {
@@ -314,7 +326,7 @@ void ChartComputation::LotsMidpointAndAngles(double longitude, double latitude) 
   record_.Point(PointId::kSecondLot).Longitude = dayChart ? lot(mars, saturn) : lot(saturn, mars);
   record_.Point(PointId::kSunMoonMidpoint).Longitude =
       Computed(sun) && Computed(moon) ? NearerMidpoint(sun, moon) : NotComputed;
-  record_.Point(PointId::kEastPoint).Longitude = EastPoint(ctx_.houses, ut_, longitude);
+  record_.Point(PointId::kEastPoint).Longitude = EastPoint(ctx_.houses, ut_, longitude).value_or(NotComputed);
   record_.Point(PointId::kVertex).Longitude = VertexOfChart(latitude, longitude);
   for (int i = point::kFirstLot; i <= point::kVertex; ++i) {
     ChartPoint& p = Point(record_, i);

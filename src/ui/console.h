@@ -35,6 +35,16 @@ ConsoleEncoding ConsoleEncodingFor(std::FILE* stream);
 // CP866 text in the given console encoding.
 std::string ForConsole(std::string_view cp866, ConsoleEncoding encoding);
 
+// Text that came from a file or an argument (a name, a title, a file name),
+// in the console encoding `encoding`, made harmless to show: every control
+// character (C0 with tab and line end, DEL, C1) and every bidirectional
+// control (U+061C, U+200E, U+200F, U+202A..U+202E, U+2066..U+2069) becomes
+// "?", so that the text cannot move the cursor, clear the screen, set the
+// window title or the clipboard, break a line or reorder what is shown. In
+// UTF-8, a malformed byte becomes "?" too. Every console path shows such text
+// through this function; the message box does the same with its cells.
+std::string ConsoleSafeText(std::string_view text, ConsoleEncoding encoding);
+
 // A stream buffer over a stream of the C library that writes through the
 // platform's console output: on a Windows console as Unicode (the text must
 // then be UTF-8, see ConsoleEncodingFor), elsewhere as the bytes stand. Text

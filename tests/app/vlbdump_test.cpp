@@ -646,7 +646,7 @@ TEST_F(VlbdumpTest, CsvHasOneLinePerRecordWithEveryField) {
   for (std::string line; std::getline(text, line);) rows.push_back(CsvFields(line));
   ASSERT_EQ(rows.size(), 1u + records.size());
   const std::vector<std::string>& head = rows[0];
-  ASSERT_EQ(head.size(), 22u + 5u * kPointCount);
+  ASSERT_EQ(head.size(), 22u + 5u * kPointCount + 4u + 5u * kPointCount);
   for (const auto& row : rows) EXPECT_EQ(row.size(), head.size());
 
   auto column = [&head](const std::string& name) {
@@ -666,6 +666,87 @@ TEST_F(VlbdumpTest, CsvHasOneLinePerRecordWithEveryField) {
     EXPECT_EQ(std::strtod(row[column("InclinedPoint.Distance")].c_str(), nullptr),
               records[n].Points[point::kInclinedOrbit].Distance);
   }
+}
+
+// Beside the stored fields, numbers a script can use as they stand: decimal
+// coordinates, the zone in signed hours where its side can be told, and null
+// (JSON) or an empty cell (CSV) for what was not computed instead of 371.
+TEST_F(VlbdumpTest, JsonAndCsvAddDecimalFieldsBesideTheStoredOnes) {
+  struct Case {
+    float longitude, latitude;
+    double zone;
+    const char* longitudeDegrees;
+    const char* latitudeDegrees;
+    const char* zoneHours;  // "" for null
+    const char* side;
+  };
+  const Case cases[] = {
+      {37.35f, 55.45f, 3.0, "37.583333", "55.75", "3", "longitude"},      // Moscow, UT+3
+      {-118.15f, 34.03f, 8.0, "-118.25", "34.05", "-8", "longitude"},      // Los Angeles, UT-8
+      {-3.42f, 40.25f, 1.0, "-3.7", "40.416667", "", "unknown"},           // Madrid keeps UT+1: not plain
+      {37.35f, -33.5f, 0.0, "37.583333", "-33.833333", "0", "stored"},     // UT
+      {37.35f, 55.45f, -2.3033, "37.583333", "55.75", "2.505556", "stored"},  // local mean time, east
+  };
+  std::vector<ChartRecord> records;
+  for (const Case& c : cases) {
+    ChartRecord record = SampleRecord("Case", 35489, 27000, 0.1);
+    record.Longitude = c.longitude;
+    record.Latitude = c.latitude;
+    record.Zone = c.zone;
+    records.push_back(record);
+  }
+  records[0].Points[point::kChiron].Longitude = NotComputed;
+  const std::string path = Write("decimal.vlb", LibraryBytes("Charts", records));
+
+  const Outcome json = Vlbdump({path, "--json"});
+  ASSERT_EQ(json.code, kVlbdumpOk) << json.err;
+  const auto document = testing::JsonParser(json.out).Parse();
+  ASSERT_TRUE(document.has_value()) << json.out;
+  const Outcome csv = Vlbdump({path, "--csv"});
+  ASSERT_EQ(csv.code, kVlbdumpOk) << csv.err;
+  std::istringstream text(csv.out);
+  std::vector<std::vector<std::string>> rows;
+  for (std::string line; std::getline(text, line);) rows.push_back(CsvFields(line));
+  ASSERT_EQ(rows.size(), 1u + records.size());
+  auto column = [&rows](const std::string& name) {
+    const auto at = std::find(rows[0].begin(), rows[0].end(), name);
+    EXPECT_NE(at, rows[0].end()) << name;
+    return static_cast<std::size_t>(at - rows[0].begin());
+  };
+  // The new columns come after all the old ones.
+  EXPECT_EQ(column("LongitudeDegrees"), 22u + 5u * kPointCount);
+
+  for (std::size_t n = 0; n < records.size(); ++n) {
+    const Case& c = cases[n];
+    const Json& r = (*document)["Records"][n];
+    EXPECT_EQ(r["Longitude"].single(), c.longitude) << n;  // the stored field is kept
+    EXPECT_EQ(r["LongitudeDegrees"].number(), std::stod(c.longitudeDegrees)) << n;
+    EXPECT_EQ(r["LatitudeDegrees"].number(), std::stod(c.latitudeDegrees)) << n;
+    EXPECT_EQ(r["ZoneSide"].text, c.side) << n;
+    const auto& row = rows[n + 1];
+    EXPECT_EQ(row[column("LongitudeDegrees")], c.longitudeDegrees) << n;
+    EXPECT_EQ(row[column("LatitudeDegrees")], c.latitudeDegrees) << n;
+    EXPECT_EQ(row[column("ZoneHours")], c.zoneHours) << n;
+    EXPECT_EQ(row[column("ZoneSide")], c.side) << n;
+    if (std::string(c.zoneHours).empty()) {
+      EXPECT_EQ(r["ZoneHours"].kind, Json::Kind::kNull) << n;
+    } else {
+      EXPECT_EQ(r["ZoneHours"].number(), std::stod(c.zoneHours)) << n;
+    }
+  }
+
+  // A point not computed: 371 where it was, null or empty in its own fields;
+  // a cusp has no daily motion.
+  const Json& chiron = (*document)["Records"][0]["Points"][static_cast<std::size_t>(point::kChiron)];
+  EXPECT_EQ(chiron["Longitude"].number(), NotComputed);
+  EXPECT_EQ(chiron["ComputedLongitude"].kind, Json::Kind::kNull);
+  EXPECT_EQ(chiron["ComputedHousePosition"].kind, Json::Kind::kNull);
+  EXPECT_EQ(rows[1][column("Chiron.Longitude")], "371");
+  EXPECT_EQ(rows[1][column("Chiron.ComputedLongitude")], "");
+  const Json& sun = (*document)["Records"][0]["Points"][static_cast<std::size_t>(point::kSun)];
+  EXPECT_EQ(sun["ComputedLongitude"].number(), records[0].Points[point::kSun].Longitude);
+  EXPECT_EQ(std::strtod(rows[1][column("Sun.ComputedLongitude")].c_str(), nullptr),
+            records[0].Points[point::kSun].Longitude);
 }
 
 // The library the converter writes, read back by vlbdump as scripts read it,
