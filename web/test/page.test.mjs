@@ -14,7 +14,7 @@ import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 
-import puppeteer from 'puppeteer-core';
+import { launchChromium } from './chromium.mjs';
 
 const repository = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
 const pagePath = path.join(repository, 'dist', 'web', 'dat2vlb.html');
@@ -24,23 +24,12 @@ const linuxVlbdump = path.join(repository, 'build', 'vlbdump');
 const screenshotPath = path.join(repository, 'dist', 'web', 'dat2vlb-page.png');
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'dat2vlb-web-test-'));
 
-function systemChromium() {
-  for (const name of ['chromium', 'chromium-browser']) {
-    const found = spawnSync('sh', ['-c', 'command -v ' + name], { encoding: 'utf8' });
-    if (found.status === 0 && found.stdout.trim()) return found.stdout.trim();
-  }
-  throw new Error('no Chromium on PATH (scripts/install-web-deps installs it)');
-}
-
 let browser;
 let page;
 const strayRequests = [];  // every request that would leave the page
 
 before(async () => {
-  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', '--user-data-dir=' + path.join(work, 'profile')];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  browser = await puppeteer.launch({ executablePath: systemChromium(), headless: true, args });
+  browser = await launchChromium(work);
   page = await browser.newPage();
   await page.setViewport({ width: 1500, height: 1100 });
   await page.setRequestInterception(true);
