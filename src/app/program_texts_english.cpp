@@ -45,10 +45,21 @@ constexpr TextTable kEnglish{{
     {kLinesRemark, "{1} with {2}: {3}"},
     {kLineListAndMore, "{1} and {2} more"},
     {kRemarkUnreadableDate, "an unreadable date (no chart)"},
-    {kRemarkUnreadableTime, "an unreadable time (computed for noon)"},
+    {kRemarkUnreadableTime, "an unreadable time (computed as an unknown time: for noon, without houses)"},
     {kRemarkUnreadableCoordinate, "an unreadable coordinate (computed without houses)"},
+    {kRemarkUnknownPlaceWithCoordinates,
+     "an unknown place (empty or \"Adelaide\") but coordinates or a zone (computed at Greenwich in Universal Time "
+     "without houses; the coordinates and the zone are not used)"},
     {kRemarkPolarNoticeNotShown, "a polar-latitude notice that was not shown (equal houses from the MC)"},
     {kRemarkUnreadableZone, "an unreadable zone (the clock time taken as Universal Time, zone 0)"},
+    {kRemarkZoneFarFromLongitude,
+     "a zone more than 3.5 hours from the mean time of its longitude (its sign may be reversed: \"-\" is east of "
+     "Greenwich, Moscow -03:00; \"+\" west, New York +05:00)"},
+    {kRemarkUnsignedZone, "a zone without a sign, read as east of Greenwich (\"-\" is east, \"+\" west)"},
+    {kRemarkLmtOffsetDisagrees,
+     "LMT whose offset is more than a minute from the mean time of its longitude (the time computed from the "
+     "offset, the zone stored from the longitude)"},
+    {kRemarkLmtNotInCapitals, "a zone kind lmt not in capitals, read as a standard zone (only LMT is local mean time)"},
     {kRemarkPackedDecimalCoordinate,
      "a coordinate without a hemisphere letter, read as degrees and minutes (37.58 as 37 deg 58 min, not 37.58 deg)"},
     {kRemarkCurrentYearTaken,
@@ -62,6 +73,9 @@ constexpr TextTable kEnglish{{
     {kRemarkDayNumberMinusOne,
      "the date 16 November 1858, stored as day -1, which also marks a missing date (readers of the library may "
      "show the chart without a date)"},
+    {kRemarkDateOutsideBothCalendars,
+     "a date from 5 to 14 October 1582, days that neither calendar has (read in the Gregorian calendar: 25 "
+     "September to 4 October in the Julian)"},
     {kRemarkNameCut, "a name longer than {1} characters, cut to that length"},
     {kRemarkPlaceCut, "a place longer than {1} characters, cut to that length"},
     {kRemarkTextAfterCtrlZ, "the text ends at the Ctrl-Z after line {1}: the rest of the file ({2}, {3}) was not read"},
