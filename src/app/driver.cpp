@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "app/command_line.h"
 #include "app/conversion_pipeline.h"
@@ -12,6 +13,7 @@
 #include "app/file_names.h"
 #include "app/input_parser.h"
 #include "app/program_settings.h"
+#include "app/progress_line.h"
 #include "app/run_notices.h"
 #include "app/run_remarks.h"
 #include "app/text_input.h"
@@ -248,6 +250,8 @@ int Run::Execute() {
   pipeline.heliocentricPolicy = HeliocentricPolicy::kReducesTheRestOfTheRun;
   unsigned long written = 0;
   unsigned long unwritten = 0;
+  std::optional<ProgressLine> progress;
+  if (env_.progressLine) progress.emplace(CountLinesOfFile(inputName), env_.terminalColumns);
   unsigned long lineNumber = 0;
   std::string line;
   const auto readChart = [&](ChartJob& job) {
@@ -272,6 +276,15 @@ int Run::Execute() {
     switch (hold.Append(job.stored, fileError)) {
       case AppendResult::kWritten:
         ++written;
+        if (progress) {
+          const std::string progressText = progress->After(written, job.lineNumber);
+          if (!progressText.empty() && !console_.Print(progressText)) {
+            consoleFailed = true;
+            consoleError = errno;
+            return false;
+          }
+          return true;
+        }
         if (written % kDotEvery == 0 && !console_.Print(".")) {
           consoleFailed = true;
           consoleError = errno;
@@ -302,6 +315,7 @@ int Run::Execute() {
   remarks.NoteTextAfterEnd(input.afterEnd(), lineNumber);
   if (input.cp1251Detected()) remarks.NoteInputReadAsCp1251();
 
+  if (progress && !console_.Print(progress->Final(written, lineNumber))) return ConsoleFailure();
   if (!console_.Print("\n\n--> " + std::to_string(written) + " records converted.\n")) return ConsoleFailure();
   ReportUnwritten(unwritten);
   for (std::string& remark : dataSources.Remarks()) remarks.NoteRun(std::move(remark));
@@ -325,6 +339,14 @@ int RunConverter(int argc, char** argv) {
   environment.executablePath = platform::ExecutablePath(commandLine.empty() ? "dat2vlb" : commandLine.front());
   environment.encoding = ConsoleEncodingFor(environment.out);
   environment.currentYear = platform::CurrentYear();
+  if (platform::IsConsole(platform::StandardStream::kOutput)) {
+    environment.progressLine = true;
+    const std::optional<platform::ConsoleSize> size = platform::ConsoleWindowSize();
+    // At most the 80 columns of the screen the notices are drawn on.
+    if (size && size->columns > 0 && size->columns < 80) {
+      environment.terminalColumns = static_cast<std::size_t>(size->columns);
+    }
+  }
 
   const NoticeSwitches switches;  // the converter leaves both switches off
   std::unique_ptr<Screen> screen;
