@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/program_texts.h"
 #include "ui/console.h"
 #include "ui/notices.h"
 
@@ -30,6 +31,7 @@ struct ConverterEnvironment {
   bool progressLine = false;
   std::size_t terminalColumns = 80;
   int currentYear = 2000;              // for dates whose year reads as 0
+  Language language = Language::kEnglish;  // of the error lines, remarks and help
 };
 
 // Exit codes besides 0 and the operating system's error numbers of a failed
