@@ -219,6 +219,8 @@ int Run::Execute() {
     case CommandAction::kConvert:
       break;
   }
+  const auto exists = [](const std::string& name) { return platform::KindOfPath(name) != platform::PathKind::kMissing; };
+  if (const std::optional<std::string> error = SecondInputError(commandLine, exists, texts_)) return UsageError(*error);
   // Drawn on a terminal, a notice is a box on its own screen; otherwise a line.
   NoticesOnOwnLines noticesOnOwnLines(*env_.notices, console_);
   Notices& notices = env_.screen != nullptr ? *env_.notices : noticesOnOwnLines;

@@ -75,8 +75,13 @@ enum class TextId {
   kRemarkUnreadableDate,
   kRemarkUnreadableTime,
   kRemarkUnreadableCoordinate,
+  kRemarkUnknownPlaceWithCoordinates,
   kRemarkPolarNoticeNotShown,
   kRemarkUnreadableZone,
+  kRemarkZoneFarFromLongitude,
+  kRemarkUnsignedZone,
+  kRemarkLmtOffsetDisagrees,
+  kRemarkLmtNotInCapitals,
   kRemarkPackedDecimalCoordinate,
   kRemarkCurrentYearTaken,  // {1} the year
   kRemarkCharactersNotInCp866,
@@ -84,6 +89,7 @@ enum class TextId {
   kRemarkNotUtf8ReadAsCp1251,
   kRemarkInputReadAsCp1251,
   kRemarkDayNumberMinusOne,
+  kRemarkDateOutsideBothCalendars,
   kRemarkNameCut,   // {1} the most characters
   kRemarkPlaceCut,  // {1} the most characters
   kRemarkTextAfterCtrlZ,  // {1} the last line read, {2} counted bytes, {3} counted line ends
@@ -116,6 +122,7 @@ enum class TextId {
   kOptionNeedsValue,    // {1} option, {2} the name of its value
   kUnknownEncoding,     // {1} the value given
   kJobsOutOfRange,      // {1} the most threads, {2} the value given
+  kSecondInputFile,     // {1} the second argument
 
   kCount  // keep last: the number of texts
 };
