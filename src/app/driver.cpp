@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <string_view>
 
 #include "app/command_line.h"
 #include "app/conversion_pipeline.h"
@@ -88,6 +90,41 @@ class NoticesOnOwnLines : public Notices {
   Notices& notices_;
   Console& console_;
 };
+
+// Why the library's name may not be written through, when it is a symbolic
+// link; empty when it is no link or leads to what a run may replace: an
+// existing chart library (its signature "VL15"), an empty file, or a device
+// that holds no data (such as /dev/null). A link to anything else (someone's
+// notes.txt) would have that file overwritten by the library.
+std::string LibraryLinkRefusal(const std::string& library) {
+  const std::optional<platform::SymbolicLink> link = platform::ReadSymbolicLink(library);
+  if (!link) return "";
+  switch (link->leadsTo) {
+    case platform::PathKind::kMissing:
+      return "the library " + library + " is a dangling symbolic link (" +
+             (link->target.empty() ? std::string("what it leads to") : link->target) +
+             " does not exist); nothing was written";
+    case platform::PathKind::kDirectory:
+      return "";  // it does not open: the failure of the open says so
+    case platform::PathKind::kOther:
+      if (link->characterDevice) return "";
+      break;
+    case platform::PathKind::kRegularFile: {
+      platform::File target;
+      std::array<char, 4> signature{};
+      if (!target.Open(library, platform::OpenMode::kRead)) return "";  // the open of the library says why
+      const std::optional<std::uint64_t> size = target.Size();
+      if (size && *size == 0) return "";
+      if (target.ReadAt(0, signature.data(), signature.size()) &&
+          std::string_view(signature.data(), signature.size()) == kLibrarySignature) {
+        return "";
+      }
+      break;
+    }
+  }
+  return "the library " + library + " is a symbolic link" + (link->target.empty() ? "" : " to " + link->target) +
+         ", which is not a chart library; it was left as it is and nothing was written";
+}
 
 // One line on standard error. The line may name files and hold arguments: it
 // is shown with its control characters replaced.
@@ -214,6 +251,9 @@ int Run::Execute() {
   // replaced: the library is not the input, no other run writes it, it can be
   // opened for writing, and the console takes the banner.
   if (NameTheSameFile(inputName, library.Path.str())) return InputIsLibrary(inputName, library.Path.str());
+  if (const std::string refusal = LibraryLinkRefusal(library.Path.str()); !refusal.empty()) {
+    return Refuse(refusal, kExitLibraryLinkRefused);
+  }
   LibraryHold hold;
   FileError fileError;
   switch (hold.Take(library.Path.str(), fileError)) {
@@ -318,6 +358,7 @@ int RunConversion(const ConverterEnvironment& environment) {
 }
 
 int RunConverter(int argc, char** argv) {
+  platform::PrepareStandardStreams();
   platform::UseBinaryStandardStreams();
   ConverterEnvironment environment;
   const std::vector<std::string> commandLine = platform::CommandLineArguments(argc, argv);

@@ -1,6 +1,7 @@
 #include "app/vlbdump.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <functional>
 #include <iostream>
 
@@ -87,11 +88,14 @@ using DamageReport = std::function<void(const LibraryDamage& damage)>;
 
 // Reads the selected records one at a time, in the order of the file, and
 // hands each whose name passes the filter to `visit`; overlong strings and a
-// record that cannot be read go to `report` (reading stops there).
+// record that cannot be read go to `report` (reading stops there). Reading
+// stops too once `output` (when given) has failed: what is written there is
+// lost anyway, and the failure is reported at the end.
 void VisitSelected(LibraryReader& reader, const Selection& selection, NameFilter& filter,
-                   const RecordVisitor& visit, const DamageReport& report) {
+                   const RecordVisitor& visit, const DamageReport& report, const std::ostream* output = nullptr) {
   for (const RecordRange& range : selection.Ranges) {
     for (std::size_t number = range.First; number <= range.Last; ++number) {
+      if (output != nullptr && !*output) return;
       const auto stored = reader.ReadRecord(number);
       if (!stored) {
         report({LibraryProblem::kUnreadable, number, {"reading failed"}, 0});
@@ -180,7 +184,7 @@ int WriteWheels(const VlbdumpOptions& options, const std::string& libraryPath, L
         }
         out << LineForTerminal("Record " + std::to_string(number) + " drawn in " + shown, console) << "\n";
       },
-      report);
+      report, &out);
   if (reader.PartialRecordDamage()) report(*reader.PartialRecordDamage());
   return code;
 }
@@ -219,7 +223,7 @@ void WriteOutput(const VlbdumpOptions& options, const std::string& path, Library
             out << (firstRecord ? "" : ",\n") << RecordJson(stored.Record, number, stored.OverlongFields);
             firstRecord = false;
           },
-          [](const LibraryDamage&) {});
+          [](const LibraryDamage&) {}, &out);
       out << (firstRecord ? "" : "\n") << kLibraryJsonTail;
       break;
     }
@@ -230,7 +234,7 @@ void WriteOutput(const VlbdumpOptions& options, const std::string& path, Library
           [&](std::size_t number, const LibraryReader::StoredRecord& stored) {
             out << RecordCsv(stored.Record, number);
           },
-          report);
+          report, &out);
       reportPartialRecord(report);
       break;
     case OutputForm::kDat:
@@ -244,7 +248,7 @@ void WriteOutput(const VlbdumpOptions& options, const std::string& path, Library
               err << LineForTerminal("vlbdump: record " + std::to_string(number) + ": " + loss, console) << "\n";
             }
           },
-          report);
+          report, &out);
       reportPartialRecord(report);
       break;
     case OutputForm::kSvg:
@@ -259,7 +263,7 @@ void WriteOutput(const VlbdumpOptions& options, const std::string& path, Library
           [&](std::size_t number, const LibraryReader::StoredRecord& stored) {
             out << "\n" << ForTerminal(ChartText(stored.Record, number, reader.RecordCount(), text), console);
           },
-          report);
+          report, &out);
       reportPartialRecord(report);
       break;
     }
@@ -349,10 +353,24 @@ static int RunVlbdumpOrThrow(const std::vector<std::string>& arguments, std::ost
   return kVlbdumpOk;
 }
 
+// The one check of the output, for every form: whatever was written must
+// have reached standard output, up to the final flush. A full disk, a closed
+// stream or a pipe whose reader has gone gives one line and its exit code,
+// so that a cut-off export never looks complete.
+int CheckedOutput(int code, std::ostream& out, std::ostream& err) {
+  out.flush();
+  if (out) return code;
+  const auto* console = dynamic_cast<const ConsoleStreamBuffer*>(out.rdbuf());
+  const int error = console != nullptr ? console->error() : 0;
+  err << "vlbdump: cannot write to standard output" << (error != 0 ? ": " + platform::ErrorText(error) : "")
+      << "\n";
+  return kVlbdumpCannotWrite;
+}
+
 int RunVlbdump(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
                ConsoleEncoding console) {
   try {
-    return RunVlbdumpOrThrow(arguments, out, err, console);
+    return CheckedOutput(RunVlbdumpOrThrow(arguments, out, err, console), out, err);
   } catch (const std::bad_alloc&) {
     out.flush();
     err << "vlbdump: out of memory\n";
@@ -361,6 +379,7 @@ int RunVlbdump(const std::vector<std::string>& arguments, std::ostream& out, std
 }
 
 int RunVlbdump(int argc, char** argv) {
+  const platform::ClosedStandardStreams closed = platform::PrepareStandardStreams();
   platform::UseBinaryStandardStreams();
   std::vector<std::string> arguments = platform::CommandLineArguments(argc, argv);
   if (!arguments.empty()) arguments.erase(arguments.begin());
@@ -371,7 +390,9 @@ int RunVlbdump(int argc, char** argv) {
   }
   // The standard streams through the console output of the platform, so
   // that a Windows console shows the text whatever its code page.
-  ConsoleStreamBuffer outBuffer(stdout);
+  // A closed standard output was opened on the null device, so that no file
+  // takes its number; what would be written there is lost all the same.
+  ConsoleStreamBuffer outBuffer(stdout, closed.output ? EBADF : 0);
   ConsoleStreamBuffer errBuffer(stderr);
   std::ostream out(&outBuffer);
   std::ostream err(&errBuffer);
