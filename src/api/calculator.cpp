@@ -1,6 +1,7 @@
-// The public API over the chart computation: a request becomes a chart
-// record in memory, the chart computation fills it, and the points come back
-// in decimal degrees with the reason for each point that was not computed.
+// The public API over the chart computation: a request becomes the
+// computation's input, the computation fills its point table, and the points
+// come back with the reason the computation gave for each point that is
+// absent.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -10,7 +11,6 @@
 #include "chart/chart_computation.h"
 #include "chart/chart_points.h"
 #include "dat2vlb/chart.h"
-#include "library/chart_record.h"
 #include "time/calendar.h"
 #include "time/deltat.h"
 
@@ -24,51 +24,20 @@ constexpr int kReturnedPoints = PointIndex(PointId::kZeroPoint);
 // The chart kind of a natal chart: every point, lots and angles included.
 constexpr std::uint8_t kNatalChartKind = 1;
 
-bool IsCusp(PointId point) { return point >= PointId::kCusp1 && point <= PointId::kCusp12; }
-
-// The points that need the houses: the cusps, the lots, the East Point and the
-// Vertex.
-bool NeedsHouses(PointId point) {
-  return IsCusp(point) || point == PointId::kFirstLot || point == PointId::kSecondLot ||
-         point == PointId::kEastPoint || point == PointId::kVertex;
-}
-
-// The points a heliocentric chart leaves out.
-bool LeftOutOfHeliocentricChart(PointId point) {
-  return point == PointId::kTrueNode || point == PointId::kMeanNode ||
-         (point >= PointId::kMeanApogee && point <= PointId::kVertex) || point >= PointId::kInclinedOrbit;
-}
-
 bool IsLunarPoint(Body body) {
   return body == Body::kMeanNode || body == Body::kTrueNode || body == Body::kMeanApogee;
 }
 
-// Why `point` of a computed chart is NotComputed.
-NotComputedReason ReasonNotComputed(PointId point, const ChartRequest& request, const ChartWarnings& warnings,
-                                    HouseSystem used) {
-  if (request.heliocentric && LeftOutOfHeliocentricChart(point)) return NotComputedReason::kNotInHeliocentricChart;
-  if (point == PointId::kChiron && warnings.chironOutsideKnownEra) return NotComputedReason::kOutsideKnownEra;
-  if (point == PointId::kVertex && warnings.vertexInTropics) return NotComputedReason::kTropicalLatitude;
-  if (NeedsHouses(point)) {
-    if (used == HouseSystem::kNone) return NotComputedReason::kNoHouseSystem;
-    if (warnings.polarSystemWithoutCusps != 0) return NotComputedReason::kPolarLatitude;
-    if (IsCusp(point) && (used == HouseSystem::kBrahmagupta || used == HouseSystem::kMedical)) {
-      return NotComputedReason::kNoSunriseOrSunset;
-    }
-    if (!IsCusp(point)) return NotComputedReason::kMissingInput;
-  }
-  if (point == PointId::kSunMoonMidpoint) return NotComputedReason::kMissingInput;
-  return NotComputedReason::kNotComputable;
-}
-
-PointPosition PositionOf(PointId point, const ChartPoint& stored) {
+PointPosition PositionOf(PointId point, const ChartPointValues& computed) {
   PointPosition p;
   p.point = point;
-  p.longitude = stored.Longitude;
-  p.latitude = stored.Latitude;
-  p.speed = stored.Speed == NotComputed ? 0.0 : stored.Speed;  // the cusps have no speed
-  p.distance = stored.Distance;
-  p.housePosition = stored.HousePosition == NotComputed ? 0.0 : stored.HousePosition;
+  p.reason = computed.reason;
+  if (!computed.computed()) return p;
+  p.longitude = computed.longitude;
+  p.latitude = computed.latitude;
+  p.speed = computed.speed.value_or(0.0);  // the cusps have no speed
+  p.distance = computed.distance;
+  p.housePosition = computed.housePosition.value_or(0.0);
   return p;
 }
 
@@ -120,30 +89,25 @@ ChartResult Calculator::Chart(const ChartRequest& request) {
     return result;
   }
 
-  ChartRecord record;
+  ChartInput input;
   const int system = static_cast<int>(request.houseSystem);
   const bool knownSystem = system >= 0 && system <= static_cast<int>(HouseSystem::kEqualFromSun);
-  record.HouseSystem = static_cast<std::uint8_t>(knownSystem ? system : 0);
-  record.ChartKind = kNatalChartKind;
-  record.Heliocentric = request.heliocentric ? 1 : 0;
-  ChartMomentAndPlace given;
-  given.ut = ut;
-  given.tt = ut + DeltaTForDayNumber(ut) / kSecondsPerDay;
-  given.longitude = request.place.longitude;
-  given.latitude = request.place.latitude;
-  const ChartWarnings warnings = ComputeChartAt(state_->charts, record, given);
+  input.ut = ut;
+  input.tt = ut + DeltaTForDayNumber(ut) / kSecondsPerDay;
+  input.longitude = request.place.longitude;
+  input.latitude = request.place.latitude;
+  input.houseSystem = knownSystem ? system : 0;
+  input.chartKind = kNatalChartKind;
+  input.heliocentric = request.heliocentric;
+  ChartPointTable points;
+  const ChartOutcome outcome = ComputeChartPoints(state_->charts, input, points);
+  const ChartWarnings& warnings = outcome.warnings;
 
-  result.houseSystemUsed = request.heliocentric ? HouseSystem::kNone : static_cast<HouseSystem>(record.HouseSystem);
+  result.houseSystemUsed = request.heliocentric ? HouseSystem::kNone : static_cast<HouseSystem>(outcome.houseSystem);
   for (int i = PointIndex(PointId::kSun); i <= kReturnedPoints; ++i) {
     const PointId point = PointOfIndex(i);
-    const ChartPoint& stored = record.Point(point);
-    if (stored.Longitude != NotComputed) {
-      result.points.push_back(PositionOf(point, stored));
-      if (result.houseSystemUsed == HouseSystem::kNone) result.points.back().housePosition = 0.0;
-    } else {
-      result.points.push_back(NotComputedPosition(point, ReasonNotComputed(point, request, warnings,
-                                                                           result.houseSystemUsed)));
-    }
+    result.points.push_back(PositionOf(point, points[static_cast<std::size_t>(i)]));
+    if (result.houseSystemUsed == HouseSystem::kNone) result.points.back().housePosition = 0.0;
   }
 
   if (warnings.polarHouseSystem != 0) result.warnings.push_back(ChartWarning::kPolarHouseSystemReplaced);

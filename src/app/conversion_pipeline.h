@@ -21,7 +21,7 @@
 #include <string>
 
 #include "app/input_parser.h"
-#include "chart/chart_computation.h"
+#include "mapping/chart_record_mapping.h"
 #include "library/chart_record.h"
 
 namespace dat2vlb {

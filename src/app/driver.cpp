@@ -17,7 +17,7 @@
 #include "app/run_notices.h"
 #include "app/run_remarks.h"
 #include "app/text_input.h"
-#include "chart/chart_computation.h"
+#include "mapping/chart_record_mapping.h"
 #include "library/chart_record.h"
 #include "library/library_file.h"
 #include "platform/console.h"

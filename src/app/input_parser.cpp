@@ -28,9 +28,12 @@ unsigned char Byte(char c) { return static_cast<unsigned char>(c); }
 // The character at `index`, or NUL beyond the end of the text.
 char CharAt(std::string_view text, std::size_t index) { return index < text.size() ? text[index] : '\0'; }
 
+// A space, a tab or any other control character: what fields are trimmed of.
+bool IsBlank(char c) { return Byte(c) <= ' '; }
+
 std::string_view Trim(std::string_view text) {
-  while (!text.empty() && Byte(text.front()) <= ' ') text.remove_prefix(1);
-  while (!text.empty() && Byte(text.back()) <= ' ') text.remove_suffix(1);
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
   return text;
 }
 
@@ -182,15 +185,80 @@ std::size_t FindDelimiter(std::string_view line, std::size_t from, bool bareFiel
   return std::string_view::npos;
 }
 
-std::string_view WithoutFirstAndLast(std::string_view text) {
-  if (text.size() < 2) return {};
-  return text.substr(1, text.size() - 2);
+// A field that begins and ends with a quote (blanks around it aside) without
+// them, "" inside read as one quote; any other field as it stands. Either is
+// trimmed of characters up to the space.
+std::string FieldText(std::string_view text) {
+  const std::string_view trimmed = Trim(text);
+  if (trimmed.size() < 2 || trimmed.front() != '"' || trimmed.back() != '"') return std::string(trimmed);
+  const std::string_view inside = trimmed.substr(1, trimmed.size() - 2);
+  std::string unquoted;
+  unquoted.reserve(inside.size());
+  for (std::size_t i = 0; i < inside.size(); ++i) {
+    unquoted.push_back(inside[i]);
+    if (inside[i] == '"' && i + 1 < inside.size() && inside[i + 1] == '"') ++i;
+  }
+  return std::string(Trim(unquoted));
 }
 
-// The text of a quoted field without its quotes: blanks outside closed quotes
-// go first; otherwise the first and last characters are dropped unchecked.
-std::string_view WithoutQuotes(std::string_view text) {
-  return WithoutFirstAndLast(IsClosedQuotedField(text) ? Trim(text) : text);
+// A quote at `at` that closes its field: nothing but blanks follow it up to
+// a comma or the end of the line.
+bool IsClosingQuote(std::string_view line, std::size_t at) {
+  std::size_t next = at + 1;
+  while (next < line.size() && IsBlank(line[next])) ++next;
+  return next >= line.size() || line[next] == ',';
+}
+
+// Where a quoted field that begins at `openingQuote` ends: the index after
+// its closing quote (IsClosingQuote), or nothing when it is not closed so.
+// Read strictly, as a spreadsheet writes it, "" is always a quote of the text
+// and any other quote must close the field. Read leniently, for fields that
+// are not written so («"Smith, "Bob""»), "" is a quote of the text unless its
+// second quote closes the field, and any other quote that does not close the
+// field is a character of it.
+std::optional<std::size_t> ClosingQuoteEnd(std::string_view line, std::size_t openingQuote, bool strict) {
+  for (std::size_t i = openingQuote + 1; i < line.size(); ++i) {
+    if (line[i] != '"') continue;
+    const bool doubled = i + 1 < line.size() && line[i + 1] == '"';
+    if (strict && doubled) {
+      ++i;
+      continue;
+    }
+    if (IsClosingQuote(line, i)) return i + 1;
+    if (strict) return std::nullopt;
+    if (doubled && !IsClosingQuote(line, i + 1)) ++i;
+  }
+  return std::nullopt;
+}
+
+// The comma that ends a field without quotes: the next one, unless blanks
+// and then a character above "A" follow it («Smith, John» stays one field,
+// as a spreadsheet writes no blank after its commas).
+std::size_t UnquotedFieldEnd(std::string_view line, std::size_t from) {
+  for (std::size_t comma = line.find(',', from); comma != std::string_view::npos; comma = line.find(',', comma + 1)) {
+    std::size_t next = comma + 1;
+    if (next >= line.size() || line[next] != ' ') return comma;
+    while (next < line.size() && line[next] == ' ') ++next;
+    if (next >= line.size() || Byte(line[next]) <= 'A') return comma;
+  }
+  return std::string_view::npos;
+}
+
+// Where the field that begins at `start` ends (the comma after it, or npos
+// for the end of the line). A field that begins with a quote runs to its
+// closing quote, commas inside it included; one that begins with none runs to
+// its comma (UnquotedFieldEnd). A quoted field that is never closed is split
+// as the first versions of the converter split every line (FindDelimiter).
+std::size_t FieldEnd(std::string_view line, std::size_t start, bool bareField) {
+  std::size_t first = start;
+  while (first < line.size() && IsBlank(line[first])) ++first;
+  if (first < line.size() && line[first] == '"') {
+    std::optional<std::size_t> closed = ClosingQuoteEnd(line, first, true);
+    if (!closed) closed = ClosingQuoteEnd(line, first, false);
+    if (closed) return line.find(',', *closed);
+    return FindDelimiter(line, start, bareField);
+  }
+  return UnquotedFieldEnd(line, start);
 }
 
 // ---------------------------------------------------------------------------
@@ -306,12 +374,11 @@ InputFields SplitFields(std::string_view line) {
   std::size_t start = 0;
   for (std::size_t i = 0; i < kFieldCount && start <= line.size(); ++i) {
     const bool last = i + 1 == kFieldCount;
-    std::size_t end = last ? std::string_view::npos : FindDelimiter(line, start, IsBareField(i));
+    std::size_t end = last ? std::string_view::npos : FieldEnd(line, start, IsBareField(i));
     if (end == std::string_view::npos) end = line.size();
-    std::string_view text = line.substr(start, end - start);
+    const std::string_view text = line.substr(start, end - start);
     start = end + 1;  // beyond the end when the line has ended: the remaining fields stay empty
-    if (!IsBareField(i)) text = WithoutQuotes(text);
-    fields[i] = std::string(Trim(text));
+    fields[i] = FieldText(text);
   }
   return fields;
 }

@@ -7,8 +7,9 @@
 // «+10:00:00»; "-" is east of Greenwich), 7 clock time («10:30 am», «10:30am»,
 // «14:30»; empty, "Unknown" in any case or "?" when not known), 8 place (empty
 // or "Adelaide" when not known), 9 longitude («037E35», «118w15»), 10 latitude
-// («55N45»). All fields but 3 and 4 are quoted; blanks outside the quotes are
-// not part of a field. What cannot be read whole is reported in LineProblems.
+// («55N45»). Fields may be quoted or not (see SplitFields); blanks outside
+// the quotes are not part of a field. What cannot be read whole is reported in
+// LineProblems.
 #pragma once
 
 #include <array>
@@ -37,14 +38,26 @@ inline constexpr std::size_t kLongitude = 8;
 inline constexpr std::size_t kLatitude = 9;
 }  // namespace field
 
-// The ten field texts of a line. A comma separates two fields only when the
-// character after it is at most "A" (byte 0x41) and not a space, so «Smith,
-// John» and «Smith,John» stay one field while «Smith,Anna» does not; a comma
-// that ends the line separates too. The quotes of every field but 3 and 4 are
-// dropped unchecked (first and last character), then every field is trimmed
-// of characters up to the space. A line with fewer fields leaves the missing
-// ones empty; field 10 runs to the end of the line. Blanks outside the quotes
-// of a quoted field are not part of it.
+// The ten field texts of a line. A field that begins with a quote (after
+// blanks) runs to its closing quote: a quote followed by nothing but blanks up
+// to a comma or the end of the line. Commas inside belong to the field
+// («"Smith,Anna"», «"Flat 5,2 Main St"») and "" inside is one quote of the
+// text. Where a quote inside is neither doubled nor closing («"Smith,
+// "Bob""»), the field is read leniently: such a quote is a character of the
+// text, and "" whose second quote closes the field is a quote and the close. A field that begins with no
+// quote ends at the next comma, unless blanks and then a character above "A"
+// follow that comma («Smith, John» stays one field; a spreadsheet's
+// «Anna Petrova,17.01.1956,5,3,MSK,...» splits at every comma). A quoted field
+// that is never closed is split as the converter always split: at a comma
+// followed by a character up to "A" that is not a space, or by blanks and such
+// a character. A field that begins and ends with a quote (blanks around them
+// aside) is taken without them; any other is taken as it stands; both are
+// trimmed of characters up to the space. A line with fewer fields leaves the
+// missing ones empty; field 10 runs to the end of the line.
+//
+// This is the contract for whoever writes DAT lines: a field whose text holds
+// a comma or a quote (and no blank at its ends) can always be written quoted
+// with its quotes doubled, «"Say ""hi"", Anna"», and reads back as written.
 InputFields SplitFields(std::string_view line);
 
 // The value of `letter` ("d", "m", "y", "h", "s") in `text` read through

@@ -21,7 +21,7 @@
 
 #include "bodies/ephemeris_files_interpolation.h"
 #include "bodies/ephemeris_files_lookup.h"
-#include "library/counted_string.h"
+#include "text/counted_string.h"
 #include "platform/files.h"
 
 namespace dat2vlb {

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "library/chart_record.h"
-#include "library/counted_string.h"
+#include "text/counted_string.h"
 #include "platform/files.h"
 
 namespace dat2vlb {

@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "chart/chart_computation.h"
+#include "mapping/chart_record_mapping.h"
 #include "dat2vlb/chart.h"
 #include "library/chart_record.h"
 #include "time/deltat.h"

@@ -98,10 +98,23 @@ std::vector<LineCase> LineCases() {
        kNone},
       {"Smith,John", AnnaWith(1, "Smith,John"), plain, "Smith,John", 35489, 27000, 37.35f, 55.45f, "Moscow", 3.0, 1,
        kNone},
-      // «Smith,Anna» splits after «"Smith»: every field moves one place on.
-      // The zone «MSK» becomes «0SK:00», whose letter gives 256 × 'S'.
-      {"Smith,Anna", AnnaWith(1, "Smith,Anna"), plain, "Smit", -1, 43200, 0, 0, "10:30 am", 0.0, 0,
-       {true, true, true, false, true}},
+      // A comma inside the quotes belongs to the field, whatever follows it.
+      {"Smith,Anna", AnnaWith(1, "Smith,Anna"), plain, "Smith,Anna", 35489, 27000, 37.35f, 55.45f, "Moscow", 3.0, 1,
+       kNone},
+      {"Rossi,A.", AnnaWith(1, "Rossi,A."), plain, "Rossi,A.", 35489, 27000, 37.35f, 55.45f, "Moscow", 3.0, 1, kNone},
+      {"Nielsen,2nd", AnnaWith(1, "Nielsen,2nd"), plain, "Nielsen,2nd", 35489, 27000, 37.35f, 55.45f, "Moscow", 3.0, 1,
+       kNone},
+      {"Flat 5,2 Main St", AnnaWith(8, "Flat 5,2 Main"), plain, "Anna", 35489, 27000, 37.35f, 55.45f,
+       "Flat 5,2 Main", 3.0, 1, kNone},
+      {"a quote doubled", AnnaWith(1, "Say \"\"hi\"\""), plain, "Say \"hi\"", 35489, 27000, 37.35f, 55.45f, "Moscow",
+       3.0, 1, kNone},
+      // A spreadsheet's CSV quotes only what needs it: the other fields are
+      // taken as they stand.
+      {"spreadsheet CSV", "Anna Petrova,17.01.1956,5,3,MSK,-03:00,10:30,Moscow,037E35,55N45", plain, "Anna Petrova",
+       35489, 27000, 37.35f, 55.45f, "Moscow", 3.0, 1, kNone},
+      {"spreadsheet CSV with a quoted name",
+       "\"Petrova, Anna\",17.01.1956,5,3,MSK,-03:00,10:30,\"Moscow, Russia\",037E35,55N45", plain, "Petrova, Anna",
+       35489, 27000, 37.35f, 55.45f, "Moscow, Russia", 3.0, 1, kNone},
       {"29 Feb 1500", AnnaWith(2, "29 Feb 1500"), plain, "Anna", -1, 27000, 37.35f, 55.45f, "Moscow", 3.0, 1, kBadDate},
       {"4 Oct 1582", AnnaWith(2, "4 Oct 1582"), plain, "Anna", -100841, 27000, 37.35f, 55.45f, "Moscow", 3.0, 1, kNone},
       {"15 Oct 1582", AnnaWith(2, "15 Oct 1582"), plain, "Anna", -100840, 27000, 37.35f, 55.45f, "Moscow", 3.0, 1,
@@ -300,9 +313,22 @@ TEST(SplitFields, CommaRule) {
   } cases[] = {
       {AnnaWith(1, "Smith, John"), "Smith, John", "17 Jan 1956"},  // a space follows
       {AnnaWith(1, "Smith,John"), "Smith,John", "17 Jan 1956"},    // a letter above "A" follows
-      {AnnaWith(1, "Smith,Anna"), "Smit", "nna"},                  // "A" follows: a delimiter
-      {AnnaWith(1, Cp866("Иванов,Иван")), Cp866("Иванов,Иван"), "17 Jan 1956"},  // Cyrillic is above "A"
-      {AnnaWith(1, "Smith,1"), "Smit", ""},                        // a digit follows: a delimiter
+      {AnnaWith(1, "Smith,Anna"), "Smith,Anna", "17 Jan 1956"},    // inside the quotes, whatever follows
+      {AnnaWith(1, Cp866("Иванов,Иван")), Cp866("Иванов,Иван"), "17 Jan 1956"},
+      {AnnaWith(1, "Smith,1"), "Smith,1", "17 Jan 1956"},
+      {AnnaWith(1, "Flat 5,2 Main St"), "Flat 5,2 Main St", "17 Jan 1956"},
+      {AnnaWith(1, "a, \"b\" c"), "a, \"b\" c", "17 Jan 1956"},  // a quote not before a comma closes nothing
+      // Quotes doubled, as a spreadsheet writes them: the text as it was.
+      {"\"Say \"\"hi\"\", Anna\",\"17 Jan 1956\"", "Say \"hi\", Anna", "17 Jan 1956"},
+      {"\"a\"\"\"\"\",\"17 Jan 1956\"", "a\"\"", "17 Jan 1956"},
+      // Without quotes a field ends at its comma, unless blanks and a
+      // character above "A" follow it.
+      {"Smith,Anna,17.01.1956", "Smith", "Anna"},
+      {"Smith, John,17.01.1956", "Smith, John", "17.01.1956"},
+      {"Smith, 1,17.01.1956", "Smith", "1"},
+      // A quoted field that is never closed is split as the converter always
+      // split: at a comma followed by a character up to "A".
+      {"\"Smith,Anna,17 Jan 1956", "\"Smith", "Anna"},
   };
   for (const auto& c : cases) {
     const InputFields fields = SplitFields(c.line);
@@ -321,18 +347,19 @@ TEST(SplitFields, BlanksOutsideTheQuotesAreNotPartOfAField) {
       {" \"A\"\t,\"B\"", {"A", "B", "", "", "", "", "", "", "", ""}},
       // Inside an open quote a comma and a blank stay part of the field.
       {"\"Smith, \"Bob\"\",\"B\"", {"Smith, \"Bob\"", "B", "", "", "", "", "", "", "", ""}},
-      // A field without quotes is not complete: its comma and blank stay in it,
-      // and its first and last characters still go.
-      {"xAy , \"B\"", {"Ay , \"B", "", "", "", "", "", "", "", "", ""}},
+      // A field without quotes is taken as it stands, trimmed.
+      {"xAy , \"B\"", {"xAy", "B", "", "", "", "", "", "", "", ""}},
+      // Blanks between a closing quote and its comma.
+      {"\"A, a\"  ,\"B\"", {"A, a", "B", "", "", "", "", "", "", "", ""}},
   };
   for (const auto& c : cases) EXPECT_EQ(SplitFields(c.line), c.expected) << c.line;
 }
 
 TEST(SplitFields, QuotesTrimmingAndMissingFields) {
-  // Fields 3 and 4 keep their characters; the others lose the first and the
-  // last unchecked; all are trimmed of control characters and spaces.
+  // A field that begins and ends with a quote loses them; any other is taken
+  // as it stands; all are trimmed of control characters and spaces.
   const InputFields fields = SplitFields("xAnnay,\"\t17 Jan 1956 \",\"5\",\t3\t,\"\",7,'b',,\"\x01" "c\x02\",\"d,e\"");
-  const InputFields expected = {"Anna", "17 Jan 1956", "\"5\"", "3", "", "", "b", "", "c", "d,e"};
+  const InputFields expected = {"xAnnay", "17 Jan 1956", "5", "3", "", "7", "'b'", "", "c", "d,e"};
   EXPECT_EQ(fields, expected);
 
   const InputFields three = SplitFields("\"A\",\"B\",7");

@@ -1,4 +1,4 @@
-#include "chart/chart_computation.h"
+#include "mapping/chart_record_mapping.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +41,11 @@ class ChartComputationTest : public ::testing::Test {
     warnings_ = ComputeChart(*context_, r, bodies, houses);
   }
   const ChartPoint& At(const ChartRecord& r, int i) { return r.Points[static_cast<std::size_t>(i)]; }
+  static std::array<double, 12> CuspLongitudes(const ChartRecord& r) {
+    std::array<double, 12> cusps{};
+    for (std::size_t n = 0; n < 12; ++n) cusps[n] = r.Points[17 + n].Longitude;
+    return cusps;
+  }
   bool NoWarnings() const {
     return warnings_.polarHouseSystem == 0 && warnings_.polarSystemWithoutCusps == 0 && !warnings_.vertexInTropics &&
            warnings_.bodiesFromTheory.none() && !warnings_.chironOutsideKnownEra;
@@ -247,7 +252,7 @@ TEST_F(ChartComputationTest, WithoutHousesOnlyTheBodiesHousePositionsAreRefreshe
   Compute(moved, false, false);
   for (int i = 1; i <= 16; ++i) {
     EXPECT_DOUBLE_EQ(At(moved, i).HousePosition,
-                     HousePositionOf(std::span<const ChartPoint, 12>(&moved.Points[17], 12), At(moved, i).Longitude))
+                     HousePositionOf(CuspLongitudes(moved), At(moved, i).Longitude).value())
         << i;
   }
   EXPECT_EQ(At(moved, 29).HousePosition, 99.0);
