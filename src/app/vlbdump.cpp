@@ -190,11 +190,13 @@ int WriteWheels(const VlbdumpOptions& options, const std::string& libraryPath, L
 }
 
 // Writes the selected records in the chosen form; damage found on the way is
-// handed to `report`.
-void WriteOutput(const VlbdumpOptions& options, const std::string& path, LibraryReader& reader, const Selection& selection,
+// handed to `report`. Returns how many records were left out because their
+// form cannot carry them (DAT lines that would give other charts).
+std::size_t WriteOutput(const VlbdumpOptions& options, const std::string& path, LibraryReader& reader, const Selection& selection,
                  NameFilter& filter, std::ostream& out, std::ostream& err, ConsoleEncoding console,
                  const DamageReport& report) {
   const LibrarySummary& summary = reader.Summary();
+  std::size_t notCarried = 0;
   const auto reportPartialRecord = [&reader](const DamageReport& to) {
     if (reader.PartialRecordDamage()) to(*reader.PartialRecordDamage());
   };
@@ -237,20 +239,38 @@ void WriteOutput(const VlbdumpOptions& options, const std::string& path, Library
           report, &out);
       reportPartialRecord(report);
       break;
-    case OutputForm::kDat:
-      // Bytes of the converter's input, whatever the console.
+    case OutputForm::kDat: {
+      // Bytes of the converter's input, whatever the console. A line is
+      // written only where converting it gives the record again; every other
+      // record is named, with what would differ.
+      std::size_t selected = 0;
       VisitSelected(
           reader, selection, filter,
           [&](std::size_t number, const LibraryReader::StoredRecord& stored) {
-            out << DatLine(stored.Record);
-            const std::string loss = DatLineLoss(stored.Record);
-            if (!loss.empty()) {
-              err << LineForTerminal("vlbdump: record " + std::to_string(number) + ": " + loss, console) << "\n";
+            ++selected;
+            const DatExport line = DatLineExport(stored.Record);
+            if (line.Differences.empty()) {
+              out << line.Line;
+              return;
             }
+            ++notCarried;
+            std::string differences;
+            for (const std::string& difference : line.Differences) {
+              differences += (differences.empty() ? "" : "; ") + difference;
+            }
+            err << LineForTerminal("vlbdump: record " + std::to_string(number) +
+                                       " not written: its DAT line would give another chart (" + differences + ")",
+                                   console)
+                << "\n";
           },
           report, &out);
       reportPartialRecord(report);
+      if (notCarried != 0) {
+        err << "vlbdump: " << notCarried << " of " << selected << " record" << (selected == 1 ? "" : "s")
+            << " not written as DAT lines\n";
+      }
       break;
+    }
     case OutputForm::kSvg:
       break;  // WriteWheels
     case OutputForm::kText: {
@@ -269,6 +289,7 @@ void WriteOutput(const VlbdumpOptions& options, const std::string& path, Library
     }
   }
   out.flush();
+  return notCarried;
 }
 
 }  // namespace
@@ -331,11 +352,12 @@ static int RunVlbdumpOrThrow(const std::vector<std::string>& arguments, std::ost
   for (const std::string& name : options.Names) filter.Patterns.emplace_back(name, console);
   filter.Found.assign(filter.Patterns.size(), false);
   int written = kVlbdumpOk;
+  std::size_t notCarried = 0;
   if (options.Form == OutputForm::kSvg) {
     written = WriteWheels(options, path, reader, selection, filter, out, err, console, report);
     if (written == kVlbdumpUsage) return written;
   } else {
-    WriteOutput(options, shownPath, reader, selection, filter, out, err, console, report);
+    notCarried = WriteOutput(options, shownPath, reader, selection, filter, out, err, console, report);
   }
 
   std::vector<std::string> missing = selection.Missing;
@@ -350,6 +372,7 @@ static int RunVlbdumpOrThrow(const std::vector<std::string>& arguments, std::ost
   if (written != kVlbdumpOk) return written;
   if (damaged) return kVlbdumpDamaged;
   if (!missing.empty()) return kVlbdumpNotFound;
+  if (notCarried != 0) return kVlbdumpNotCarriedWhole;
   return kVlbdumpOk;
 }
 

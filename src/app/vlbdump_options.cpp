@@ -30,7 +30,8 @@ constexpr std::string_view kUsage =
     "  --svg DIR   one drawing per selected record in the existing directory DIR,\n"
     "              named NAME-N.svg (NAME the library's, N the record's number)\n"
     "  --dat       the selected records as lines of a DAT file (CP866, CR LF) that\n"
-    "              dat2vlb converts back into the same charts\n"
+    "              dat2vlb converts back into the same charts; a record whose line\n"
+    "              would give another chart is left out and named on stderr\n"
     "  --all-points\n"
     "              also list the points the converter leaves unused (0, 47-55)\n"
     "  --no-glyphs zodiac signs as abbreviations (Cap) even on a UTF-8 terminal\n"
@@ -47,7 +48,8 @@ constexpr std::string_view kUsage =
     "is shown, the damage is reported on stderr); 2 wrong command line; 3 the file\n"
     "cannot be read; 4 a selected record or name is not in the library; 5 the\n"
     "memory ran out; 6 the output cannot be written (a drawing, or standard output:\n"
-    "a full disk, a closed stream, a broken pipe).\n";
+    "a full disk, a closed stream, a broken pipe); 7 (--dat) some records were\n"
+    "left out: their lines would give other charts.\n";
 
 std::optional<std::size_t> ParseNumber(std::string_view text) {
   std::size_t value = 0;
