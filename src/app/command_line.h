@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/program_texts.h"
 #include "app/text_input.h"
 
 namespace dat2vlb {
@@ -37,13 +38,14 @@ inline constexpr int kExitUsageError = 2;
 // "--" are options, anywhere on the line; a bare "--" ends the options, so
 // that a file whose name begins with "--" can still be named. An option
 // with a value takes it as "--name=value" or as the next argument.
-CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+// Errors are worded in the language of `texts`.
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments, const ProgramTexts& texts = ProgramTexts());
 
 // The short usage printed without arguments (after the banner).
-std::string UsageText(std::string_view programName);
+std::string UsageText(std::string_view programName, const ProgramTexts& texts = ProgramTexts());
 // The usage with every option, for --help.
-std::string HelpText(std::string_view programName);
+std::string HelpText(std::string_view programName, const ProgramTexts& texts = ProgramTexts());
 // The version and the years the shipped ephemeris files cover.
-std::string VersionText(std::string_view programName);
+std::string VersionText(std::string_view programName, const ProgramTexts& texts = ProgramTexts());
 
 }  // namespace dat2vlb

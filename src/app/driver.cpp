@@ -23,6 +23,7 @@
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/process.h"
+#include "text/cp866.h"
 #include "ui/console_notices.h"
 #include "ui/screen.h"
 #include "ui/terminal.h"
@@ -134,15 +135,22 @@ void WriteErrorLine(std::FILE* err, const std::string& text) {
 
 class Run {
  public:
-  explicit Run(const ConverterEnvironment& environment) : env_(environment), console_(environment) {}
+  explicit Run(const ConverterEnvironment& environment)
+      : env_(environment), texts_(environment.language), console_(environment) {}
   int Execute();
 
  private:
   std::string ProgramName() const;
+  // Prints a text of the program (UTF-8) on standard output.
   int PrintAndExit(const std::string& text);
   int UsageError(const std::string& error);
-  int Fatal(const std::string& what, const std::string& file, int osError, int exitCode);
-  int ConsoleFailure() { return Fatal("write to", "standard output", errno, kExitReadOrWriteError); }
+  // A line on standard error that ends the run, started on a line of its own.
+  int Fatal(const std::string& text, int exitCode);
+  // "cannot open input file NAME: REASON" and the like: `text` takes the file
+  // and the system's reason for `osError`.
+  int FileFailure(TextId text, const std::string& file, int osError, int exitCode);
+  int LibraryFailure(const FileError& error, const std::string& library, int exitCode);
+  int ConsoleFailure(int osError);
   void ReportUnwritten(unsigned long unwritten);
   // One line on standard error, before anything was written; returns `exitCode`.
   int Refuse(const std::string& why, int exitCode);
@@ -150,14 +158,46 @@ class Run {
   int LibraryBusy(const std::string& library);
 
   const ConverterEnvironment& env_;
+  const ProgramTexts texts_;
   Console console_;
 };
 
-int Run::Fatal(const std::string& what, const std::string& file, int osError, int exitCode) {
+int Run::Fatal(const std::string& text, int exitCode) {
   console_.StartErrorLine();
-  const std::string reason = osError != 0 ? platform::ErrorText(osError) : "unknown error";
-  WriteErrorLine(env_.err, "dat2vlb: cannot " + what + " " + file + ": " + reason);
+  WriteErrorLine(env_.err, "dat2vlb: " + text);
   return exitCode;
+}
+
+int Run::FileFailure(TextId text, const std::string& file, int osError, int exitCode) {
+  return Fatal(texts_.Format(text, {file, texts_.Reason(osError)}), exitCode);
+}
+
+// The words of a failed library step ("create", "write", ...) in the user's
+// language; a step without words of its own is named as the library gives it.
+std::string LibraryActionText(const ProgramTexts& texts, const std::string& action) {
+  struct Action {
+    std::string_view name;
+    TextId text;
+  };
+  static constexpr Action kActions[] = {
+      {"create", TextId::kLibraryActionCreate}, {"write", TextId::kLibraryActionWrite},
+      {"position in", TextId::kLibraryActionPosition}, {"lock", TextId::kLibraryActionLock},
+      {"close", TextId::kLibraryActionClose},
+  };
+  for (const Action& known : kActions) {
+    if (known.name == action) return texts.Format(known.text);
+  }
+  return action;
+}
+
+int Run::LibraryFailure(const FileError& error, const std::string& library, int exitCode) {
+  return Fatal(texts_.Format(TextId::kCannotUseLibrary,
+                             {LibraryActionText(texts_, error.action), library, texts_.Reason(error.osError)}),
+               exitCode);
+}
+
+int Run::ConsoleFailure(int osError) {
+  return Fatal(texts_.Format(TextId::kCannotWriteStandardOutput, {texts_.Reason(osError)}), kExitReadOrWriteError);
 }
 
 // The exit code of a failed open or create: the operating system's error
@@ -170,10 +210,12 @@ std::string Run::ProgramName() const {
                          ConsoleEncoding::kCp866);
 }
 
-int Run::PrintAndExit(const std::string& text) { return console_.Print(text) ? 0 : ConsoleFailure(); }
+int Run::PrintAndExit(const std::string& text) {
+  return console_.Print(Cp866FromUtf8(text)) ? 0 : ConsoleFailure(errno);
+}
 
 int Run::UsageError(const std::string& error) {
-  WriteErrorLine(env_.err, "dat2vlb: " + error + " (" + ProgramName() + " --help lists the options)");
+  WriteErrorLine(env_.err, "dat2vlb: " + texts_.Format(TextId::kUsageErrorLine, {error, ProgramName()}));
   return kExitUsageError;
 }
 
@@ -183,32 +225,30 @@ int Run::Refuse(const std::string& why, int exitCode) {
 }
 
 int Run::InputIsLibrary(const std::string& input, const std::string& library) {
-  return Refuse("the library " + library + " would replace the input file " + input + " itself; nothing was written",
-                kExitInputIsLibrary);
+  return Refuse(texts_.Format(TextId::kInputIsLibrary, {library, input}), kExitInputIsLibrary);
 }
 
 int Run::LibraryBusy(const std::string& library) {
-  return Refuse("the library " + library + " is being written by another run of the converter; it was left as it is",
-                kExitLibraryBusy);
+  return Refuse(texts_.Format(TextId::kLibraryBusy, {library}), kExitLibraryBusy);
 }
 
 void Run::ReportUnwritten(unsigned long unwritten) {
   if (unwritten == 0) return;
   console_.StartErrorLine();
-  std::fprintf(env_.err, "dat2vlb: %lu record%s could not be written: the library file was not found\n", unwritten,
-               unwritten == 1 ? "" : "s");
+  WriteErrorLine(env_.err, "dat2vlb: " + texts_.Format(TextId::kRecordsNotWritten,
+                                                       {texts_.Count(TextId::kCountRecords, unwritten)}));
 }
 
 int Run::Execute() {
-  const CommandLine commandLine = ParseCommandLine(env_.arguments);
+  const CommandLine commandLine = ParseCommandLine(env_.arguments, texts_);
   const std::string banner = "\n" + std::string(kBanner) + "\n\n";
   switch (commandLine.action) {
     case CommandAction::kUsage:
-      return PrintAndExit(banner + UsageText(ProgramName()));
+      return PrintAndExit(banner + UsageText(ProgramName(), texts_));
     case CommandAction::kHelp:
-      return PrintAndExit(banner + HelpText(ProgramName()));
+      return PrintAndExit(banner + HelpText(ProgramName(), texts_));
     case CommandAction::kVersion:
-      return PrintAndExit(VersionText(ProgramName()));
+      return PrintAndExit(VersionText(ProgramName(), texts_));
     case CommandAction::kUsageError:
       return UsageError(commandLine.error);
     case CommandAction::kConvert:
@@ -228,20 +268,20 @@ int Run::Execute() {
   const std::string configurationName = WithForcedExtension(env_.executablePath, "cfg");
   const ConfigurationRead configuration = ReadConfiguration(configurationName, *settings);
   if (configuration.result == ConfigurationResult::kReadError) {
-    return Fatal("read configuration file", configurationName, configuration.osError, kExitReadOrWriteError);
+    return FileFailure(TextId::kCannotReadConfiguration, configurationName, configuration.osError,
+                       kExitReadOrWriteError);
   }
   if (configuration.directoryCut) {
     // The ephemeris files would silently be missed: say so.
     // The directory is a path: its bytes are shown as they stand, like the
     // configuration's own name.
-    WriteErrorLine(env_.err, "dat2vlb: the ephemeris directory in " + configurationName +
-                                 " is longer than 67 characters and was cut to \"" +
-                                 settings->EphemerisDirectory.str() + "\"");
+    WriteErrorLine(env_.err, "dat2vlb: " + texts_.Format(TextId::kEphemerisDirectoryCut,
+                                                         {configurationName, settings->EphemerisDirectory.str()}));
   }
 
   TextFileReader input;
   if (!input.Open(inputName, commandLine.encoding)) {
-    return Fatal("open input file", inputName, input.osError(), OpenFailureExitCode(input.osError()));
+    return FileFailure(TextId::kCannotOpenInput, inputName, input.osError(), OpenFailureExitCode(input.osError()));
   }
 
   ChartLibrary library;
@@ -262,21 +302,21 @@ int Run::Execute() {
     case LibraryHold::Result::kHeldByOther:
       return LibraryBusy(library.Path.str());
     case LibraryHold::Result::kFailed:
-      return Fatal(fileError.action + " library file", library.Path.str(), fileError.osError,
-                   OpenFailureExitCode(fileError.osError));
+      return LibraryFailure(fileError, library.Path.str(), OpenFailureExitCode(fileError.osError));
   }
   if (!console_.Print("\n" + std::string(kBanner) + "\n\nConvert records: ")) {
+    const int consoleError = errno;
     hold.Abandon();
-    return ConsoleFailure();
+    return ConsoleFailure(consoleError);
   }
   if (!CreateLibrary(library, hold, fileError)) {
-    return Fatal(fileError.action + " library file", library.Path.str(), fileError.osError, kExitReadOrWriteError);
+    return LibraryFailure(fileError, library.Path.str(), kExitReadOrWriteError);
   }
   ShowLibraryCreated(notices);
 
-  RunRemarks remarks(env_.currentYear);
+  RunRemarks remarks(env_.currentYear, texts_);
   const std::string ephemerisFolder = EphemerisFolder(settings->EphemerisDirectory.view(), env_.executablePath);
-  DataSourceRemarks dataSources(ephemerisFolder);
+  DataSourceRemarks dataSources(ephemerisFolder, texts_);
   ChartNotices chartNotices(notices, env_.screen != nullptr ? NoticeForm::kBoxes : NoticeForm::kLines, remarks);
 
   // The charts are computed on several threads and taken here in input order:
@@ -328,21 +368,21 @@ int Run::Execute() {
     return true;
   };
   if (!ConvertCharts(pipeline, readChart, takeChart)) {
-    if (consoleFailed) return Fatal("write to", "standard output", consoleError, kExitReadOrWriteError);
+    if (consoleFailed) return ConsoleFailure(consoleError);
     ReportUnwritten(unwritten);
-    return Fatal(fileError.action + " library file", library.Path.str(), fileError.osError, kExitReadOrWriteError);
+    return LibraryFailure(fileError, library.Path.str(), kExitReadOrWriteError);
   }
   if (input.failed()) {
     ReportUnwritten(unwritten);
-    return Fatal("read input file", inputName, input.osError(), kExitReadOrWriteError);
+    return FileFailure(TextId::kCannotReadInput, inputName, input.osError(), kExitReadOrWriteError);
   }
   if (!hold.Release(fileError)) {
-    return Fatal(fileError.action + " library file", library.Path.str(), fileError.osError, kExitReadOrWriteError);
+    return LibraryFailure(fileError, library.Path.str(), kExitReadOrWriteError);
   }
   remarks.NoteTextAfterEnd(input.afterEnd(), lineNumber);
   if (input.cp1251Detected()) remarks.NoteInputReadAsCp1251();
 
-  if (!console_.Print("\n\n--> " + std::to_string(written) + " records converted.\n")) return ConsoleFailure();
+  if (!console_.Print("\n\n--> " + std::to_string(written) + " records converted.\n")) return ConsoleFailure(errno);
   ReportUnwritten(unwritten);
   for (std::string& remark : dataSources.Remarks()) remarks.NoteRun(std::move(remark));
   console_.StartErrorLine();
@@ -366,6 +406,7 @@ int RunConverter(int argc, char** argv) {
   environment.executablePath = platform::ExecutablePath(commandLine.empty() ? "dat2vlb" : commandLine.front());
   environment.encoding = ConsoleEncodingFor(environment.out);
   environment.currentYear = platform::CurrentYear();
+  environment.language = LanguageOfLocale(platform::UserLanguage());
 
   const NoticeSwitches switches;  // the converter leaves both switches off
   std::unique_ptr<Screen> screen;

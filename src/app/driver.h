@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/program_texts.h"
 #include "ui/console.h"
 #include "ui/notices.h"
 
@@ -25,6 +26,7 @@ struct ConverterEnvironment {
   Screen* screen = nullptr;            // mirrors the console output when notices are drawn
   ConsoleEncoding encoding = ConsoleEncoding::kUtf8;
   int currentYear = 2000;              // for dates whose year reads as 0
+  Language language = Language::kEnglish;  // of the error lines, remarks and help
 };
 
 // Exit codes besides 0 and the operating system's error numbers of a failed

@@ -253,7 +253,7 @@ void ChartComputation::ComputeCusps(double longitude, double latitude) {
     // The MC of the table gives the RAMC, and the RAMC the moment of the day.
     const double ramc = RamcFromMc(ctx_.houses, Point(PointId::kMidheaven).longitude, ut_);
     ut_ = MomentFromRamc(ctx_.houses, ramc, longitude, ut_);
-    CuspsBy(latitude, SystemAtRamc{static_cast<HouseSystem>(system), ramc});
+    CuspsBy(latitude, SystemAtGivenRamc{static_cast<HouseSystem>(system), ramc});
     return;
   }
   // The equal-house systems whose first cusp is a fixed degree or a body of

@@ -51,4 +51,10 @@ unsigned UsableProcessorCount();
 // The current year by the local clock (2000 when the clock cannot be read).
 int CurrentYear();
 
+// The name of the language the user reads messages in, as the system gives
+// it: on POSIX the first of LC_ALL, LC_MESSAGES and LANG that is set and not
+// empty ("ru_RU.UTF-8"), on Windows the user's interface language
+// (GetUserDefaultUILanguage, as "ru-RU"); "" when nothing says.
+std::string UserLanguage();
+
 }  // namespace dat2vlb::platform

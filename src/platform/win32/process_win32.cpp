@@ -119,4 +119,11 @@ int CurrentYear() {
   return now.wYear;
 }
 
+std::string UserLanguage() {
+  wchar_t name[LOCALE_NAME_MAX_LENGTH] = {};
+  const LCID language = MAKELCID(::GetUserDefaultUILanguage(), SORT_DEFAULT);
+  if (::LCIDToLocaleName(language, name, LOCALE_NAME_MAX_LENGTH, 0) <= 0) return "";
+  return Utf8FromWide(name);
+}
+
 }  // namespace dat2vlb::platform
