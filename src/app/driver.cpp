@@ -97,34 +97,33 @@ class NoticesOnOwnLines : public Notices {
 // existing chart library (its signature "VL15"), an empty file, or a device
 // that holds no data (such as /dev/null). A link to anything else (someone's
 // notes.txt) would have that file overwritten by the library.
-std::string LibraryLinkRefusal(const std::string& library) {
+std::string LibraryLinkRefusal(const std::string& library, const ProgramTexts& texts) {
   const std::optional<platform::SymbolicLink> link = platform::ReadSymbolicLink(library);
   if (!link) return "";
+  const std::string target =
+      link->target.empty() ? texts.Format(TextId::kLibraryLinkTargetUnknown) : link->target;
   switch (link->leadsTo) {
     case platform::PathKind::kMissing:
-      return "the library " + library + " is a dangling symbolic link (" +
-             (link->target.empty() ? std::string("what it leads to") : link->target) +
-             " does not exist); nothing was written";
+      return texts.Format(TextId::kLibraryLinkDangling, {library, target});
     case platform::PathKind::kDirectory:
       return "";  // it does not open: the failure of the open says so
     case platform::PathKind::kOther:
       if (link->characterDevice) return "";
       break;
     case platform::PathKind::kRegularFile: {
-      platform::File target;
+      platform::File linked;
       std::array<char, 4> signature{};
-      if (!target.Open(library, platform::OpenMode::kRead)) return "";  // the open of the library says why
-      const std::optional<std::uint64_t> size = target.Size();
+      if (!linked.Open(library, platform::OpenMode::kRead)) return "";  // the open of the library says why
+      const std::optional<std::uint64_t> size = linked.Size();
       if (size && *size == 0) return "";
-      if (target.ReadAt(0, signature.data(), signature.size()) &&
+      if (linked.ReadAt(0, signature.data(), signature.size()) &&
           std::string_view(signature.data(), signature.size()) == kLibrarySignature) {
         return "";
       }
       break;
     }
   }
-  return "the library " + library + " is a symbolic link" + (link->target.empty() ? "" : " to " + link->target) +
-         ", which is not a chart library; it was left as it is and nothing was written";
+  return texts.Format(TextId::kLibraryLinkNotALibrary, {library, target});
 }
 
 // One line on standard error. The line may name files and hold arguments: it
@@ -291,7 +290,7 @@ int Run::Execute() {
   // replaced: the library is not the input, no other run writes it, it can be
   // opened for writing, and the console takes the banner.
   if (NameTheSameFile(inputName, library.Path.str())) return InputIsLibrary(inputName, library.Path.str());
-  if (const std::string refusal = LibraryLinkRefusal(library.Path.str()); !refusal.empty()) {
+  if (const std::string refusal = LibraryLinkRefusal(library.Path.str(), texts_); !refusal.empty()) {
     return Refuse(refusal, kExitLibraryLinkRefused);
   }
   LibraryHold hold;
