@@ -541,7 +541,7 @@ std::string NoChartMessage() {
 std::string ChartWheelSvg(const ChartRecord& record, std::size_t number, std::size_t count) {
   const WheelLayout layout = LayOutWheel(record);
   std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + Number(kWheelViewWidth) + " " +
+  svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"chart-wheel\" viewBox=\"0 0 " + Number(kWheelViewWidth) + " " +
          Number(kWheelViewHeight) + "\" font-family=\"" + std::string(kFont) + "\" data-record=\"" +
          std::to_string(number) + "\" data-houses=\"" + (layout.HasHouses ? "yes" : "no") +
          "\" data-longitude-at-nine-o-clock=\"" + ExactNumber(layout.LongitudeAtNineOClock) + "\">\n";

@@ -1,7 +1,6 @@
 #include "app/input_parser.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <ctime>
 #include <limits>
@@ -9,6 +8,7 @@
 #include "app/text_input.h"
 #include "text/cp866.h"
 #include "library/real6.h"
+#include "platform/number_text.h"
 #include "platform/process.h"
 #include "time/calendar.h"
 #include "time/deltat.h"
@@ -79,11 +79,8 @@ std::optional<DecimalText> SplitDecimal(std::string_view text) {
 // A plain decimal as the nearest double, or nothing when it is not one.
 std::optional<double> ReadDecimal(std::string_view text) {
   if (!SplitDecimal(text)) return std::nullopt;
-  if (text.front() == '+') text.remove_prefix(1);  // from_chars takes no plus sign
-  double value = 0.0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
+  if (text.front() == '+') text.remove_prefix(1);  // ReadDouble takes no plus sign
+  return platform::ReadDouble(text);
 }
 
 // The value of a text of digits, wrapping at 2^32 (callers keep what they need).
