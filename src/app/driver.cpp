@@ -217,6 +217,8 @@ int Run::Execute() {
     case CommandAction::kConvert:
       break;
   }
+  const auto exists = [](const std::string& name) { return platform::KindOfPath(name) != platform::PathKind::kMissing; };
+  if (const std::optional<std::string> error = SecondInputError(commandLine, exists, texts_)) return UsageError(*error);
   // Drawn on a terminal, a notice is a box on its own screen; otherwise a line.
   NoticesOnOwnLines noticesOnOwnLines(*env_.notices, console_);
   Notices& notices = env_.screen != nullptr ? *env_.notices : noticesOnOwnLines;
@@ -289,45 +291,71 @@ int Run::Execute() {
   unsigned long written = 0;
   unsigned long unwritten = 0;
   unsigned long lineNumber = 0;
-  std::string line;
+  // The lines are read in turn, with what the reading found; each is parsed
+  // on the thread that computes its chart (pipeline.prepare).
   const auto readChart = [&](ChartJob& job) {
-    if (!input.ReadLine(line)) return false;
+    if (!input.ReadLine(job.line)) return false;
     job.lineNumber = ++lineNumber;
-    job.lineProblems = ParseInputLine(line, parseSettings, job.record);
     job.lineProblems.charactersNotInCp866 = input.lineLostCharacters();
     if (input.lineReadInFallback()) {
       const bool cp1251 = input.fallbackEncoding() == InputEncoding::kCp1251;
       job.lineProblems.notUtf8ReadAsCp866 = !cp1251;
       job.lineProblems.notUtf8ReadAsCp1251 = cp1251;
     }
-    if (job.lineProblems.dayNumberMinusOne) job.dayMinusOne = DayMinusOne::kSixteenNovember1858;
     return true;
+  };
+  pipeline.prepare = [&parseSettings](ChartJob& job) {
+    const LineProblems reading = job.lineProblems;  // what readChart found
+    job.lineProblems = ParseInputLine(job.line, parseSettings, job.record);
+    job.lineProblems.charactersNotInCp866 = reading.charactersNotInCp866;
+    job.lineProblems.notUtf8ReadAsCp866 = reading.notUtf8ReadAsCp866;
+    job.lineProblems.notUtf8ReadAsCp1251 = reading.notUtf8ReadAsCp1251;
+    if (job.lineProblems.dayNumberMinusOne) job.dayMinusOne = DayMinusOne::kSixteenNovember1858;
   };
   bool consoleFailed = false;  // else a failed append ended the run
   int consoleError = 0;
-  const auto takeChart = [&](ChartJob& job) {
-    remarks.NoteLine(job.lineNumber, job.lineProblems);
-    chartNotices.Show(job.warnings, job.lineNumber, job.record.Name.view());
-    dataSources.Note(job.lineNumber, job.warnings);
-    switch (hold.Append(job.stored, fileError)) {
+  // Records are written a queue at a time. The queue is written before a
+  // chart's notice (a box waits for a key while the library holds every chart
+  // before it, and the dots of the charts before a notice line come before
+  // it, as when every record was written at once), after every chart of an
+  // input that is not a plain file (a pipe may pause between lines: what came
+  // before is written), and at the end.
+  const bool writeEveryChart = platform::KindOfPath(inputName) != platform::PathKind::kRegularFile;
+  pipeline.inputMayPause = writeEveryChart;
+  // Counts the records of a written queue; a dot for every tenth written.
+  const auto countWritten = [&](const QueueWritten& queue) {
+    switch (queue.result) {
       case AppendResult::kWritten:
-        ++written;
-        if (written % kDotEvery == 0 && !console_.Print(".")) {
+      case AppendResult::kWriteFailed: {
+        std::string dots;
+        for (std::size_t i = 0; i < queue.kept; ++i) {
+          if (++written % kDotEvery == 0) dots += '.';
+        }
+        if (!dots.empty() && !console_.Print(dots)) {
           consoleFailed = true;
           consoleError = errno;
           return false;
         }
-        return true;
+        return queue.result == AppendResult::kWritten;
+      }
       case AppendResult::kLibraryMissing:
-        ShowLibraryNotFound(notices);
-        ++unwritten;
+        for (std::size_t i = 0; i < queue.records; ++i) {
+          ShowLibraryNotFound(notices);
+          ++unwritten;
+        }
         return true;
-      case AppendResult::kWriteFailed:
-        return false;
     }
     return true;
   };
-  if (!ConvertCharts(pipeline, readChart, takeChart)) {
+  const auto takeChart = [&](ChartJob& job) {
+    remarks.NoteLine(job.lineNumber, job.lineProblems);
+    if (chartNotices.MayShow(job.warnings) && !countWritten(hold.WriteQueued(fileError))) return false;
+    chartNotices.Show(job.warnings, job.lineNumber, job.record.Name.view());
+    dataSources.Note(job.lineNumber, job.warnings);
+    if (!countWritten(hold.Queue(job.stored, fileError))) return false;
+    return !writeEveryChart || countWritten(hold.WriteQueued(fileError));
+  };
+  if (!ConvertCharts(pipeline, readChart, takeChart) || !countWritten(hold.WriteQueued(fileError))) {
     if (consoleFailed) return ConsoleFailure(consoleError);
     ReportUnwritten(unwritten);
     return LibraryFailure(fileError, library.Path.str(), kExitReadOrWriteError);

@@ -122,6 +122,7 @@ enum class TextId {
   kOptionNeedsValue,    // {1} option, {2} the name of its value
   kUnknownEncoding,     // {1} the value given
   kJobsOutOfRange,      // {1} the most threads, {2} the value given
+  kSecondInputFile,     // {1} the second argument
 
   kCount  // keep last: the number of texts
 };

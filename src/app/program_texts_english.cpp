@@ -103,7 +103,8 @@ constexpr TextTable kEnglish{{
      "USAGE: {1} [options] <FileName[.dat]> [x]\n\n"
      "Converts the DAT file of birth data FileName (.dat is added when the name\n"
      "has no extension) into the chart library FileName.vlb in the current\n"
-     "directory. Any second argument x turns the spaces in names into _.\n"
+     "directory. A second argument x turns the spaces in names into _; one\n"
+     "that names a file is refused (one file is converted at a time).\n"
      "Arguments that begin with -- are options; -- alone ends them (for a file\n"
      "whose name begins with --).\n\n"
      "Options:\n"},
@@ -128,6 +129,9 @@ constexpr TextTable kEnglish{{
     {kOptionNeedsValue, "option {1} needs a value ({1}={2})"},
     {kUnknownEncoding, "unknown encoding \"{1}\" (cp866, utf8 or cp1251)"},
     {kJobsOutOfRange, "--jobs takes a number of threads from 1 to {1}, not \"{2}\""},
+    {kSecondInputFile,
+     "\"{1}\" is a file: one file is converted at a time (a second argument that names no file, such as x, turns "
+     "the spaces in names into _)"},
 }};
 static_assert(InTextIdOrder(kEnglish), "one row per TextId, in its order");
 

@@ -1,6 +1,7 @@
 #include "bodies/ephemeris_files.h"
 #include "time/calendar.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -31,16 +32,17 @@ std::optional<BodySlot> SlotOfBody(int body) {
   return std::nullopt;
 }
 
-// The file of `kind` for `block`, open, or nullptr. A file already open for
+// The file of `kind` for `block`, read, or nullptr. A file already held for
 // the block serves when the search finds it again under the same name (and,
 // for the asteroids, at the size they need); otherwise the block's file, or
-// the one of the kind that served longest ago, is closed and the file found
-// is opened in its place.
-platform::File* OpenBlockFile(EphemerisFileState& state, EphemerisKind kind, int block) {
+// the one of the kind that served longest ago, is dropped and the file found
+// is read in its place.
+const platform::FileContents* OpenBlockFile(EphemerisFileState& state, EphemerisKind kind, int block) {
   std::array<OpenEphemerisFile, kOpenFilesPerKind>& files = state.files[static_cast<int>(kind)];
   const std::string name = FindEphemerisFile(state, kind, block);
-  const auto fits = [&](platform::File& file) {
-    return kind != EphemerisKind::Asteroid || file.Size() == std::uint64_t{kAsteroidFileIntegers * 4};
+  const unsigned long long search = state.lookup.searches;
+  const auto fits = [&](const platform::FileContents& file) {
+    return kind != EphemerisKind::Asteroid || file.size() == std::size_t{kAsteroidFileIntegers * 4};
   };
   OpenEphemerisFile* slot = &files[0];
   for (OpenEphemerisFile& open : files) {
@@ -51,24 +53,27 @@ platform::File* OpenBlockFile(EphemerisFileState& state, EphemerisKind kind, int
     if (!open.file.IsOpen() || (slot->file.IsOpen() && open.lastUse < slot->lastUse)) slot = &open;
   }
   slot->lastUse = ++state.fileUses;
-  // Unless the directories vouch for the name, it must still lead to the file.
+  // Unless the directories vouch for the name, it must still lead to the file
+  // (looked at once per search).
   if (slot->file.IsOpen() && slot->block == block && slot->name == name &&
-      (state.lookup.lastAnswerVouched || platform::IdentityOfPath(name) == slot->identity) && fits(slot->file)) {
+      (slot->checkedInSearch == search || state.lookup.lastAnswerVouched ||
+       platform::IdentityOfPath(name) == slot->file.identity()) &&
+      fits(slot->file)) {
+    slot->checkedInSearch = search;
     return &slot->file;
   }
   slot->file.Close();
   slot->block = -10000;
 
-  if (!slot->file.Open(name, platform::OpenMode::kRead)) return nullptr;
+  if (!slot->file.Read(name)) return nullptr;
   ++state.counters.fileOpens;
-  const std::optional<platform::FileIdentity> identity = slot->file.Identity();
-  if (!identity || !fits(slot->file)) {
+  if (!fits(slot->file)) {
     slot->file.Close();
     return nullptr;
   }
   slot->block = block;
   slot->name = name;
-  slot->identity = *identity;
+  slot->checkedInSearch = search;
   return &slot->file;
 }
 
@@ -110,14 +115,14 @@ bool PlausibleStep(const EphemerisKindInfo& info, const std::array<std::int32_t,
 // stored most significant byte first.
 bool ReadSteps(EphemerisFileState& state, EphemerisKind kind, int block, long firstInteger, int first, int steps,
                StepBlock& into) {
-  platform::File* opened = OpenBlockFile(state, kind, block);
-  if (opened == nullptr) return false;
-  platform::File& file = *opened;
+  const platform::FileContents* file = OpenBlockFile(state, kind, block);
+  if (file == nullptr) return false;
   const int perStep = KindInfo(kind).integersPerStep;
-  std::array<unsigned char, 6 * kMaxIntegersPerStep * 4> bytes{};
+  const auto offset = static_cast<std::size_t>(firstInteger) * 4;
   const auto wanted = static_cast<std::size_t>(steps * perStep * 4);
-  // A read error, or the file ends before the step.
-  if (!file.ReadAt(static_cast<std::uint64_t>(firstInteger) * 4, bytes.data(), wanted)) return false;
+  // The file ends before the step.
+  if (offset > file->size() || file->size() - offset < wanted) return false;
+  const unsigned char* bytes = file->data() + offset;
   for (int g = 0; g < steps; ++g) {
     for (int i = 0; i < perStep; ++i) {
       const unsigned char* b = &bytes[static_cast<std::size_t>(4 * (g * perStep + i))];
@@ -183,7 +188,13 @@ std::string FindEphemerisFile(const EphemerisFileState& state, EphemerisKind kin
         {names.name, names.alias, directory + names.name, directory + names.alias, names.alternative,
          directory + names.alternative}});
   }
-  const bool newSearch = !(state.moment == state.searchedMoment);  // also for NaN
+  // A new moment (also after NaN) starts a new search once the moments of
+  // the last one are through.
+  bool newSearch = false;
+  if (!(state.moment == state.searchedMoment)) {
+    newSearch = state.momentsSinceFileCheck == 0;
+    state.momentsSinceFileCheck = (state.momentsSinceFileCheck + 1) % std::max(1, state.momentsPerFileCheck);
+  }
   state.searchedMoment = state.moment;
   return FirstExistingFile(state.lookup, known->candidates, newSearch).value_or(known->candidates[0]);
 }

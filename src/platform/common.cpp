@@ -21,6 +21,46 @@ File& File::operator=(File&& other) noexcept {
   return *this;
 }
 
+bool FileContents::Read(const std::string& path) {
+  Close();
+  File file;
+  if (!file.Open(path, OpenMode::kRead)) {
+    error_ = file.error();
+    return false;
+  }
+  const std::optional<FileIdentity> identity = file.Identity();
+  const std::optional<std::uint64_t> size = file.Size();
+  if (!identity || !size || !file.IsRegularFile()) {
+    error_ = file.error();
+    return false;
+  }
+  // One read for the whole file, and one more that finds its end (the file
+  // may have grown since its size was taken: the rest is read as well).
+  bytes_.resize(static_cast<std::size_t>(*size) + 1);
+  std::size_t got = 0;
+  for (;;) {
+    if (got == bytes_.size()) bytes_.resize(bytes_.size() + 65536);
+    const std::optional<std::size_t> n = file.Read(bytes_.data() + got, bytes_.size() - got);
+    if (!n) {
+      error_ = file.error();
+      bytes_.clear();
+      return false;
+    }
+    if (*n == 0) break;
+    got += *n;
+  }
+  bytes_.resize(got);
+  identity_ = *identity;
+  open_ = true;
+  error_ = 0;
+  return true;
+}
+
+void FileContents::Close() {
+  std::vector<unsigned char>().swap(bytes_);
+  open_ = false;
+}
+
 std::string ErrorText(int error) { return std::strerror(error); }
 
 }  // namespace dat2vlb::platform

@@ -109,6 +109,34 @@ class File {
   int error_ = 0;
 };
 
+// The whole of a file read into memory at once, for reading only: later
+// reads of it cost no call to the system, and what happens to the file
+// afterwards (rewritten, truncated, replaced or removed) does not change what
+// was read. (Mapping the file instead would save the copy, but a mapped file
+// that another program truncates ends the reading program with a bus error,
+// and the browser maps no file at all.) Move-only.
+class FileContents {
+ public:
+  // Reads the whole regular file `path`; false with error() set when it
+  // cannot be opened or read (what was held before is dropped either way).
+  bool Read(const std::string& path);
+  bool IsOpen() const { return open_; }
+  // Drops what was read.
+  void Close();
+
+  const unsigned char* data() const { return bytes_.data(); }
+  std::size_t size() const { return bytes_.size(); }
+  // The file that was read, as it was identified when it was opened.
+  const FileIdentity& identity() const { return identity_; }
+  int error() const { return error_; }
+
+ private:
+  std::vector<unsigned char> bytes_;
+  FileIdentity identity_;
+  bool open_ = false;
+  int error_ = 0;
+};
+
 enum class PathKind { kMissing, kRegularFile, kDirectory, kOther };
 
 // What `path` names (following symbolic links).
