@@ -36,8 +36,12 @@ struct RunWideSettings {
 
 RunWideSettings SettingsOf(const ChartState& state) { return {state.PointSet, state.PositionOptions}; }
 
-std::unique_ptr<ChartContext> NewChartContext(const PipelineSettings& settings) {
+// A chart context of the run; the contexts of a parallel run share
+// `sharedFiles`, so that each ephemeris file is taken in once.
+std::unique_ptr<ChartContext> NewChartContext(const PipelineSettings& settings,
+                                              const std::shared_ptr<SharedEphemerisFiles>& sharedFiles = nullptr) {
   auto context = std::make_unique<ChartContext>();
+  context->bodies.inner.ephemerisFiles.sharedFiles = sharedFiles;
   context->bodies.ephemerisDirectorySetting = settings.ephemerisDirectory;
   // A run of many charts looks for changed ephemeris files once per batch of
   // charts, not at every chart.
@@ -121,6 +125,7 @@ class ParallelConversion {
   const TakeChart& take_;
   std::vector<Slot> slots_;
   const std::size_t refill_;  // free slots that wake a waiting reader
+  const std::shared_ptr<SharedEphemerisFiles> sharedFiles_ = std::make_shared<SharedEphemerisFiles>();
 
   std::mutex mutex_;
   std::condition_variable slotsFreed_;     // the reader waits for it
@@ -183,7 +188,7 @@ void ParallelConversion::HandOver(std::uint64_t read) {
 }
 
 void ParallelConversion::ComputeCharts() {
-  const std::unique_ptr<ChartContext> context = NewChartContext(settings_);
+  const std::unique_ptr<ChartContext> context = NewChartContext(settings_, sharedFiles_);
   for (;;) {
     std::uint64_t first = 0;
     std::uint64_t end = 0;
@@ -244,7 +249,7 @@ bool ParallelConversion::TakeCharts() {
     }
     Slot& slot = SlotOf(sequence);
     if (!(slot.before == inForce)) {
-      if (!ownContext) ownContext = NewChartContext(settings_);
+      if (!ownContext) ownContext = NewChartContext(settings_, sharedFiles_);
       slot.job.record = slot.asRead;
       ComputeWithSettings(*ownContext, slot, inForce);
     }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "app/command_line.h"
 #include "app/conversion_pipeline.h"
@@ -12,6 +13,7 @@
 #include "app/file_names.h"
 #include "app/input_parser.h"
 #include "app/program_settings.h"
+#include "app/progress_line.h"
 #include "app/run_notices.h"
 #include "app/run_remarks.h"
 #include "app/text_input.h"
@@ -290,6 +292,9 @@ int Run::Execute() {
   pipeline.heliocentricPolicy = HeliocentricPolicy::kReducesTheRestOfTheRun;
   unsigned long written = 0;
   unsigned long unwritten = 0;
+  std::optional<ProgressLine> progress;
+  if (env_.progressLine) progress.emplace(CountLinesOfFile(inputName), env_.terminalColumns);
+  unsigned long linesTaken = 0;  // the line of the last chart taken, for the progress line
   unsigned long lineNumber = 0;
   // The lines are read in turn, with what the reading found; each is parsed
   // on the thread that computes its chart (pipeline.prepare).
@@ -327,11 +332,14 @@ int Run::Execute() {
     switch (queue.result) {
       case AppendResult::kWritten:
       case AppendResult::kWriteFailed: {
-        std::string dots;
+        // Off a terminal a dot for every tenth record written; on a terminal
+        // the progress line, when it is due.
+        std::string shown;
         for (std::size_t i = 0; i < queue.kept; ++i) {
-          if (++written % kDotEvery == 0) dots += '.';
+          if (++written % kDotEvery == 0 && !progress) shown += '.';
         }
-        if (!dots.empty() && !console_.Print(dots)) {
+        if (progress && queue.kept > 0) shown = progress->After(written, linesTaken);
+        if (!shown.empty() && !console_.Print(shown)) {
           consoleFailed = true;
           consoleError = errno;
           return false;
@@ -348,6 +356,7 @@ int Run::Execute() {
     return true;
   };
   const auto takeChart = [&](ChartJob& job) {
+    linesTaken = job.lineNumber;
     remarks.NoteLine(job.lineNumber, job.lineProblems);
     if (chartNotices.MayShow(job.warnings) && !countWritten(hold.WriteQueued(fileError))) return false;
     chartNotices.Show(job.warnings, job.lineNumber, job.record.Name.view());
@@ -370,6 +379,7 @@ int Run::Execute() {
   remarks.NoteTextAfterEnd(input.afterEnd(), lineNumber);
   if (input.cp1251Detected()) remarks.NoteInputReadAsCp1251();
 
+  if (progress && !console_.Print(progress->Final(written, lineNumber))) return ConsoleFailure(errno);
   if (!console_.Print("\n\n--> " + std::to_string(written) + " records converted.\n")) return ConsoleFailure(errno);
   ReportUnwritten(unwritten);
   for (std::string& remark : dataSources.Remarks()) remarks.NoteRun(std::move(remark));
@@ -394,6 +404,14 @@ int RunConverter(int argc, char** argv) {
   environment.encoding = ConsoleEncodingFor(environment.out);
   environment.currentYear = platform::CurrentYear();
   environment.language = LanguageOfLocale(platform::UserLanguage());
+  if (platform::IsConsole(platform::StandardStream::kOutput)) {
+    environment.progressLine = true;
+    const std::optional<platform::ConsoleSize> size = platform::ConsoleWindowSize();
+    // At most the 80 columns of the screen the notices are drawn on.
+    if (size && size->columns > 0 && size->columns < 80) {
+      environment.terminalColumns = static_cast<std::size_t>(size->columns);
+    }
+  }
 
   const NoticeSwitches switches;  // the converter leaves both switches off
   std::unique_ptr<Screen> screen;

@@ -32,6 +32,15 @@ std::optional<BodySlot> SlotOfBody(int body) {
   return std::nullopt;
 }
 
+// The whole of the file `name`: through the files shared by the run's chart
+// contexts, or taken in by this state alone.
+std::shared_ptr<const platform::FileContents> TakeIn(EphemerisFileState& state, const std::string& name) {
+  if (state.sharedFiles) return state.sharedFiles->Open(name);
+  auto contents = std::make_shared<platform::FileContents>();
+  if (!contents->Read(name)) return nullptr;
+  return contents;
+}
+
 // The file of `kind` for `block`, read, or nullptr. A file already held for
 // the block serves when the search finds it again under the same name (and,
 // for the asteroids, at the size they need); otherwise the block's file, or
@@ -46,35 +55,36 @@ const platform::FileContents* OpenBlockFile(EphemerisFileState& state, Ephemeris
   };
   OpenEphemerisFile* slot = &files[0];
   for (OpenEphemerisFile& open : files) {
-    if (open.file.IsOpen() && open.block == block) {
+    if (open.IsOpen() && open.block == block) {
       slot = &open;
       break;
     }
-    if (!open.file.IsOpen() || (slot->file.IsOpen() && open.lastUse < slot->lastUse)) slot = &open;
+    if (!open.IsOpen() || (slot->IsOpen() && open.lastUse < slot->lastUse)) slot = &open;
   }
   slot->lastUse = ++state.fileUses;
   // Unless the directories vouch for the name, it must still lead to the file
   // (looked at once per search).
-  if (slot->file.IsOpen() && slot->block == block && slot->name == name &&
+  if (slot->IsOpen() && slot->block == block && slot->name == name &&
       (slot->checkedInSearch == search || state.lookup.lastAnswerVouched ||
-       platform::IdentityOfPath(name) == slot->file.identity()) &&
-      fits(slot->file)) {
+       platform::IdentityOfPath(name) == slot->file->identity()) &&
+      fits(*slot->file)) {
     slot->checkedInSearch = search;
-    return &slot->file;
+    return slot->file.get();
   }
-  slot->file.Close();
+  slot->file.reset();
   slot->block = -10000;
 
-  if (!slot->file.Read(name)) return nullptr;
+  slot->file = TakeIn(state, name);
+  if (!slot->file) return nullptr;
   ++state.counters.fileOpens;
-  if (!fits(slot->file)) {
-    slot->file.Close();
+  if (!fits(*slot->file)) {
+    slot->file.reset();
     return nullptr;
   }
   slot->block = block;
   slot->name = name;
   slot->checkedInSearch = search;
-  return &slot->file;
+  return slot->file.get();
 }
 
 // Where the step at `stepJulianDate` (0h of a date) lies: its block and the
@@ -201,8 +211,32 @@ std::string FindEphemerisFile(const EphemerisFileState& state, EphemerisKind kin
 
 void CloseEphemerisFiles(EphemerisFileState& state) {
   for (auto& files : state.files) {
-    for (OpenEphemerisFile& open : files) open.file.Close();
+    for (OpenEphemerisFile& open : files) open.file.reset();
   }
+}
+
+std::shared_ptr<const platform::FileContents> SharedEphemerisFiles::Open(const std::string& path) {
+  const std::optional<platform::FileIdentity> identity = platform::IdentityOfPath(path);
+  if (!identity) return nullptr;
+  {
+    const std::lock_guard lock(mutex_);
+    for (const Entry& entry : entries_) {
+      if (entry.path == path && entry.contents->identity() == *identity) return entry.contents;
+    }
+  }
+  // Taken in outside the lock: two threads may take in one file at once, and
+  // the later one's is kept.
+  auto contents = std::make_shared<platform::FileContents>();
+  if (!contents->Read(path)) return nullptr;
+  const std::lock_guard lock(mutex_);
+  for (Entry& entry : entries_) {
+    if (entry.path == path) {
+      entry.contents = contents;
+      return contents;
+    }
+  }
+  entries_.push_back({path, contents});
+  return contents;
 }
 
 int TabulatedPosition(EphemerisFileState& state, int body, double tE, TabulatedResult& result) {

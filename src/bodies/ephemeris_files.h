@@ -18,6 +18,8 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -75,9 +77,30 @@ struct StepBlock {
   std::array<std::array<std::int32_t, kMaxIntegersPerStep>, 6> steps{};
 };
 
+// The ephemeris files of a run, taken in once for all the chart contexts
+// that share them (the computing threads of a run): each file is mapped or
+// read once whatever the number of threads, and is kept until the last
+// context lets it go. Safe to use from several threads at once.
+class SharedEphemerisFiles {
+ public:
+  // The whole of the file `path` as it is now: what was taken in already
+  // when the name still leads to the same file, else the file taken in
+  // afresh. Null when it cannot be read.
+  std::shared_ptr<const platform::FileContents> Open(const std::string& path);
+
+ private:
+  struct Entry {
+    std::string path;
+    std::shared_ptr<const platform::FileContents> contents;
+  };
+  std::mutex mutex_;
+  std::vector<Entry> entries_;
+};
+
 // The file of one kind that is held (or none) and the block it holds.
 struct OpenEphemerisFile {
-  platform::FileContents file;  // the whole file, read when it was opened
+  std::shared_ptr<const platform::FileContents> file;  // the whole file, taken in when it was opened
+  bool IsOpen() const { return file != nullptr; }
   int block = -10000;  // -10000: none known
   std::string name;    // as it was found
   unsigned long long lastUse = 0;  // the state's use count when it last served
@@ -110,6 +133,9 @@ struct EphemerisFileState {
   // Where the files are looked for after the current directory (the folder
   // the driver made of the setting: it may be longer than the setting holds).
   std::string EphemerisDirectory;
+  // The files shared with the other chart contexts of the run (none: this
+  // state takes in its files itself).
+  std::shared_ptr<SharedEphemerisFiles> sharedFiles;
   std::array<StepBlock, kEphemerisKindCount> blocks;
   std::array<std::array<OpenEphemerisFile, kOpenFilesPerKind>, kEphemerisKindCount> files;
   unsigned long long fileUses = 0;

@@ -1,4 +1,5 @@
 // The parts of the platform layer that are the same on every system.
+#include <cerrno>
 #include <cstring>
 #include <utility>
 
@@ -21,8 +22,7 @@ File& File::operator=(File&& other) noexcept {
   return *this;
 }
 
-bool FileContents::Read(const std::string& path) {
-  Close();
+bool FileContents::ReadWhole(const std::string& path) {
   File file;
   if (!file.Open(path, OpenMode::kRead)) {
     error_ = file.error();
@@ -31,35 +31,42 @@ bool FileContents::Read(const std::string& path) {
   const std::optional<FileIdentity> identity = file.Identity();
   const std::optional<std::uint64_t> size = file.Size();
   if (!identity || !size || !file.IsRegularFile()) {
-    error_ = file.error();
+    error_ = file.error() != 0 ? file.error() : EINVAL;
     return false;
   }
   // One read for the whole file, and one more that finds its end (the file
   // may have grown since its size was taken: the rest is read as well).
-  bytes_.resize(static_cast<std::size_t>(*size) + 1);
+  copy_.resize(static_cast<std::size_t>(*size) + 1);
   std::size_t got = 0;
   for (;;) {
-    if (got == bytes_.size()) bytes_.resize(bytes_.size() + 65536);
-    const std::optional<std::size_t> n = file.Read(bytes_.data() + got, bytes_.size() - got);
+    if (got == copy_.size()) copy_.resize(copy_.size() + 65536);
+    const std::optional<std::size_t> n = file.Read(copy_.data() + got, copy_.size() - got);
     if (!n) {
       error_ = file.error();
-      bytes_.clear();
+      copy_.clear();
       return false;
     }
     if (*n == 0) break;
     got += *n;
   }
-  bytes_.resize(got);
+  copy_.resize(got);
+  data_ = copy_.data();
+  size_ = got;
   identity_ = *identity;
   open_ = true;
   error_ = 0;
   return true;
 }
 
-void FileContents::Close() {
-  std::vector<unsigned char>().swap(bytes_);
+void FileContents::Drop() {
+  std::vector<unsigned char>().swap(copy_);
+  data_ = nullptr;
+  size_ = 0;
+  mapped_ = false;
   open_ = false;
 }
+
+FileContents::~FileContents() { Close(); }
 
 std::string ErrorText(int error) { return std::strerror(error); }
 

@@ -109,29 +109,41 @@ class File {
   int error_ = 0;
 };
 
-// The whole of a file read into memory at once, for reading only: later
-// reads of it cost no call to the system, and what happens to the file
-// afterwards (rewritten, truncated, replaced or removed) does not change what
-// was read. (Mapping the file instead would save the copy, but a mapped file
-// that another program truncates ends the reading program with a bus error,
-// and the browser maps no file at all.) Move-only.
+// The whole of a file in memory, for reading only, so that reading it costs
+// no call to the system: mapped where the system maps files (POSIX), read
+// once elsewhere (Windows, and the browser, whose file system has no mapping
+// worth the name). What was read does not change when the file is replaced
+// or removed afterwards. (A mapped file that another program truncates in
+// place can end the reading program with a bus error: files are replaced by
+// writing a new one and renaming it over the old, as installers do.)
 class FileContents {
  public:
-  // Reads the whole regular file `path`; false with error() set when it
+  FileContents() = default;
+  ~FileContents();
+  FileContents(const FileContents&) = delete;
+  FileContents& operator=(const FileContents&) = delete;
+
+  // Takes in the whole regular file `path`; false with error() set when it
   // cannot be opened or read (what was held before is dropped either way).
   bool Read(const std::string& path);
   bool IsOpen() const { return open_; }
   // Drops what was read.
   void Close();
 
-  const unsigned char* data() const { return bytes_.data(); }
-  std::size_t size() const { return bytes_.size(); }
+  const unsigned char* data() const { return data_; }
+  std::size_t size() const { return size_; }
   // The file that was read, as it was identified when it was opened.
   const FileIdentity& identity() const { return identity_; }
   int error() const { return error_; }
 
  private:
-  std::vector<unsigned char> bytes_;
+  bool ReadWhole(const std::string& path);  // the read-once way
+  void Drop();                               // what Close does but unmapping
+
+  const unsigned char* data_ = nullptr;
+  std::size_t size_ = 0;
+  std::vector<unsigned char> copy_;  // what was read, where nothing is mapped
+  bool mapped_ = false;
   FileIdentity identity_;
   bool open_ = false;
   int error_ = 0;

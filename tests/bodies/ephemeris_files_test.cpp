@@ -306,7 +306,7 @@ TEST(TabulatedPosition, J2000IsReadFromPlanetBlock24AtStep2451520) {
 // How many files of `kind` the reader holds open.
 int OpenFiles(const EphemerisFileState& state, EphemerisKind kind) {
   int count = 0;
-  for (const OpenEphemerisFile& open : state.files[static_cast<int>(kind)]) count += open.file.IsOpen() ? 1 : 0;
+  for (const OpenEphemerisFile& open : state.files[static_cast<int>(kind)]) count += open.IsOpen() ? 1 : 0;
   return count;
 }
 

@@ -184,9 +184,9 @@ TEST(PlatformFile, MovedFileKeepsItsHandle) {
   EXPECT_TRUE(file.Close());  // closing a closed file succeeds
 }
 
-// A file read whole keeps what it held when it was read, whatever happens
-// to the file afterwards; a folder, a missing file and an empty one are told
-// apart.
+// A file taken in whole keeps what it held when it was taken, when the file
+// is replaced (a new file renamed over it) or removed afterwards; a folder, a
+// missing file and an empty one are told apart.
 TEST(PlatformFileContents, HoldsTheFileAsItWasRead) {
   testing::TempDir directory;
   const std::string large(300000, '\x5a');  // more than any one read of the system may give
@@ -198,9 +198,12 @@ TEST(PlatformFileContents, HoldsTheFileAsItWasRead) {
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(contents.data()), contents.size()), kAwkwardBytes + large);
   EXPECT_EQ(contents.identity(), IdentityOfPath(directory.File("bytes.bin")));
 
-  directory.Write("bytes.bin", "rewritten");  // truncated and written again
+  directory.Write("new.bin", "replaced");
+  fs::rename(directory.File("new.bin"), directory.File("bytes.bin"));
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(contents.data()), 10), kAwkwardBytes);
+  fs::remove(directory.File("bytes.bin"));
   EXPECT_EQ(contents.size(), kAwkwardBytes.size() + large.size());
+  EXPECT_EQ(contents.data()[contents.size() - 1], 0x5a);
   contents.Close();
   EXPECT_FALSE(contents.IsOpen());
   EXPECT_EQ(contents.size(), 0u);
