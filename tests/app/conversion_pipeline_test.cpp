@@ -74,8 +74,8 @@ RunOutcome Convert(unsigned threads, const std::vector<std::string>& lines, Vari
         if (job.stored != SerializeRecord(job.record)) ADD_FAILURE() << "line " << job.lineNumber;
         outcome.records.push_back(job.stored);
         const ChartWarnings& w = job.warnings;
-        outcome.warnings += std::to_string(job.lineNumber) + ":" + std::to_string(w.polarHouseSystem) + "," +
-                            std::to_string(w.polarSystemWithoutCusps) + "," + (w.vertexInTropics ? "v" : "-") +
+        outcome.warnings += std::to_string(job.lineNumber) + ":" + std::to_string(w.polarHouseSystem.value_or(0)) + "," +
+                            std::to_string(w.polarSystemWithoutCusps.value_or(0)) + "," + (w.vertexInTropics ? "v" : "-") +
                             (job.lineProblems.unreadableDate ? "d" : "-") + "\n";
         return true;
       });
