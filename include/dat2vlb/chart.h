@@ -94,7 +94,7 @@ struct PointPosition {
   double distance = 0.0;       // AU; 0 where a point has none
   double housePosition = 0.0;  // [1, 13); 0 when the chart has no houses
 
-  bool computed() const { return reason == NotComputedReason::kComputed; }
+  bool Computed() const { return reason == NotComputedReason::kComputed; }
 };
 
 // What a chart is computed for.
@@ -126,7 +126,7 @@ struct HouseCuspSet {
   std::array<double, 12> cusps{};  // cusp 1..12, degrees; only when computed
   std::array<bool, 12> cuspComputed{};
 
-  bool computed() const { return reason == NotComputedReason::kComputed; }
+  bool Computed() const { return reason == NotComputedReason::kComputed; }
 };
 
 struct CalculatorOptions {

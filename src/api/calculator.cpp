@@ -64,11 +64,11 @@ NotComputedReason ReasonNotComputed(PointId point, const ChartRequest& request, 
 PointPosition PositionOf(PointId point, const ChartPoint& stored) {
   PointPosition p;
   p.point = point;
-  p.longitude = stored.Longitude;
-  p.latitude = stored.Latitude;
-  p.speed = stored.Speed == NotComputed ? 0.0 : stored.Speed;  // the cusps have no speed
-  p.distance = stored.Distance;
-  p.housePosition = stored.HousePosition == NotComputed ? 0.0 : stored.HousePosition;
+  p.longitude = stored.longitude;
+  p.latitude = stored.latitude;
+  p.speed = stored.speed == kNotComputed ? 0.0 : stored.speed;  // the cusps have no speed
+  p.distance = stored.distance;
+  p.housePosition = stored.housePosition == kNotComputed ? 0.0 : stored.housePosition;
   return p;
 }
 
@@ -123,9 +123,9 @@ ChartResult Calculator::Chart(const ChartRequest& request) {
   ChartRecord record;
   const int system = static_cast<int>(request.houseSystem);
   const bool knownSystem = system >= 0 && system <= static_cast<int>(HouseSystem::kEqualFromSun);
-  record.HouseSystem = static_cast<std::uint8_t>(knownSystem ? system : 0);
-  record.ChartKind = kNatalChartKind;
-  record.Heliocentric = request.heliocentric ? 1 : 0;
+  record.houseSystem = static_cast<std::uint8_t>(knownSystem ? system : 0);
+  record.chartKind = kNatalChartKind;
+  record.heliocentric = request.heliocentric ? 1 : 0;
   ChartMomentAndPlace given;
   given.ut = ut;
   given.tt = ut + DeltaTForDayNumber(ut) / kSecondsPerDay;
@@ -133,11 +133,11 @@ ChartResult Calculator::Chart(const ChartRequest& request) {
   given.latitude = request.place.latitude;
   const ChartWarnings warnings = ComputeChartAt(state_->charts, record, given);
 
-  result.houseSystemUsed = request.heliocentric ? HouseSystem::kNone : static_cast<HouseSystem>(record.HouseSystem);
+  result.houseSystemUsed = request.heliocentric ? HouseSystem::kNone : static_cast<HouseSystem>(record.houseSystem);
   for (int i = PointIndex(PointId::kSun); i <= kReturnedPoints; ++i) {
     const PointId point = PointOfIndex(i);
     const ChartPoint& stored = record.Point(point);
-    if (stored.Longitude != NotComputed) {
+    if (stored.longitude != kNotComputed) {
       result.points.push_back(PositionOf(point, stored));
       if (result.houseSystemUsed == HouseSystem::kNone) result.points.back().housePosition = 0.0;
     } else {
@@ -164,18 +164,18 @@ PointPosition Calculator::BodyAt(Body body, const Moment& moment, bool heliocent
   const double tt = ut + DeltaTForDayNumber(ut) / kSecondsPerDay;
   BodyResult computed;
   const bool found =
-      BodyPosition(state_->charts.bodies, heliocentric ? OptHeliocentric : 0, tt, body, computed, true);
-  if (!found || !std::isfinite(computed.Longitude) || !std::isfinite(computed.Speed)) {
-    return NotComputedPosition(point, computed.source == BodySource::OutsideKnownEra
+      BodyPosition(state_->charts.bodies, heliocentric ? kOptHeliocentric : 0, tt, body, computed, true);
+  if (!found || !std::isfinite(computed.longitude) || !std::isfinite(computed.speed)) {
+    return NotComputedPosition(point, computed.source == BodySource::kOutsideKnownEra
                                           ? NotComputedReason::kOutsideKnownEra
                                           : NotComputedReason::kNotComputable);
   }
   PointPosition p;
   p.point = point;
-  p.longitude = computed.Longitude;
-  p.latitude = computed.Latitude;
-  p.speed = computed.Speed;
-  p.distance = computed.Distance;
+  p.longitude = computed.longitude;
+  p.latitude = computed.latitude;
+  p.speed = computed.speed;
+  p.distance = computed.distance;
   return p;
 }
 
@@ -189,9 +189,9 @@ HouseCuspSet Calculator::CuspsAt(const Moment& moment, const Place& place, House
   set.houseSystemUsed = chart.houseSystemUsed;
   for (int n = 1; n <= 12; ++n) {
     const PointPosition& cusp = chart[CuspPoint(n)];
-    set.cuspComputed[static_cast<std::size_t>(n - 1)] = cusp.computed();
-    set.cusps[static_cast<std::size_t>(n - 1)] = cusp.computed() ? cusp.longitude : 0.0;
-    if (!cusp.computed() && set.computed()) set.reason = cusp.reason;
+    set.cuspComputed[static_cast<std::size_t>(n - 1)] = cusp.Computed();
+    set.cusps[static_cast<std::size_t>(n - 1)] = cusp.Computed() ? cusp.longitude : 0.0;
+    if (!cusp.Computed() && set.Computed()) set.reason = cusp.reason;
   }
   return set;
 }

@@ -91,7 +91,7 @@ std::string Sector(double inner, double outer, double from, double to, const std
 // The four elements: the pale fill of a sign's sector and the colour of its
 // glyph (fire, earth, air, water in the order of the signs).
 struct ElementColours {
-  std::string_view Fill;
+  std::string_view fill;
   std::string_view Ink;
 };
 constexpr ElementColours kElements[4] = {
@@ -115,7 +115,7 @@ std::string ZodiacRing(double atNineOClock) {
   for (int sign = 0; sign < 12; ++sign) {
     const double from = WheelAngle(30.0 * sign, atNineOClock);
     svg += Sector(kSignInnerRadius, kOuterRadius, from, from + 30.0,
-                  "fill=\"" + std::string(ElementOf(sign).Fill) + "\" stroke=\"" + std::string(kInk) +
+                  "fill=\"" + std::string(ElementOf(sign).fill) + "\" stroke=\"" + std::string(kInk) +
                       "\" stroke-width=\"1\" data-sign=\"" + std::string(SignAbbreviation(sign)) + "\"");
     svg += Glyph(SignGlyphPath(sign), Polar(kSignRadius, from + 15.0), 30.0, ElementOf(sign).Ink, 1.5);
   }
@@ -145,26 +145,26 @@ std::string Houses(const WheelLayout& layout) {
   std::string svg = "<g class=\"houses\">\n";
   svg += Circle({kWheelCentreX, kWheelCentreY}, kHouseOuterRadius, "fill=\"#ffffff\" stroke=\"#222222\"");
   svg += Circle({kWheelCentreX, kWheelCentreY}, kAspectRadius, "fill=\"#fbfbf8\" stroke=\"#222222\"");
-  for (std::size_t i = 0; i < layout.Cusps.size(); ++i) {
-    const WheelCusp& cusp = layout.Cusps[i];
-    const std::string_view axis = AxisName(cusp.Number);
+  for (std::size_t i = 0; i < layout.cusps.size(); ++i) {
+    const WheelCusp& cusp = layout.cusps[i];
+    const std::string_view axis = AxisName(cusp.number);
     const bool angular = !axis.empty();
     const double outer = angular ? kOuterRadius + 14.0 : kSignInnerRadius;
-    svg += Line(Polar(kAspectRadius, cusp.Angle), Polar(outer, cusp.Angle),
-                "class=\"cusp\" data-cusp=\"" + std::to_string(cusp.Number) + "\" data-longitude=\"" +
-                    ExactNumber(cusp.Longitude) + "\" stroke=\"" + (angular ? "#111111" : "#8a8a8a") +
+    svg += Line(Polar(kAspectRadius, cusp.angle), Polar(outer, cusp.angle),
+                "class=\"cusp\" data-cusp=\"" + std::to_string(cusp.number) + "\" data-longitude=\"" +
+                    ExactNumber(cusp.longitude) + "\" stroke=\"" + (angular ? "#111111" : "#8a8a8a") +
                     "\" stroke-width=\"" + (angular ? "2.4" : "1") + "\"");
     if (angular) {
-      const Point2 label = Polar(kAxisLabelRadius, cusp.Angle);
+      const Point2 label = Polar(kAxisLabelRadius, cusp.angle);
       svg += Text({label.X, label.Y + 6.0}, 17.0, std::string(axis),
                   "text-anchor=\"middle\" font-weight=\"bold\" fill=\"#111111\"");
     }
     // The house number halfway to the next cusp.
-    const WheelCusp& next = layout.Cusps[(i + 1) % layout.Cusps.size()];
-    if (next.Number == cusp.Number % 12 + 1) {
-      double width = std::fmod(next.Angle - cusp.Angle + 360.0, 360.0);
-      const Point2 at = Polar(kHouseNumberRadius, cusp.Angle + width / 2.0);
-      svg += Text({at.X, at.Y + 5.0}, 14.0, std::to_string(cusp.Number),
+    const WheelCusp& next = layout.cusps[(i + 1) % layout.cusps.size()];
+    if (next.number == cusp.number % 12 + 1) {
+      double width = std::fmod(next.angle - cusp.angle + 360.0, 360.0);
+      const Point2 at = Polar(kHouseNumberRadius, cusp.angle + width / 2.0);
+      svg += Text({at.X, at.Y + 5.0}, 14.0, std::to_string(cusp.number),
                   "text-anchor=\"middle\" fill=\"#555555\" class=\"house-number\"");
     }
   }
@@ -174,20 +174,20 @@ std::string Houses(const WheelLayout& layout) {
 std::string Aspects(const WheelLayout& layout) {
   std::string svg = "<g class=\"aspects\">\n";
   auto angleOf = [&layout](int index) {
-    for (const WheelPoint& p : layout.Points) {
-      if (p.Index == index) return p.Angle;
+    for (const WheelPoint& p : layout.points) {
+      if (p.index == index) return p.angle;
     }
     return 0.0;
   };
-  for (const WheelAspect& aspect : layout.Aspects) {
-    const AspectDefinition& definition = DefinitionOf(aspect.Kind);
-    const bool soft = aspect.Kind == AspectKind::kSextile || aspect.Kind == AspectKind::kTrine;
-    svg += Line(Polar(kAspectRadius, angleOf(aspect.From)), Polar(kAspectRadius, angleOf(aspect.To)),
-                "class=\"aspect\" data-aspect=\"" + std::string(definition.Name) + "\" data-from=\"" +
-                    XmlText(PointName(aspect.From)) + "\" data-to=\"" + XmlText(PointName(aspect.To)) +
-                    "\" data-orb=\"" + Number(aspect.Departure) + "\" stroke=\"" +
-                    std::string(AspectColour(aspect.Kind)) + "\" stroke-width=\"" + (soft ? "1.3" : "1.6") + "\"" +
-                    (aspect.Kind == AspectKind::kSextile ? " stroke-dasharray=\"6 4\"" : ""));
+  for (const WheelAspect& aspect : layout.aspects) {
+    const AspectDefinition& definition = DefinitionOf(aspect.kind);
+    const bool soft = aspect.kind == AspectKind::kSextile || aspect.kind == AspectKind::kTrine;
+    svg += Line(Polar(kAspectRadius, angleOf(aspect.from)), Polar(kAspectRadius, angleOf(aspect.To)),
+                "class=\"aspect\" data-aspect=\"" + std::string(definition.name) + "\" data-from=\"" +
+                    XmlText(PointName(aspect.from)) + "\" data-to=\"" + XmlText(PointName(aspect.To)) +
+                    "\" data-orb=\"" + Number(aspect.departure) + "\" stroke=\"" +
+                    std::string(AspectColour(aspect.kind)) + "\" stroke-width=\"" + (soft ? "1.3" : "1.6") + "\"" +
+                    (aspect.kind == AspectKind::kSextile ? " stroke-dasharray=\"6 4\"" : ""));
   }
   return svg + "</g>\n";
 }
@@ -211,30 +211,30 @@ std::string PointSymbol(int index, const Point2& at, double size) {
 
 std::string Points(const WheelLayout& layout) {
   std::string svg = "<g class=\"points\">\n";
-  for (const WheelPoint& p : layout.Points) {
-    const std::string name = XmlText(PointName(p.Index));
+  for (const WheelPoint& p : layout.points) {
+    const std::string name = XmlText(PointName(p.index));
     svg += "<g class=\"point\" data-point=\"" + name + "\">\n";
-    svg += Circle(Polar(kScaleInnerRadius, p.Angle), 3.2,
-                  "class=\"point-mark\" data-point=\"" + name + "\" data-longitude=\"" + ExactNumber(p.Longitude) +
+    svg += Circle(Polar(kScaleInnerRadius, p.angle), 3.2,
+                  "class=\"point-mark\" data-point=\"" + name + "\" data-longitude=\"" + ExactNumber(p.longitude) +
                       "\" fill=\"#222222\"");
     // The leader from the true place to the glyph.
-    svg += "<polyline class=\"leader\" points=\"" + At(Polar(kScaleInnerRadius, p.Angle)) + " " +
-           At(Polar(kLeaderBendRadius, p.Angle)) + " " + At(Polar(kLeaderEndRadius, p.GlyphAngle)) +
+    svg += "<polyline class=\"leader\" points=\"" + At(Polar(kScaleInnerRadius, p.angle)) + " " +
+           At(Polar(kLeaderBendRadius, p.angle)) + " " + At(Polar(kLeaderEndRadius, p.glyphAngle)) +
            "\" fill=\"none\" stroke=\"#777777\" stroke-width=\"0.9\"/>\n";
-    svg += PointSymbol(p.Index, Polar(kGlyphRadius, p.GlyphAngle), 23.0);
+    svg += PointSymbol(p.index, Polar(kGlyphRadius, p.glyphAngle), 23.0);
 
     // Degree and minute in the sign, rounded to the minute.
-    const SignPosition position = SignPositionOf(std::round(p.Longitude * 60.0) / 60.0);
-    const Point2 degree = Polar(kDegreeRadius, p.GlyphAngle);
-    svg += Text({degree.X, degree.Y + 5.0}, 14.0, std::to_string(position.Degrees) + "°",
+    const SignPosition position = SignPositionOf(std::round(p.longitude * 60.0) / 60.0);
+    const Point2 degree = Polar(kDegreeRadius, p.glyphAngle);
+    svg += Text({degree.X, degree.Y + 5.0}, 14.0, std::to_string(position.degrees) + "°",
                 "text-anchor=\"middle\" fill=\"#222222\"");
-    svg += Glyph(SignGlyphPath(position.Sign), Polar(kSmallSignRadius, p.GlyphAngle), 13.0,
-                 ElementOf(position.Sign).Ink, 2.0);
-    const Point2 minute = Polar(kMinuteRadius, p.GlyphAngle);
-    svg += Text({minute.X, minute.Y + 4.0}, 11.5, PrintfText("%02d'", position.Minutes),
+    svg += Glyph(SignGlyphPath(position.sign), Polar(kSmallSignRadius, p.glyphAngle), 13.0,
+                 ElementOf(position.sign).Ink, 2.0);
+    const Point2 minute = Polar(kMinuteRadius, p.glyphAngle);
+    svg += Text({minute.X, minute.Y + 4.0}, 11.5, PrintfText("%02d'", position.minutes),
                 "text-anchor=\"middle\" fill=\"#444444\"");
-    if (p.Retrograde) {
-      const Point2 r = Polar(kRetrogradeRadius, p.GlyphAngle);
+    if (p.retrograde) {
+      const Point2 r = Polar(kRetrogradeRadius, p.glyphAngle);
       svg += Text({r.X, r.Y + 4.0}, 11.5, "R", "text-anchor=\"middle\" fill=\"#c0392b\" class=\"retrograde\"");
     }
     svg += "</g>\n";
@@ -246,9 +246,9 @@ std::string Points(const WheelLayout& layout) {
 std::string TextBlock(double x, double y, const std::vector<HeadLine>& lines, std::size_t columns) {
   std::string svg;
   for (const HeadLine& line : lines) {
-    svg += Text({x, y}, 11.0, line.Label, "fill=\"#777777\" letter-spacing=\"0.5\"");
+    svg += Text({x, y}, 11.0, line.label, "fill=\"#777777\" letter-spacing=\"0.5\"");
     y += 16.0;
-    for (const std::string& part : WrapWords(line.Value, columns)) {
+    for (const std::string& part : WrapWords(line.value, columns)) {
       svg += Text({x, y}, 14.0, part, "fill=\"#222222\"");
       y += 18.0;
     }
@@ -260,7 +260,7 @@ std::string TextBlock(double x, double y, const std::vector<HeadLine>& lines, st
 std::string TitleBlock(const ChartRecord& record, std::size_t number, std::size_t count) {
   std::string svg = "<g class=\"title\">\n";
   std::vector<HeadLine> lines = HeadLines(record);
-  const std::string name = lines.front().Value;
+  const std::string name = lines.front().value;
   lines.erase(lines.begin());
   double y = 56.0;
   for (const std::string& part : WrapWords(name.empty() ? "(no name)" : name, 22)) {
@@ -279,13 +279,13 @@ std::string Legend(const WheelLayout& layout) {
   double y = 56.0;
   svg += Text({x, y}, 15.0, "Positions", "font-weight=\"bold\" fill=\"#111111\"");
   y += 26.0;
-  for (const WheelPoint& p : layout.Points) {
-    svg += PointSymbol(p.Index, {x + 9.0, y - 5.0}, 15.0);
-    const SignPosition position = SignPositionOf(std::round(p.Longitude * 60.0) / 60.0);
-    svg += Text({x + 30.0, y}, 13.0, PrintfText("%2d°%02d'", position.Degrees, position.Minutes),
+  for (const WheelPoint& p : layout.points) {
+    svg += PointSymbol(p.index, {x + 9.0, y - 5.0}, 15.0);
+    const SignPosition position = SignPositionOf(std::round(p.longitude * 60.0) / 60.0);
+    svg += Text({x + 30.0, y}, 13.0, PrintfText("%2d°%02d'", position.degrees, position.minutes),
                 "fill=\"#222222\"");
-    svg += Glyph(SignGlyphPath(position.Sign), {x + 92.0, y - 5.0}, 12.0, ElementOf(position.Sign).Ink, 2.0);
-    svg += Text({x + 108.0, y}, 12.0, std::string(PointName(p.Index)) + (p.Retrograde ? " R" : ""),
+    svg += Glyph(SignGlyphPath(position.sign), {x + 92.0, y - 5.0}, 12.0, ElementOf(position.sign).Ink, 2.0);
+    svg += Text({x + 108.0, y}, 12.0, std::string(PointName(p.index)) + (p.retrograde ? " R" : ""),
                 "fill=\"#555555\"");
     y += 21.0;
   }
@@ -294,10 +294,10 @@ std::string Legend(const WheelLayout& layout) {
   y += 24.0;
   for (const AspectDefinition& definition : kAspectDefinitions) {
     svg += Line({x, y - 5.0}, {x + 30.0, y - 5.0},
-                "stroke=\"" + std::string(AspectColour(definition.Kind)) + "\" stroke-width=\"2\"" +
-                    (definition.Kind == AspectKind::kSextile ? " stroke-dasharray=\"6 4\"" : ""));
+                "stroke=\"" + std::string(AspectColour(definition.kind)) + "\" stroke-width=\"2\"" +
+                    (definition.kind == AspectKind::kSextile ? " stroke-dasharray=\"6 4\"" : ""));
     svg += Text({x + 40.0, y}, 13.0,
-                std::string(definition.Name) + " " + PrintfText("%g°", definition.Angle) + " (" +
+                std::string(definition.name) + " " + PrintfText("%g°", definition.angle) + " (" +
                     PrintfText("%g°", definition.Orb) + ")",
                 "fill=\"#222222\"");
     y += 21.0;
@@ -313,14 +313,14 @@ std::string ChartWheelSvg(const ChartRecord& record, std::size_t number, std::si
   svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + Number(kWheelViewWidth) + " " +
          Number(kWheelViewHeight) + "\" width=\"" + Number(kWheelViewWidth) + "\" height=\"" +
          Number(kWheelViewHeight) + "\" font-family=\"" + std::string(kFont) + "\" data-record=\"" +
-         std::to_string(number) + "\" data-houses=\"" + (layout.HasHouses ? "yes" : "no") +
-         "\" data-longitude-at-nine-o-clock=\"" + ExactNumber(layout.LongitudeAtNineOClock) + "\">\n";
-  svg += "<title>" + XmlText(ReadableText(record.Name.view())) + "</title>\n";
+         std::to_string(number) + "\" data-houses=\"" + (layout.hasHouses ? "yes" : "no") +
+         "\" data-longitude-at-nine-o-clock=\"" + ExactNumber(layout.longitudeAtNineOClock) + "\">\n";
+  svg += "<title>" + XmlText(ReadableText(record.name.View())) + "</title>\n";
   svg += "<rect x=\"0\" y=\"0\" width=\"" + Number(kWheelViewWidth) + "\" height=\"" + Number(kWheelViewHeight) +
          "\" fill=\"#ffffff\"/>\n";
-  svg += ZodiacRing(layout.LongitudeAtNineOClock);
+  svg += ZodiacRing(layout.longitudeAtNineOClock);
   svg += Circle({kWheelCentreX, kWheelCentreY}, kHouseOuterRadius, "fill=\"#ffffff\" stroke=\"#222222\"");
-  if (layout.HasHouses) {
+  if (layout.hasHouses) {
     svg += Houses(layout);
   } else {
     svg += Circle({kWheelCentreX, kWheelCentreY}, kAspectRadius, "fill=\"#fbfbf8\" stroke=\"#222222\"");

@@ -16,7 +16,7 @@ constexpr FileBody kFileBodies[] = {
 };
 
 std::string LinesWith(const LineList& lines, const std::string& what) {
-  return std::to_string(lines.count()) + (lines.count() == 1 ? " line" : " lines") + " with " + what + ": " +
+  return std::to_string(lines.Count()) + (lines.Count() == 1 ? " line" : " lines") + " with " + what + ": " +
          lines.Text();
 }
 

@@ -191,30 +191,30 @@ int Run::Execute() {
     // configuration's own name.
     platform::WriteText(env_.err, "dat2vlb: the ephemeris directory in " + configurationName +
                                       " is longer than 67 characters and was cut to \"" +
-                                      settings->EphemerisDirectory.str() + "\"\n");
+                                      settings->ephemerisDirectory.String() + "\"\n");
   }
 
   TextFileReader input;
   if (!input.Open(inputName, commandLine.encoding)) {
-    return Fatal("open input file", inputName, input.osError(), OpenFailureExitCode(input.osError()));
+    return Fatal("open input file", inputName, input.OsError(), OpenFailureExitCode(input.OsError()));
   }
 
   ChartLibrary library;
-  library.Path = CutAtCharacter(libraryName, kLibraryPathMax);
-  library.Title = LibraryTitle(libraryName);
+  library.path = CutAtCharacter(libraryName, kLibraryPathMax);
+  library.title = LibraryTitle(libraryName);
   // Everything that can fail is tried before an existing library is
   // replaced: the library is not the input, no other run writes it, it can be
   // opened for writing, and the console takes the banner.
-  if (NameTheSameFile(inputName, library.Path.str())) return InputIsLibrary(inputName, library.Path.str());
+  if (NameTheSameFile(inputName, library.path.String())) return InputIsLibrary(inputName, library.path.String());
   LibraryHold hold;
   FileError fileError;
-  switch (hold.Take(library.Path.str(), fileError)) {
+  switch (hold.Take(library.path.String(), fileError)) {
     case LibraryHold::Result::kHeld:
       break;
     case LibraryHold::Result::kHeldByOther:
-      return LibraryBusy(library.Path.str());
+      return LibraryBusy(library.path.String());
     case LibraryHold::Result::kFailed:
-      return Fatal(fileError.action + " library file", library.Path.str(), fileError.osError,
+      return Fatal(fileError.action + " library file", library.path.String(), fileError.osError,
                    OpenFailureExitCode(fileError.osError));
   }
   if (!console_.Print("\n" + std::string(kBanner) + "\n\nConvert records: ")) {
@@ -222,12 +222,12 @@ int Run::Execute() {
     return ConsoleFailure();
   }
   if (!CreateLibrary(library, hold, fileError)) {
-    return Fatal(fileError.action + " library file", library.Path.str(), fileError.osError, kExitReadOrWriteError);
+    return Fatal(fileError.action + " library file", library.path.String(), fileError.osError, kExitReadOrWriteError);
   }
   ShowLibraryCreated(notices);
 
   RunRemarks remarks(env_.currentYear);
-  const std::string ephemerisFolder = EphemerisFolder(settings->EphemerisDirectory.view(), env_.executablePath);
+  const std::string ephemerisFolder = EphemerisFolder(settings->ephemerisDirectory.View(), env_.executablePath);
   DataSourceRemarks dataSources(ephemerisFolder);
   ChartNotices chartNotices(notices, env_.screen != nullptr ? NoticeForm::kBoxes : NoticeForm::kLines, remarks);
 
@@ -246,7 +246,7 @@ int Run::Execute() {
     if (!input.ReadLine(line)) return false;
     job.lineNumber = ++lineNumber;
     job.lineProblems = ParseInputLine(line, parseSettings, job.record);
-    job.lineProblems.charactersNotInCp866 = input.lineLostCharacters();
+    job.lineProblems.charactersNotInCp866 = input.LineLostCharacters();
     if (job.lineProblems.dayNumberMinusOne) job.dayMinusOne = DayMinusOne::kSixteenNovember1858;
     return true;
   };
@@ -254,7 +254,7 @@ int Run::Execute() {
   int consoleError = 0;
   const auto takeChart = [&](ChartJob& job) {
     remarks.NoteLine(job.lineNumber, job.lineProblems);
-    chartNotices.Show(job.warnings, job.lineNumber, job.record.Name.view());
+    chartNotices.Show(job.warnings, job.lineNumber, job.record.name.View());
     dataSources.Note(job.lineNumber, job.warnings);
     switch (hold.Append(job.stored, fileError)) {
       case AppendResult::kWritten:
@@ -277,16 +277,16 @@ int Run::Execute() {
   if (!ConvertCharts(pipeline, readChart, takeChart)) {
     if (consoleFailed) return Fatal("write to", "standard output", consoleError, kExitReadOrWriteError);
     ReportUnwritten(unwritten);
-    return Fatal(fileError.action + " library file", library.Path.str(), fileError.osError, kExitReadOrWriteError);
+    return Fatal(fileError.action + " library file", library.path.String(), fileError.osError, kExitReadOrWriteError);
   }
-  if (input.failed()) {
+  if (input.Failed()) {
     ReportUnwritten(unwritten);
-    return Fatal("read input file", inputName, input.osError(), kExitReadOrWriteError);
+    return Fatal("read input file", inputName, input.OsError(), kExitReadOrWriteError);
   }
   if (!hold.Release(fileError)) {
-    return Fatal(fileError.action + " library file", library.Path.str(), fileError.osError, kExitReadOrWriteError);
+    return Fatal(fileError.action + " library file", library.path.String(), fileError.osError, kExitReadOrWriteError);
   }
-  remarks.NoteTextAfterEnd(input.afterEnd(), lineNumber);
+  remarks.NoteTextAfterEnd(input.AfterEnd(), lineNumber);
 
   if (!console_.Print("\n\n--> " + std::to_string(written) + " records converted.\n")) return ConsoleFailure();
   ReportUnwritten(unwritten);

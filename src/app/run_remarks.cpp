@@ -62,10 +62,10 @@ std::string RunRemarks::Text(LineRemark kind) const {
       return "the date 16 November 1858, stored as day -1, which also marks a missing date (readers of the "
              "library may show the chart without a date)";
     case LineRemark::kNameCut:
-      return "a name longer than " + std::to_string(decltype(ChartRecord::Name)::kMaxLength) +
+      return "a name longer than " + std::to_string(decltype(ChartRecord::name)::kMaxLength) +
              " characters, cut to that length";
     case LineRemark::kPlaceCut:
-      return "a place longer than " + std::to_string(decltype(ChartRecord::Place)::kMaxLength) +
+      return "a place longer than " + std::to_string(decltype(ChartRecord::place)::kMaxLength) +
              " characters, cut to that length";
   }
   return {};
@@ -100,7 +100,7 @@ void RunRemarks::Report(std::FILE* err) const {
     if (lines.empty()) continue;
     // Through the platform's console output: a folder named in the remarks
     // may hold letters that a Windows console shows only as Unicode.
-    platform::WriteText(err, "dat2vlb: " + std::to_string(lines.count()) + " line" + (lines.count() == 1 ? "" : "s") +
+    platform::WriteText(err, "dat2vlb: " + std::to_string(lines.Count()) + " line" + (lines.Count() == 1 ? "" : "s") +
                                  " with " + Text(static_cast<LineRemark>(kind)) + ": " + lines.Text() + "\n");
   }
   for (const std::string& remark : runRemarks_) platform::WriteText(err, "dat2vlb: " + remark + "\n");

@@ -28,7 +28,7 @@ TextFileReader::~TextFileReader() = default;
 bool TextFileReader::Open(const std::string& path, InputEncoding encoding) {
   // A folder does not open (EISDIR).
   if (!file_.Open(path, platform::OpenMode::kRead)) {
-    osError_ = file_.error();
+    osError_ = file_.Error();
     return false;
   }
   encoding_ = encoding;
@@ -50,11 +50,11 @@ void TextFileReader::DetectEncoding() {
   Utf8Check check;
   for (;;) {
     const std::optional<std::size_t> got = file_.Read(buffer_.data(), buffer_.size());
-    if (!got) return NoteReadError(file_.error());
-    if (*got == 0 || FeedUpToCtrlZ(check, {buffer_.data(), *got}) || !check.valid()) break;
+    if (!got) return NoteReadError(file_.Error());
+    if (*got == 0 || FeedUpToCtrlZ(check, {buffer_.data(), *got}) || !check.Valid()) break;
   }
-  if (!file_.SeekTo(0)) return NoteReadError(file_.error());
-  encoding_ = check.valid() && check.multiByte() ? InputEncoding::kUtf8 : InputEncoding::kCp866;
+  if (!file_.SeekTo(0)) return NoteReadError(file_.Error());
+  encoding_ = check.Valid() && check.MultiByte() ? InputEncoding::kUtf8 : InputEncoding::kCp866;
 }
 
 // A pipe's first line that is not ASCII, and what was read with it: UTF-8
@@ -66,14 +66,14 @@ void TextFileReader::DecideFromLine(const std::string& raw) {
   line.Feed(raw);
   Utf8Check rest;
   FeedUpToCtrlZ(rest, {buffer_.data() + position_, filled_ - position_});
-  encoding_ = line.validSoFar() && rest.validSoFar() ? InputEncoding::kUtf8 : InputEncoding::kCp866;
+  encoding_ = line.ValidSoFar() && rest.ValidSoFar() ? InputEncoding::kUtf8 : InputEncoding::kCp866;
 }
 
 bool TextFileReader::Fill() {
   if (atEnd_ || !file_.IsOpen()) return false;
   const std::optional<std::size_t> got = file_.Read(buffer_.data(), buffer_.size());
   if (!got) {
-    NoteReadError(file_.error());
+    NoteReadError(file_.Error());
     return false;
   }
   if (*got == 0) {

@@ -49,16 +49,16 @@ class TextFileReader {
   // or on a read error (see failed()).
   bool ReadLine(std::string& line);
 
-  bool failed() const { return failed_; }
-  int osError() const { return osError_; }
+  bool Failed() const { return failed_; }
+  int OsError() const { return osError_; }
   // The encoding the text is read in; kDetect while a pipe has shown only
   // ASCII.
-  InputEncoding encoding() const { return encoding_; }
+  InputEncoding Encoding() const { return encoding_; }
   // The last line held characters that CP866 cannot hold (or malformed
   // UTF-8), now "?".
-  bool lineLostCharacters() const { return lineLostCharacters_; }
+  bool LineLostCharacters() const { return lineLostCharacters_; }
   // After ReadLine returned false: what followed the end of the text.
-  const TextAfterEnd& afterEnd() const { return afterEnd_; }
+  const TextAfterEnd& AfterEnd() const { return afterEnd_; }
 
  private:
   bool Fill();      // false at end of file or on error

@@ -24,8 +24,8 @@ inline constexpr int kVlbdumpCannotWrite = 6; // a drawing (--svg) cannot be wri
 
 // Record numbers counted from 1, both ends included.
 struct RecordRange {
-  std::size_t First = 1;
-  std::size_t Last = 1;  // kOpenEnd: up to the last record
+  std::size_t first = 1;
+  std::size_t last = 1;  // kOpenEnd: up to the last record
   static constexpr std::size_t kOpenEnd = static_cast<std::size_t>(-1);
 };
 

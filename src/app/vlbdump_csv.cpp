@@ -31,7 +31,7 @@ std::string RecordCsv(const ChartRecord& record, std::size_t number) {
     out += CsvValue(field);
     first = false;
   }
-  for (const ChartPoint& p : record.Points) {
+  for (const ChartPoint& p : record.points) {
     for (double value : PointValues(p)) out += "," + ExactNumber(value);
   }
   return out + "\n";

@@ -24,17 +24,17 @@ constexpr double kSlowUniformSpeed = 0.0014333333333333;
 // The slow point is shown retrograde while it is further than this from the Sun.
 constexpr double kSlowRetrogradeSeparation = 100.0;
 
-ChartPoint& Point(ChartRecord& record, int index) { return record.Points[static_cast<std::size_t>(index)]; }
+ChartPoint& Point(ChartRecord& record, int index) { return record.points[static_cast<std::size_t>(index)]; }
 
 std::span<ChartPoint, 12> Cusps(ChartRecord& record) {
-  return std::span<ChartPoint, 12>(&record.Points[point::kFirstCusp], 12);
+  return std::span<ChartPoint, 12>(&record.points[point::kFirstCusp], 12);
 }
 
-bool Computed(double longitude) { return longitude != NotComputed; }
+bool Computed(double longitude) { return longitude != kNotComputed; }
 
 // Only the longitude marks a point that was not computed; its other values
 // stay as they are.
-void MarkNotComputed(ChartPoint& p) { p.Longitude = NotComputed; }
+void MarkNotComputed(ChartPoint& p) { p.longitude = kNotComputed; }
 
 class ChartComputation {
  public:
@@ -45,7 +45,7 @@ class ChartComputation {
         computeBodies_(computeBodies),
         computeHouses_(computeHouses),
         dayMinusOne_(dayMinusOne),
-        pointSet_(context.chart.PointSet) {}
+        pointSet_(context.chart.pointSet) {}
   ChartWarnings Run();
   // Takes the moment and place from `given` instead of the record.
   void Give(const ChartMomentAndPlace& given) { given_ = &given; }
@@ -83,19 +83,19 @@ class ChartComputation {
 };
 
 ChartWarnings ChartComputation::Run() {
-  const std::uint16_t savedOptions = ctx_.chart.PositionOptions;
-  const std::uint8_t savedHouseSystem = record_.HouseSystem;
+  const std::uint16_t savedOptions = ctx_.chart.positionOptions;
+  const std::uint8_t savedHouseSystem = record_.houseSystem;
 
   if (!DetermineMoment()) {
     NoChart();
     return warnings_;
   }
-  if (record_.Heliocentric == 1) PrepareHeliocentric();
+  if (record_.heliocentric == 1) PrepareHeliocentric();
   if (computeBodies_ && !midpointMode_) ComputeBodiesAndOwnPoints();
 
   bool anyCuspInSet = false;
   for (int i = point::kFirstCusp; i < point::kFirstCusp + 12; ++i) anyCuspInSet = anyCuspInSet || InPointSet(i);
-  if (!anyCuspInSet) record_.HouseSystem = 0;
+  if (!anyCuspInSet) record_.houseSystem = 0;
 
   if (computeHouses_) {
     ComputeHouses();
@@ -103,8 +103,8 @@ ChartWarnings ChartComputation::Run() {
     HousePositions(point::kSun, point::kSlowUniform);
   }
 
-  if (record_.HouseSystem == 0 && record_.Heliocentric == 0) record_.HouseSystem = savedHouseSystem;
-  ctx_.chart.PositionOptions = savedOptions;
+  if (record_.houseSystem == 0 && record_.heliocentric == 0) record_.houseSystem = savedHouseSystem;
+  ctx_.chart.positionOptions = savedOptions;
   Sanitise();
   return warnings_;
 }
@@ -118,24 +118,24 @@ bool ChartComputation::DetermineMoment() {
     return std::isfinite(ut_) && std::isfinite(tt_);
   }
   if (record_.Day != -1 || dayMinusOne_ == DayMinusOne::kSixteenNovember1858) {
-    ut_ = DayNumberFromDayTime(record_.Day, record_.Time);
-    tt_ = ut_ + record_.DeltaT / kSecondsPerDay;
+    ut_ = DayNumberFromDayTime(record_.Day, record_.time);
+    tt_ = ut_ + record_.deltaT / kSecondsPerDay;
     return true;
   }
-  if (record_.MidpointDay1 == -1) return false;
+  if (record_.midpointDay1 == -1) return false;
   midpointMode_ = true;
-  const double first = DayNumberFromDayTime(record_.MidpointDay1, record_.MidpointTime1);
-  if (record_.MidpointDay2 == -1) {
+  const double first = DayNumberFromDayTime(record_.midpointDay1, record_.midpointTime1);
+  if (record_.midpointDay2 == -1) {
     ut_ = first;
   } else {
-    const double second = DayNumberFromDayTime(record_.MidpointDay2, record_.MidpointTime2);
+    const double second = DayNumberFromDayTime(record_.midpointDay2, record_.midpointTime2);
     ut_ = first + (second - first) / 2.0;
   }
   return true;
 }
 
 void ChartComputation::PrepareHeliocentric() {
-  ctx_.chart.PositionOptions |= OptHeliocentric;
+  ctx_.chart.positionOptions |= kOptHeliocentric;
   auto& set = pointSet_;
   // The lunar points, the chart's own points, the houses and angles have no
   // heliocentric meaning; Chiron, the asteroids and the transneptunian
@@ -146,9 +146,9 @@ void ChartComputation::PrepareHeliocentric() {
   leaveOut(PointId::kTrueNode, PointId::kMeanNode);
   leaveOut(PointId::kMeanApogee, PointId::kVertex);
   leaveOut(PointId::kInclinedOrbit, PointId::kLastUnused);
-  if (ctx_.chart.heliocentricPolicy == HeliocentricPolicy::kReducesTheRestOfTheRun) ctx_.chart.PointSet = set;
+  if (ctx_.chart.heliocentricPolicy == HeliocentricPolicy::kReducesTheRestOfTheRun) ctx_.chart.pointSet = set;
   computeHouses_ = true;
-  record_.HouseSystem = 0;
+  record_.houseSystem = 0;
 }
 
 void ChartComputation::ComputeBody(int pointIndex) {
@@ -159,24 +159,24 @@ void ChartComputation::ComputeBody(int pointIndex) {
   }
   BodyResult body;
   const Body bodyOfPoint = BodyOfPoint(PointOfIndex(pointIndex));
-  BodyPosition(ctx_.bodies, ctx_.chart.PositionOptions, tt_, bodyOfPoint, body, true);
-  if (body.source == BodySource::TheoryForMissingFile) {
+  BodyPosition(ctx_.bodies, ctx_.chart.positionOptions, tt_, bodyOfPoint, body, true);
+  if (body.source == BodySource::kTheoryForMissingFile) {
     warnings_.bodiesFromTheory.set(static_cast<std::size_t>(BodyNumber(bodyOfPoint)));
   }
-  if (body.source == BodySource::OutsideKnownEra && bodyOfPoint == Body::kChiron) {
+  if (body.source == BodySource::kOutsideKnownEra && bodyOfPoint == Body::kChiron) {
     warnings_.chironOutsideKnownEra = true;
   }
-  p.Longitude = body.Longitude;
-  p.Latitude = body.Latitude;
-  p.Distance = body.Distance;
-  p.Speed = body.Speed;
+  p.longitude = body.longitude;
+  p.latitude = body.latitude;
+  p.distance = body.distance;
+  p.speed = body.speed;
 }
 
 void ChartComputation::ComputeBodiesAndOwnPoints() {
   for (int i = point::kSun; i <= point::kMeanApogee; ++i) ComputeBody(i);
   ComputeUniformPoints();
   for (int i = point::kFirstAsteroid; i <= kLastBodyPoint; ++i) ComputeBody(i);
-  record_.Point(PointId::kZeroPoint).Longitude = 0.0;
+  record_.Point(PointId::kZeroPoint).longitude = 0.0;
   for (int i = point::kFirstUnused; i < static_cast<int>(kPointCount); ++i) MarkNotComputed(Point(record_, i));
 }
 
@@ -184,17 +184,17 @@ void ChartComputation::ComputeUniformPoints() {
   ChartPoint& fast = record_.Point(PointId::kFastUniform);
   ChartPoint& inclined = record_.Point(PointId::kInclinedOrbit);
   if (InPointSet(point::kFastUniform)) {
-    fast.Longitude = FastUniformPointLongitude(tt_);
-    fast.Latitude = 0.0;
-    fast.Speed = kFastUniformSpeed;
+    fast.longitude = FastUniformPointLongitude(tt_);
+    fast.latitude = 0.0;
+    fast.speed = kFastUniformSpeed;
     // The inclined-orbit point moves with the fast point; its speed is its
     // change of longitude over one day.
     const InclinedOrbitPoint later = InclinedOrbitPointPosition(tt_ + 1.0);
     const InclinedOrbitPoint now = InclinedOrbitPointPosition(tt_);
-    inclined.Longitude = now.longitude;
-    inclined.Latitude = now.latitude;
-    inclined.Distance = now.distance;
-    inclined.Speed = UnwrapDailyMotion(later.longitude - now.longitude);
+    inclined.longitude = now.longitude;
+    inclined.latitude = now.latitude;
+    inclined.distance = now.distance;
+    inclined.speed = UnwrapDailyMotion(later.longitude - now.longitude);
   } else {
     MarkNotComputed(fast);
     MarkNotComputed(inclined);
@@ -202,47 +202,47 @@ void ChartComputation::ComputeUniformPoints() {
 
   ChartPoint& slow = record_.Point(PointId::kSlowUniform);
   if (InPointSet(point::kSlowUniform)) {
-    slow.Longitude = SlowUniformPointLongitude(tt_);
-    slow.Latitude = 0.0;
-    slow.Speed = kSlowUniformSpeed;
+    slow.longitude = SlowUniformPointLongitude(tt_);
+    slow.latitude = 0.0;
+    slow.speed = kSlowUniformSpeed;
   } else {
     MarkNotComputed(slow);
   }
   const ChartPoint& sun = record_.Point(PointId::kSun);
-  if (Computed(slow.Longitude) && Computed(sun.Longitude) &&
-      AngularDistance(slow.Longitude, sun.Longitude) > kSlowRetrogradeSeparation) {
-    slow.Speed = -slow.Speed;
+  if (Computed(slow.longitude) && Computed(sun.longitude) &&
+      AngularDistance(slow.longitude, sun.longitude) > kSlowRetrogradeSeparation) {
+    slow.speed = -slow.speed;
   }
 }
 
 void ChartComputation::ComputeHouses() {
-  if (record_.ChartKind > kVertexOnlyChartKind) record_.ChartKind = static_cast<std::uint8_t>(record_.ChartKind - 15);
-  if (record_.HouseSystem == 0) {
+  if (record_.chartKind > kVertexOnlyChartKind) record_.chartKind = static_cast<std::uint8_t>(record_.chartKind - 15);
+  if (record_.houseSystem == 0) {
     NoHouses();
     return;
   }
-  const double longitude = given_ != nullptr ? given_->longitude : UnpackedDegrees(record_.Longitude);
-  const double latitude = given_ != nullptr ? given_->latitude : UnpackedDegrees(record_.Latitude);
-  if (SystemNeedsAscendant(record_.HouseSystem) && std::fabs(latitude) > kPolarLimit) {
-    warnings_.polarHouseSystem = record_.HouseSystem;
-    record_.HouseSystem = static_cast<std::uint8_t>(HouseSystem::kEqualFromMidheaven);
+  const double longitude = given_ != nullptr ? given_->longitude : UnpackedDegrees(record_.longitude);
+  const double latitude = given_ != nullptr ? given_->latitude : UnpackedDegrees(record_.latitude);
+  if (SystemNeedsAscendant(record_.houseSystem) && std::fabs(latitude) > kPolarLimit) {
+    warnings_.polarHouseSystem = record_.houseSystem;
+    record_.houseSystem = static_cast<std::uint8_t>(HouseSystem::kEqualFromMidheaven);
   }
   ComputeCusps(longitude, latitude);
   HousePositions(point::kSun, point::kSlowUniform);
   HousePositions(point::kFirstAsteroid, static_cast<int>(kPointCount) - 1);
-  if (record_.ChartKind < kVertexOnlyChartKind) {
+  if (record_.chartKind < kVertexOnlyChartKind) {
     LotsMidpointAndAngles(longitude, latitude);
-  } else if (record_.ChartKind == kVertexOnlyChartKind) {
+  } else if (record_.chartKind == kVertexOnlyChartKind) {
     ChartPoint& vertex = record_.Point(PointId::kVertex);
-    vertex.Longitude = VertexOfChart(latitude, longitude);
-    vertex.HousePosition = HousePositionOf(Cusps(record_), vertex.Longitude);
+    vertex.longitude = VertexOfChart(latitude, longitude);
+    vertex.housePosition = HousePositionOf(Cusps(record_), vertex.longitude);
   }
 }
 
 // Systems 14, 15, 16 and 19: equal houses from a first cusp taken from a body
 // of the chart; without that body there are no cusps.
 void ChartComputation::CuspsFromGivenFirstCusp(double latitude, PointId referencePoint, double offset) {
-  const double reference = record_.Point(referencePoint).Longitude;
+  const double reference = record_.Point(referencePoint).longitude;
   if (!Computed(reference)) {
     CuspsOf(latitude, 0.0, 0);
     return;
@@ -251,10 +251,10 @@ void ChartComputation::CuspsFromGivenFirstCusp(double latitude, PointId referenc
 }
 
 void ChartComputation::ComputeCusps(double longitude, double latitude) {
-  const int system = record_.HouseSystem;
+  const int system = record_.houseSystem;
   if (midpointMode_) {
     // The MC of the record gives the RAMC, and the RAMC the moment of the day.
-    const double ramc = RamcFromMc(ctx_.houses, record_.Point(PointId::kMidheaven).Longitude, ut_);
+    const double ramc = RamcFromMc(ctx_.houses, record_.Point(PointId::kMidheaven).longitude, ut_);
     ut_ = MomentFromRamc(ctx_.houses, ramc, longitude, ut_);
     CuspsOf(latitude, ramc, static_cast<std::uint8_t>(system + kRamcCodeOffset));
     return;
@@ -292,52 +292,52 @@ double ChartComputation::VertexOfChart(double latitude, double longitude) {
 void ChartComputation::HousePositions(int from, int to) {
   for (int i = from; i <= to; ++i) {
     ChartPoint& p = Point(record_, i);
-    if (Computed(p.Longitude)) p.HousePosition = HousePositionOf(Cusps(record_), p.Longitude);
+    if (Computed(p.longitude)) p.housePosition = HousePositionOf(Cusps(record_), p.longitude);
   }
 }
 
 void ChartComputation::LotsMidpointAndAngles(double longitude, double latitude) {
-  const double sun = record_.Point(PointId::kSun).Longitude;
-  const double moon = record_.Point(PointId::kMoon).Longitude;
-  const double mars = record_.Point(PointId::kMars).Longitude;
-  const double saturn = record_.Point(PointId::kSaturn).Longitude;
-  const double ascendant = record_.Point(PointId::kAscendant).Longitude;
+  const double sun = record_.Point(PointId::kSun).longitude;
+  const double moon = record_.Point(PointId::kMoon).longitude;
+  const double mars = record_.Point(PointId::kMars).longitude;
+  const double saturn = record_.Point(PointId::kSaturn).longitude;
+  const double ascendant = record_.Point(PointId::kAscendant).longitude;
   // A day chart has the Sun in houses 7 to 12.
-  const bool dayChart = record_.Point(PointId::kSun).HousePosition >= 7.0;
+  const bool dayChart = record_.Point(PointId::kSun).housePosition >= 7.0;
 
   // A lot, or the midpoint, of points that were not all computed is not computed.
   auto lot = [&](double plus, double minus) {
-    if (!Computed(ascendant) || !Computed(plus) || !Computed(minus)) return NotComputed;
+    if (!Computed(ascendant) || !Computed(plus) || !Computed(minus)) return kNotComputed;
     return Norm360(ascendant + plus - minus);
   };
-  record_.Point(PointId::kFirstLot).Longitude = dayChart ? lot(moon, sun) : lot(sun, moon);
-  record_.Point(PointId::kSecondLot).Longitude = dayChart ? lot(mars, saturn) : lot(saturn, mars);
-  record_.Point(PointId::kSunMoonMidpoint).Longitude =
-      Computed(sun) && Computed(moon) ? NearerMidpoint(sun, moon) : NotComputed;
-  record_.Point(PointId::kEastPoint).Longitude = EastPoint(ctx_.houses, ut_, longitude);
-  record_.Point(PointId::kVertex).Longitude = VertexOfChart(latitude, longitude);
+  record_.Point(PointId::kFirstLot).longitude = dayChart ? lot(moon, sun) : lot(sun, moon);
+  record_.Point(PointId::kSecondLot).longitude = dayChart ? lot(mars, saturn) : lot(saturn, mars);
+  record_.Point(PointId::kSunMoonMidpoint).longitude =
+      Computed(sun) && Computed(moon) ? NearerMidpoint(sun, moon) : kNotComputed;
+  record_.Point(PointId::kEastPoint).longitude = EastPoint(ctx_.houses, ut_, longitude);
+  record_.Point(PointId::kVertex).longitude = VertexOfChart(latitude, longitude);
   for (int i = point::kFirstLot; i <= point::kVertex; ++i) {
     ChartPoint& p = Point(record_, i);
-    p.HousePosition = HousePositionOf(Cusps(record_), p.Longitude);
+    p.housePosition = HousePositionOf(Cusps(record_), p.longitude);
   }
 }
 
 void ChartComputation::NoHouses() {
-  for (int i = point::kFirstCusp; i <= point::kVertex; ++i) Point(record_, i).Longitude = NotComputed;
+  for (int i = point::kFirstCusp; i <= point::kVertex; ++i) Point(record_, i).longitude = kNotComputed;
   ChartPoint& midpoint = record_.Point(PointId::kSunMoonMidpoint);
-  const double sun = record_.Point(PointId::kSun).Longitude;
-  const double moon = record_.Point(PointId::kMoon).Longitude;
-  midpoint.Longitude =
-      record_.Heliocentric == 0 && Computed(sun) && Computed(moon) ? NearerMidpoint(sun, moon) : NotComputed;
-  midpoint.HousePosition = NotComputed;
+  const double sun = record_.Point(PointId::kSun).longitude;
+  const double moon = record_.Point(PointId::kMoon).longitude;
+  midpoint.longitude =
+      record_.heliocentric == 0 && Computed(sun) && Computed(moon) ? NearerMidpoint(sun, moon) : kNotComputed;
+  midpoint.housePosition = kNotComputed;
 }
 
 // A record without any moment (a line whose date could not be read) gets no
 // chart at all.
 void ChartComputation::NoChart() {
   for (std::size_t i = 1; i < kPointCount; ++i) {
-    record_.Points[i] = ChartPoint{};
-    record_.Points[i].Longitude = NotComputed;
+    record_.points[i] = ChartPoint{};
+    record_.points[i].longitude = kNotComputed;
   }
 }
 
@@ -345,14 +345,14 @@ void ChartComputation::NoChart() {
 // one is stored as not computed, and counted, so that the tests see it. The
 // others are kept within their ranges at the precision of the record.
 void ChartComputation::Sanitise() {
-  for (ChartPoint& p : record_.Points) {
-    if (std::isfinite(p.Longitude) && std::isfinite(p.Latitude) && std::isfinite(p.HousePosition) &&
-        std::isfinite(p.Speed) && std::isfinite(p.Distance)) {
+  for (ChartPoint& p : record_.points) {
+    if (std::isfinite(p.longitude) && std::isfinite(p.latitude) && std::isfinite(p.housePosition) &&
+        std::isfinite(p.speed) && std::isfinite(p.distance)) {
       KeepInRangeWhenStored(p);
       continue;
     }
     p = ChartPoint{};
-    p.Longitude = NotComputed;
+    p.longitude = kNotComputed;
     ++ctx_.chart.nonFinitePoints;
   }
 }
@@ -367,9 +367,9 @@ std::bitset<256> ChartState::InitialPointSet() {
 
 void BodySunSource::SunPosition(double mjd, double& longitude, double& latitude) {
   BodyResult sun;
-  BodyPosition(bodies_, chart_.PositionOptions, mjd, Body::kSun, sun, false);
-  longitude = sun.Longitude;
-  latitude = sun.Latitude;
+  BodyPosition(bodies_, chart_.positionOptions, mjd, Body::kSun, sun, false);
+  longitude = sun.longitude;
+  latitude = sun.latitude;
 }
 
 ChartWarnings ComputeChart(ChartContext& context, ChartRecord& record, bool computeBodies, bool computeHouses,

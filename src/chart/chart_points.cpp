@@ -104,10 +104,10 @@ double UnwrapDailyMotion(double degrees) {
 }
 
 double HousePositionOf(std::span<const ChartPoint, 12> cusps, double longitude) {
-  if (longitude == NotComputed) return NotComputed;
+  if (longitude == kNotComputed) return kNotComputed;
   for (int i = 0; i < 12; ++i) {
-    const double c = cusps[static_cast<std::size_t>(i)].Longitude;
-    double n = cusps[static_cast<std::size_t>((i + 1) % 12)].Longitude;
+    const double c = cusps[static_cast<std::size_t>(i)].longitude;
+    double n = cusps[static_cast<std::size_t>((i + 1) % 12)].longitude;
     double x = longitude;
     if (c > n) {  // the house spans 0 degrees
       if (c > x) x += 360.0;
@@ -121,12 +121,12 @@ double HousePositionOf(std::span<const ChartPoint, 12> cusps, double longitude) 
       return position >= 13.0 ? 1.0 : position;
     }
   }
-  return NotComputed;
+  return kNotComputed;
 }
 
 void KeepInRangeWhenStored(ChartPoint& point) {
-  if (point.Longitude < 360.0 && Real6::Round(point.Longitude) >= 360.0) point.Longitude = 0.0;
-  if (point.HousePosition < 13.0 && Real6::Round(point.HousePosition) >= 13.0) point.HousePosition = 1.0;
+  if (point.longitude < 360.0 && Real6::Round(point.longitude) >= 360.0) point.longitude = 0.0;
+  if (point.housePosition < 13.0 && Real6::Round(point.housePosition) >= 13.0) point.housePosition = 1.0;
 }
 
 double NearerMidpoint(double a, double b) {

@@ -34,14 +34,14 @@ double NearReference(double angle, double reference) {
 void ClearCusps(std::span<ChartPoint, 12> cusps) {
   for (ChartPoint& point : cusps) {
     point = ChartPoint{};
-    point.Longitude = NotComputed;
-    point.Speed = NotComputed;
+    point.longitude = kNotComputed;
+    point.speed = kNotComputed;
   }
 }
 
 void StoreCusps(const Cusps& cusp, std::span<ChartPoint, 12> cusps) {
   for (int n = 1; n <= 12; ++n) {
-    cusps[n - 1].Longitude = std::isfinite(cusp[n]) ? cusp[n] : NotComputed;
+    cusps[n - 1].longitude = std::isfinite(cusp[n]) ? cusp[n] : kNotComputed;
   }
 }
 
@@ -180,7 +180,7 @@ void OppositeCusps(Cusps& c) {
 
 double DayArcFirstCusp(HouseState& state, SunSource& sun, double moment, double latitude, double longitude) {
   const double cusp = DayArcAscendant(sun, state.sidereal, moment, latitude, longitude);
-  return cusp == NotComputed ? kNaN : cusp;
+  return cusp == kNotComputed ? kNaN : cusp;
 }
 
 // The geographic longitude at which the local sidereal time of the moment is

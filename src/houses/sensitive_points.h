@@ -18,7 +18,7 @@ namespace dat2vlb {
 // (colatitude beyond kPolarLimit) it is NotComputed with `tropicalLatitude`
 // set.
 struct VertexResult {
-  double longitude = NotComputed;
+  double longitude = kNotComputed;
   bool tropicalLatitude = false;
   double oppositeRamc = 0.0;  // the RAMC of the opposite meridian, degrees
 };

@@ -59,7 +59,7 @@ TEST(DailyMotion, UnwrapsIntoTheAsymmetricWindow) {
 
 std::array<ChartPoint, 12> Cusps(std::array<double, 12> longitudes) {
   std::array<ChartPoint, 12> cusps{};
-  for (std::size_t i = 0; i < 12; ++i) cusps[i].Longitude = longitudes[i];
+  for (std::size_t i = 0; i < 12; ++i) cusps[i].longitude = longitudes[i];
   return cusps;
 }
 
@@ -69,13 +69,13 @@ TEST(HousePosition, ByTheCuspsIncludingTheHouseOverZeroDegrees) {
   EXPECT_DOUBLE_EQ(HousePositionOf(cusps, 355), 12.0 + 5.0 / 30.0);
   EXPECT_DOUBLE_EQ(HousePositionOf(cusps, 20), 1.0);
   EXPECT_DOUBLE_EQ(HousePositionOf(cusps, 65), 2.5);
-  EXPECT_EQ(HousePositionOf(cusps, NotComputed), NotComputed);
+  EXPECT_EQ(HousePositionOf(cusps, kNotComputed), kNotComputed);
   // Unequal houses spanning 0 degrees in the middle of the list.
   const auto shifted = Cusps({300, 340, 10, 40, 70, 100, 120, 160, 190, 220, 250, 280});
   EXPECT_DOUBLE_EQ(HousePositionOf(shifted, 0), 2.0 + 20.0 / 30.0);
   EXPECT_DOUBLE_EQ(HousePositionOf(shifted, 290), 12.5);
   // Degenerate cusps hold nothing.
-  EXPECT_EQ(HousePositionOf(Cusps({5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5}), 100), NotComputed);
+  EXPECT_EQ(HousePositionOf(Cusps({5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5}), 100), kNotComputed);
 }
 
 // The record holds Real6 values (39-bit mantissa): a longitude a little
@@ -92,17 +92,17 @@ TEST(KeepInRangeWhenStored, TheEndsOfTheRangesBecomeTheirStarts) {
       {360.0 - 1e-10, 13.0 - 1e-12, 0.0, 1.0},
       {360.0 - 1e-9, 13.0 - 1e-10, 360.0 - 1e-9, 13.0 - 1e-10},  // distinct Real6 values below the ends
       {359.5, 12.5, 359.5, 12.5},
-      {NotComputed, NotComputed, NotComputed, NotComputed},
+      {kNotComputed, kNotComputed, kNotComputed, kNotComputed},
       {0.0, 0.0, 0.0, 0.0},
   };
   for (const Case& c : cases) {
     ChartPoint point;
-    point.Longitude = c.longitude;
-    point.HousePosition = c.house;
+    point.longitude = c.longitude;
+    point.housePosition = c.house;
     KeepInRangeWhenStored(point);
-    EXPECT_EQ(point.Longitude, c.storedLongitude) << c.longitude;
-    EXPECT_EQ(point.HousePosition, c.storedHouse) << c.house;
-    EXPECT_LT(Real6::Round(point.Longitude), c.longitude == NotComputed ? 372.0 : 360.0);
+    EXPECT_EQ(point.longitude, c.storedLongitude) << c.longitude;
+    EXPECT_EQ(point.housePosition, c.storedHouse) << c.house;
+    EXPECT_LT(Real6::Round(point.longitude), c.longitude == kNotComputed ? 372.0 : 360.0);
   }
 }
 

@@ -32,15 +32,15 @@ struct CuspRun {
     result = HouseCusps(state, sun, moment, latitude, third, static_cast<std::uint8_t>(code), cusps);
   }
   bool Refused() const { return result == HouseCuspsResult::kPolarLatitude; }
-  double Cusp(int n) const { return cusps[n - 1].Longitude; }
+  double Cusp(int n) const { return cusps[n - 1].longitude; }
   bool AllNotComputed() const {
     for (const ChartPoint& p : cusps)
-      if (p.Longitude != NotComputed) return false;
+      if (p.longitude != kNotComputed) return false;
     return true;
   }
   bool AllComputed() const {
     for (const ChartPoint& p : cusps)
-      if (!(p.Longitude >= 0.0 && p.Longitude < 360.0)) return false;
+      if (!(p.longitude >= 0.0 && p.longitude < 360.0)) return false;
     return true;
   }
 };
@@ -68,12 +68,12 @@ TEST(HouseCuspsTest, EntriesAreClearedAndOnlyLongitudesWritten) {
     for (ChartPoint& p : run.cusps) p = {123.0, 4.0, 5.0, 6.0, 7.0};
     run.Cusps(kMoment, 50.0, 10.0, code);
     for (const ChartPoint& p : run.cusps) {
-      EXPECT_EQ(p.Latitude, 0.0) << code;
-      EXPECT_EQ(p.HousePosition, 0.0) << code;
-      EXPECT_EQ(p.Speed, NotComputed) << code;
-      EXPECT_EQ(p.Distance, 0.0) << code;
+      EXPECT_EQ(p.latitude, 0.0) << code;
+      EXPECT_EQ(p.housePosition, 0.0) << code;
+      EXPECT_EQ(p.speed, kNotComputed) << code;
+      EXPECT_EQ(p.distance, 0.0) << code;
       if (code == 0 || code == 13) {
-        EXPECT_EQ(p.Longitude, NotComputed) << code;
+        EXPECT_EQ(p.longitude, kNotComputed) << code;
       }
     }
   }
@@ -223,7 +223,7 @@ TEST(HouseCuspsTest, DayArcSystemsTakeTheirFirstCuspFromTheSun) {
     medical.Cusps(moment, latitude, longitude, 18);
     SiderealState sidereal;
     const double first = DayArcAscendant(brahmagupta.sun, sidereal, moment, latitude, longitude);
-    ASSERT_NE(first, NotComputed);
+    ASSERT_NE(first, kNotComputed);
     EXPECT_EQ(brahmagupta.Cusp(1), first);
     EXPECT_EQ(medical.Cusp(1), first);
     CuspRun placidus;
@@ -243,11 +243,11 @@ TEST(HouseCuspsTest, DayArcSystemsWithoutSunsetLeaveTheDependentCuspsNotComputed
   CuspRun medical;
   medical.Cusps(midsummer, 66.5, 20.0, 18);
   for (int n = 1; n <= 12; ++n) {
-    EXPECT_EQ(medical.Cusp(n), NotComputed) << n;
+    EXPECT_EQ(medical.Cusp(n), kNotComputed) << n;
     if (n == 4 || n == 10) {
-      EXPECT_NE(brahmagupta.Cusp(n), NotComputed) << n;
+      EXPECT_NE(brahmagupta.Cusp(n), kNotComputed) << n;
     } else {
-      EXPECT_EQ(brahmagupta.Cusp(n), NotComputed) << n;
+      EXPECT_EQ(brahmagupta.Cusp(n), kNotComputed) << n;
     }
   }
   EXPECT_FALSE(brahmagupta.Refused());
@@ -264,8 +264,8 @@ TEST(HouseCuspsTest, NonFiniteArgumentsNeverGiveANonFiniteCusp) {
       CuspRun run;
       run.Cusps(v[0], v[1], v[2], code);
       for (const ChartPoint& p : run.cusps) {
-        EXPECT_TRUE(p.Longitude == NotComputed || (p.Longitude >= 0.0 && p.Longitude < 360.0))
-            << code << " " << p.Longitude;
+        EXPECT_TRUE(p.longitude == kNotComputed || (p.longitude >= 0.0 && p.longitude < 360.0))
+            << code << " " << p.longitude;
       }
     }
   }

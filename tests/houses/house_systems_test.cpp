@@ -64,7 +64,7 @@ std::array<double, 13> Cusps(int system, const Chart& chart) {
                        static_cast<std::uint8_t>(system + kRamcCodeOffset), points),
             HouseCuspsResult::kComputed);
   std::array<double, 13> cusps{};
-  for (int n = 1; n <= 12; ++n) cusps[n] = points[n - 1].Longitude;
+  for (int n = 1; n <= 12; ++n) cusps[n] = points[n - 1].longitude;
   return cusps;
 }
 
@@ -261,8 +261,8 @@ TEST(HouseSystemsTest, OppositeCuspsDifferByExactlyHalfATurn) {
     for (int system : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 17, 18}) {
       const auto c = Cusps(system, chart);
       for (int n = 1; n <= 6; ++n) {
-        if (c[n] == NotComputed) {
-          EXPECT_EQ(c[n + 6], NotComputed);
+        if (c[n] == kNotComputed) {
+          EXPECT_EQ(c[n + 6], kNotComputed);
           continue;
         }
         EXPECT_GE(c[n], 0.0);
@@ -289,7 +289,7 @@ TEST(HouseSystemsTest, RamcCodesGiveThePlainCodesCuspsForTheRamcOfTheSiderealTim
       EXPECT_EQ(HouseRamc(moment, longitude, static_cast<std::uint8_t>(system)), ramc);
       HouseCusps(ramcState, sun, moment, latitude, ramc, static_cast<std::uint8_t>(system + 50), byRamc);
       for (int n = 0; n < 12; ++n) {
-        EXPECT_NEAR(byRamc[n].Longitude, plain[n].Longitude, 1e-9) << system << " " << i << " cusp " << n + 1;
+        EXPECT_NEAR(byRamc[n].longitude, plain[n].longitude, 1e-9) << system << " " << i << " cusp " << n + 1;
       }
     }
   }

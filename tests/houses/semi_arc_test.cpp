@@ -25,7 +25,7 @@ using testing::SignedArc;
 TEST(SemiArcTest, AtTheEquatorTheFirstPassIsTheSolution) {
   for (double ramc : {0.0, 45.0, 123.4, 359.0}) {
     const SemiArcSolution s = SolveSemiArc(ramc, 23.44, ramc + 90.0, 1.0, true, 0.0);
-    EXPECT_EQ(s.method, SemiArcMethod::FixedPoint);
+    EXPECT_EQ(s.method, SemiArcMethod::kFixedPoint);
     EXPECT_LE(s.passes, 2);
     EXPECT_NEAR(Arc(s.rightAscension, ramc + 90.0), 0.0, 1e-12);
   }
@@ -48,8 +48,8 @@ TEST(SemiArcTest, AtThePolarLimitWithTheLimitingObliquityTheAscendantIsOnTheHori
       // At RAMC 270 (north) or 90 (south) the ecliptic is the horizon itself.
       if (ramc == (latitude > 0 ? 270.0 : 90.0)) continue;
       const SemiArcSolution s = SolveSemiArc(ramc, 23.44, ramc + 90.0, 1.0, true, latitude);
-      ASSERT_NE(s.method, SemiArcMethod::NoSolution) << ramc;
-      if (s.method == SemiArcMethod::Bracketed) ++bracketed;
+      ASSERT_NE(s.method, SemiArcMethod::kNoSolution) << ramc;
+      if (s.method == SemiArcMethod::kBracketed) ++bracketed;
       EXPECT_LE(s.passes, kSemiArcPassCap);
       // A grid of 181 points and the edges of the circumpolar stretches
       // searches for the root where several are possible (tan e tan phi >=
@@ -72,7 +72,7 @@ TEST(SemiArcTest, BeyondThePolarCircleTheAscendantIsFoundAndCuspsAreRightOrMissi
     const double ramc = k + 0.25;
     for (double latitude : {66.4, 66.56, -66.5}) {
       const SemiArcSolution asc = SolveSemiArc(ramc, epsilon, ramc + 90.0, 1.0, true, latitude);
-      ASSERT_NE(asc.method, SemiArcMethod::NoSolution) << ramc << " " << latitude;
+      ASSERT_NE(asc.method, SemiArcMethod::kNoSolution) << ramc << " " << latitude;
       EXPECT_LT(Arc(asc.rightAscension, AscendantRa(ramc, latitude, epsilon)), 1e-7) << ramc << " " << latitude;
       const struct {
         double start, divisor;
@@ -80,7 +80,7 @@ TEST(SemiArcTest, BeyondThePolarCircleTheAscendantIsFoundAndCuspsAreRightOrMissi
       } cusps[] = {{30, 3, false}, {60, 1.5, false}, {120, 1.5, true}, {150, 3, true}};
       for (const auto& c : cusps) {
         const SemiArcSolution s = SolveSemiArc(ramc, epsilon, ramc + c.start, c.divisor, c.lower, latitude);
-        if (s.method == SemiArcMethod::NoSolution) {
+        if (s.method == SemiArcMethod::kNoSolution) {
           EXPECT_TRUE(std::isnan(s.rightAscension));
           ++missing;
           continue;
@@ -108,7 +108,7 @@ TEST(SemiArcTest, OrdinaryLatitudesConvergeByPlainIterationWithinTheCap) {
       } cusps[] = {{90, 1, true}, {30, 3, false}, {60, 1.5, false}, {120, 1.5, true}, {150, 3, true}};
       for (const auto& c : cusps) {
         const SemiArcSolution s = SolveSemiArc(ramc, 23.44, ramc + c.start, c.divisor, c.lower, latitude);
-        EXPECT_EQ(s.method, SemiArcMethod::FixedPoint) << latitude << " " << ramc << " " << c.start;
+        EXPECT_EQ(s.method, SemiArcMethod::kFixedPoint) << latitude << " " << ramc << " " << c.start;
         EXPECT_EQ(s.evaluations, 0);
       }
     }
@@ -125,16 +125,16 @@ TEST(SemiArcTest, HouseCuspsAtTheLimitLatitudeForOldAndNewDates) {
       const double ramc = 5.0 * k;
       ASSERT_EQ(HouseCusps(state, sun, moment, 66.56, ramc, 51, cusps), HouseCuspsResult::kComputed);
       const double epsilon = testing::TestObliquity(moment);
-      ASSERT_NE(cusps[0].Longitude, NotComputed);
+      ASSERT_NE(cusps[0].longitude, kNotComputed);
       // Near RAMC 270 the ecliptic lies within a few thousandths of a degree
       // of the horizon and the Ascendant's longitude is ill-conditioned; its
       // distance from the horizon is not.
       const testing::LocalSphere sphere(ramc, 66.56);
-      const testing::Vec ascendant = EclipticPoint(cusps[0].Longitude, epsilon);
+      const testing::Vec ascendant = EclipticPoint(cusps[0].longitude, epsilon);
       EXPECT_LT(std::fabs(testing::AngleFromPlane(ascendant, sphere.zenith)), 1e-6) << moment << " " << ramc;
       EXPECT_GT(testing::Dot(ascendant, sphere.east), 0.0) << moment << " " << ramc;
       for (const ChartPoint& p : cusps) {
-        EXPECT_TRUE(p.Longitude == NotComputed || (p.Longitude >= 0.0 && p.Longitude < 360.0));
+        EXPECT_TRUE(p.longitude == kNotComputed || (p.longitude >= 0.0 && p.longitude < 360.0));
       }
     }
   }

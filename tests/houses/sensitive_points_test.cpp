@@ -25,7 +25,7 @@ TEST(VertexTest, LiesOnThePrimeVerticalInTheWest) {
       HouseState state;
       const VertexResult result = Vertex(state, moment, latitude, longitude);
       const double vertex = result.longitude;
-      ASSERT_NE(vertex, NotComputed) << latitude << " " << moment;
+      ASSERT_NE(vertex, kNotComputed) << latitude << " " << moment;
       EXPECT_FALSE(result.tropicalLatitude);
       const double ramc = 15.0 * LocalSiderealTime(moment, longitude);
       EXPECT_NEAR(Arc(result.oppositeRamc, ramc + 180.0), 0.0, 1e-9) << "the opposite meridian's RAMC";
@@ -50,7 +50,7 @@ TEST(VertexTest, TropicalLatitudesAreRefused) {
                         Case{51600.5, -23.43, true}, Case{51600.5, 23.44, false}, Case{51600.5, -50.0, false}}) {
     const VertexResult vertex = Vertex(state, c.moment, c.latitude, 10.0);
     EXPECT_EQ(vertex.tropicalLatitude, c.refused) << c.latitude;
-    EXPECT_EQ(vertex.longitude == NotComputed, c.refused) << c.latitude;
+    EXPECT_EQ(vertex.longitude == kNotComputed, c.refused) << c.latitude;
   }
 }
 

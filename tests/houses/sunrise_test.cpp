@@ -115,7 +115,7 @@ TEST(SunRiseSetTest, TheSunStandsAtMinusFiftyArcminutesAtTheFoundTimes) {
         EXPECT_GT(SunAltitude(t, latitude, longitude), -50.0 / 60.0 - margin) << latitude << " " << day;
         EXPECT_LT(SunAltitude(t + 1.0 / 86400.0, latitude, longitude), -50.0 / 60.0 + margin) << latitude << " " << day;
       }
-      EXPECT_EQ(e.AboveAtStart, SunAltitude(day, latitude, longitude) > -50.0 / 60.0) << latitude << " " << day;
+      EXPECT_EQ(e.aboveAtStart, SunAltitude(day, latitude, longitude) > -50.0 / 60.0) << latitude << " " << day;
     }
   }
   EXPECT_GT(events, 380);
@@ -150,10 +150,10 @@ TEST(SunRiseSetTest, PolarDayHasNoSunset) {
   const SunEvents e = SunRiseSet(sun, sidereal, 51716, 0.0, 70.0, 20.0);
   EXPECT_EQ(e.rise, -1);
   EXPECT_EQ(e.set, -1);
-  EXPECT_TRUE(e.AboveAtStart);
+  EXPECT_TRUE(e.aboveAtStart);
   const SunEvents night = SunRiseSet(sun, sidereal, 51900, 0.0, 70.0, 20.0);
   EXPECT_EQ(night.set, -1);
-  EXPECT_FALSE(night.AboveAtStart);
+  EXPECT_FALSE(night.aboveAtStart);
 }
 
 struct DayArc {
@@ -255,7 +255,7 @@ TEST(DayArcAscendantTest, EventsJustAcrossMidnightUtStillBoundTheChart) {
   for (std::int32_t s : {0, 3 * 3600, today.rise - 1}) {
     const double expected = sunset + 180.0 + 180.0 * (s + 86400.0 - before.set) / (today.rise + 86400.0 - before.set);
     const double ascendant = DayArcAscendant(sun, sidereal, DayNumberFromDayTime(day, s), 40.0, -90.0);
-    ASSERT_NE(ascendant, NotComputed) << s;
+    ASSERT_NE(ascendant, kNotComputed) << s;
     EXPECT_NEAR(Arc(ascendant, expected), 0.0, 1e-9) << s;
   }
   // Daylight since the day's sunrise, until the sunset after 0h UT.
@@ -263,7 +263,7 @@ TEST(DayArcAscendantTest, EventsJustAcrossMidnightUtStillBoundTheChart) {
   for (std::int32_t s : {today.rise, today.rise + 7200, 86399}) {
     const double expected = sunrise + 180.0 * (s - today.rise) / (after.set + 86400.0 - today.rise);
     const double ascendant = DayArcAscendant(sun, sidereal, DayNumberFromDayTime(day, s), 40.0, -90.0);
-    ASSERT_NE(ascendant, NotComputed) << s;
+    ASSERT_NE(ascendant, kNotComputed) << s;
     EXPECT_NEAR(Arc(ascendant, expected), 0.0, 1e-9) << s;
   }
   // The two day-arc house systems have all their cusps at such a moment.
@@ -273,15 +273,15 @@ TEST(DayArcAscendantTest, EventsJustAcrossMidnightUtStillBoundTheChart) {
     ASSERT_EQ(HouseCusps(state, sun, DayNumberFromDayTime(day, 86399), 40.0, -90.0, static_cast<std::uint8_t>(system),
                          cusps),
               HouseCuspsResult::kComputed);
-    for (const ChartPoint& cusp : cusps) EXPECT_NE(cusp.Longitude, NotComputed) << system;
+    for (const ChartPoint& cusp : cusps) EXPECT_NE(cusp.longitude, kNotComputed) << system;
   }
 }
 
 TEST(DayArcAscendantTest, NoSunsetInTheDayGivesNotComputed) {
   TestSun sun;
   SiderealState sidereal;
-  EXPECT_EQ(DayArcAscendant(sun, sidereal, 51716.5, 70.0, 20.0), NotComputed);
-  EXPECT_EQ(DayArcAscendant(sun, sidereal, 51900.5, -70.0, 20.0), NotComputed);
+  EXPECT_EQ(DayArcAscendant(sun, sidereal, 51716.5, 70.0, 20.0), kNotComputed);
+  EXPECT_EQ(DayArcAscendant(sun, sidereal, 51900.5, -70.0, 20.0), kNotComputed);
 }
 
 }  // namespace
