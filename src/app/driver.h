@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/console.h"
+#include "ui/console_text.h"
 #include "ui/notices.h"
 
 namespace dat2vlb {
