@@ -27,7 +27,7 @@ struct RunWideSettings {
   bool operator==(const RunWideSettings&) const = default;
 };
 
-RunWideSettings SettingsOf(const ChartState& state) { return {state.PointSet, state.PositionOptions}; }
+RunWideSettings SettingsOf(const ChartState& state) { return {state.pointSet, state.positionOptions}; }
 
 std::unique_ptr<ChartContext> NewChartContext(const PipelineSettings& settings) {
   auto context = std::make_unique<ChartContext>();
@@ -52,8 +52,8 @@ struct Slot {
 };
 
 void ComputeWithSettings(ChartContext& context, Slot& slot, const RunWideSettings& before) {
-  context.chart.PointSet = before.pointSet;
-  context.chart.PositionOptions = before.positionOptions;
+  context.chart.pointSet = before.pointSet;
+  context.chart.positionOptions = before.positionOptions;
   slot.before = before;
   Compute(context, slot.job);
   slot.after = SettingsOf(context.chart);

@@ -25,7 +25,7 @@ std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 // the same way: a chart whose Sun was computed is of that day).
 std::string DateField(const ChartRecord& record) {
   if (record.Day == -1) {
-    return record.Points[point::kSun].Longitude == NotComputed ? std::string() : std::string("16 Nov 1858");
+    return record.points[point::kSun].longitude == kNotComputed ? std::string() : std::string("16 Nov 1858");
   }
   // The year in exactly four characters, as the converter reads it: 0043,
   // -043. (Years before -999 and the year 0 have no such form.)
@@ -60,9 +60,9 @@ std::string ClockField(std::int64_t seconds) {
 // clock - offset for a zone east of Greenwich ("-" in the line), clock +
 // offset west of it ("+").
 struct ClockAndOffset {
-  std::int64_t Clock = 0;          // seconds after midnight, whole minutes
-  std::int64_t OffsetSeconds = 0;  // the size of the offset
-  bool East = true;
+  std::int64_t clock = 0;          // seconds after midnight, whole minutes
+  std::int64_t offsetSeconds = 0;  // the size of the offset
+  bool east = true;
 };
 
 // The clock time and offset that give `ut` with an offset of `zoneMinutes`
@@ -71,25 +71,25 @@ struct ClockAndOffset {
 std::optional<ClockAndOffset> ClockFor(std::int64_t ut, std::int64_t zoneMinutes, bool east) {
   const std::int64_t zone = zoneMinutes * 60;
   ClockAndOffset result;
-  result.East = east;
+  result.east = east;
   if (east) {
     // ut = clock - (zone + s): clock - s = ut + zone.
     const std::int64_t local = ut + zone;
-    result.Clock = (local % 60 == 0 ? local : local + (60 - ((local % 60) + 60) % 60));
-    result.OffsetSeconds = zone + (result.Clock - local);
+    result.clock = (local % 60 == 0 ? local : local + (60 - ((local % 60) + 60) % 60));
+    result.offsetSeconds = zone + (result.clock - local);
   } else {
     // ut = clock + (zone + s): clock + s = ut - zone.
     const std::int64_t local = ut - zone;
-    result.Clock = local - ((local % 60) + 60) % 60;
-    result.OffsetSeconds = zone + (local - result.Clock);
+    result.clock = local - ((local % 60) + 60) % 60;
+    result.offsetSeconds = zone + (local - result.clock);
   }
-  if (result.Clock < 0 || result.Clock >= kSecondsPerDay) return std::nullopt;
+  if (result.clock < 0 || result.clock >= kSecondsPerDay) return std::nullopt;
   return result;
 }
 
 std::string OffsetField(const ClockAndOffset& clock) {
-  const std::int64_t size = clock.OffsetSeconds;
-  std::string text = PrintfText("%c%02d:%02d", clock.East ? '-' : '+', static_cast<int>(size / 3600),
+  const std::int64_t size = clock.offsetSeconds;
+  std::string text = PrintfText("%c%02d:%02d", clock.east ? '-' : '+', static_cast<int>(size / 3600),
                                 static_cast<int>(size / 60 % 60));
   if (size % 60 != 0) text += PrintfText(":%02d", static_cast<int>(size % 60));
   return text;
@@ -99,20 +99,20 @@ std::string OffsetField(const ClockAndOffset& clock) {
 
 std::string DatLine(const ChartRecord& record) {
   const ZoneFieldReading zone = ReadZoneField(record);
-  const bool westOfGreenwich = record.Longitude < 0.0f;
-  std::string kind = zone.Form == ZoneForm::kLocalMean ? "LMT" : "STD";
+  const bool westOfGreenwich = record.longitude < 0.0f;
+  std::string kind = zone.form == ZoneForm::kLocalMean ? "LMT" : "STD";
 
   // The offset's size in whole minutes and the signs it may have, the
   // likelier first.
   std::int64_t zoneMinutes = 0;
   bool signs[2] = {!westOfGreenwich, westOfGreenwich};
-  switch (zone.Form) {
+  switch (zone.form) {
     case ZoneForm::kLocalMean:
-      zoneMinutes = std::llabs(zone.OffsetSeconds) / 60;
-      signs[0] = signs[1] = zone.OffsetSeconds >= 0;
+      zoneMinutes = std::llabs(zone.offsetSeconds) / 60;
+      signs[0] = signs[1] = zone.offsetSeconds >= 0;
       break;
     case ZoneForm::kUnsigned:
-      zoneMinutes = std::llround(static_cast<double>(zone.OffsetSeconds) / 60.0);
+      zoneMinutes = std::llround(static_cast<double>(zone.offsetSeconds) / 60.0);
       break;
     case ZoneForm::kUniversal:
     case ZoneForm::kNotAZone:
@@ -121,54 +121,54 @@ std::string DatLine(const ChartRecord& record) {
 
   // A chart without houses at a known place had no clock time (noon was
   // used), or a coordinate the converter could not read (it stored 0).
-  const bool noHouses = record.HouseSystem == 0 && !record.Place.empty();
+  const bool noHouses = record.houseSystem == 0 && !record.place.empty();
   std::optional<ClockAndOffset> clock;
   bool unknownTime = false;
   if (noHouses) {
-    const std::int64_t offset = std::llabs(static_cast<std::int64_t>(record.Time) - kNoon);
-    const bool east = record.Time <= kNoon;
-    if (zone.Form == ZoneForm::kLocalMean || offset / 60 == zoneMinutes) {
+    const std::int64_t offset = std::llabs(static_cast<std::int64_t>(record.time) - kNoon);
+    const bool east = record.time <= kNoon;
+    if (zone.form == ZoneForm::kLocalMean || offset / 60 == zoneMinutes) {
       clock = ClockAndOffset{kNoon, offset, east};
       unknownTime = true;
     }
   }
   for (bool east : signs) {
-    if (!clock) clock = ClockFor(record.Time, zoneMinutes, east);
+    if (!clock) clock = ClockFor(record.time, zoneMinutes, east);
   }
   // Where the zone's offset cannot bring a clock time of the chart's date to
   // its UT, and "LMT" gives the stored zone all the same (a local-mean-time
   // chart, or a zone of 0 at longitude 0), the line's offset is free: it is
   // the one from the nearest clock time of the date.
-  const bool offsetFree = zone.Form == ZoneForm::kLocalMean ||
-                          (zone.Form == ZoneForm::kUniversal && LocalMeanTimeZone(record.Longitude) == 0.0);
+  const bool offsetFree = zone.form == ZoneForm::kLocalMean ||
+                          (zone.form == ZoneForm::kUniversal && LocalMeanTimeZone(record.longitude) == 0.0);
   if (!clock && offsetFree) {
-    const std::int64_t nearest = std::clamp<std::int64_t>(record.Time, 0, kSecondsPerDay - 60);
-    clock = ClockFor(record.Time, std::llabs(nearest - record.Time) / 60, nearest >= record.Time);
+    const std::int64_t nearest = std::clamp<std::int64_t>(record.time, 0, kSecondsPerDay - 60);
+    clock = ClockFor(record.time, std::llabs(nearest - record.time) / 60, nearest >= record.time);
     if (clock) kind = "LMT";
   }
-  if (!clock) clock = ClockFor(((record.Time % kSecondsPerDay) + kSecondsPerDay) % kSecondsPerDay, 0, true);
+  if (!clock) clock = ClockFor(((record.time % kSecondsPerDay) + kSecondsPerDay) % kSecondsPerDay, 0, true);
 
-  std::string longitude = CoordinateField(record.Longitude, 3, 'E', 'W');
-  std::string latitude = CoordinateField(record.Latitude, 2, 'N', 'S');
+  std::string longitude = CoordinateField(record.longitude, 3, 'E', 'W');
+  std::string latitude = CoordinateField(record.latitude, 2, 'N', 'S');
   if (noHouses && !unknownTime) {
     // The coordinate stored as 0 is the one that was not read.
-    (record.Longitude == 0.0f ? longitude : latitude) = "unknown";
+    (record.longitude == 0.0f ? longitude : latitude) = "unknown";
   }
 
-  const std::string place(record.Place.view());
-  return Quoted(std::string(record.Name.view())) + "," + Quoted(DateField(record)) + ",0,0," + Quoted(kind) + "," +
-         Quoted(OffsetField(*clock)) + "," + Quoted(unknownTime ? "Unknown" : ClockField(clock->Clock)) + "," +
+  const std::string place(record.place.View());
+  return Quoted(std::string(record.name.View())) + "," + Quoted(DateField(record)) + ",0,0," + Quoted(kind) + "," +
+         Quoted(OffsetField(*clock)) + "," + Quoted(unknownTime ? "Unknown" : ClockField(clock->clock)) + "," +
          Quoted(place) + "," + Quoted(longitude) + "," + Quoted(latitude) + "\r\n";
 }
 
 std::string DatLineLoss(const ChartRecord& record) {
   std::vector<std::string> losses;
-  if (record.ChartKind != 1) losses.push_back("chart kind " + std::to_string(record.ChartKind) + " (not natal)");
-  if (record.Heliocentric != 0) losses.push_back("heliocentric");
+  if (record.chartKind != 1) losses.push_back("chart kind " + std::to_string(record.chartKind) + " (not natal)");
+  if (record.heliocentric != 0) losses.push_back("heliocentric");
   // The converter computes Placidus houses (system 1), or those of its
   // polar fallback (4), or none (0).
-  if (record.HouseSystem != 0 && record.HouseSystem != 1 && record.HouseSystem != 4) {
-    losses.push_back("house system " + std::to_string(record.HouseSystem));
+  if (record.houseSystem != 0 && record.houseSystem != 1 && record.houseSystem != 4) {
+    losses.push_back("house system " + std::to_string(record.houseSystem));
   }
   if (record.Day != -1) {
     const int year = DateFromDayNumber(record.Day).year;

@@ -15,16 +15,16 @@
 namespace dat2vlb {
 
 struct TextOptions {
-  SignStyle Signs = SignStyle::kAbbreviation;
-  bool AllPoints = false;  // also the points the converter leaves unused (0, 47, 48-55)
+  SignStyle signs = SignStyle::kAbbreviation;
+  bool allPoints = false;  // also the points the converter leaves unused (0, 47, 48-55)
 };
 
 // The head of a record as labelled lines: name, caption, date, UT, local
 // time, zone, place, coordinates, house system (and the midpoint of a chart
 // between two moments). UTF-8, each value on one line of any length.
 struct HeadLine {
-  std::string Label;
-  std::string Value;
+  std::string label;
+  std::string value;
 };
 std::vector<HeadLine> HeadLines(const ChartRecord& record);
 

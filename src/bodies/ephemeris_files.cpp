@@ -40,7 +40,7 @@ platform::File* OpenBlockFile(EphemerisFileState& state, EphemerisKind kind, int
   std::array<OpenEphemerisFile, kOpenFilesPerKind>& files = state.files[static_cast<int>(kind)];
   const std::string name = FindEphemerisFile(state, kind, block);
   const auto fits = [&](platform::File& file) {
-    return kind != EphemerisKind::Asteroid || file.Size() == std::uint64_t{kAsteroidFileIntegers * 4};
+    return kind != EphemerisKind::kAsteroid || file.Size() == std::uint64_t{kAsteroidFileIntegers * 4};
   };
   OpenEphemerisFile* slot = &files[0];
   for (OpenEphemerisFile& open : files) {
@@ -171,15 +171,15 @@ std::string FindEphemerisFile(const EphemerisFileState& state, EphemerisKind kin
   // The names of a block are made once per directory setting.
   const BlockCandidates* known = nullptr;
   for (const BlockCandidates& candidates : state.blockCandidates) {
-    if (candidates.kind == kind && candidates.block == block && candidates.directory == state.EphemerisDirectory) {
+    if (candidates.kind == kind && candidates.block == block && candidates.directory == state.ephemerisDirectory) {
       known = &candidates;
     }
   }
   if (known == nullptr) {
     const EphemerisFileNames names = BuildEphemerisFileNames(kind, block);
-    const std::string directory = DirectoryPrefix(state.EphemerisDirectory);
+    const std::string directory = DirectoryPrefix(state.ephemerisDirectory);
     known = &state.blockCandidates.emplace_back(BlockCandidates{
-        kind, block, state.EphemerisDirectory,
+        kind, block, state.ephemerisDirectory,
         {names.name, names.alias, directory + names.name, directory + names.alias, names.alternative,
          directory + names.alternative}});
   }

@@ -23,9 +23,9 @@ inline constexpr std::size_t kLibraryHeaderSize = 58;
 inline constexpr char kLibrarySignature[] = "VL15";
 
 struct ChartLibrary {
-  CountedString<79> Path;   // file name, opened in the current directory
-  CountedString<20> Title;
-  std::array<CountedString<10>, 3> Passwords;  // left empty by the converter
+  CountedString<79> path;   // file name, opened in the current directory
+  CountedString<20> title;
+  std::array<CountedString<10>, 3> passwords;  // left empty by the converter
 };
 
 // The 58 header bytes of a library.
@@ -78,8 +78,8 @@ class LibraryHold {
   // system reports that what was written may not have reached the file.
   bool Release(FileError& error);
 
-  bool held() const;
-  const platform::FileIdentity& identity() const { return identity_; }
+  bool Held() const;
+  const platform::FileIdentity& Identity() const { return identity_; }
 
  private:
   void Remove();  // removes the file under its name, if the name still leads to it

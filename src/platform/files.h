@@ -100,7 +100,7 @@ class File {
   // closed; the count says 0 once the deletion is pending.)
   std::optional<std::uint64_t> LinkCount();
 
-  int error() const { return error_; }
+  int Error() const { return error_; }
 
  private:
   bool Fail();  // records the system's last error; returns false

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "ui/console.h"
+#include "ui/console_text.h"
 #include "ui/screen.h"
 
 namespace dat2vlb::platform {

@@ -50,37 +50,37 @@ TEST(VlbdumpDat, ConvertingTheLinesWrittenBackGivesTheSameLibrary) {
   std::string input = ReadFile(testing::SourcePath("examples/sample.dat"));
   for (const char* line : kVariedLines) input += std::string(line) + "\r\n";
   dir.Write("first.dat", input);
-  const auto first = testing::RunProgram(DAT2VLB_PROGRAM, {"first.dat"}, dir.path().string());
+  const auto first = testing::RunProgram(DAT2VLB_PROGRAM, {"first.dat"}, dir.Path().string());
   ASSERT_EQ(first.exitCode, 0) << first.err;
 
   std::ostringstream out, err;
   ASSERT_EQ(RunVlbdump({dir.File("first.vlb"), "--dat"}, out, err, ConsoleEncoding::kUtf8), kVlbdumpOk) << err.str();
   const std::string lines = out.str();
   dir.Write("second.dat", lines);
-  const auto second = testing::RunProgram(DAT2VLB_PROGRAM, {"second.dat"}, dir.path().string());
+  const auto second = testing::RunProgram(DAT2VLB_PROGRAM, {"second.dat"}, dir.Path().string());
   ASSERT_EQ(second.exitCode, 0) << second.err;
 
   const LibraryContents a = ReadLibrary(dir.File("first.vlb"));
   const LibraryContents b = ReadLibrary(dir.File("second.vlb"));
   ASSERT_FALSE(a.Damaged());
-  ASSERT_EQ(a.Records.size(), 20u + std::size(kVariedLines));
-  ASSERT_EQ(b.Records.size(), a.Records.size());
+  ASSERT_EQ(a.records.size(), 20u + std::size(kVariedLines));
+  ASSERT_EQ(b.records.size(), a.records.size());
   std::istringstream written(lines);
-  for (std::size_t n = 0; n < a.Records.size(); ++n) {
+  for (std::size_t n = 0; n < a.records.size(); ++n) {
     std::string line;
     std::getline(written, line);
     EXPECT_TRUE(line.ends_with("\r")) << "line " << n + 1;  // CR LF
-    EXPECT_EQ(b.Records[n], a.Records[n]) << "record " << n + 1 << ": " << Utf8FromCp866(line);
+    EXPECT_EQ(b.records[n], a.records[n]) << "record " << n + 1 << ": " << Utf8FromCp866(line);
   }
   // Every varied line but the one without a date has its chart.
-  for (std::size_t n = 20; n < a.Records.size(); ++n) {
-    EXPECT_EQ(a.Records[n].Day == -1, a.Records[n].Name.str() == "No date") << "record " << n + 1;
+  for (std::size_t n = 20; n < a.records.size(); ++n) {
+    EXPECT_EQ(a.records[n].Day == -1, a.records[n].name.String() == "No date") << "record " << n + 1;
   }
   // The lines are CP866, as the converter reads them: a Cyrillic name.
   EXPECT_NE(lines.find(Cp866("Александр")), std::string::npos);
 
   // The program writes the same bytes, CR LF and all, on any system.
-  const auto program = testing::RunProgram(DAT2VLB_VLBDUMP, {"first.vlb", "--dat"}, dir.path().string(), "",
+  const auto program = testing::RunProgram(DAT2VLB_VLBDUMP, {"first.vlb", "--dat"}, dir.Path().string(), "",
                                            testing::Streams::kBytes);
   EXPECT_EQ(program.exitCode, kVlbdumpOk) << program.err;
   EXPECT_EQ(program.out, lines);
@@ -104,11 +104,11 @@ TEST(VlbdumpDat, ConvertingTheLinesWrittenBackGivesTheSameLibrary) {
 TEST(VlbdumpDat, TheVariedLinesComeBackByteForByte) {
   const testing::TempDir dir;
   dir.Write("first.dat", ReadFile(testing::SourcePath("tests/fixtures/golden/varied.dat")));
-  ASSERT_EQ(testing::RunProgram(DAT2VLB_PROGRAM, {"first.dat"}, dir.path().string()).exitCode, 0);
-  const auto written = testing::RunProgram(DAT2VLB_VLBDUMP, {"first.vlb", "--dat"}, dir.path().string());
+  ASSERT_EQ(testing::RunProgram(DAT2VLB_PROGRAM, {"first.dat"}, dir.Path().string()).exitCode, 0);
+  const auto written = testing::RunProgram(DAT2VLB_VLBDUMP, {"first.vlb", "--dat"}, dir.Path().string());
   ASSERT_EQ(written.exitCode, kVlbdumpOk) << written.err;
   dir.Write("second.dat", written.out);
-  ASSERT_EQ(testing::RunProgram(DAT2VLB_PROGRAM, {"second.dat"}, dir.path().string()).exitCode, 0);
+  ASSERT_EQ(testing::RunProgram(DAT2VLB_PROGRAM, {"second.dat"}, dir.Path().string()).exitCode, 0);
 
   const std::string a = ReadFile(dir.File("first.vlb"));
   const std::string b = ReadFile(dir.File("second.vlb"));
@@ -128,8 +128,8 @@ TEST(VlbdumpDat, WhatALineCannotCarryIsSaid) {
   const testing::TempDir dir;
   ChartRecord natal = testing::SampleRecord("Natal", 35489, 27000, 0.1);
   ChartRecord helio = natal;
-  helio.Heliocentric = 1;
-  helio.HouseSystem = 8;
+  helio.heliocentric = 1;
+  helio.houseSystem = 8;
   ChartRecord early = natal;
   early.Day = static_cast<std::int32_t>(DayNumberFromDate(1, 1, -1500, 0.0));
   testing::WriteBytes(dir.File("kinds.vlb"), testing::LibraryBytes("Kinds", {natal, helio, early}));
@@ -146,7 +146,7 @@ TEST(VlbdumpDat, WhatALineCannotCarryIsSaid) {
 TEST(VlbdumpSvg, OneFileForOneRecordAndOneFilePerRecordInADirectory) {
   const testing::TempDir dir;
   const auto convert = testing::RunProgram(DAT2VLB_PROGRAM, {testing::SourcePath("examples/sample.dat")},
-                                           dir.path().string());
+                                           dir.Path().string());
   ASSERT_EQ(convert.exitCode, 0) << convert.err;
   const std::string library = dir.File("sample.vlb");
   auto run = [](const std::vector<std::string>& arguments, std::string* output = nullptr) {

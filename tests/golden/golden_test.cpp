@@ -79,7 +79,7 @@ TEST_P(GoldenRun, LibraryAndMessagesAreUnchanged) {
   TempDir dir;
   std::filesystem::copy_file(golden.input, dir.File(std::string(golden.name) + ".dat"));
   // A fixed locale: the notices on standard error are written in its encoding.
-  const auto run = RunProgram(DAT2VLB_PROGRAM, {golden.name}, dir.path(), "LC_ALL=C.UTF-8");
+  const auto run = RunProgram(DAT2VLB_PROGRAM, {golden.name}, dir.Path(), "LC_ALL=C.UTF-8");
   ASSERT_EQ(run.exitCode, 0) << run.err;
 
   const std::string expected = FixturePath("golden/" + std::string(golden.name));
@@ -103,7 +103,7 @@ TEST(GoldenChartVariants, LibraryAndNoticesAreUnchanged) {
   TempDir dir;
   const auto run = RunProgram(DAT2VLB_CHART_VARIANTS,
                               {FixturePath("golden/varied.dat"), dir.File("variants.vlb"), SourcePath("data")},
-                              dir.path());
+                              dir.Path());
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const std::string library = Slurp(dir.File("variants.vlb"));
   const std::string expectedLibrary = Slurp(FixturePath("golden/variants.vlb"));
