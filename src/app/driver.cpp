@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "app/command_line.h"
 #include "app/conversion_pipeline.h"
@@ -12,6 +13,7 @@
 #include "app/file_names.h"
 #include "app/input_parser.h"
 #include "app/program_settings.h"
+#include "app/progress_line.h"
 #include "app/run_notices.h"
 #include "app/run_remarks.h"
 #include "app/text_input.h"
@@ -290,46 +292,79 @@ int Run::Execute() {
   pipeline.heliocentricPolicy = HeliocentricPolicy::kReducesTheRestOfTheRun;
   unsigned long written = 0;
   unsigned long unwritten = 0;
+  std::optional<ProgressLine> progress;
+  if (env_.progressLine) progress.emplace(CountLinesOfFile(inputName), env_.terminalColumns);
+  unsigned long linesTaken = 0;  // the line of the last chart taken, for the progress line
   unsigned long lineNumber = 0;
-  std::string line;
+  // The lines are read in turn, with what the reading found; each is parsed
+  // on the thread that computes its chart (pipeline.prepare).
   const auto readChart = [&](ChartJob& job) {
-    if (!input.ReadLine(line)) return false;
+    if (!input.ReadLine(job.line)) return false;
     job.lineNumber = ++lineNumber;
-    job.lineProblems = ParseInputLine(line, parseSettings, job.record);
-    job.lineProblems.charactersNotInCp866 = input.LineLostCharacters();
-    if (input.LineReadInFallback()) {
-      const bool cp1251 = input.FallbackEncoding() == InputEncoding::kCp1251;
+    job.lineProblems.charactersNotInCp866 = input.lineLostCharacters();
+    if (input.lineReadInFallback()) {
+      const bool cp1251 = input.fallbackEncoding() == InputEncoding::kCp1251;
       job.lineProblems.notUtf8ReadAsCp866 = !cp1251;
       job.lineProblems.notUtf8ReadAsCp1251 = cp1251;
     }
-    if (job.lineProblems.dayNumberMinusOne) job.dayMinusOne = DayMinusOne::kSixteenNovember1858;
     return true;
+  };
+  pipeline.prepare = [&parseSettings](ChartJob& job) {
+    const LineProblems reading = job.lineProblems;  // what readChart found
+    job.lineProblems = ParseInputLine(job.line, parseSettings, job.record);
+    job.lineProblems.charactersNotInCp866 = reading.charactersNotInCp866;
+    job.lineProblems.notUtf8ReadAsCp866 = reading.notUtf8ReadAsCp866;
+    job.lineProblems.notUtf8ReadAsCp1251 = reading.notUtf8ReadAsCp1251;
+    if (job.lineProblems.dayNumberMinusOne) job.dayMinusOne = DayMinusOne::kSixteenNovember1858;
   };
   bool consoleFailed = false;  // else a failed append ended the run
   int consoleError = 0;
-  const auto takeChart = [&](ChartJob& job) {
-    remarks.NoteLine(job.lineNumber, job.lineProblems);
-    chartNotices.Show(job.warnings, job.lineNumber, job.record.name.View());
-    dataSources.Note(job.lineNumber, job.warnings);
-    switch (hold.Append(job.stored, fileError)) {
+  // Records are written a queue at a time. The queue is written before a
+  // chart's notice (a box waits for a key while the library holds every chart
+  // before it, and the dots of the charts before a notice line come before
+  // it, as when every record was written at once), after every chart of an
+  // input that is not a plain file (a pipe may pause between lines: what came
+  // before is written), and at the end.
+  const bool writeEveryChart = platform::KindOfPath(inputName) != platform::PathKind::kRegularFile;
+  pipeline.inputMayPause = writeEveryChart;
+  // Counts the records of a written queue; a dot for every tenth written.
+  const auto countWritten = [&](const QueueWritten& queue) {
+    switch (queue.result) {
       case AppendResult::kWritten:
-        ++written;
-        if (written % kDotEvery == 0 && !console_.Print(".")) {
+      case AppendResult::kWriteFailed: {
+        // Off a terminal a dot for every tenth record written; on a terminal
+        // the progress line, when it is due.
+        std::string shown;
+        for (std::size_t i = 0; i < queue.kept; ++i) {
+          if (++written % kDotEvery == 0 && !progress) shown += '.';
+        }
+        if (progress && queue.kept > 0) shown = progress->After(written, linesTaken);
+        if (!shown.empty() && !console_.Print(shown)) {
           consoleFailed = true;
           consoleError = errno;
           return false;
         }
-        return true;
+        return queue.result == AppendResult::kWritten;
+      }
       case AppendResult::kLibraryMissing:
-        ShowLibraryNotFound(notices);
-        ++unwritten;
+        for (std::size_t i = 0; i < queue.records; ++i) {
+          ShowLibraryNotFound(notices);
+          ++unwritten;
+        }
         return true;
-      case AppendResult::kWriteFailed:
-        return false;
     }
     return true;
   };
-  if (!ConvertCharts(pipeline, readChart, takeChart)) {
+  const auto takeChart = [&](ChartJob& job) {
+    linesTaken = job.lineNumber;
+    remarks.NoteLine(job.lineNumber, job.lineProblems);
+    if (chartNotices.MayShow(job.warnings) && !countWritten(hold.WriteQueued(fileError))) return false;
+    chartNotices.Show(job.warnings, job.lineNumber, job.record.Name.view());
+    dataSources.Note(job.lineNumber, job.warnings);
+    if (!countWritten(hold.Queue(job.stored, fileError))) return false;
+    return !writeEveryChart || countWritten(hold.WriteQueued(fileError));
+  };
+  if (!ConvertCharts(pipeline, readChart, takeChart) || !countWritten(hold.WriteQueued(fileError))) {
     if (consoleFailed) return ConsoleFailure(consoleError);
     ReportUnwritten(unwritten);
     return LibraryFailure(fileError, library.path.String(), kExitReadOrWriteError);
@@ -344,6 +379,7 @@ int Run::Execute() {
   remarks.NoteTextAfterEnd(input.AfterEnd(), lineNumber);
   if (input.Cp1251Detected()) remarks.NoteInputReadAsCp1251();
 
+  if (progress && !console_.Print(progress->Final(written, lineNumber))) return ConsoleFailure(errno);
   if (!console_.Print("\n\n--> " + std::to_string(written) + " records converted.\n")) return ConsoleFailure(errno);
   ReportUnwritten(unwritten);
   for (std::string& remark : dataSources.Remarks()) remarks.NoteRun(std::move(remark));
@@ -368,6 +404,14 @@ int RunConverter(int argc, char** argv) {
   environment.encoding = ConsoleEncodingFor(environment.out);
   environment.currentYear = platform::CurrentYear();
   environment.language = LanguageOfLocale(platform::UserLanguage());
+  if (platform::IsConsole(platform::StandardStream::kOutput)) {
+    environment.progressLine = true;
+    const std::optional<platform::ConsoleSize> size = platform::ConsoleWindowSize();
+    // At most the 80 columns of the screen the notices are drawn on.
+    if (size && size->columns > 0 && size->columns < 80) {
+      environment.terminalColumns = static_cast<std::size_t>(size->columns);
+    }
+  }
 
   const NoticeSwitches switches;  // the converter leaves both switches off
   std::unique_ptr<Screen> screen;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdio>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,10 @@ struct ConverterEnvironment {
   Notices* notices = nullptr;
   Screen* screen = nullptr;            // mirrors the console output when notices are drawn
   ConsoleEncoding encoding = ConsoleEncoding::kUtf8;
+  // Standard output is a terminal `terminalColumns` wide: the progress is one
+  // line written again in place instead of the dots.
+  bool progressLine = false;
+  std::size_t terminalColumns = 80;
   int currentYear = 2000;              // for dates whose year reads as 0
   Language language = Language::kEnglish;  // of the error lines, remarks and help
 };

@@ -31,6 +31,8 @@ constexpr std::string_view kUsage =
     "              dat2vlb converts back into the same charts\n"
     "  --all-points\n"
     "              also list the points the converter leaves unused (0, 47-55)\n"
+    "  --aspects   after each chart's points, the grid of the aspects of the ten\n"
+    "              planets with their orbs (the text form only)\n"
     "  --no-glyphs zodiac signs as abbreviations (Cap) even on a UTF-8 terminal\n"
     "  --encoding=utf8|cp866\n"
     "              encoding of the text output (default: from the locale)\n"
@@ -86,7 +88,9 @@ std::string ParseVlbdumpCommandLine(const std::vector<std::string>& arguments, V
         if (options.svgTarget.empty()) return "--svg needs a file or a directory to write";
         error = setForm(OutputForm::kSvg);
       } else if (arg == "--all-points") {
-        options.text.allPoints = true;
+        options.Text.AllPoints = true;
+      } else if (arg == "--aspects") {
+        options.Text.Aspects = true;
       } else if (arg == "--no-glyphs") {
         options.noGlyphs = true;
       } else if (arg == "--encoding=utf8" || arg == "--encoding=utf-8") {

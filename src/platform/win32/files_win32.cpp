@@ -309,4 +309,13 @@ std::optional<DirectoryStamp> StampOfDirectory(const std::string& directory) {
   return stamp;
 }
 
+// Read once: a file mapped on Windows could not be deleted or replaced by
+// its user until the run ends.
+bool FileContents::Read(const std::string& path) {
+  Close();
+  return ReadWhole(path);
+}
+
+void FileContents::Close() { Drop(); }
+
 }  // namespace dat2vlb::platform
