@@ -301,9 +301,9 @@ int Run::Execute() {
   const auto readChart = [&](ChartJob& job) {
     if (!input.ReadLine(job.line)) return false;
     job.lineNumber = ++lineNumber;
-    job.lineProblems.charactersNotInCp866 = input.lineLostCharacters();
-    if (input.lineReadInFallback()) {
-      const bool cp1251 = input.fallbackEncoding() == InputEncoding::kCp1251;
+    job.lineProblems.charactersNotInCp866 = input.LineLostCharacters();
+    if (input.LineReadInFallback()) {
+      const bool cp1251 = input.FallbackEncoding() == InputEncoding::kCp1251;
       job.lineProblems.notUtf8ReadAsCp866 = !cp1251;
       job.lineProblems.notUtf8ReadAsCp1251 = cp1251;
     }
@@ -359,7 +359,7 @@ int Run::Execute() {
     linesTaken = job.lineNumber;
     remarks.NoteLine(job.lineNumber, job.lineProblems);
     if (chartNotices.MayShow(job.warnings) && !countWritten(hold.WriteQueued(fileError))) return false;
-    chartNotices.Show(job.warnings, job.lineNumber, job.record.Name.view());
+    chartNotices.Show(job.warnings, job.lineNumber, job.record.name.View());
     dataSources.Note(job.lineNumber, job.warnings);
     if (!countWritten(hold.Queue(job.stored, fileError))) return false;
     return !writeEveryChart || countWritten(hold.WriteQueued(fileError));

@@ -88,9 +88,9 @@ std::string ParseVlbdumpCommandLine(const std::vector<std::string>& arguments, V
         if (options.svgTarget.empty()) return "--svg needs a file or a directory to write";
         error = setForm(OutputForm::kSvg);
       } else if (arg == "--all-points") {
-        options.Text.AllPoints = true;
+        options.text.allPoints = true;
       } else if (arg == "--aspects") {
-        options.Text.Aspects = true;
+        options.text.aspects = true;
       } else if (arg == "--no-glyphs") {
         options.noGlyphs = true;
       } else if (arg == "--encoding=utf8" || arg == "--encoding=utf-8") {

@@ -316,11 +316,11 @@ std::string AspectGridText(const ChartRecord& record, SignStyle signs) {
   constexpr std::size_t kRowLabel = 8, kCell = 8;
   const auto symbolOf = [&](AspectKind kind) {
     for (std::size_t k = 0; k < kAspectDefinitions.size(); ++k) {
-      if (kAspectDefinitions[k].Kind == kind) return signs == SignStyle::kGlyph ? kGlyphs[k] : kAbbreviations[k];
+      if (kAspectDefinitions[k].kind == kind) return signs == SignStyle::kGlyph ? kGlyphs[k] : kAbbreviations[k];
     }
     return std::string_view{};
   };
-  const std::vector<WheelAspect> aspects = LayOutWheel(record).Aspects;
+  const std::vector<WheelAspect> aspects = LayOutWheel(record).aspects;
   const auto nameOf = [](int planet) { return std::string(PointName(point::kSun + planet)); };
 
   std::string text = "\nAspects of the planets (orb in degrees and minutes)\n";
@@ -333,9 +333,9 @@ std::string AspectGridText(const ChartRecord& record, SignStyle signs) {
     for (int column = 0; column < row; ++column) {
       std::string cell;
       for (const WheelAspect& aspect : aspects) {
-        if (aspect.From != point::kSun + column || aspect.To != point::kSun + row) continue;
-        const long long minutes = std::llround(aspect.Departure * 60.0);
-        cell = std::string(symbolOf(aspect.Kind)) + PrintfText(" %lld°%02lld", minutes / 60, minutes % 60);
+        if (aspect.from != point::kSun + column || aspect.To != point::kSun + row) continue;
+        const long long minutes = std::llround(aspect.departure * 60.0);
+        cell = std::string(symbolOf(aspect.kind)) + PrintfText(" %lld°%02lld", minutes / 60, minutes % 60);
       }
       line += PadRight(cell.empty() ? "." : cell, kCell);
     }
@@ -345,8 +345,8 @@ std::string AspectGridText(const ChartRecord& record, SignStyle signs) {
   std::string key;
   for (std::size_t k = 0; k < kAspectDefinitions.size(); ++k) {
     const AspectDefinition& definition = kAspectDefinitions[k];
-    key += (key.empty() ? "" : ", ") + std::string(symbolOf(definition.Kind)) + " " + std::string(definition.Name) +
-           PrintfText(" %g°", definition.Angle) + PrintfText(" (orb %g°)", definition.Orb);
+    key += (key.empty() ? "" : ", ") + std::string(symbolOf(definition.kind)) + " " + std::string(definition.name) +
+           PrintfText(" %g°", definition.angle) + PrintfText(" (orb %g°)", definition.Orb);
   }
   for (const std::string& line : WrapWords(key, kLineColumns)) text += line + "\n";
   return text;
@@ -366,7 +366,7 @@ std::string ChartText(const ChartRecord& record, std::size_t number, std::size_t
     if (!options.allPoints && IsUnusedPoint(i, p)) continue;
     text += PointRow(i, p, housesComputed, options.signs);
   }
-  if (options.Aspects) text += AspectGridText(record, options.Signs);
+  if (options.aspects) text += AspectGridText(record, options.signs);
   return text;
 }
 

@@ -15,9 +15,9 @@
 namespace dat2vlb {
 
 struct TextOptions {
-  SignStyle Signs = SignStyle::kAbbreviation;
-  bool AllPoints = false;  // also the points the converter leaves unused (0, 47, 48-55)
-  bool Aspects = false;    // the aspect grid of the ten planets after the points
+  SignStyle signs = SignStyle::kAbbreviation;
+  bool allPoints = false;  // also the points the converter leaves unused (0, 47, 48-55)
+  bool aspects = false;    // the aspect grid of the ten planets after the points
 };
 
 // The head of a record as labelled lines: name, caption, date, UT, local

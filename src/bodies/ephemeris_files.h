@@ -132,7 +132,7 @@ struct BlockCandidates {
 struct EphemerisFileState {
   // Where the files are looked for after the current directory (the folder
   // the driver made of the setting: it may be longer than the setting holds).
-  std::string EphemerisDirectory;
+  std::string ephemerisDirectory;
   // The files shared with the other chart contexts of the run (none: this
   // state takes in its files itself).
   std::shared_ptr<SharedEphemerisFiles> sharedFiles;

@@ -185,7 +185,7 @@ AppendResult AppendRecord(const ChartRecord& record, const ChartLibrary&, Librar
 AppendResult AppendRecord(const ChartRecord& record, const ChartLibrary& library, FileError& error) {
   const RecordBytes bytes = SerializeRecord(record);
   platform::File file;
-  if (!file.Open(library.Path.str(), platform::OpenMode::kReadWrite)) return AppendResult::kLibraryMissing;
+  if (!file.Open(library.path.String(), platform::OpenMode::kReadWrite)) return AppendResult::kLibraryMissing;
   std::size_t kept = 0;
   const AppendResult result = WriteAtEnd(file, bytes.data(), bytes.size(), error, kept);
   if (result == AppendResult::kWritten && !file.Close()) {

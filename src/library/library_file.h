@@ -98,7 +98,7 @@ class LibraryHold {
   // for all of them (whole records only; a write that fails part way is
   // undone). Otherwise they are dropped as kLibraryMissing.
   QueueWritten WriteQueued(FileError& error);
-  std::size_t queued() const { return queuedRecords_; }
+  std::size_t Queued() const { return queuedRecords_; }
   // Closes the held file at the end of the run: false, with `error`, when the
   // system reports that what was written may not have reached the file.
   // Records still queued are dropped: write them first.

@@ -133,8 +133,8 @@ class FileContents {
   const unsigned char* data() const { return data_; }
   std::size_t size() const { return size_; }
   // The file that was read, as it was identified when it was opened.
-  const FileIdentity& identity() const { return identity_; }
-  int error() const { return error_; }
+  const FileIdentity& Identity() const { return identity_; }
+  int Error() const { return error_; }
 
  private:
   bool ReadWhole(const std::string& path);  // the read-once way

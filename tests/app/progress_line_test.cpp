@@ -47,7 +47,7 @@ TEST(ProgressLine, CountsTheLinesOfTheInput) {
     EXPECT_EQ(CountLinesOfFile(dir.File("input.dat")), c.lines) << c.text;
   }
   EXPECT_FALSE(CountLinesOfFile(dir.File("missing.dat")).has_value());
-  EXPECT_FALSE(CountLinesOfFile(dir.path().string()).has_value());  // a directory
+  EXPECT_FALSE(CountLinesOfFile(dir.Path().string()).has_value());  // a directory
 }
 
 TEST(ProgressLine, TheFinalLineCountsEveryLineReadAsTheWhole) {

@@ -311,7 +311,7 @@ std::size_t Occurrences(const std::string& text, const std::string& part) {
 TEST(Terminal, TheProgressIsOneLineThatEndsWithTheCount) {
   SKIP_WITHOUT_TMUX();
   const TerminalRun run(QuietLines(20000));
-  ASSERT_TRUE(run.started());
+  ASSERT_TRUE(run.Started());
   ASSERT_TRUE(run.WaitUntilFinished());
   const std::string screen = run.ScreenWithHistory();
   EXPECT_NE(screen.find("DAT to VELMAR VLB Convertor.\n\nConvert records: 20000 written, 100% of 20000 lines, "),
@@ -328,7 +328,7 @@ TEST(Terminal, TheProgressIsOneLineThatEndsWithTheCount) {
 TEST(Terminal, OffTheTerminalTheProgressIsTheDotsAsBefore) {
   SKIP_WITHOUT_TMUX();
   const TerminalRun run(QuietLines(200), "> out.txt");
-  ASSERT_TRUE(run.started());
+  ASSERT_TRUE(run.Started());
   ASSERT_TRUE(run.WaitUntilFinished());
   EXPECT_EQ(Slurp(run.File("out.txt")),
             "\nDAT to VELMAR VLB Convertor.\n\nConvert records: " + std::string(20, '.') +

@@ -676,14 +676,14 @@ TEST_F(VlbdumpTest, AspectsAreAGridOfThePlanetsWithTheirOrbs) {
   std::vector<ChartRecord> records = Records();
   // The planets at places that make aspects of every kind.
   const double longitudes[] = {0.0, 90.5, 183.0, 270.0, 60.0, 124.0, 5.0, 301.0, 33.3, 212.0};
-  for (int i = 0; i < 10; ++i) records[0].Points[static_cast<std::size_t>(point::kSun + i)].Longitude = longitudes[i];
+  for (int i = 0; i < 10; ++i) records[0].points[static_cast<std::size_t>(point::kSun + i)].longitude = longitudes[i];
   const std::string path = Write("aspects.vlb", LibraryBytes("Charts", records));
   const Outcome plain = Vlbdump({path, "1", "--no-glyphs"});
   EXPECT_EQ(plain.out.find("Aspects of the planets"), std::string::npos);
 
   const Outcome run = Vlbdump({path, "1", "--aspects", "--no-glyphs"});
   ASSERT_EQ(run.code, kVlbdumpOk) << run.err;
-  const std::vector<WheelAspect> aspects = LayOutWheel(records[0]).Aspects;
+  const std::vector<WheelAspect> aspects = LayOutWheel(records[0]).aspects;
   ASSERT_GT(aspects.size(), 10u);
   const char* names[] = {"Sun", "Moon", "Mercury", "Venus", "Mars", "Jupiter", "Saturn", "Uranus", "Neptune", "Pluto"};
   const std::map<std::string, std::string> symbols = {
@@ -697,11 +697,11 @@ TEST_F(VlbdumpTest, AspectsAreAGridOfThePlanetsWithTheirOrbs) {
     for (int column = 0; column < row; ++column) {
       std::string expected = ".";
       for (const WheelAspect& aspect : aspects) {
-        if (aspect.From != point::kSun + column || aspect.To != point::kSun + row) continue;
-        const long long minutes = std::llround(aspect.Departure * 60.0);
+        if (aspect.from != point::kSun + column || aspect.To != point::kSun + row) continue;
+        const long long minutes = std::llround(aspect.departure * 60.0);
         char orb[32];
         std::snprintf(orb, sizeof orb, " %lld°%02lld", minutes / 60, minutes % 60);
-        expected = symbols.at(std::string(DefinitionOf(aspect.Kind).Name)) + orb;
+        expected = symbols.at(std::string(DefinitionOf(aspect.kind).name)) + orb;
         ++cells;
       }
       // The cell's 8 columns (characters: "°" is two bytes).

@@ -392,8 +392,8 @@ TEST(TabulatedPosition, ABatchOfMomentsSharesOneLookAtTheFiles) {
   ASSERT_EQ(TabulatedPosition(state, 5, kJ2000 - kTeOrigin, result), 0);  // the first moment of a batch
   // 25 steps later: the first file holds nothing but the base values there.
   const double later = kJ2000 + 2000.0;
-  WriteFixtureBlock("replacement.eph", EphemerisKind::Planet, 24, StepsPerFile(EphemerisKind::Planet),
-                    WindowOf(EphemerisKind::Planet, later).t0, 5);
+  WriteFixtureBlock("replacement.eph", EphemerisKind::kPlanet, 24, StepsPerFile(EphemerisKind::kPlanet),
+                    WindowOf(EphemerisKind::kPlanet, later).t0, 5);
   fs::rename("replacement.eph", "PLANET.EPH");
   for (const double moment : {later, later + 400.0}) {  // the second and third moments
     ASSERT_EQ(TabulatedPosition(state, 5, moment - kTeOrigin, result), 0);
@@ -401,7 +401,7 @@ TEST(TabulatedPosition, ABatchOfMomentsSharesOneLookAtTheFiles) {
   }
   EXPECT_EQ(state.counters.fileOpens, 1);
   ASSERT_EQ(TabulatedPosition(state, 5, later - kTeOrigin, result), 0);  // the next batch
-  ExpectFixturePosition(result, 5, WindowOf(EphemerisKind::Planet, later).p, 5);
+  ExpectFixturePosition(result, 5, WindowOf(EphemerisKind::kPlanet, later).p, 5);
   EXPECT_EQ(state.counters.fileOpens, 2);
 }
 

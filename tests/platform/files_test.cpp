@@ -192,11 +192,11 @@ TEST(PlatformFileContents, HoldsTheFileAsItWasRead) {
   const std::string large(300000, '\x5a');  // more than any one read of the system may give
   directory.Write("bytes.bin", kAwkwardBytes + large);
   FileContents contents;
-  ASSERT_TRUE(contents.Read(directory.File("bytes.bin"))) << ErrorText(contents.error());
+  ASSERT_TRUE(contents.Read(directory.File("bytes.bin"))) << ErrorText(contents.Error());
   EXPECT_TRUE(contents.IsOpen());
   ASSERT_EQ(contents.size(), kAwkwardBytes.size() + large.size());
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(contents.data()), contents.size()), kAwkwardBytes + large);
-  EXPECT_EQ(contents.identity(), IdentityOfPath(directory.File("bytes.bin")));
+  EXPECT_EQ(contents.Identity(), IdentityOfPath(directory.File("bytes.bin")));
 
   directory.Write("new.bin", "replaced");
   fs::rename(directory.File("new.bin"), directory.File("bytes.bin"));
@@ -212,9 +212,9 @@ TEST(PlatformFileContents, HoldsTheFileAsItWasRead) {
   EXPECT_TRUE(contents.Read(directory.File("empty.bin")));
   EXPECT_EQ(contents.size(), 0u);
   EXPECT_FALSE(contents.Read(directory.File("missing.bin")));
-  EXPECT_EQ(contents.error(), ENOENT);
+  EXPECT_EQ(contents.Error(), ENOENT);
   EXPECT_FALSE(contents.IsOpen());
-  fs::create_directory(directory.path() / "folder");
+  fs::create_directory(directory.Path() / "folder");
   EXPECT_FALSE(contents.Read(directory.File("folder")));
   EXPECT_FALSE(contents.IsOpen());
 }
