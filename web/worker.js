@@ -128,7 +128,10 @@ function runVlbdump(args, onErrorLine) {
   }
 }
 
+let startMessage = null;    // what the programs were started with, to start them again
+
 async function start(message) {
+  startMessage = message;
   wasmModule = await createDat2vlbModule({
     wasmBinary: new Uint8Array(message.wasm),
     noInitialRun: true,
@@ -271,5 +274,12 @@ self.onmessage = async (event) => {
     await handlers[message.type](message);
   } catch (error) {
     postMessage({ type: 'failed', request: message.type, error: String(error && error.stack ? error.stack : error) });
+    // A program that stopped in the middle (out of memory, a trap) leaves
+    // the module as it stood: the programs are started afresh for the next
+    // request.
+    if (message.type !== 'start' && startMessage) {
+      wasmModule = null;
+      await start(startMessage);
+    }
   }
 };

@@ -114,7 +114,7 @@ ChartResult Calculator::Chart(const ChartRequest& request) {
     if (result.houseSystemUsed == HouseSystem::kNone) result.points.back().housePosition = 0.0;
   }
 
-  if (warnings.polarHouseSystem != 0) result.warnings.push_back(ChartWarning::kPolarHouseSystemReplaced);
+  if (warnings.polarHouseSystem) result.warnings.push_back(ChartWarning::kPolarHouseSystemReplaced);
   if (warnings.vertexInTropics) result.warnings.push_back(ChartWarning::kVertexInTropics);
   if (warnings.chironOutsideKnownEra) result.warnings.push_back(ChartWarning::kChironOutsideKnownEra);
   for (int b = 0; b < kBodyCount; ++b) {

@@ -14,8 +14,12 @@ namespace dat2vlb {
 namespace {
 
 // The window: charts in flight per computing thread. Enough that no thread
-// waits for the reading or for the taking of one slow chart.
-constexpr std::size_t kChartsPerThread = 32;
+// waits for the reading or for the taking of one slow chart, and that the
+// computing threads go on while the reader or the taker waits for a core on
+// a busy machine (a few milliseconds of computation): with 32 a run on 15
+// threads of a machine loaded twice over took 4.1-4.9 s for 100,000 lines,
+// with 256 2.5-3.0 s.
+constexpr std::size_t kChartsPerThread = 128;
 // The moments of a chart (its bodies are computed at one or two) that share
 // one look at the ephemeris directories: a few dozen charts.
 constexpr int kMomentsPerFileCheck = 64;
@@ -60,7 +64,9 @@ void Compute(ChartContext& context, ChartJob& job) {
 // One chart in flight.
 struct Slot {
   ChartJob job;
-  ChartRecord asRead;             // the record before the computation, for a second one
+  // The record before the computation, for a second one, where no
+  // PrepareChart can make it again from the line.
+  std::unique_ptr<ChartRecord> asRead;
   RunWideSettings before, after;  // the settings the computation began and ended with
   std::atomic<bool> computed{false};
 };
@@ -213,8 +219,12 @@ void ParallelConversion::ComputeCharts() {
     }
     for (std::uint64_t sequence = first; sequence < end; ++sequence) {
       Slot& slot = SlotOf(sequence);
-      if (settings_.prepare) settings_.prepare(slot.job);
-      slot.asRead = slot.job.record;
+      if (settings_.prepare) {
+        settings_.prepare(slot.job);
+      } else {
+        if (!slot.asRead) slot.asRead = std::make_unique<ChartRecord>();
+        *slot.asRead = slot.job.record;
+      }
       ComputeWithSettings(*context, slot, settings);
       settings = slot.after;
       slot.computed.store(true, std::memory_order_release);
@@ -250,7 +260,12 @@ bool ParallelConversion::TakeCharts() {
     Slot& slot = SlotOf(sequence);
     if (!(slot.before == inForce)) {
       if (!ownContext) ownContext = NewChartContext(settings_, sharedFiles_);
-      slot.job.record = slot.asRead;
+      if (settings_.prepare) {
+        slot.job.record = ChartRecord{};
+        settings_.prepare(slot.job);
+      } else {
+        slot.job.record = *slot.asRead;
+      }
       ComputeWithSettings(*ownContext, slot, inForce);
     }
     inForce = slot.after;

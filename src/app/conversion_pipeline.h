@@ -43,7 +43,9 @@ struct ChartJob {
 };
 
 // Turns what NextChart filled in (the line as read) into the chart to
-// compute, on the computing thread: it may touch nothing but the job.
+// compute, on the computing thread: it may touch nothing but the job. A chart
+// computed a second time (an earlier one changed the run-wide settings) is
+// prepared again, with its record cleared.
 using PrepareChart = std::function<void(ChartJob& job)>;
 
 struct PipelineSettings {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "app/command_line.h"
 #include "app/conversion_pipeline.h"
@@ -91,6 +92,40 @@ class NoticesOnOwnLines : public Notices {
   Notices& notices_;
   Console& console_;
 };
+
+// Why the library's name may not be written through, when it is a symbolic
+// link; empty when it is no link or leads to what a run may replace: an
+// existing chart library (its signature "VL15"), an empty file, or a device
+// that holds no data (such as /dev/null). A link to anything else (someone's
+// notes.txt) would have that file overwritten by the library.
+std::string LibraryLinkRefusal(const std::string& library, const ProgramTexts& texts) {
+  const std::optional<platform::SymbolicLink> link = platform::ReadSymbolicLink(library);
+  if (!link) return "";
+  const std::string target =
+      link->target.empty() ? texts.Format(TextId::kLibraryLinkTargetUnknown) : link->target;
+  switch (link->leadsTo) {
+    case platform::PathKind::kMissing:
+      return texts.Format(TextId::kLibraryLinkDangling, {library, target});
+    case platform::PathKind::kDirectory:
+      return "";  // it does not open: the failure of the open says so
+    case platform::PathKind::kOther:
+      if (link->characterDevice) return "";
+      break;
+    case platform::PathKind::kRegularFile: {
+      platform::File linked;
+      std::array<char, 4> signature{};
+      if (!linked.Open(library, platform::OpenMode::kRead)) return "";  // the open of the library says why
+      const std::optional<std::uint64_t> size = linked.Size();
+      if (size && *size == 0) return "";
+      if (linked.ReadAt(0, signature.data(), signature.size()) &&
+          std::string_view(signature.data(), signature.size()) == kLibrarySignature) {
+        return "";
+      }
+      break;
+    }
+  }
+  return texts.Format(TextId::kLibraryLinkNotALibrary, {library, target});
+}
 
 // One line on standard error. The line may name files and hold arguments: it
 // is shown with its control characters replaced.
@@ -257,7 +292,10 @@ int Run::Execute() {
   // Everything that can fail is tried before an existing library is
   // replaced: the library is not the input, no other run writes it, it can be
   // opened for writing, and the console takes the banner.
-  if (NameTheSameFile(inputName, library.path.String())) return InputIsLibrary(inputName, library.path.String());
+  if (NameTheSameFile(inputName, library.Path.str())) return InputIsLibrary(inputName, library.Path.str());
+  if (const std::string refusal = LibraryLinkRefusal(library.Path.str(), texts_); !refusal.empty()) {
+    return Refuse(refusal, kExitLibraryLinkRefused);
+  }
   LibraryHold hold;
   FileError fileError;
   switch (hold.Take(library.path.String(), fileError)) {
@@ -396,6 +434,7 @@ int RunConversion(const ConverterEnvironment& environment) {
 }
 
 int RunConverter(int argc, char** argv) {
+  platform::PrepareStandardStreams();
   platform::UseBinaryStandardStreams();
   ConverterEnvironment environment;
   const std::vector<std::string> commandLine = platform::CommandLineArguments(argc, argv);

@@ -41,6 +41,9 @@ inline constexpr int kExitReadOrWriteError = 1;
 // another letter case of it): refused before anything is written, like a
 // command line that cannot be carried out.
 inline constexpr int kExitInputIsLibrary = 2;
+// The library's name is a symbolic link that leads nowhere, or to a file that
+// is neither a chart library nor empty: refused before anything is written.
+inline constexpr int kExitLibraryLinkRefused = 2;
 // Another run holds the library: the number that POSIX and Windows give to
 // "Device or resource busy" (EBUSY).
 inline constexpr int kExitLibraryBusy = 16;

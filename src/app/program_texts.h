@@ -47,6 +47,9 @@ enum class TextId {
   kLibraryBusy,     // {1} library
   kRecordsNotWritten,  // {1} the counted records
   kEphemerisDirectoryCut,  // {1} configuration file, {2} the folder as cut
+  kLibraryLinkNotALibrary,    // {1} library, {2} the link's target
+  kLibraryLinkDangling,       // {1} library, {2} the link's target
+  kLibraryLinkTargetUnknown,  // the target where the system does not tell it
 
   // Reasons the system gives, by error number. English takes the system's
   // own words for all but kReasonInUse.

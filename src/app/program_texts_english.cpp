@@ -23,6 +23,11 @@ constexpr TextTable kEnglish{{
     {kLibraryBusy, "the library {1} is being written by another run of the converter; it was left as it is"},
     {kRecordsNotWritten, "{1} could not be written: the library file was not found"},
     {kEphemerisDirectoryCut, "the ephemeris directory in {1} is longer than 67 characters and was cut to \"{2}\""},
+    {kLibraryLinkNotALibrary,
+     "the library {1} is a symbolic link to {2}, which is not a chart library; it was left as it is and nothing "
+     "was written"},
+    {kLibraryLinkDangling, "the library {1} is a dangling symbolic link ({2} does not exist); nothing was written"},
+    {kLibraryLinkTargetUnknown, "the file it leads to"},
 
     {kReasonInUse, "the file is in use by another program"},
     {kReasonNoSuchFile, "No such file or directory"},

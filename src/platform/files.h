@@ -154,6 +154,15 @@ enum class PathKind { kMissing, kRegularFile, kDirectory, kOther };
 // What `path` names (following symbolic links).
 PathKind KindOfPath(const std::string& path);
 
+// What a symbolic link leads to: the text the link holds and what that
+// names. Nothing when `path` is no symbolic link (or does not exist).
+struct SymbolicLink {
+  std::string target;  // as the link holds it ("" where the system does not tell)
+  PathKind leadsTo = PathKind::kMissing;  // kMissing for a dangling link
+  bool characterDevice = false;           // leads to a device such as /dev/null, which holds no data
+};
+std::optional<SymbolicLink> ReadSymbolicLink(const std::string& path);
+
 // Removes the name `path` (the file itself once it has no other name); false
 // with `error` set when it cannot be removed.
 bool RemoveFile(const std::string& path, int& error);

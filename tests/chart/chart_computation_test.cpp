@@ -47,7 +47,7 @@ class ChartComputationTest : public ::testing::Test {
     return cusps;
   }
   bool NoWarnings() const {
-    return warnings_.polarHouseSystem == 0 && warnings_.polarSystemWithoutCusps == 0 && !warnings_.vertexInTropics &&
+    return !warnings_.polarHouseSystem && !warnings_.polarSystemWithoutCusps && !warnings_.vertexInTropics &&
            warnings_.bodiesFromTheory.none() && !warnings_.chironOutsideKnownEra;
   }
 
@@ -123,7 +123,7 @@ TEST_F(ChartComputationTest, BeyondThePolarCircleEqualHousesFromTheMidheaven) {
   ChartRecord polar = NatalRecord(70.30f);
   Compute(polar);
   EXPECT_EQ(warnings_.polarHouseSystem, 1);
-  EXPECT_EQ(warnings_.polarSystemWithoutCusps, 0);
+  EXPECT_FALSE(warnings_.polarSystemWithoutCusps.has_value());
   EXPECT_FALSE(warnings_.vertexInTropics);
   EXPECT_EQ(polar.houseSystem, 4);
   for (int n = 0; n < 12; ++n) {
@@ -146,9 +146,9 @@ TEST_F(ChartComputationTest, InTheTropicsEveryChartSaysThatItHasNoVertex) {
     ChartRecord r = NatalRecord(latitude);
     Compute(r);
     EXPECT_TRUE(warnings_.vertexInTropics) << latitude;
-    EXPECT_EQ(warnings_.polarHouseSystem, 0);
-    EXPECT_EQ(At(r, point::kVertex).longitude, kNotComputed);
-    EXPECT_NE(At(r, point::kEastPoint).longitude, kNotComputed);
+    EXPECT_FALSE(warnings_.polarHouseSystem.has_value());
+    EXPECT_EQ(At(r, point::kVertex).Longitude, NotComputed);
+    EXPECT_NE(At(r, point::kEastPoint).Longitude, NotComputed);
   }
   ChartRecord outside = NatalRecord(23.27f);  // 23 deg 27' is beyond 23 deg 26'
   Compute(outside);

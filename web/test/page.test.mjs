@@ -77,8 +77,9 @@ async function convertInPage(file, encoding = '') {
     { timeout: 300000 });
   const converted = await page.evaluate(() => {
     const { name, code, charts, seconds } = window.dat2vlbPage.converted;
-    return { name, code, charts, seconds };
+    return { name, code, charts, seconds, progressShown: window.dat2vlbPage.progressShown };
   });
+  converted.bar = await page.$eval('#progress', (bar) => ({ value: bar.value, max: bar.max }));
   const remarks = await page.$$eval('#remarks li', (items) => items.map((item) => item.textContent));
   const link = await page.$eval('#vlb-download', (a) => ({ download: a.download, href: a.href, hidden: a.hidden }));
   const library = await bytesOfLink('#vlb-download');
@@ -172,7 +173,10 @@ describe('converting in the page gives the Linux converter\'s charts', () => {
       assert.equal(comparison.status, 0, comparison.stdout + comparison.stderr);
       // Every notice and remark of the run, as the console program writes them.
       assert.deepEqual(inPage.remarks, linux.errorLines);
+      assert.equal(inPage.converted.bar.value, inPage.converted.bar.max);
       if (testCase.label === 'varied') {
+        // The bar moved while the run went on, not only at its end.
+        assert.ok(inPage.converted.progressShown >= 10, 'progress shown ' + inPage.converted.progressShown + ' times');
         console.log('  varied: ' + testCase.charts + ' charts in ' + inPage.converted.seconds.toFixed(2) +
           ' s in the page (' + Math.round(testCase.charts / inPage.converted.seconds) + ' charts per second)');
       }
@@ -186,6 +190,25 @@ describe('converting in the page gives the Linux converter\'s charts', () => {
       // The title comes from the file's name; the charts are the sample's.
       assert.ok(inPage.library.subarray(58).equals(fromSample.library.subarray(58)), file);
     }
+  });
+
+  test('a file dropped on the page is converted', async () => {
+    await page.select('#encoding', '');
+    await page.evaluate(() => { window.dat2vlbPage.converted = null; });
+    const bytes = fs.readFileSync(sample).toString('base64');
+    await page.evaluate((base64) => {
+      const binary = atob(base64);
+      const data = Uint8Array.from(binary, (character) => character.charCodeAt(0));
+      const transfer = new DataTransfer();
+      transfer.items.add(new File([data], 'Dropped.dat'));
+      document.querySelector('main').dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+    }, bytes);
+    await page.waitForFunction(() => window.dat2vlbPage.converted && window.dat2vlbPage.converted.done,
+      { timeout: 120000 });
+    assert.equal(await page.$eval('#vlb-download', (a) => a.download), 'Dropped.vlb');
+    const library = await bytesOfLink('#vlb-download');
+    const fromChooser = await convertInPage(sample);
+    assert.ok(library.subarray(58).equals(fromChooser.library.subarray(58)));
   });
 
   test('a polar file shows its notices, each naming its line', async () => {
@@ -271,6 +294,38 @@ describe('looking at a library in the page', () => {
       assert.ok(exported.equals(vlbdumpOnLinux(linux.libraryPath, ['--' + form])), form + ' differs');
     });
   }
+});
+
+test('the page\'s policy refuses a request to anywhere else', async () => {
+  const policy = await page.$eval('meta[http-equiv="Content-Security-Policy"]', (meta) => meta.content);
+  assert.match(policy, /default-src 'none'/);
+  assert.doesNotMatch(policy, /https?:|\*/);
+  // A connection, a script and an image from elsewhere are refused before
+  // any request is made.
+  const refused = await page.evaluate(async () => {
+    const violations = [];
+    document.addEventListener('securitypolicyviolation', (event) => violations.push(event.violatedDirective));
+    let fetched = 'made';
+    try {
+      await fetch('http://127.0.0.1:9/');
+    } catch (error) {
+      fetched = 'refused';
+    }
+    const script = document.createElement('script');
+    script.src = 'http://127.0.0.1:9/script.js';
+    document.body.appendChild(script);
+    const image = new Image();
+    image.src = 'http://127.0.0.1:9/image.png';
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    script.remove();
+    return { fetched, violations };
+  });
+  assert.equal(refused.fetched, 'refused');
+  for (const directive of ['connect-src', 'script-src', 'img-src']) {
+    assert.ok(refused.violations.some((violated) => violated.startsWith(directive)), refused.violations.join(', '));
+  }
+  assert.equal(await page.$eval('#privacy', (line) => line.textContent),
+    'Your data stays on this computer: this page works offline and sends nothing anywhere.');
 });
 
 test('every request of the page stayed inside the page', () => {

@@ -183,6 +183,19 @@ PathKind KindOfPath(const std::string& path) {
   return PathKind::kOther;
 }
 
+std::optional<SymbolicLink> ReadSymbolicLink(const std::string& path) {
+  struct stat own {};
+  if (::lstat(path.c_str(), &own) != 0 || !S_ISLNK(own.st_mode)) return std::nullopt;
+  SymbolicLink link;
+  std::string target(4096, '\0');
+  const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
+  if (length > 0) link.target.assign(target.data(), static_cast<std::size_t>(length));
+  link.leadsTo = KindOfPath(path);
+  struct stat followed {};
+  link.characterDevice = ::stat(path.c_str(), &followed) == 0 && S_ISCHR(followed.st_mode);
+  return link;
+}
+
 bool RemoveFile(const std::string& path, int& error) {
   if (::unlink(path.c_str()) == 0) return true;
   error = errno;
