@@ -380,7 +380,7 @@ std::string Points(const WheelLayout& layout) {
     svg += "<polyline class=\"leader\" points=\"" + At(Polar(kScaleInnerRadius, p.angle)) + " " +
            At(Polar(kLeaderBendRadius, p.angle)) + " " + At(Polar(kLeaderEndRadius, p.glyphAngle)) +
            "\" fill=\"none\" stroke=\"#777777\" stroke-width=\"0.9\"/>\n";
-    svg += PointSymbol(p.Index, Polar(kGlyphRadius, p.GlyphAngle), 23.0, p.GlyphAngle);
+    svg += PointSymbol(p.index, Polar(kGlyphRadius, p.glyphAngle), 23.0, p.glyphAngle);
 
     // Degree and minute in the sign, rounded to the minute.
     const SignPosition position = SignPositionOf(std::round(p.longitude * 60.0) / 60.0);

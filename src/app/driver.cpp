@@ -292,8 +292,8 @@ int Run::Execute() {
   // Everything that can fail is tried before an existing library is
   // replaced: the library is not the input, no other run writes it, it can be
   // opened for writing, and the console takes the banner.
-  if (NameTheSameFile(inputName, library.Path.str())) return InputIsLibrary(inputName, library.Path.str());
-  if (const std::string refusal = LibraryLinkRefusal(library.Path.str(), texts_); !refusal.empty()) {
+  if (NameTheSameFile(inputName, library.path.String())) return InputIsLibrary(inputName, library.path.String());
+  if (const std::string refusal = LibraryLinkRefusal(library.path.String(), texts_); !refusal.empty()) {
     return Refuse(refusal, kExitLibraryLinkRefused);
   }
   LibraryHold hold;

@@ -93,8 +93,8 @@ using DamageReport = std::function<void(const LibraryDamage& damage)>;
 // lost anyway, and the failure is reported at the end.
 void VisitSelected(LibraryReader& reader, const Selection& selection, NameFilter& filter,
                    const RecordVisitor& visit, const DamageReport& report, const std::ostream* output = nullptr) {
-  for (const RecordRange& range : selection.Ranges) {
-    for (std::size_t number = range.First; number <= range.Last; ++number) {
+  for (const RecordRange& range : selection.ranges) {
+    for (std::size_t number = range.first; number <= range.last; ++number) {
       if (output != nullptr && !*output) return;
       const auto stored = reader.ReadRecord(number);
       if (!stored) {
@@ -248,14 +248,14 @@ std::size_t WriteOutput(const VlbdumpOptions& options, const std::string& path, 
           reader, selection, filter,
           [&](std::size_t number, const LibraryReader::StoredRecord& stored) {
             ++selected;
-            const DatExport line = DatLineExport(stored.Record);
-            if (line.Differences.empty()) {
-              out << line.Line;
+            const DatExport line = DatLineExport(stored.record);
+            if (line.differences.empty()) {
+              out << line.line;
               return;
             }
             ++notCarried;
             std::string differences;
-            for (const std::string& difference : line.Differences) {
+            for (const std::string& difference : line.differences) {
               differences += (differences.empty() ? "" : "; ") + difference;
             }
             err << LineForTerminal("vlbdump: record " + std::to_string(number) +
@@ -353,7 +353,7 @@ static int RunVlbdumpOrThrow(const std::vector<std::string>& arguments, std::ost
   filter.found.assign(filter.patterns.size(), false);
   int written = kVlbdumpOk;
   std::size_t notCarried = 0;
-  if (options.Form == OutputForm::kSvg) {
+  if (options.form == OutputForm::kSvg) {
     written = WriteWheels(options, path, reader, selection, filter, out, err, console, report);
     if (written == kVlbdumpUsage) return written;
   } else {
@@ -384,7 +384,7 @@ int CheckedOutput(int code, std::ostream& out, std::ostream& err) {
   out.flush();
   if (out) return code;
   const auto* console = dynamic_cast<const ConsoleStreamBuffer*>(out.rdbuf());
-  const int error = console != nullptr ? console->error() : 0;
+  const int error = console != nullptr ? console->Error() : 0;
   err << "vlbdump: cannot write to standard output" << (error != 0 ? ": " + platform::ErrorText(error) : "")
       << "\n";
   return kVlbdumpCannotWrite;

@@ -92,10 +92,10 @@ std::optional<ClockAndOffset> ClockFor(std::int64_t ut, std::int64_t zoneMinutes
                                       SecondsGo seconds = SecondsGo::kIntoTheOffset) {
   const std::int64_t zone = zoneMinutes * 60;
   ClockAndOffset result;
-  result.East = east;
+  result.east = east;
   if (seconds == SecondsGo::kIntoTheClock) {
-    result.Clock = east ? ut + zone : ut - zone;
-    result.OffsetSeconds = zone;
+    result.clock = east ? ut + zone : ut - zone;
+    result.offsetSeconds = zone;
   } else if (east) {
     // ut = clock - (zone + s): clock - s = ut + zone.
     const std::int64_t local = ut + zone;
@@ -157,7 +157,7 @@ std::string LineOf(const ChartRecord& record, SecondsGo seconds) {
     }
   }
   for (bool east : signs) {
-    if (!clock) clock = ClockFor(record.Time, zoneMinutes, east, seconds);
+    if (!clock) clock = ClockFor(record.time, zoneMinutes, east, seconds);
   }
   // Where the zone's offset cannot bring a clock time of the chart's date to
   // its UT, and "LMT" gives the stored zone all the same (a local-mean-time
@@ -179,9 +179,9 @@ std::string LineOf(const ChartRecord& record, SecondsGo seconds) {
     (record.longitude == 0.0f ? longitude : latitude) = "unknown";
   }
 
-  return Quoted(record.Name.view()) + "," + Quoted(DateField(record)) + ",0,0," + Quoted(kind) + "," +
-         Quoted(OffsetField(*clock)) + "," + Quoted(unknownTime ? "Unknown" : ClockField(clock->Clock)) + "," +
-         Quoted(record.Place.view()) + "," + Quoted(longitude) + "," + Quoted(latitude) + "\r\n";
+  return Quoted(record.name.View()) + "," + Quoted(DateField(record)) + ",0,0," + Quoted(kind) + "," +
+         Quoted(OffsetField(*clock)) + "," + Quoted(unknownTime ? "Unknown" : ClockField(clock->clock)) + "," +
+         Quoted(record.place.View()) + "," + Quoted(longitude) + "," + Quoted(latitude) + "\r\n";
 }
 
 // What of the record no DAT line holds: the converter writes natal,
@@ -189,10 +189,10 @@ std::string LineOf(const ChartRecord& record, SecondsGo seconds) {
 // fallback (4) or none (0), of years with a four-character form.
 std::vector<std::string> WhatNoLineHolds(const ChartRecord& record) {
   std::vector<std::string> losses;
-  if (record.ChartKind != 1) losses.push_back("chart kind " + std::to_string(record.ChartKind) + " (not natal)");
-  if (record.Heliocentric != 0) losses.push_back("heliocentric");
-  if (record.HouseSystem != 0 && record.HouseSystem != 1 && record.HouseSystem != 4) {
-    losses.push_back("house system " + std::to_string(record.HouseSystem));
+  if (record.chartKind != 1) losses.push_back("chart kind " + std::to_string(record.chartKind) + " (not natal)");
+  if (record.heliocentric != 0) losses.push_back("heliocentric");
+  if (record.houseSystem != 0 && record.houseSystem != 1 && record.houseSystem != 4) {
+    losses.push_back("house system " + std::to_string(record.houseSystem));
   }
   if (record.Day != -1) {
     const int year = DateFromDayNumber(record.Day).year;
@@ -225,7 +225,7 @@ std::optional<std::string> ForbiddenByte(std::string_view field, const char* wha
 // converter computes from them).
 std::vector<std::string> DifferencesOnReading(const ChartRecord& record, const std::string& line) {
   std::vector<std::string> differences;
-  for (const auto& [field, what] : {std::pair{record.Name.view(), "the name"}, {record.Place.view(), "the place"}}) {
+  for (const auto& [field, what] : {std::pair{record.name.View(), "the name"}, {record.place.View(), "the place"}}) {
     if (const auto forbidden = ForbiddenByte(field, what)) differences.push_back(*forbidden);
   }
   if (!differences.empty()) return differences;
@@ -240,25 +240,25 @@ std::vector<std::string> DifferencesOnReading(const ChartRecord& record, const s
       differences.push_back(std::string(what) + " " + ExactNumber(stored) + " comes back as " + ExactNumber(read));
     }
   };
-  text("name", record.Name.view(), back.Name.view());
-  text("place", record.Place.view(), back.Place.view());
+  text("name", record.name.View(), back.name.View());
+  text("place", record.place.View(), back.place.View());
   if (record.Day != back.Day) {
     differences.push_back("day number " + std::to_string(record.Day) + " comes back as " + std::to_string(back.Day));
   }
-  if (record.Time != back.Time) {
-    differences.push_back("UT " + std::to_string(record.Time) + " s comes back as " + std::to_string(back.Time) + " s");
+  if (record.time != back.time) {
+    differences.push_back("UT " + std::to_string(record.time) + " s comes back as " + std::to_string(back.time) + " s");
   }
-  number("longitude", record.Longitude, back.Longitude);
-  number("latitude", record.Latitude, back.Latitude);
-  number("zone", record.Zone, Real6::Round(back.Zone));  // stored as a Real6, as the record holds it
-  if ((record.HouseSystem == 0) != (back.HouseSystem == 0)) {
-    differences.push_back(record.HouseSystem == 0 ? "it comes back with houses" : "it comes back without houses");
+  number("longitude", record.longitude, back.longitude);
+  number("latitude", record.latitude, back.latitude);
+  number("zone", record.zone, Real6::Round(back.zone));  // stored as a Real6, as the record holds it
+  if ((record.houseSystem == 0) != (back.houseSystem == 0)) {
+    differences.push_back(record.houseSystem == 0 ? "it comes back with houses" : "it comes back without houses");
   }
-  text("caption", record.Caption.view(), back.Caption.view());
-  const bool sameRest = record.Byte40 == back.Byte40 && record.Byte83 == back.Byte83 &&
-                        record.Byte106 == back.Byte106 && record.MidpointDay1 == back.MidpointDay1 &&
-                        record.MidpointTime1 == back.MidpointTime1 && record.MidpointDay2 == back.MidpointDay2 &&
-                        record.MidpointTime2 == back.MidpointTime2;
+  text("caption", record.caption.View(), back.caption.View());
+  const bool sameRest = record.byte40 == back.byte40 && record.byte83 == back.byte83 &&
+                        record.byte106 == back.byte106 && record.midpointDay1 == back.midpointDay1 &&
+                        record.midpointTime1 == back.midpointTime1 && record.midpointDay2 == back.midpointDay2 &&
+                        record.midpointTime2 == back.midpointTime2;
   if (!sameRest) differences.push_back("the reserved bytes or the midpoint moments differ");
   return differences;
 }
@@ -267,17 +267,17 @@ std::string DatLine(const ChartRecord& record) { return LineOf(record, SecondsGo
 
 DatExport DatLineExport(const ChartRecord& record) {
   DatExport result;
-  result.Line = DatLine(record);
-  result.Differences = WhatNoLineHolds(record);
-  if (!result.Differences.empty()) return result;
-  result.Differences = DifferencesOnReading(record, result.Line);
+  result.line = DatLine(record);
+  result.differences = WhatNoLineHolds(record);
+  if (!result.differences.empty()) return result;
+  result.differences = DifferencesOnReading(record, result.line);
   // The seconds of UT that the offset cannot carry may go into the clock
   // time instead.
-  if (!result.Differences.empty() && record.Time % 60 != 0) {
+  if (!result.differences.empty() && record.time % 60 != 0) {
     const std::string withSeconds = LineOf(record, SecondsGo::kIntoTheClock);
     if (DifferencesOnReading(record, withSeconds).empty()) {
-      result.Line = withSeconds;
-      result.Differences.clear();
+      result.line = withSeconds;
+      result.differences.clear();
     }
   }
   return result;

@@ -299,7 +299,7 @@ void ChartComputation::CuspsBy(double latitude, const CuspMethod& method) {
 void ChartComputation::TakeCuspLongitudes() {
   for (std::size_t n = 0; n < cuspLongitudes_.size(); ++n) {
     const ChartPointValues& cusp = points_[static_cast<std::size_t>(kFirstCusp) + n];
-    cuspLongitudes_[n] = cusp.computed() ? cusp.longitude : kAbsentCuspLongitude;
+    cuspLongitudes_[n] = cusp.Computed() ? cusp.longitude : kAbsentCuspLongitude;
   }
 }
 

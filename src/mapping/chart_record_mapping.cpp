@@ -83,12 +83,12 @@ void KeepInRangeWhenStored(ChartPoint& point) {
   // Rounding moves a value by at most a part in 2^40, so only values this
   // close to the ends can reach them (the test saves two roundings a point).
   constexpr double kNearTheEnd = 1e-6;
-  if (point.Longitude < 360.0 && point.Longitude > 360.0 - kNearTheEnd && Real6::Round(point.Longitude) >= 360.0) {
-    point.Longitude = 0.0;
+  if (point.longitude < 360.0 && point.longitude > 360.0 - kNearTheEnd && Real6::Round(point.longitude) >= 360.0) {
+    point.longitude = 0.0;
   }
-  if (point.HousePosition < 13.0 && point.HousePosition > 13.0 - kNearTheEnd &&
-      Real6::Round(point.HousePosition) >= 13.0) {
-    point.HousePosition = 1.0;
+  if (point.housePosition < 13.0 && point.housePosition > 13.0 - kNearTheEnd &&
+      Real6::Round(point.housePosition) >= 13.0) {
+    point.housePosition = 1.0;
   }
 }
 

@@ -202,48 +202,48 @@ TEST(VlbdumpDat, ALineIsWrittenOnlyWhereItGivesTheSameChart) {
   };
   const Case cases[] = {
       {"plain", [](ChartRecord&) {}, ""},
-      {"a comma and quotes in the name", [](ChartRecord& r) { r.Name = "Smith, \"Jo\""; }, ""},
-      {"a place ending in a comma", [](ChartRecord& r) { r.Place = Cp866("Ростов-на-Дону,"); }, ""},
+      {"a comma and quotes in the name", [](ChartRecord& r) { r.name = "Smith, \"Jo\""; }, ""},
+      {"a place ending in a comma", [](ChartRecord& r) { r.place = Cp866("Ростов-на-Дону,"); }, ""},
       {"no place, UT with seconds",
        [](ChartRecord& r) {
-         r.Place = "";
-         r.HouseSystem = 0;
-         r.Longitude = 0.0f;
-         r.Latitude = 0.0f;
-         r.Zone = 0.0;
-         r.Time = 3600 * 5 + 61;
+         r.place = "";
+         r.houseSystem = 0;
+         r.longitude = 0.0f;
+         r.latitude = 0.0f;
+         r.zone = 0.0;
+         r.time = 3600 * 5 + 61;
        },
        ""},
       {"a zone of 14 hours, UT with seconds",
        [](ChartRecord& r) {
-         r.Zone = 14.0;
-         r.Longitude = 172.3f;
-         r.Time = 3600 * 2 + 55;
+         r.zone = 14.0;
+         r.longitude = 172.3f;
+         r.time = 3600 * 2 + 55;
        },
        ""},
-      {"an empty place with coordinates and houses", [](ChartRecord& r) { r.Place = ""; },
+      {"an empty place with coordinates and houses", [](ChartRecord& r) { r.place = ""; },
        "longitude 37.35 comes back as 0"},
-      {"Adelaide", [](ChartRecord& r) { r.Place = "Adelaide"; }, "place \"Adelaide\" comes back as \"\""},
-      {"a line end in the name", [](ChartRecord& r) { r.Name = "Ann\r\nBob"; },
+      {"Adelaide", [](ChartRecord& r) { r.place = "Adelaide"; }, "place \"Adelaide\" comes back as \"\""},
+      {"a line end in the name", [](ChartRecord& r) { r.name = "Ann\r\nBob"; },
        "the name holds a line end, which splits the line"},
-      {"a line feed in the place", [](ChartRecord& r) { r.Place = "Mos\ncow"; },
+      {"a line feed in the place", [](ChartRecord& r) { r.place = "Mos\ncow"; },
        "the place holds a line end, which splits the line"},
-      {"Ctrl-Z in the name", [](ChartRecord& r) { r.Name = "Ann\x1a"; }, "the name holds Ctrl-Z, which ends the file"},
-      {"blanks at the ends of the name", [](ChartRecord& r) { r.Name = "  Ann  "; },
+      {"Ctrl-Z in the name", [](ChartRecord& r) { r.name = "Ann\x1a"; }, "the name holds Ctrl-Z, which ends the file"},
+      {"blanks at the ends of the name", [](ChartRecord& r) { r.name = "  Ann  "; },
        "name \"  Ann  \" comes back as \"Ann\""},
-      {"a control at the end of the place", [](ChartRecord& r) { r.Place = "Moscow\x07"; },
+      {"a control at the end of the place", [](ChartRecord& r) { r.place = "Moscow\x07"; },
        "the place \"Moscow?\" holds a control character"},
-      {"a tab inside the place", [](ChartRecord& r) { r.Place = "New\tYork"; },
+      {"a tab inside the place", [](ChartRecord& r) { r.place = "New\tYork"; },
        "the place \"New?York\" holds a control character"},
-      {"an escape sequence inside the name", [](ChartRecord& r) { r.Name = "A\x1b[2JZ"; },
+      {"an escape sequence inside the name", [](ChartRecord& r) { r.name = "A\x1b[2JZ"; },
        "the name \"A?[2JZ\" holds a control character"},
-      {"controls at the ends of the name", [](ChartRecord& r) { r.Name = "\x1b]0;pwned\x07"; },
+      {"controls at the ends of the name", [](ChartRecord& r) { r.name = "\x1b]0;pwned\x07"; },
        "the name \"?]0;pwned?\" holds a control character"},
   };
   std::vector<ChartRecord> records;
   for (const Case& c : cases) {
     ChartRecord record = testing::SampleRecord("Anna", 35489, 27000, 0.1);
-    record.Zone = 3.0;
+    record.zone = 3.0;
     c.change(record);
     records.push_back(record);
   }
@@ -276,22 +276,22 @@ TEST(VlbdumpDat, ALineIsWrittenOnlyWhereItGivesTheSameChart) {
 
   // The lines written convert back into the same heads.
   dir.Write("back.dat", out.str());
-  const auto run = testing::RunProgram(DAT2VLB_PROGRAM, {"back.dat"}, dir.path().string());
+  const auto run = testing::RunProgram(DAT2VLB_PROGRAM, {"back.dat"}, dir.Path().string());
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const LibraryContents back = ReadLibrary(dir.File("back.vlb"));
-  ASSERT_EQ(back.Records.size(), written.size());
+  ASSERT_EQ(back.records.size(), written.size());
   for (std::size_t n = 0; n < written.size(); ++n) {
     const ChartRecord& a = records[written[n]];
-    const ChartRecord& b = back.Records[n];
+    const ChartRecord& b = back.records[n];
     SCOPED_TRACE(cases[written[n]].what);
-    EXPECT_EQ(b.Name, a.Name);
-    EXPECT_EQ(b.Place, a.Place);
+    EXPECT_EQ(b.name, a.name);
+    EXPECT_EQ(b.place, a.place);
     EXPECT_EQ(b.Day, a.Day);
-    EXPECT_EQ(b.Time, a.Time);
-    EXPECT_EQ(b.Longitude, a.Longitude);
-    EXPECT_EQ(b.Latitude, a.Latitude);
-    EXPECT_EQ(b.Zone, a.Zone);
-    EXPECT_EQ(b.HouseSystem == 0, a.HouseSystem == 0);
+    EXPECT_EQ(b.time, a.time);
+    EXPECT_EQ(b.longitude, a.longitude);
+    EXPECT_EQ(b.latitude, a.latitude);
+    EXPECT_EQ(b.zone, a.zone);
+    EXPECT_EQ(b.houseSystem == 0, a.houseSystem == 0);
   }
 }
 

@@ -373,7 +373,7 @@ TEST_P(KeptOpen, AFileKeptOpenServesUntilItIsReplacedOrRemoved) {
                     WindowOf(EphemerisKind::kPlanet, later).t0, 5);
   fs::rename("replacement.eph", "PLANET.EPH");
   ASSERT_TRUE(TabulatedPosition(state, 5, later - kTeOrigin, result));
-  ExpectFixturePosition(result, 5, WindowOf(EphemerisKind::Planet, later).p, 5);
+  ExpectFixturePosition(result, 5, WindowOf(EphemerisKind::kPlanet, later).p, 5);
   EXPECT_EQ(state.counters.fileOpens, 2);
 
   fs::remove("PLANET.EPH");
@@ -401,7 +401,7 @@ TEST(TabulatedPosition, ABatchOfMomentsSharesOneLookAtTheFiles) {
   }
   EXPECT_EQ(state.counters.fileOpens, 1);
   ASSERT_TRUE(TabulatedPosition(state, 5, later - kTeOrigin, result));  // the next batch
-  ExpectFixturePosition(result, 5, WindowOf(EphemerisKind::Planet, later).p, 5);
+  ExpectFixturePosition(result, 5, WindowOf(EphemerisKind::kPlanet, later).p, 5);
   EXPECT_EQ(state.counters.fileOpens, 2);
 }
 
@@ -461,13 +461,13 @@ TEST(TabulatedPosition, FileSizes) {
     bool found;
   };
   const Case cases[] = {
-      {EphemerisKind::Asteroid, 239996, false},
-      {EphemerisKind::Asteroid, 240000, true},
-      {EphemerisKind::Asteroid, 240004, false},
-      {EphemerisKind::Planet, 75000, true},  // J2000 needs steps 642..647 of block 24
-      {EphemerisKind::Planet, 648 * 60, true},      // planet files are not size-checked: steps to 647 suffice
-      {EphemerisKind::Planet, 648 * 60 - 4, false},  // the last integer of step 647 missing
-      {EphemerisKind::Chiron, 0, false},
+      {EphemerisKind::kAsteroid, 239996, false},
+      {EphemerisKind::kAsteroid, 240000, true},
+      {EphemerisKind::kAsteroid, 240004, false},
+      {EphemerisKind::kPlanet, 75000, true},  // J2000 needs steps 642..647 of block 24
+      {EphemerisKind::kPlanet, 648 * 60, true},      // planet files are not size-checked: steps to 647 suffice
+      {EphemerisKind::kPlanet, 648 * 60 - 4, false},  // the last integer of step 647 missing
+      {EphemerisKind::kChiron, 0, false},
   };
   for (const Case& c : cases) {
     ScratchDirectory scratch;
@@ -476,7 +476,7 @@ TEST(TabulatedPosition, FileSizes) {
     fs::resize_file(name, c.bytes);
     EphemerisFileState state;
     TabulatedResult result{};
-    const int body = c.kind == EphemerisKind::Planet ? 5 : (c.kind == EphemerisKind::Chiron ? 12 : 14);
+    const int body = c.kind == EphemerisKind::kPlanet ? 5 : (c.kind == EphemerisKind::kChiron ? 12 : 14);
     EXPECT_EQ(TabulatedPosition(state, body, kJ2000 - kTeOrigin, result), c.found) << name << " " << c.bytes;
     if (c.found) ExpectFixturePosition(result, body, WindowOf(c.kind, kJ2000).p, 0);
   }

@@ -147,8 +147,8 @@ TEST_F(ChartComputationTest, InTheTropicsEveryChartSaysThatItHasNoVertex) {
     Compute(r);
     EXPECT_TRUE(warnings_.vertexInTropics) << latitude;
     EXPECT_FALSE(warnings_.polarHouseSystem.has_value());
-    EXPECT_EQ(At(r, point::kVertex).Longitude, NotComputed);
-    EXPECT_NE(At(r, point::kEastPoint).Longitude, NotComputed);
+    EXPECT_EQ(At(r, point::kVertex).longitude, kNotComputed);
+    EXPECT_NE(At(r, point::kEastPoint).longitude, kNotComputed);
   }
   ChartRecord outside = NatalRecord(23.27f);  // 23 deg 27' is beyond 23 deg 26'
   Compute(outside);
