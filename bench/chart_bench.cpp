@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "bodies/body_position.h"
-#include "chart/chart_computation.h"
+#include "mapping/chart_record_mapping.h"
 
 namespace {
 

@@ -2,7 +2,6 @@
 // at an ordinary and at a high latitude, Koch for comparison, and the Vertex.
 #include <benchmark/benchmark.h>
 
-#include <array>
 #include <string_view>
 
 #include "houses/house_cusps.h"
@@ -15,22 +14,21 @@ class NoSun : public dat2vlb::SunSource {
   void SunPosition(double, double& longitude, double& latitude) override { longitude = latitude = 0.0; }
 };
 
-void HouseCuspsOverTheDay(benchmark::State& state, int code, double latitude) {
+void HouseCuspsOverTheDay(benchmark::State& state, dat2vlb::HouseSystem system, double latitude) {
   dat2vlb::HouseState houses;
   NoSun sun;
-  std::array<dat2vlb::ChartPoint, 12> cusps;
   double moment = 51544.0;
   for (auto _ : state) {
-    dat2vlb::HouseCusps(houses, sun, moment, latitude, 37.6, static_cast<std::uint8_t>(code), cusps);
-    benchmark::DoNotOptimize(cusps);
+    const dat2vlb::HouseCuspRequest request{moment, latitude, dat2vlb::SystemAtLongitude{system, 37.6}};
+    benchmark::DoNotOptimize(dat2vlb::HouseCusps(houses, sun, request));
     moment += 0.0137;  // a new sidereal time every chart
     if (moment > 51545.0) moment = 51544.0;
   }
 }
 
-void BM_PlacidusAt55(benchmark::State& state) { HouseCuspsOverTheDay(state, 1, 55.75); }
-void BM_PlacidusAt65(benchmark::State& state) { HouseCuspsOverTheDay(state, 1, 65.5); }
-void BM_KochAt55(benchmark::State& state) { HouseCuspsOverTheDay(state, 2, 55.75); }
+void BM_PlacidusAt55(benchmark::State& state) { HouseCuspsOverTheDay(state, dat2vlb::HouseSystem::kPlacidus, 55.75); }
+void BM_PlacidusAt65(benchmark::State& state) { HouseCuspsOverTheDay(state, dat2vlb::HouseSystem::kPlacidus, 65.5); }
+void BM_KochAt55(benchmark::State& state) { HouseCuspsOverTheDay(state, dat2vlb::HouseSystem::kKoch, 55.75); }
 
 void BM_VertexAt55(benchmark::State& state) {
   dat2vlb::HouseState houses;

@@ -1,16 +1,20 @@
-// The public API over the chart computation: a request becomes a chart
-// record in memory, the chart computation fills it, and the points come back
-// in decimal degrees with the reason for each point that was not computed.
+// The public API over the chart computation: a request becomes the
+// computation's input, the computation fills its point table, and the points
+// come back with the reason the computation gave for each point that is
+// absent.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <variant>
 
 #include "bodies/body_position.h"
 #include "chart/chart_computation.h"
 #include "chart/chart_points.h"
+#include "houses/sensitive_points.h"
+#include "time/angles.h"
 #include "dat2vlb/chart.h"
-#include "library/chart_record.h"
 #include "time/calendar.h"
 #include "time/deltat.h"
 
@@ -24,51 +28,20 @@ constexpr int kReturnedPoints = PointIndex(PointId::kZeroPoint);
 // The chart kind of a natal chart: every point, lots and angles included.
 constexpr std::uint8_t kNatalChartKind = 1;
 
-bool IsCusp(PointId point) { return point >= PointId::kCusp1 && point <= PointId::kCusp12; }
-
-// The points that need the houses: the cusps, the lots, the East Point and the
-// Vertex.
-bool NeedsHouses(PointId point) {
-  return IsCusp(point) || point == PointId::kFirstLot || point == PointId::kSecondLot ||
-         point == PointId::kEastPoint || point == PointId::kVertex;
-}
-
-// The points a heliocentric chart leaves out.
-bool LeftOutOfHeliocentricChart(PointId point) {
-  return point == PointId::kTrueNode || point == PointId::kMeanNode ||
-         (point >= PointId::kMeanApogee && point <= PointId::kVertex) || point >= PointId::kInclinedOrbit;
-}
-
 bool IsLunarPoint(Body body) {
   return body == Body::kMeanNode || body == Body::kTrueNode || body == Body::kMeanApogee;
 }
 
-// Why `point` of a computed chart is NotComputed.
-NotComputedReason ReasonNotComputed(PointId point, const ChartRequest& request, const ChartWarnings& warnings,
-                                    HouseSystem used) {
-  if (request.heliocentric && LeftOutOfHeliocentricChart(point)) return NotComputedReason::kNotInHeliocentricChart;
-  if (point == PointId::kChiron && warnings.chironOutsideKnownEra) return NotComputedReason::kOutsideKnownEra;
-  if (point == PointId::kVertex && warnings.vertexInTropics) return NotComputedReason::kTropicalLatitude;
-  if (NeedsHouses(point)) {
-    if (used == HouseSystem::kNone) return NotComputedReason::kNoHouseSystem;
-    if (warnings.polarSystemWithoutCusps != 0) return NotComputedReason::kPolarLatitude;
-    if (IsCusp(point) && (used == HouseSystem::kBrahmagupta || used == HouseSystem::kMedical)) {
-      return NotComputedReason::kNoSunriseOrSunset;
-    }
-    if (!IsCusp(point)) return NotComputedReason::kMissingInput;
-  }
-  if (point == PointId::kSunMoonMidpoint) return NotComputedReason::kMissingInput;
-  return NotComputedReason::kNotComputable;
-}
-
-PointPosition PositionOf(PointId point, const ChartPoint& stored) {
+PointPosition PositionOf(PointId point, const ChartPointValues& computed) {
   PointPosition p;
   p.point = point;
-  p.longitude = stored.longitude;
-  p.latitude = stored.latitude;
-  p.speed = stored.speed == kNotComputed ? 0.0 : stored.speed;  // the cusps have no speed
-  p.distance = stored.distance;
-  p.housePosition = stored.housePosition == kNotComputed ? 0.0 : stored.housePosition;
+  p.reason = computed.reason;
+  if (!computed.Computed()) return p;
+  p.longitude = computed.longitude;
+  p.latitude = computed.latitude;
+  p.speed = computed.speed.value_or(0.0);  // the cusps have no speed
+  p.distance = computed.distance;
+  p.housePosition = computed.housePosition.value_or(0.0);
   return p;
 }
 
@@ -120,33 +93,28 @@ ChartResult Calculator::Chart(const ChartRequest& request) {
     return result;
   }
 
-  ChartRecord record;
+  ChartInput input;
   const int system = static_cast<int>(request.houseSystem);
   const bool knownSystem = system >= 0 && system <= static_cast<int>(HouseSystem::kEqualFromSun);
-  record.houseSystem = static_cast<std::uint8_t>(knownSystem ? system : 0);
-  record.chartKind = kNatalChartKind;
-  record.heliocentric = request.heliocentric ? 1 : 0;
-  ChartMomentAndPlace given;
-  given.ut = ut;
-  given.tt = ut + DeltaTForDayNumber(ut) / kSecondsPerDay;
-  given.longitude = request.place.longitude;
-  given.latitude = request.place.latitude;
-  const ChartWarnings warnings = ComputeChartAt(state_->charts, record, given);
+  input.ut = ut;
+  input.tt = ut + DeltaTForDayNumber(ut) / kSecondsPerDay;
+  input.longitude = request.place.longitude;
+  input.latitude = request.place.latitude;
+  input.houseSystem = knownSystem ? system : 0;
+  input.chartKind = kNatalChartKind;
+  input.heliocentric = request.heliocentric;
+  ChartPointTable points;
+  const ChartOutcome outcome = ComputeChartPoints(state_->charts, input, points);
+  const ChartWarnings& warnings = outcome.warnings;
 
-  result.houseSystemUsed = request.heliocentric ? HouseSystem::kNone : static_cast<HouseSystem>(record.houseSystem);
+  result.houseSystemUsed = request.heliocentric ? HouseSystem::kNone : static_cast<HouseSystem>(outcome.houseSystem);
   for (int i = PointIndex(PointId::kSun); i <= kReturnedPoints; ++i) {
     const PointId point = PointOfIndex(i);
-    const ChartPoint& stored = record.Point(point);
-    if (stored.longitude != kNotComputed) {
-      result.points.push_back(PositionOf(point, stored));
-      if (result.houseSystemUsed == HouseSystem::kNone) result.points.back().housePosition = 0.0;
-    } else {
-      result.points.push_back(NotComputedPosition(point, ReasonNotComputed(point, request, warnings,
-                                                                           result.houseSystemUsed)));
-    }
+    result.points.push_back(PositionOf(point, points[static_cast<std::size_t>(i)]));
+    if (result.houseSystemUsed == HouseSystem::kNone) result.points.back().housePosition = 0.0;
   }
 
-  if (warnings.polarHouseSystem != 0) result.warnings.push_back(ChartWarning::kPolarHouseSystemReplaced);
+  if (warnings.polarHouseSystem) result.warnings.push_back(ChartWarning::kPolarHouseSystemReplaced);
   if (warnings.vertexInTropics) result.warnings.push_back(ChartWarning::kVertexInTropics);
   if (warnings.chironOutsideKnownEra) result.warnings.push_back(ChartWarning::kChironOutsideKnownEra);
   for (int b = 0; b < kBodyCount; ++b) {
@@ -179,19 +147,137 @@ PointPosition Calculator::BodyAt(Body body, const Moment& moment, bool heliocent
   return p;
 }
 
+bool HouseCuspSet::Has(ChartWarning warning) const {
+  return std::find(warnings.begin(), warnings.end(), warning) != warnings.end();
+}
+
+namespace {
+
+// The body and offset that give the first cusp of the equal-house systems
+// that take it from a body; none for the others.
+struct FirstCuspBody {
+  Body body;
+  double offset;  // degrees added to the body's longitude
+};
+std::optional<FirstCuspBody> FirstCuspBodyOf(HouseSystem system) {
+  switch (system) {
+    case HouseSystem::kSolarWitte: return FirstCuspBody{Body::kSun, -90.0};
+    case HouseSystem::kLunarWitte: return FirstCuspBody{Body::kMoon, 90.0};
+    case HouseSystem::kDraconic: return FirstCuspBody{Body::kTrueNode, 0.0};
+    case HouseSystem::kEqualFromSun: return FirstCuspBody{Body::kSun, 0.0};
+    default: return std::nullopt;
+  }
+}
+
+bool KnownSystem(HouseSystem system) {
+  const int code = static_cast<int>(system);
+  return code >= 0 && code <= static_cast<int>(HouseSystem::kEqualFromSun);
+}
+
+// The place of a request that has one: longitude and latitude.
+struct RequestPlace {
+  double longitude = 0.0;
+  double latitude = 0.0;
+};
+
+}  // namespace
+
 HouseCuspSet Calculator::CuspsAt(const Moment& moment, const Place& place, HouseSystem system) {
-  ChartRequest request;
-  request.moment = moment;
-  request.place = place;
-  request.houseSystem = system;
-  const ChartResult chart = Chart(request);
+  return CuspsAt(moment, SystemAtPlace{system, place});
+}
+
+HouseCuspSet Calculator::CuspsAt(const Moment& moment, const CuspRequest& request) {
   HouseCuspSet set;
-  set.houseSystemUsed = chart.houseSystemUsed;
-  for (int n = 1; n <= 12; ++n) {
-    const PointPosition& cusp = chart[CuspPoint(n)];
-    set.cuspComputed[static_cast<std::size_t>(n - 1)] = cusp.Computed();
-    set.cusps[static_cast<std::size_t>(n - 1)] = cusp.Computed() ? cusp.longitude : 0.0;
-    if (!cusp.Computed() && set.Computed()) set.reason = cusp.reason;
+  set.reason = NotComputedReason::kNotComputable;
+  const double ut = moment.ModifiedJulianDate();
+  ChartContext& charts = state_->charts;
+
+  // The requested system (equal houses for a given first cusp), and the place
+  // the East Point and the Vertex need.
+  HouseSystem system = HouseSystem::kEqualFromAscendant;
+  std::optional<RequestPlace> at;
+  std::optional<double> ramc;
+  if (const auto* atPlace = std::get_if<SystemAtPlace>(&request)) {
+    system = atPlace->system;
+    at = RequestPlace{atPlace->place.longitude, atPlace->place.latitude};
+  } else if (const auto* atRamc = std::get_if<SystemAtRamc>(&request)) {
+    system = atRamc->system;
+    ramc = atRamc->ramc;
+    at = RequestPlace{LongitudeOfRamc(atRamc->ramc, ut), atRamc->latitude};
+  }
+  const auto* firstCusp = std::get_if<EqualHousesFromFirstCusp>(&request);
+  if (!std::isfinite(ut) || (at && (!std::isfinite(at->longitude) || !std::isfinite(at->latitude))) ||
+      (firstCusp && !std::isfinite(firstCusp->firstCusp))) {
+    return set;
+  }
+  if (!KnownSystem(system) || system == HouseSystem::kNone) {
+    set.reason = NotComputedReason::kNoHouseSystem;
+    return set;
+  }
+  const double latitude = at ? at->latitude : 0.0;
+
+  // As in a chart: beyond the polar limit equal houses from the MC.
+  if (!firstCusp && SystemNeedsAscendant(static_cast<int>(system)) && std::fabs(latitude) > kPolarLimit) {
+    system = HouseSystem::kEqualFromMidheaven;
+    set.replacedBecause = NotComputedReason::kPolarLatitude;
+    set.warnings.push_back(ChartWarning::kPolarHouseSystemReplaced);
+  }
+  set.houseSystemUsed = system;
+
+  CuspMethod method = EqualFromFirstCusp{firstCusp ? firstCusp->firstCusp : 0.0};
+  if (!firstCusp) {
+    if (system == HouseSystem::kEarthWitte) {
+      method = EqualFromFirstCusp{180.0};
+    } else if (const std::optional<FirstCuspBody> from = FirstCuspBodyOf(system)) {
+      const double tt = ut + DeltaTForDayNumber(ut) / kSecondsPerDay;
+      BodyResult body;
+      if (!BodyPosition(charts.bodies, 0, tt, from->body, body, true)) {
+        set.reason = NotComputedReason::kMissingInput;
+        return set;
+      }
+      if (body.source == BodySource::kTheoryForMissingFile) set.warnings.push_back(ChartWarning::kBodyFromTheory);
+      method = EqualFromFirstCusp{Norm360(body.longitude + from->offset)};
+    } else if (ramc) {
+      method = SystemAtGivenRamc{system, *ramc};
+    } else {
+      method = SystemAtLongitude{system, at->longitude};
+    }
+  }
+
+  const HouseCuspResult cusps = HouseCusps(charts.houses, charts.sun, HouseCuspRequest{ut, latitude, method});
+  const NotComputedReason absent = cusps.status == HouseCuspsStatus::kPolarLatitude ? NotComputedReason::kPolarLatitude
+                                   : system == HouseSystem::kBrahmagupta || system == HouseSystem::kMedical
+                                       ? NotComputedReason::kNoSunriseOrSunset
+                                       : NotComputedReason::kNotComputable;
+  set.reason = NotComputedReason::kComputed;
+  for (std::size_t i = 0; i < set.cusps.size(); ++i) {
+    set.cuspComputed[i] = cusps.cusps[i].has_value();
+    set.cusps[i] = cusps.cusps[i].value_or(0.0);
+    if (!cusps.cusps[i] && set.Computed()) set.reason = absent;
+  }
+  set.armc = cusps.ramc;
+  const auto angle = [&](PointId point, int cusp) {
+    PointPosition p{point, cusps.Cusp(cusp) ? NotComputedReason::kComputed : absent};
+    p.longitude = cusps.Cusp(cusp).value_or(0.0);
+    return p;
+  };
+  set.ascendant = angle(PointId::kAscendant, 1);
+  set.midheaven = angle(PointId::kMidheaven, 10);
+
+  set.eastPoint.reason = set.vertex.reason = NotComputedReason::kMissingInput;
+  if (at) {
+    if (const std::optional<double> eastPoint = EastPoint(charts.houses, ut, at->longitude)) {
+      set.eastPoint.reason = NotComputedReason::kComputed;
+      set.eastPoint.longitude = *eastPoint;
+    } else {
+      set.eastPoint.reason = NotComputedReason::kNotComputable;
+    }
+    const VertexResult vertex = Vertex(charts.houses, ut, at->latitude, at->longitude);
+    set.vertex.reason = vertex.longitude          ? NotComputedReason::kComputed
+                        : vertex.tropicalLatitude ? NotComputedReason::kTropicalLatitude
+                                                  : NotComputedReason::kNotComputable;
+    set.vertex.longitude = vertex.longitude.value_or(0.0);
+    if (vertex.tropicalLatitude) set.warnings.push_back(ChartWarning::kVertexInTropics);
   }
   return set;
 }

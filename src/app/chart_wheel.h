@@ -69,11 +69,26 @@ struct WheelAspect {
 
 struct WheelLayout {
   bool hasHouses = false;
+  bool hasDate = true;                 // a record without a valid date draws no wheel
   double longitudeAtNineOClock = 0.0;  // the Ascendant, or 0° Aries without houses
   std::vector<WheelCusp> cusps;        // none without houses
   std::vector<WheelPoint> points;      // only those computed
   std::vector<WheelAspect> aspects;    // among the ten planets
+  // Where each sign's glyph lies in its sector, degrees from the sign's
+  // start: 15 but where an axis line would run through the glyph.
+  std::array<double, 12> signGlyphOffsets{};
 };
+
+// The smallest angle between a cusp line and the middle of a point's label
+// column (glyph, degree, sign, minute, R), degrees: the column's widest part,
+// the two-letter index of the Lot Mars/Saturn beside its glyph, reaches
+// 4.5° from the middle where the column stands at 12 or 6 o'clock.
+inline constexpr double kLabelClearance = 4.8;
+
+// Where a sign glyph may lie in its sector: its middle first, then further
+// from an axis line that would cross it, never nearer the sign lines than 4°.
+inline constexpr std::array<double, 7> kSignGlyphOffsets = {15.0, 9.0, 21.0, 5.5, 24.5, 12.0, 18.0};
+inline constexpr double kSignGlyphClearance = 4.0;
 
 // The smallest angle between two glyphs on the ring, degrees.
 inline constexpr double kGlyphSeparation = 5.5;
@@ -90,6 +105,18 @@ double WheelAngle(double longitude, double atNineOClock);
 // close angles is spread evenly about the mean of its members. Returned in
 // the order given.
 std::vector<double> SpreadAngles(const std::vector<double>& angles, double separation);
+
+// The same around a circle with `walls` (angles of lines, degrees) that no
+// angle may come nearer than `clearance`: the angles are spread along what
+// the walls leave free, each kept as near its place as the others let it.
+std::vector<double> SpreadAroundWalls(const std::vector<double>& angles, double separation,
+                                      const std::vector<double>& walls, double clearance);
+
+// Whether cusp 1 of house system `code` is the Ascendant and cusp 10 the MC;
+// in the other systems (equal houses from the MC, as above the polar circle,
+// whole signs, the Witte systems, ...) they are only the cusps.
+bool CuspOneIsAscendant(int code);
+bool CuspTenIsMidheaven(int code);
 
 // The aspects among `points` (only the ten planets count), each pair at most
 // once, the closest aspect kind when two would qualify.

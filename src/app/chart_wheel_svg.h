@@ -7,7 +7,11 @@
 // data-point (its name as vlbdump prints it) and data-longitude (the stored
 // longitude in degrees); each cusp line has class="cusp" and data-cusp 1..12;
 // each aspect line class="aspect", data-aspect (conjunction, sextile, square,
-// trine, opposition), data-from and data-to (point names).
+// trine, opposition), data-from and data-to (point names). The angles' labels
+// are <g class="angle-label" data-angle="AC"> (MC, DC, IC), the other cusps'
+// degrees <g class="cusp-label" data-cusp="N">, the positions are in
+// <g class="legend"> and the aspect grid in <g class="aspect-grid">. The root
+// element has a viewBox and no size, so that it fills a window or a page.
 #pragma once
 
 #include <cstddef>
@@ -18,8 +22,8 @@
 namespace dat2vlb {
 
 // The drawing's size and the wheel's place in it.
-inline constexpr double kWheelViewWidth = 1600.0;
-inline constexpr double kWheelViewHeight = 1040.0;
+inline constexpr double kWheelViewWidth = 1800.0;
+inline constexpr double kWheelViewHeight = 1160.0;
 inline constexpr double kWheelCentreX = kWheelViewWidth / 2.0;
 inline constexpr double kWheelCentreY = kWheelViewHeight / 2.0;
 

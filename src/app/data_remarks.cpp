@@ -8,16 +8,16 @@ namespace {
 // The bodies that an ephemeris file may hold, by body number.
 struct FileBody {
   int body;
-  const char* name;
+  TextId name;
 };
 constexpr FileBody kFileBodies[] = {
-    {5, "Jupiter"}, {6, "Saturn"}, {7, "Uranus"},  {8, "Neptune"}, {9, "Pluto"},
-    {12, "Chiron"}, {14, "Ceres"}, {15, "Pallas"}, {16, "Juno"},   {17, "Vesta"},
+    {5, TextId::kBodyJupiter}, {6, TextId::kBodySaturn}, {7, TextId::kBodyUranus},  {8, TextId::kBodyNeptune},
+    {9, TextId::kBodyPluto},   {12, TextId::kBodyChiron}, {14, TextId::kBodyCeres}, {15, TextId::kBodyPallas},
+    {16, TextId::kBodyJuno},   {17, TextId::kBodyVesta},
 };
 
-std::string LinesWith(const LineList& lines, const std::string& what) {
-  return std::to_string(lines.Count()) + (lines.Count() == 1 ? " line" : " lines") + " with " + what + ": " +
-         lines.Text();
+std::string LinesWith(const ProgramTexts& texts, const LineList& lines, const std::string& what) {
+  return texts.Format(TextId::kLinesRemark, {texts.Count(TextId::kCountLines, lines.Count()), what, lines.Text(texts)});
 }
 
 // "/opt/dat2vlb/./ephem/" as "/opt/dat2vlb/ephem/": a relative setting such as
@@ -47,16 +47,17 @@ std::vector<std::string> DataSourceRemarks::Remarks() const {
       const unsigned long charts = theoryCharts_[static_cast<std::size_t>(fileBody.body)];
       if (charts == 0) continue;
       if (!bodies.empty()) bodies += ", ";
-      bodies += std::string(fileBody.name) + " in " + std::to_string(charts);
+      bodies += texts_.Format(TextId::kRemarkBodyCharts, {texts_.Format(fileBody.name), std::to_string(charts)});
     }
-    std::string places = "the current directory";
     const std::string directory = WithoutCurrentDirectorySteps(DirectoryPrefix(ephemerisDirectory_));
-    if (!directory.empty()) places += " and in \"" + directory + "\"";
-    remarks.push_back(LinesWith(theoryLines_, "bodies from a built-in theory, as no ephemeris file answered (" +
-                                                  bodies + "; looked for in " + places + ")"));
+    const std::string places = directory.empty()
+                                   ? texts_.Format(TextId::kRemarkLookedInCurrentDirectory)
+                                   : texts_.Format(TextId::kRemarkLookedInCurrentDirectoryAndFolder, {directory});
+    remarks.push_back(
+        LinesWith(texts_, theoryLines_, texts_.Format(TextId::kRemarkBodiesFromTheory, {bodies, places})));
   }
   if (!chironOutsideEraLines_.empty()) {
-    remarks.push_back(LinesWith(chironOutsideEraLines_, "Chiron not computed (before 28 August 675, outside its known era)"));
+    remarks.push_back(LinesWith(texts_, chironOutsideEraLines_, texts_.Format(TextId::kRemarkChironOutsideEra)));
   }
   return remarks;
 }

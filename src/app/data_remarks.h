@@ -17,8 +17,10 @@ namespace dat2vlb {
 class DataSourceRemarks {
  public:
   // `ephemerisDirectory` is the directory of the program settings, where the
-  // files are looked for after the current directory.
-  explicit DataSourceRemarks(std::string ephemerisDirectory) : ephemerisDirectory_(std::move(ephemerisDirectory)) {}
+  // files are looked for after the current directory; the remarks are
+  // worded in the language of `texts`.
+  explicit DataSourceRemarks(std::string ephemerisDirectory, ProgramTexts texts = ProgramTexts())
+      : ephemerisDirectory_(std::move(ephemerisDirectory)), texts_(texts) {}
 
   void Note(unsigned long lineNumber, const ChartWarnings& warnings);
 
@@ -30,6 +32,7 @@ class DataSourceRemarks {
 
  private:
   std::string ephemerisDirectory_;
+  ProgramTexts texts_;
   LineList theoryLines_;
   std::array<unsigned long, kBodyCount> theoryCharts_{};  // per body number
   LineList chironOutsideEraLines_;

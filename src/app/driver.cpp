@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <string_view>
 
 #include "app/command_line.h"
 #include "app/conversion_pipeline.h"
@@ -12,15 +14,17 @@
 #include "app/file_names.h"
 #include "app/input_parser.h"
 #include "app/program_settings.h"
+#include "app/progress_line.h"
 #include "app/run_notices.h"
 #include "app/run_remarks.h"
 #include "app/text_input.h"
-#include "chart/chart_computation.h"
+#include "mapping/chart_record_mapping.h"
 #include "library/chart_record.h"
 #include "library/library_file.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/process.h"
+#include "text/cp866.h"
 #include "ui/console_notices.h"
 #include "ui/screen.h"
 #include "ui/terminal.h"
@@ -89,17 +93,64 @@ class NoticesOnOwnLines : public Notices {
   Console& console_;
 };
 
+// Why the library's name may not be written through, when it is a symbolic
+// link; empty when it is no link or leads to what a run may replace: an
+// existing chart library (its signature "VL15"), an empty file, or a device
+// that holds no data (such as /dev/null). A link to anything else (someone's
+// notes.txt) would have that file overwritten by the library.
+std::string LibraryLinkRefusal(const std::string& library, const ProgramTexts& texts) {
+  const std::optional<platform::SymbolicLink> link = platform::ReadSymbolicLink(library);
+  if (!link) return "";
+  const std::string target =
+      link->target.empty() ? texts.Format(TextId::kLibraryLinkTargetUnknown) : link->target;
+  switch (link->leadsTo) {
+    case platform::PathKind::kMissing:
+      return texts.Format(TextId::kLibraryLinkDangling, {library, target});
+    case platform::PathKind::kDirectory:
+      return "";  // it does not open: the failure of the open says so
+    case platform::PathKind::kOther:
+      if (link->characterDevice) return "";
+      break;
+    case platform::PathKind::kRegularFile: {
+      platform::File linked;
+      std::array<char, 4> signature{};
+      if (!linked.Open(library, platform::OpenMode::kRead)) return "";  // the open of the library says why
+      const std::optional<std::uint64_t> size = linked.Size();
+      if (size && *size == 0) return "";
+      if (linked.ReadAt(0, signature.data(), signature.size()) &&
+          std::string_view(signature.data(), signature.size()) == kLibrarySignature) {
+        return "";
+      }
+      break;
+    }
+  }
+  return texts.Format(TextId::kLibraryLinkNotALibrary, {library, target});
+}
+
+// One line on standard error. The line may name files and hold arguments: it
+// is shown with its control characters replaced.
+void WriteErrorLine(std::FILE* err, const std::string& text) {
+  platform::WriteText(err, ConsoleSafeText(text, ConsoleEncodingFor(err)) + "\n");
+}
+
 class Run {
  public:
-  explicit Run(const ConverterEnvironment& environment) : env_(environment), console_(environment) {}
+  explicit Run(const ConverterEnvironment& environment)
+      : env_(environment), texts_(environment.language), console_(environment) {}
   int Execute();
 
  private:
   std::string ProgramName() const;
+  // Prints a text of the program (UTF-8) on standard output.
   int PrintAndExit(const std::string& text);
   int UsageError(const std::string& error);
-  int Fatal(const std::string& what, const std::string& file, int osError, int exitCode);
-  int ConsoleFailure() { return Fatal("write to", "standard output", errno, kExitReadOrWriteError); }
+  // A line on standard error that ends the run, started on a line of its own.
+  int Fatal(const std::string& text, int exitCode);
+  // "cannot open input file NAME: REASON" and the like: `text` takes the file
+  // and the system's reason for `osError`.
+  int FileFailure(TextId text, const std::string& file, int osError, int exitCode);
+  int LibraryFailure(const FileError& error, const std::string& library, int exitCode);
+  int ConsoleFailure(int osError);
   void ReportUnwritten(unsigned long unwritten);
   // One line on standard error, before anything was written; returns `exitCode`.
   int Refuse(const std::string& why, int exitCode);
@@ -107,68 +158,104 @@ class Run {
   int LibraryBusy(const std::string& library);
 
   const ConverterEnvironment& env_;
+  const ProgramTexts texts_;
   Console console_;
 };
 
-int Run::Fatal(const std::string& what, const std::string& file, int osError, int exitCode) {
+int Run::Fatal(const std::string& text, int exitCode) {
   console_.StartErrorLine();
-  const std::string reason = osError != 0 ? platform::ErrorText(osError) : "unknown error";
-  platform::WriteText(env_.err, "dat2vlb: cannot " + what + " " + file + ": " + reason + "\n");
+  WriteErrorLine(env_.err, "dat2vlb: " + text);
   return exitCode;
+}
+
+int Run::FileFailure(TextId text, const std::string& file, int osError, int exitCode) {
+  return Fatal(texts_.Format(text, {file, texts_.Reason(osError)}), exitCode);
+}
+
+// The words of a failed library step ("create", "write", ...) in the user's
+// language; a step without words of its own is named as the library gives it.
+std::string LibraryActionText(const ProgramTexts& texts, const std::string& action) {
+  struct Action {
+    std::string_view name;
+    TextId text;
+  };
+  static constexpr Action kActions[] = {
+      {"create", TextId::kLibraryActionCreate}, {"write", TextId::kLibraryActionWrite},
+      {"position in", TextId::kLibraryActionPosition}, {"lock", TextId::kLibraryActionLock},
+      {"close", TextId::kLibraryActionClose},
+  };
+  for (const Action& known : kActions) {
+    if (known.name == action) return texts.Format(known.text);
+  }
+  return action;
+}
+
+int Run::LibraryFailure(const FileError& error, const std::string& library, int exitCode) {
+  return Fatal(texts_.Format(TextId::kCannotUseLibrary,
+                             {LibraryActionText(texts_, error.action), library, texts_.Reason(error.osError)}),
+               exitCode);
+}
+
+int Run::ConsoleFailure(int osError) {
+  return Fatal(texts_.Format(TextId::kCannotWriteStandardOutput, {texts_.Reason(osError)}), kExitReadOrWriteError);
 }
 
 // The exit code of a failed open or create: the operating system's error
 // number where it fits an exit code.
 int OpenFailureExitCode(int osError) { return osError > 0 && osError < 256 ? osError : kExitReadOrWriteError; }
 
+// The name the program was started under, as the usage texts show it.
 std::string Run::ProgramName() const {
-  return platform::CommandName(env_.executablePath).substr(0, kProgramNameMax);
+  return ConsoleSafeText(platform::CommandName(env_.executablePath).substr(0, kProgramNameMax),
+                         ConsoleEncoding::kCp866);
 }
 
-int Run::PrintAndExit(const std::string& text) { return console_.Print(text) ? 0 : ConsoleFailure(); }
+int Run::PrintAndExit(const std::string& text) {
+  return console_.Print(Cp866FromUtf8(text)) ? 0 : ConsoleFailure(errno);
+}
 
 int Run::UsageError(const std::string& error) {
-  platform::WriteText(env_.err, "dat2vlb: " + error + " (" + ProgramName() + " --help lists the options)\n");
+  WriteErrorLine(env_.err, "dat2vlb: " + texts_.Format(TextId::kUsageErrorLine, {error, ProgramName()}));
   return kExitUsageError;
 }
 
 int Run::Refuse(const std::string& why, int exitCode) {
-  platform::WriteText(env_.err, "dat2vlb: " + why + "\n");
+  WriteErrorLine(env_.err, "dat2vlb: " + why);
   return exitCode;
 }
 
 int Run::InputIsLibrary(const std::string& input, const std::string& library) {
-  return Refuse("the library " + library + " would replace the input file " + input + " itself; nothing was written",
-                kExitInputIsLibrary);
+  return Refuse(texts_.Format(TextId::kInputIsLibrary, {library, input}), kExitInputIsLibrary);
 }
 
 int Run::LibraryBusy(const std::string& library) {
-  return Refuse("the library " + library + " is being written by another run of the converter; it was left as it is",
-                kExitLibraryBusy);
+  return Refuse(texts_.Format(TextId::kLibraryBusy, {library}), kExitLibraryBusy);
 }
 
 void Run::ReportUnwritten(unsigned long unwritten) {
   if (unwritten == 0) return;
   console_.StartErrorLine();
-  std::fprintf(env_.err, "dat2vlb: %lu record%s could not be written: the library file was not found\n", unwritten,
-               unwritten == 1 ? "" : "s");
+  WriteErrorLine(env_.err, "dat2vlb: " + texts_.Format(TextId::kRecordsNotWritten,
+                                                       {texts_.Count(TextId::kCountRecords, unwritten)}));
 }
 
 int Run::Execute() {
-  const CommandLine commandLine = ParseCommandLine(env_.arguments);
+  const CommandLine commandLine = ParseCommandLine(env_.arguments, texts_);
   const std::string banner = "\n" + std::string(kBanner) + "\n\n";
   switch (commandLine.action) {
     case CommandAction::kUsage:
-      return PrintAndExit(banner + UsageText(ProgramName()));
+      return PrintAndExit(banner + UsageText(ProgramName(), texts_));
     case CommandAction::kHelp:
-      return PrintAndExit(banner + HelpText(ProgramName()));
+      return PrintAndExit(banner + HelpText(ProgramName(), texts_));
     case CommandAction::kVersion:
-      return PrintAndExit(VersionText(ProgramName()));
+      return PrintAndExit(VersionText(ProgramName(), texts_));
     case CommandAction::kUsageError:
       return UsageError(commandLine.error);
     case CommandAction::kConvert:
       break;
   }
+  const auto exists = [](const std::string& name) { return platform::KindOfPath(name) != platform::PathKind::kMissing; };
+  if (const std::optional<std::string> error = SecondInputError(commandLine, exists, texts_)) return UsageError(*error);
   // Drawn on a terminal, a notice is a box on its own screen; otherwise a line.
   NoticesOnOwnLines noticesOnOwnLines(*env_.notices, console_);
   Notices& notices = env_.screen != nullptr ? *env_.notices : noticesOnOwnLines;
@@ -183,20 +270,20 @@ int Run::Execute() {
   const std::string configurationName = WithForcedExtension(env_.executablePath, "cfg");
   const ConfigurationRead configuration = ReadConfiguration(configurationName, *settings);
   if (configuration.result == ConfigurationResult::kReadError) {
-    return Fatal("read configuration file", configurationName, configuration.osError, kExitReadOrWriteError);
+    return FileFailure(TextId::kCannotReadConfiguration, configurationName, configuration.osError,
+                       kExitReadOrWriteError);
   }
   if (configuration.directoryCut) {
     // The ephemeris files would silently be missed: say so.
     // The directory is a path: its bytes are shown as they stand, like the
     // configuration's own name.
-    platform::WriteText(env_.err, "dat2vlb: the ephemeris directory in " + configurationName +
-                                      " is longer than 67 characters and was cut to \"" +
-                                      settings->ephemerisDirectory.String() + "\"\n");
+    WriteErrorLine(env_.err, "dat2vlb: " + texts_.Format(TextId::kEphemerisDirectoryCut,
+                                                         {configurationName, settings->ephemerisDirectory.String()}));
   }
 
   TextFileReader input;
   if (!input.Open(inputName, commandLine.encoding)) {
-    return Fatal("open input file", inputName, input.OsError(), OpenFailureExitCode(input.OsError()));
+    return FileFailure(TextId::kCannotOpenInput, inputName, input.OsError(), OpenFailureExitCode(input.OsError()));
   }
 
   ChartLibrary library;
@@ -206,6 +293,9 @@ int Run::Execute() {
   // replaced: the library is not the input, no other run writes it, it can be
   // opened for writing, and the console takes the banner.
   if (NameTheSameFile(inputName, library.path.String())) return InputIsLibrary(inputName, library.path.String());
+  if (const std::string refusal = LibraryLinkRefusal(library.path.String(), texts_); !refusal.empty()) {
+    return Refuse(refusal, kExitLibraryLinkRefused);
+  }
   LibraryHold hold;
   FileError fileError;
   switch (hold.Take(library.path.String(), fileError)) {
@@ -214,21 +304,21 @@ int Run::Execute() {
     case LibraryHold::Result::kHeldByOther:
       return LibraryBusy(library.path.String());
     case LibraryHold::Result::kFailed:
-      return Fatal(fileError.action + " library file", library.path.String(), fileError.osError,
-                   OpenFailureExitCode(fileError.osError));
+      return LibraryFailure(fileError, library.path.String(), OpenFailureExitCode(fileError.osError));
   }
   if (!console_.Print("\n" + std::string(kBanner) + "\n\nConvert records: ")) {
+    const int consoleError = errno;
     hold.Abandon();
-    return ConsoleFailure();
+    return ConsoleFailure(consoleError);
   }
   if (!CreateLibrary(library, hold, fileError)) {
-    return Fatal(fileError.action + " library file", library.path.String(), fileError.osError, kExitReadOrWriteError);
+    return LibraryFailure(fileError, library.path.String(), kExitReadOrWriteError);
   }
   ShowLibraryCreated(notices);
 
-  RunRemarks remarks(env_.currentYear);
+  RunRemarks remarks(env_.currentYear, texts_);
   const std::string ephemerisFolder = EphemerisFolder(settings->ephemerisDirectory.View(), env_.executablePath);
-  DataSourceRemarks dataSources(ephemerisFolder);
+  DataSourceRemarks dataSources(ephemerisFolder, texts_);
   ChartNotices chartNotices(notices, env_.screen != nullptr ? NoticeForm::kBoxes : NoticeForm::kLines, remarks);
 
   // The charts are computed on several threads and taken here in input order:
@@ -240,55 +330,95 @@ int Run::Execute() {
   pipeline.heliocentricPolicy = HeliocentricPolicy::kReducesTheRestOfTheRun;
   unsigned long written = 0;
   unsigned long unwritten = 0;
+  std::optional<ProgressLine> progress;
+  if (env_.progressLine) progress.emplace(CountLinesOfFile(inputName), env_.terminalColumns);
+  unsigned long linesTaken = 0;  // the line of the last chart taken, for the progress line
   unsigned long lineNumber = 0;
-  std::string line;
+  // The lines are read in turn, with what the reading found; each is parsed
+  // on the thread that computes its chart (pipeline.prepare).
   const auto readChart = [&](ChartJob& job) {
-    if (!input.ReadLine(line)) return false;
+    if (!input.ReadLine(job.line)) return false;
     job.lineNumber = ++lineNumber;
-    job.lineProblems = ParseInputLine(line, parseSettings, job.record);
     job.lineProblems.charactersNotInCp866 = input.LineLostCharacters();
-    if (job.lineProblems.dayNumberMinusOne) job.dayMinusOne = DayMinusOne::kSixteenNovember1858;
+    if (input.LineReadInFallback()) {
+      const bool cp1251 = input.FallbackEncoding() == InputEncoding::kCp1251;
+      job.lineProblems.notUtf8ReadAsCp866 = !cp1251;
+      job.lineProblems.notUtf8ReadAsCp1251 = cp1251;
+    }
     return true;
+  };
+  pipeline.prepare = [&parseSettings](ChartJob& job) {
+    const LineProblems reading = job.lineProblems;  // what readChart found
+    job.lineProblems = ParseInputLine(job.line, parseSettings, job.record);
+    job.lineProblems.charactersNotInCp866 = reading.charactersNotInCp866;
+    job.lineProblems.notUtf8ReadAsCp866 = reading.notUtf8ReadAsCp866;
+    job.lineProblems.notUtf8ReadAsCp1251 = reading.notUtf8ReadAsCp1251;
+    if (job.lineProblems.dayNumberMinusOne) job.dayMinusOne = DayMinusOne::kSixteenNovember1858;
   };
   bool consoleFailed = false;  // else a failed append ended the run
   int consoleError = 0;
-  const auto takeChart = [&](ChartJob& job) {
-    remarks.NoteLine(job.lineNumber, job.lineProblems);
-    chartNotices.Show(job.warnings, job.lineNumber, job.record.name.View());
-    dataSources.Note(job.lineNumber, job.warnings);
-    switch (hold.Append(job.stored, fileError)) {
+  // Records are written a queue at a time. The queue is written before a
+  // chart's notice (a box waits for a key while the library holds every chart
+  // before it, and the dots of the charts before a notice line come before
+  // it, as when every record was written at once), after every chart of an
+  // input that is not a plain file (a pipe may pause between lines: what came
+  // before is written), and at the end.
+  const bool writeEveryChart = platform::KindOfPath(inputName) != platform::PathKind::kRegularFile;
+  pipeline.inputMayPause = writeEveryChart;
+  // Counts the records of a written queue; a dot for every tenth written.
+  const auto countWritten = [&](const QueueWritten& queue) {
+    switch (queue.result) {
       case AppendResult::kWritten:
-        ++written;
-        if (written % kDotEvery == 0 && !console_.Print(".")) {
+      case AppendResult::kWriteFailed: {
+        // Off a terminal a dot for every tenth record written; on a terminal
+        // the progress line, when it is due.
+        std::string shown;
+        for (std::size_t i = 0; i < queue.kept; ++i) {
+          if (++written % kDotEvery == 0 && !progress) shown += '.';
+        }
+        if (progress && queue.kept > 0) shown = progress->After(written, linesTaken);
+        if (!shown.empty() && !console_.Print(shown)) {
           consoleFailed = true;
           consoleError = errno;
           return false;
         }
-        return true;
+        return queue.result == AppendResult::kWritten;
+      }
       case AppendResult::kLibraryMissing:
-        ShowLibraryNotFound(notices);
-        ++unwritten;
+        for (std::size_t i = 0; i < queue.records; ++i) {
+          ShowLibraryNotFound(notices);
+          ++unwritten;
+        }
         return true;
-      case AppendResult::kWriteFailed:
-        return false;
     }
     return true;
   };
-  if (!ConvertCharts(pipeline, readChart, takeChart)) {
-    if (consoleFailed) return Fatal("write to", "standard output", consoleError, kExitReadOrWriteError);
+  const auto takeChart = [&](ChartJob& job) {
+    linesTaken = job.lineNumber;
+    remarks.NoteLine(job.lineNumber, job.lineProblems);
+    if (chartNotices.MayShow(job.warnings) && !countWritten(hold.WriteQueued(fileError))) return false;
+    chartNotices.Show(job.warnings, job.lineNumber, job.record.name.View());
+    dataSources.Note(job.lineNumber, job.warnings);
+    if (!countWritten(hold.Queue(job.stored, fileError))) return false;
+    return !writeEveryChart || countWritten(hold.WriteQueued(fileError));
+  };
+  if (!ConvertCharts(pipeline, readChart, takeChart) || !countWritten(hold.WriteQueued(fileError))) {
+    if (consoleFailed) return ConsoleFailure(consoleError);
     ReportUnwritten(unwritten);
-    return Fatal(fileError.action + " library file", library.path.String(), fileError.osError, kExitReadOrWriteError);
+    return LibraryFailure(fileError, library.path.String(), kExitReadOrWriteError);
   }
   if (input.Failed()) {
     ReportUnwritten(unwritten);
-    return Fatal("read input file", inputName, input.OsError(), kExitReadOrWriteError);
+    return FileFailure(TextId::kCannotReadInput, inputName, input.OsError(), kExitReadOrWriteError);
   }
   if (!hold.Release(fileError)) {
-    return Fatal(fileError.action + " library file", library.path.String(), fileError.osError, kExitReadOrWriteError);
+    return LibraryFailure(fileError, library.path.String(), kExitReadOrWriteError);
   }
   remarks.NoteTextAfterEnd(input.AfterEnd(), lineNumber);
+  if (input.Cp1251Detected()) remarks.NoteInputReadAsCp1251();
 
-  if (!console_.Print("\n\n--> " + std::to_string(written) + " records converted.\n")) return ConsoleFailure();
+  if (progress && !console_.Print(progress->Final(written, lineNumber))) return ConsoleFailure(errno);
+  if (!console_.Print("\n\n--> " + std::to_string(written) + " records converted.\n")) return ConsoleFailure(errno);
   ReportUnwritten(unwritten);
   for (std::string& remark : dataSources.Remarks()) remarks.NoteRun(std::move(remark));
   console_.StartErrorLine();
@@ -304,6 +434,7 @@ int RunConversion(const ConverterEnvironment& environment) {
 }
 
 int RunConverter(int argc, char** argv) {
+  platform::PrepareStandardStreams();
   platform::UseBinaryStandardStreams();
   ConverterEnvironment environment;
   const std::vector<std::string> commandLine = platform::CommandLineArguments(argc, argv);
@@ -311,6 +442,15 @@ int RunConverter(int argc, char** argv) {
   environment.executablePath = platform::ExecutablePath(commandLine.empty() ? "dat2vlb" : commandLine.front());
   environment.encoding = ConsoleEncodingFor(environment.out);
   environment.currentYear = platform::CurrentYear();
+  environment.language = LanguageOfLocale(platform::UserLanguage());
+  if (platform::IsConsole(platform::StandardStream::kOutput)) {
+    environment.progressLine = true;
+    const std::optional<platform::ConsoleSize> size = platform::ConsoleWindowSize();
+    // At most the 80 columns of the screen the notices are drawn on.
+    if (size && size->columns > 0 && size->columns < 80) {
+      environment.terminalColumns = static_cast<std::size_t>(size->columns);
+    }
+  }
 
   const NoticeSwitches switches;  // the converter leaves both switches off
   std::unique_ptr<Screen> screen;

@@ -7,11 +7,15 @@
 
 namespace dat2vlb {
 
-// A JSON string with its quotes: « " » and « \ » escaped, control characters
-// as \u00XX.
+// A JSON string with its quotes: « " » and « \ » escaped; control characters
+// (C0, DEL, C1) and the bidirectional controls as \uXXXX, so that the
+// document keeps every character and still cannot steer a terminal.
 std::string JsonString(std::string_view utf8);
 
-// A CSV field in quotes, each quote inside doubled.
+// A CSV text field in quotes, each quote inside doubled. A field that a
+// spreadsheet would take for a formula (beginning with =, +, - or @) gets a
+// leading ' so that it is shown as text; control characters (as
+// ConsoleSafeText says) become "?". Numeric columns do not pass through here.
 std::string CsvField(std::string_view utf8);
 
 // Text that can stand inside an XML element or a quoted attribute: &, <, >,

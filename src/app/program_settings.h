@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "library/counted_string.h"
+#include "text/counted_string.h"
 
 namespace dat2vlb {
 

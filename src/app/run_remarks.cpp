@@ -6,6 +6,7 @@
 #include "library/chart_record.h"
 #include "app/text_input.h"
 #include "platform/console.h"
+#include "ui/console_text.h"
 
 namespace dat2vlb {
 
@@ -14,13 +15,13 @@ void LineList::Add(unsigned long lineNumber) {
   ++count_;
 }
 
-std::string LineList::Text() const {
+std::string LineList::Text(const ProgramTexts& texts) const {
   std::string text;
   for (std::size_t i = 0; i < count_ && i < kListed; ++i) {
     if (i > 0) text += ", ";
     text += std::to_string(listed_[i]);
   }
-  if (count_ > kListed) text += " and " + std::to_string(count_ - kListed) + " more";
+  if (count_ > kListed) text = texts.Format(TextId::kLineListAndMore, {text, std::to_string(count_ - kListed)});
   return text;
 }
 
@@ -28,45 +29,64 @@ void RunRemarks::NoteLine(unsigned long lineNumber, const LineProblems& problems
   if (problems.unreadableDate) Note(LineRemark::kUnreadableDate, lineNumber);
   if (problems.unreadableTime) Note(LineRemark::kUnreadableTime, lineNumber);
   if (problems.unreadableCoordinate) Note(LineRemark::kUnreadableCoordinate, lineNumber);
+  if (problems.unknownPlaceWithCoordinates) Note(LineRemark::kUnknownPlaceWithCoordinates, lineNumber);
   if (problems.unreadableZone) Note(LineRemark::kUnreadableZone, lineNumber);
+  if (problems.zoneFarFromLongitude) Note(LineRemark::kZoneFarFromLongitude, lineNumber);
+  if (problems.unsignedZone) Note(LineRemark::kUnsignedZone, lineNumber);
+  if (problems.lmtOffsetDisagrees) Note(LineRemark::kLmtOffsetDisagrees, lineNumber);
+  if (problems.lmtNotInCapitals) Note(LineRemark::kLmtNotInCapitals, lineNumber);
+  if (problems.dateOutsideBothCalendars) Note(LineRemark::kDateOutsideBothCalendars, lineNumber);
   if (problems.packedDecimalCoordinate) Note(LineRemark::kPackedDecimalCoordinate, lineNumber);
   if (problems.currentYearTaken) Note(LineRemark::kCurrentYearTaken, lineNumber);
   if (problems.dayNumberMinusOne) Note(LineRemark::kDayNumberMinusOne, lineNumber);
   if (problems.nameCut) Note(LineRemark::kNameCut, lineNumber);
   if (problems.placeCut) Note(LineRemark::kPlaceCut, lineNumber);
   if (problems.charactersNotInCp866) Note(LineRemark::kCharactersNotInCp866, lineNumber);
+  if (problems.notUtf8ReadAsCp866) Note(LineRemark::kNotUtf8ReadAsCp866, lineNumber);
+  if (problems.notUtf8ReadAsCp1251) Note(LineRemark::kNotUtf8ReadAsCp1251, lineNumber);
 }
 
 // What a kind of remark says of its lines.
 std::string RunRemarks::Text(LineRemark kind) const {
   switch (kind) {
     case LineRemark::kUnreadableDate:
-      return "an unreadable date (no chart)";
+      return texts_.Format(TextId::kRemarkUnreadableDate);
     case LineRemark::kUnreadableTime:
-      return "an unreadable time (computed for noon)";
+      return texts_.Format(TextId::kRemarkUnreadableTime);
     case LineRemark::kUnreadableCoordinate:
-      return "an unreadable coordinate (computed without houses)";
+      return texts_.Format(TextId::kRemarkUnreadableCoordinate);
+    case LineRemark::kUnknownPlaceWithCoordinates:
+      return texts_.Format(TextId::kRemarkUnknownPlaceWithCoordinates);
     case LineRemark::kPolarNoticeNotShown:
-      return "a polar-latitude notice that was not shown (equal houses from the MC)";
+      return texts_.Format(TextId::kRemarkPolarNoticeNotShown);
     case LineRemark::kUnreadableZone:
-      return "an unreadable zone (the clock time taken as Universal Time, zone 0)";
+      return texts_.Format(TextId::kRemarkUnreadableZone);
+    case LineRemark::kZoneFarFromLongitude:
+      return texts_.Format(TextId::kRemarkZoneFarFromLongitude);
+    case LineRemark::kUnsignedZone:
+      return texts_.Format(TextId::kRemarkUnsignedZone);
+    case LineRemark::kLmtOffsetDisagrees:
+      return texts_.Format(TextId::kRemarkLmtOffsetDisagrees);
+    case LineRemark::kLmtNotInCapitals:
+      return texts_.Format(TextId::kRemarkLmtNotInCapitals);
+    case LineRemark::kDateOutsideBothCalendars:
+      return texts_.Format(TextId::kRemarkDateOutsideBothCalendars);
     case LineRemark::kPackedDecimalCoordinate:
-      return "a coordinate without a hemisphere letter, read as degrees and minutes (37.58 as 37 deg 58 min, "
-             "not 37.58 deg)";
+      return texts_.Format(TextId::kRemarkPackedDecimalCoordinate);
     case LineRemark::kCurrentYearTaken:
-      return "a year that reads as 0, taken as the current year " + std::to_string(currentYear_) +
-             " (the library depends on the day of the run)";
+      return texts_.Format(TextId::kRemarkCurrentYearTaken, {std::to_string(currentYear_)});
     case LineRemark::kCharactersNotInCp866:
-      return "characters that CP866 cannot hold or malformed UTF-8 (written as ?)";
+      return texts_.Format(TextId::kRemarkCharactersNotInCp866);
+    case LineRemark::kNotUtf8ReadAsCp866:
+      return texts_.Format(TextId::kRemarkNotUtf8ReadAsCp866);
+    case LineRemark::kNotUtf8ReadAsCp1251:
+      return texts_.Format(TextId::kRemarkNotUtf8ReadAsCp1251);
     case LineRemark::kDayNumberMinusOne:
-      return "the date 16 November 1858, stored as day -1, which also marks a missing date (readers of the "
-             "library may show the chart without a date)";
+      return texts_.Format(TextId::kRemarkDayNumberMinusOne);
     case LineRemark::kNameCut:
-      return "a name longer than " + std::to_string(decltype(ChartRecord::name)::kMaxLength) +
-             " characters, cut to that length";
+      return texts_.Format(TextId::kRemarkNameCut, {std::to_string(decltype(ChartRecord::name)::kMaxLength)});
     case LineRemark::kPlaceCut:
-      return "a place longer than " + std::to_string(decltype(ChartRecord::place)::kMaxLength) +
-             " characters, cut to that length";
+      return texts_.Format(TextId::kRemarkPlaceCut, {std::to_string(decltype(ChartRecord::place)::kMaxLength)});
   }
   return {};
 }
@@ -80,9 +100,12 @@ void RunRemarks::NoteRun(std::string remark) { runRemarks_.push_back(std::move(r
 void RunRemarks::NoteTextAfterEnd(const TextAfterEnd& afterEnd, unsigned long lastLine) {
   if (!afterEnd.ctrlZ || afterEnd.onlyLineEnds) return;
   const std::uint64_t lines = afterEnd.lines;
-  NoteRun("the text ends at the Ctrl-Z after line " + std::to_string(lastLine) + ": the rest of the file (" +
-          std::to_string(afterEnd.bytes) + (afterEnd.bytes == 1 ? " byte" : " bytes") + ", " +
-          std::to_string(lines) + (lines == 1 ? " line end" : " line ends") + ") was not read");
+  NoteRun(texts_.Format(TextId::kRemarkTextAfterCtrlZ, {std::to_string(lastLine), texts_.Count(TextId::kCountBytes, afterEnd.bytes),
+                                                         texts_.Count(TextId::kCountLineEnds, lines)}));
+}
+
+void RunRemarks::NoteInputReadAsCp1251() {
+  NoteRun(texts_.Format(TextId::kRemarkInputReadAsCp1251));
 }
 
 bool RunRemarks::empty() const {
@@ -100,10 +123,17 @@ void RunRemarks::Report(std::FILE* err) const {
     if (lines.empty()) continue;
     // Through the platform's console output: a folder named in the remarks
     // may hold letters that a Windows console shows only as Unicode.
-    platform::WriteText(err, "dat2vlb: " + std::to_string(lines.Count()) + " line" + (lines.Count() == 1 ? "" : "s") +
-                                 " with " + Text(static_cast<LineRemark>(kind)) + ": " + lines.Text() + "\n");
+    platform::WriteText(err, "dat2vlb: " +
+                                 texts_.Format(TextId::kLinesRemark, {texts_.Count(TextId::kCountLines, lines.Count()),
+                                                                      Text(static_cast<LineRemark>(kind)),
+                                                                      lines.Text(texts_)}) +
+                                 "\n");
   }
-  for (const std::string& remark : runRemarks_) platform::WriteText(err, "dat2vlb: " + remark + "\n");
+  // A remark may name a folder of the configuration file: shown with its
+  // control characters replaced.
+  for (const std::string& remark : runRemarks_) {
+    platform::WriteText(err, "dat2vlb: " + ConsoleSafeText(remark, ConsoleEncodingFor(err)) + "\n");
+  }
 }
 
 }  // namespace dat2vlb

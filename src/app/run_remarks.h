@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "app/program_texts.h"
+
 namespace dat2vlb {
 
 struct LineProblems;
@@ -25,7 +27,7 @@ class LineList {
   std::size_t Count() const { return count_; }
   bool empty() const { return count_ == 0; }
   // "3, 7, 12" or, past kListed lines, "1, 2, ..., 20 and 5 more".
-  std::string Text() const;
+  std::string Text(const ProgramTexts& texts = ProgramTexts()) const;
 
  private:
   std::array<unsigned long, kListed> listed_{};
@@ -37,21 +39,31 @@ enum class LineRemark {
   kUnreadableDate,
   kUnreadableTime,
   kUnreadableCoordinate,
+  kUnknownPlaceWithCoordinates,
   kPolarNoticeNotShown,
   kUnreadableZone,
+  kZoneFarFromLongitude,
+  kUnsignedZone,
+  kLmtOffsetDisagrees,
+  kLmtNotInCapitals,
   kPackedDecimalCoordinate,
   kCurrentYearTaken,
   kDayNumberMinusOne,
+  kDateOutsideBothCalendars,
   kNameCut,
   kPlaceCut,
   kCharactersNotInCp866,
-  kLast = kCharactersNotInCp866,  // keep last: the number of kinds
+  kNotUtf8ReadAsCp866,
+  kNotUtf8ReadAsCp1251,
+  kLast = kNotUtf8ReadAsCp1251,  // keep last: the number of kinds
 };
 
 class RunRemarks {
  public:
-  // `currentYear`: the year taken for dates whose year reads as 0.
-  explicit RunRemarks(int currentYear = 2000) : currentYear_(currentYear) {}
+  // `currentYear`: the year taken for dates whose year reads as 0; the
+  // remarks are worded in the language of `texts`.
+  explicit RunRemarks(int currentYear = 2000, ProgramTexts texts = ProgramTexts())
+      : currentYear_(currentYear), texts_(texts) {}
 
   // Notes every problem the parser found in one line.
   void NoteLine(unsigned long lineNumber, const LineProblems& problems);
@@ -61,6 +73,8 @@ class RunRemarks {
   // Says what followed the Ctrl-Z that ended the text after line `lastLine`,
   // when anything but line ends did.
   void NoteTextAfterEnd(const TextAfterEnd& afterEnd, unsigned long lastLine);
+  // Says that the input was found to be CP1251 and read so.
+  void NoteInputReadAsCp1251();
 
   bool empty() const;
   const LineList& Lines(LineRemark kind) const;
@@ -74,6 +88,7 @@ class RunRemarks {
   std::string Text(LineRemark kind) const;
 
   int currentYear_;
+  ProgramTexts texts_;
   std::array<LineList, kKindCount> lines_{};
   std::vector<std::string> runRemarks_;
 };

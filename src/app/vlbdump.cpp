@@ -1,7 +1,7 @@
 #include "app/vlbdump.h"
 
 #include <algorithm>
-#include <charconv>
+#include <cerrno>
 #include <functional>
 #include <iostream>
 
@@ -19,123 +19,6 @@
 
 namespace dat2vlb {
 namespace {
-
-constexpr std::string_view kUsage =
-    "Usage: vlbdump [OPTIONS] FILE[.vlb] [RECORDS]\n"
-    "Shows the charts of a VELMAR chart library (.vlb).\n"
-    "\n"
-    "RECORDS       record numbers counted from 1: 5, 2-7, 10- (to the end) or a\n"
-    "              list such as 1,4,9-12; without them every record is shown\n"
-    "  -n, --name TEXT\n"
-    "              only charts whose name contains TEXT, in any case (Latin or\n"
-    "              Cyrillic); may be given more than once; with RECORDS, only\n"
-    "              the matching charts among those records\n"
-    "  --json      one JSON document: the header, then one object per record on\n"
-    "              one line, every field as stored, text in UTF-8\n"
-    "  --csv       a header line, then one line per record, every field as stored,\n"
-    "              text in UTF-8\n"
-    "  --svg OUT.svg\n"
-    "              the chart wheel of one record as a self-contained SVG drawing\n"
-    "  --svg DIR   one drawing per selected record in the existing directory DIR,\n"
-    "              named NAME-N.svg (NAME the library's, N the record's number)\n"
-    "  --dat       the selected records as lines of a DAT file (CP866, CR LF) that\n"
-    "              dat2vlb converts back into the same charts\n"
-    "  --all-points\n"
-    "              also list the points the converter leaves unused (0, 47-55)\n"
-    "  --no-glyphs zodiac signs as abbreviations (Cap) even on a UTF-8 terminal\n"
-    "  --encoding=utf8|cp866\n"
-    "              encoding of the text output (default: from the locale)\n"
-    "  -h, --help  this text\n"
-    "\n"
-    "Dates before 15 Oct 1582 are Julian-calendar dates. The zone of a chart is\n"
-    "stored without its sign (except for local mean time), so the local clock time\n"
-    "is shown for both signs unless only one keeps it on the chart's date.\n"
-    "\n"
-    "Exit codes: 0 the library was read; 1 the file is damaged (what could be read\n"
-    "is shown, the damage is reported on stderr); 2 wrong command line; 3 the file\n"
-    "cannot be read; 4 a selected record or name is not in the library; 5 the\n"
-    "memory ran out; 6 a drawing cannot be written.\n";
-
-enum class OutputForm { kText, kJson, kCsv, kSvg, kDat };
-
-struct Options {
-  bool help = false;
-  OutputForm form = OutputForm::kText;
-  TextOptions text;
-  bool noGlyphs = false;
-  std::optional<ConsoleEncoding> encoding;
-  std::string file;
-  std::vector<RecordRange> records;
-  std::vector<std::string> names;
-  std::string svgTarget;  // --svg: a file for one record, or a directory
-};
-
-std::optional<std::size_t> ParseNumber(std::string_view text) {
-  std::size_t value = 0;
-  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (result.ec != std::errc{} || result.ptr != text.data() + text.size() || value == 0) return std::nullopt;
-  return value;
-}
-
-// Reads the command line into `options`; returns an error text, empty when
-// the command line is good.
-std::string ParseCommandLine(const std::vector<std::string>& arguments, Options& options) {
-  bool formGiven = false;
-  auto setForm = [&](OutputForm form) -> std::string {
-    if (formGiven && options.form != form) return "--json, --csv, --svg and --dat exclude each other";
-    options.form = form;
-    formGiven = true;
-    return {};
-  };
-  bool onlyOperands = false;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& arg = arguments[i];
-    if (!onlyOperands && arg.size() > 1 && arg[0] == '-') {
-      std::string error;
-      if (arg == "--") {
-        onlyOperands = true;
-      } else if (arg == "-h" || arg == "--help") {
-        options.help = true;
-      } else if (arg == "--json") {
-        error = setForm(OutputForm::kJson);
-      } else if (arg == "--csv") {
-        error = setForm(OutputForm::kCsv);
-      } else if (arg == "--dat") {
-        error = setForm(OutputForm::kDat);
-      } else if (arg == "--svg" || arg.starts_with("--svg=")) {
-        if (arg == "--svg" && i + 1 == arguments.size()) return "--svg needs a file or a directory to write";
-        options.svgTarget = arg == "--svg" ? arguments[++i] : arg.substr(6);
-        if (options.svgTarget.empty()) return "--svg needs a file or a directory to write";
-        error = setForm(OutputForm::kSvg);
-      } else if (arg == "--all-points") {
-        options.text.allPoints = true;
-      } else if (arg == "--no-glyphs") {
-        options.noGlyphs = true;
-      } else if (arg == "--encoding=utf8" || arg == "--encoding=utf-8") {
-        options.encoding = ConsoleEncoding::kUtf8;
-      } else if (arg == "--encoding=cp866") {
-        options.encoding = ConsoleEncoding::kCp866;
-      } else if (arg.starts_with("--name=")) {
-        options.names.push_back(arg.substr(7));
-      } else if (arg == "-n" || arg == "--name") {
-        if (i + 1 == arguments.size()) return arg + " needs the text to look for";
-        options.names.push_back(arguments[++i]);
-      } else {
-        error = "unknown option " + arg;
-      }
-      if (!error.empty()) return error;
-      continue;
-    }
-    if (options.file.empty()) {
-      options.file = arg;
-      continue;
-    }
-    const auto ranges = ParseRecordSelection(arg);
-    if (!ranges) return "not a record number or range: " + arg + " (use --name to select by name)";
-    options.records.insert(options.records.end(), ranges->begin(), ranges->end());
-  }
-  return {};
-}
 
 // The library's path: the name as given, or with ".vlb" when it has no
 // extension and only the longer name exists.
@@ -205,11 +88,14 @@ using DamageReport = std::function<void(const LibraryDamage& damage)>;
 
 // Reads the selected records one at a time, in the order of the file, and
 // hands each whose name passes the filter to `visit`; overlong strings and a
-// record that cannot be read go to `report` (reading stops there).
+// record that cannot be read go to `report` (reading stops there). Reading
+// stops too once `output` (when given) has failed: what is written there is
+// lost anyway, and the failure is reported at the end.
 void VisitSelected(LibraryReader& reader, const Selection& selection, NameFilter& filter,
-                   const RecordVisitor& visit, const DamageReport& report) {
+                   const RecordVisitor& visit, const DamageReport& report, const std::ostream* output = nullptr) {
   for (const RecordRange& range : selection.ranges) {
     for (std::size_t number = range.first; number <= range.last; ++number) {
+      if (output != nullptr && !*output) return;
       const auto stored = reader.ReadRecord(number);
       if (!stored) {
         report({LibraryProblem::kUnreadable, number, {"reading failed"}, 0});
@@ -228,14 +114,22 @@ std::string ForTerminal(const std::string& utf8, ConsoleEncoding console) {
   return console == ConsoleEncoding::kUtf8 ? utf8 : Cp866FromUtf8(utf8);
 }
 
+// One line of UTF-8 text that may hold file names, arguments or texts of the
+// library, in the console's encoding with its control characters replaced.
+std::string LineForTerminal(const std::string& utf8, ConsoleEncoding console) {
+  return ForTerminal(ConsoleSafeText(utf8, ConsoleEncoding::kUtf8), console);
+}
+
 std::string LibraryText(const std::string& path, const LibrarySummary& summary, std::size_t count) {
   std::string passwords;
   for (std::size_t i = 0; i < summary.header.passwords.size(); ++i) {
     if (summary.header.passwords[i].empty()) continue;
     passwords += (passwords.empty() ? "" : ", ") + std::to_string(i + 1);
   }
-  const std::string title = Utf8FromCp866(summary.header.title.View());
-  return "File        " + path + " (" + std::to_string(summary.fileSize) + " bytes)\n" +
+  // The title comes from whoever wrote the library, the path from the
+  // command line: neither may steer the terminal or break the layout.
+  const std::string title = ReadableText(summary.header.title.View());
+  return "File        " + ConsoleSafeText(path, ConsoleEncoding::kUtf8) + " (" + std::to_string(summary.fileSize) + " bytes)\n" +
          "Title       " + (title.empty() ? "none" : title) + "\n" +
          "Charts      " + std::to_string(count) + "\n" +
          "Passwords   " + (passwords.empty() ? "none" : passwords + " set") + "\n";
@@ -244,13 +138,13 @@ std::string LibraryText(const std::string& path, const LibrarySummary& summary, 
 // Writes the chart wheels of the selected records: into one file, or one
 // file per record into a directory. Returns an exit code, kVlbdumpOk when
 // every drawing was written.
-int WriteWheels(const Options& options, const std::string& libraryPath, LibraryReader& reader,
+int WriteWheels(const VlbdumpOptions& options, const std::string& libraryPath, LibraryReader& reader,
                 const Selection& selection, NameFilter& filter, std::ostream& out, std::ostream& err,
                 ConsoleEncoding console, const DamageReport& report) {
   const std::string& target = options.svgTarget;
   const bool intoDirectory = platform::KindOfPath(target) == platform::PathKind::kDirectory;
   if (!intoDirectory && (target.back() == '/' || target.back() == '\\')) {
-    err << ForTerminal("vlbdump: --svg " + target + ": no such directory", console) << "\n";
+    err << LineForTerminal("vlbdump: --svg " + target + ": no such directory", console) << "\n";
     return kVlbdumpCannotWrite;
   }
   if (!intoDirectory) {
@@ -260,7 +154,7 @@ int WriteWheels(const Options& options, const std::string& libraryPath, LibraryR
       ++selected;
     }, [](const LibraryDamage&) {});
     if (selected > 1) {
-      err << ForTerminal("vlbdump: --svg " + target + " draws one chart, and " + std::to_string(selected) +
+      err << LineForTerminal("vlbdump: --svg " + target + " draws one chart, and " + std::to_string(selected) +
                              " are selected: select one, or name a directory",
                          console)
           << "\n";
@@ -284,23 +178,25 @@ int WriteWheels(const Options& options, const std::string& libraryPath, LibraryR
                              drawing.WriteAll(svg.data(), svg.size()) && drawing.Close();
         const std::string shown = console == ConsoleEncoding::kUtf8 ? file : Utf8FromCp866(file);
         if (!written) {
-          err << ForTerminal("vlbdump: " + shown + ": the drawing cannot be written", console) << "\n";
+          err << LineForTerminal("vlbdump: " + shown + ": the drawing cannot be written", console) << "\n";
           code = kVlbdumpCannotWrite;
           return;
         }
-        out << ForTerminal("Record " + std::to_string(number) + " drawn in " + shown, console) << "\n";
+        out << LineForTerminal("Record " + std::to_string(number) + " drawn in " + shown, console) << "\n";
       },
-      report);
+      report, &out);
   if (reader.PartialRecordDamage()) report(*reader.PartialRecordDamage());
   return code;
 }
 
 // Writes the selected records in the chosen form; damage found on the way is
-// handed to `report`.
-void WriteOutput(const Options& options, const std::string& path, LibraryReader& reader, const Selection& selection,
+// handed to `report`. Returns how many records were left out because their
+// form cannot carry them (DAT lines that would give other charts).
+std::size_t WriteOutput(const VlbdumpOptions& options, const std::string& path, LibraryReader& reader, const Selection& selection,
                  NameFilter& filter, std::ostream& out, std::ostream& err, ConsoleEncoding console,
                  const DamageReport& report) {
   const LibrarySummary& summary = reader.Summary();
+  std::size_t notCarried = 0;
   const auto reportPartialRecord = [&reader](const DamageReport& to) {
     if (reader.PartialRecordDamage()) to(*reader.PartialRecordDamage());
   };
@@ -329,7 +225,7 @@ void WriteOutput(const Options& options, const std::string& path, LibraryReader&
             out << (firstRecord ? "" : ",\n") << RecordJson(stored.record, number, stored.overlongFields);
             firstRecord = false;
           },
-          [](const LibraryDamage&) {});
+          [](const LibraryDamage&) {}, &out);
       out << (firstRecord ? "" : "\n") << kLibraryJsonTail;
       break;
     }
@@ -340,23 +236,41 @@ void WriteOutput(const Options& options, const std::string& path, LibraryReader&
           [&](std::size_t number, const LibraryReader::StoredRecord& stored) {
             out << RecordCsv(stored.record, number);
           },
-          report);
+          report, &out);
       reportPartialRecord(report);
       break;
-    case OutputForm::kDat:
-      // Bytes of the converter's input, whatever the console.
+    case OutputForm::kDat: {
+      // Bytes of the converter's input, whatever the console. A line is
+      // written only where converting it gives the record again; every other
+      // record is named, with what would differ.
+      std::size_t selected = 0;
       VisitSelected(
           reader, selection, filter,
           [&](std::size_t number, const LibraryReader::StoredRecord& stored) {
-            out << DatLine(stored.record);
-            const std::string loss = DatLineLoss(stored.record);
-            if (!loss.empty()) {
-              err << ForTerminal("vlbdump: record " + std::to_string(number) + ": " + loss, console) << "\n";
+            ++selected;
+            const DatExport line = DatLineExport(stored.record);
+            if (line.differences.empty()) {
+              out << line.line;
+              return;
             }
+            ++notCarried;
+            std::string differences;
+            for (const std::string& difference : line.differences) {
+              differences += (differences.empty() ? "" : "; ") + difference;
+            }
+            err << LineForTerminal("vlbdump: record " + std::to_string(number) +
+                                       " not written: its DAT line would give another chart (" + differences + ")",
+                                   console)
+                << "\n";
           },
-          report);
+          report, &out);
       reportPartialRecord(report);
+      if (notCarried != 0) {
+        err << "vlbdump: " << notCarried << " of " << selected << " record" << (selected == 1 ? "" : "s")
+            << " not written as DAT lines\n";
+      }
       break;
+    }
     case OutputForm::kSvg:
       break;  // WriteWheels
     case OutputForm::kText: {
@@ -369,40 +283,16 @@ void WriteOutput(const Options& options, const std::string& path, LibraryReader&
           [&](std::size_t number, const LibraryReader::StoredRecord& stored) {
             out << "\n" << ForTerminal(ChartText(stored.record, number, reader.RecordCount(), text), console);
           },
-          report);
+          report, &out);
       reportPartialRecord(report);
       break;
     }
   }
   out.flush();
+  return notCarried;
 }
 
 }  // namespace
-
-std::optional<std::vector<RecordRange>> ParseRecordSelection(std::string_view text) {
-  std::vector<RecordRange> ranges;
-  while (true) {
-    const std::size_t comma = text.find(',');
-    const std::string_view item = text.substr(0, comma);
-    const std::size_t dash = item.find('-');
-    RecordRange range;
-    if (dash == std::string_view::npos) {
-      const auto number = ParseNumber(item);
-      if (!number) return std::nullopt;
-      range = {*number, *number};
-    } else {
-      const auto first = ParseNumber(item.substr(0, dash));
-      const std::string_view lastText = item.substr(dash + 1);
-      const auto last = lastText.empty() ? std::optional<std::size_t>(RecordRange::kOpenEnd) : ParseNumber(lastText);
-      if (!first || !last || *last < *first) return std::nullopt;
-      range = {*first, *last};
-    }
-    ranges.push_back(range);
-    if (comma == std::string_view::npos) break;
-    text.remove_prefix(comma + 1);
-  }
-  return ranges;
-}
 
 NamePattern::NamePattern(std::string_view argument, ConsoleEncoding encoding) {
   auto fold = [](std::string text) {
@@ -428,16 +318,20 @@ bool NamePattern::Matches(std::string_view cp866Name) const {
 
 static int RunVlbdumpOrThrow(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
                              ConsoleEncoding console) {
-  Options options;
-  const std::string error = ParseCommandLine(arguments, options);
+  VlbdumpOptions options;
+  const std::string error = ParseVlbdumpCommandLine(arguments, options);
   if (options.encoding) console = *options.encoding;
   if (!error.empty()) {
-    err << ForTerminal("vlbdump: " + (console == ConsoleEncoding::kUtf8 ? error : Utf8FromCp866(error)), console)
+    err << LineForTerminal("vlbdump: " + (console == ConsoleEncoding::kUtf8 ? error : Utf8FromCp866(error)), console)
         << "\nTry 'vlbdump --help'.\n";
     return kVlbdumpUsage;
   }
+  if (options.version && !options.help) {
+    out << VlbdumpVersionText();
+    return kVlbdumpOk;
+  }
   if (options.help || options.file.empty()) {
-    out << kUsage;
+    out << VlbdumpHelpText();
     return kVlbdumpOk;
   }
 
@@ -447,7 +341,7 @@ static int RunVlbdumpOrThrow(const std::vector<std::string>& arguments, std::ost
   LibraryReader reader = LibraryReader::OpenFile(path);
   bool damaged = false;
   const DamageReport report = [&](const LibraryDamage& damage) {
-    err << ForTerminal("vlbdump: " + shownPath + ": " + DamageText(damage, reader.Summary()), console) << "\n";
+    err << LineForTerminal("vlbdump: " + shownPath + ": " + DamageText(damage, reader.Summary()), console) << "\n";
     damaged = true;
   };
   for (const LibraryDamage& damage : reader.HeadDamage()) report(damage);
@@ -458,11 +352,12 @@ static int RunVlbdumpOrThrow(const std::vector<std::string>& arguments, std::ost
   for (const std::string& name : options.names) filter.patterns.emplace_back(name, console);
   filter.found.assign(filter.patterns.size(), false);
   int written = kVlbdumpOk;
+  std::size_t notCarried = 0;
   if (options.form == OutputForm::kSvg) {
     written = WriteWheels(options, path, reader, selection, filter, out, err, console, report);
     if (written == kVlbdumpUsage) return written;
   } else {
-    WriteOutput(options, shownPath, reader, selection, filter, out, err, console, report);
+    notCarried = WriteOutput(options, shownPath, reader, selection, filter, out, err, console, report);
   }
 
   std::vector<std::string> missing = selection.missing;
@@ -473,17 +368,32 @@ static int RunVlbdumpOrThrow(const std::vector<std::string>& arguments, std::ost
     missing.push_back("no chart" + std::string(options.records.empty() ? "" : " of those selected") +
                       " has a name containing \"" + shown + "\"");
   }
-  for (const std::string& text : missing) err << ForTerminal("vlbdump: " + text, console) << "\n";
+  for (const std::string& text : missing) err << LineForTerminal("vlbdump: " + text, console) << "\n";
   if (written != kVlbdumpOk) return written;
   if (damaged) return kVlbdumpDamaged;
   if (!missing.empty()) return kVlbdumpNotFound;
+  if (notCarried != 0) return kVlbdumpNotCarriedWhole;
   return kVlbdumpOk;
+}
+
+// The one check of the output, for every form: whatever was written must
+// have reached standard output, up to the final flush. A full disk, a closed
+// stream or a pipe whose reader has gone gives one line and its exit code,
+// so that a cut-off export never looks complete.
+int CheckedOutput(int code, std::ostream& out, std::ostream& err) {
+  out.flush();
+  if (out) return code;
+  const auto* console = dynamic_cast<const ConsoleStreamBuffer*>(out.rdbuf());
+  const int error = console != nullptr ? console->Error() : 0;
+  err << "vlbdump: cannot write to standard output" << (error != 0 ? ": " + platform::ErrorText(error) : "")
+      << "\n";
+  return kVlbdumpCannotWrite;
 }
 
 int RunVlbdump(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
                ConsoleEncoding console) {
   try {
-    return RunVlbdumpOrThrow(arguments, out, err, console);
+    return CheckedOutput(RunVlbdumpOrThrow(arguments, out, err, console), out, err);
   } catch (const std::bad_alloc&) {
     out.flush();
     err << "vlbdump: out of memory\n";
@@ -492,6 +402,7 @@ int RunVlbdump(const std::vector<std::string>& arguments, std::ostream& out, std
 }
 
 int RunVlbdump(int argc, char** argv) {
+  const platform::ClosedStandardStreams closed = platform::PrepareStandardStreams();
   platform::UseBinaryStandardStreams();
   std::vector<std::string> arguments = platform::CommandLineArguments(argc, argv);
   if (!arguments.empty()) arguments.erase(arguments.begin());
@@ -502,7 +413,9 @@ int RunVlbdump(int argc, char** argv) {
   }
   // The standard streams through the console output of the platform, so
   // that a Windows console shows the text whatever its code page.
-  ConsoleStreamBuffer outBuffer(stdout);
+  // A closed standard output was opened on the null device, so that no file
+  // takes its number; what would be written there is lost all the same.
+  ConsoleStreamBuffer outBuffer(stdout, closed.output ? EBADF : 0);
   ConsoleStreamBuffer errBuffer(stderr);
   std::ostream out(&outBuffer);
   std::ostream err(&errBuffer);

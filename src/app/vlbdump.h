@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/vlbdump_options.h"
 #include "ui/console_text.h"
 
 namespace dat2vlb {
@@ -20,18 +21,9 @@ inline constexpr int kVlbdumpUsage = 2;       // the command line is wrong
 inline constexpr int kVlbdumpUnreadable = 3;  // the file cannot be read at all
 inline constexpr int kVlbdumpNotFound = 4;    // a selected record number or name is not in the library
 inline constexpr int kVlbdumpOutOfMemory = 5; // the memory ran out; what was written before stays
-inline constexpr int kVlbdumpCannotWrite = 6; // a drawing (--svg) cannot be written
-
-// Record numbers counted from 1, both ends included.
-struct RecordRange {
-  std::size_t first = 1;
-  std::size_t last = 1;  // kOpenEnd: up to the last record
-  static constexpr std::size_t kOpenEnd = static_cast<std::size_t>(-1);
-};
-
-// "5", "2-7", "10-" or a comma-separated list of these; nothing for a text
-// that is not such a list.
-std::optional<std::vector<RecordRange>> ParseRecordSelection(std::string_view text);
+inline constexpr int kVlbdumpCannotWrite = 6; // a drawing (--svg) or standard output cannot be written
+inline constexpr int kVlbdumpNotCarriedWhole = 7;  // --dat: some records would convert back into other charts
+                                                   // and were not written
 
 // A part of a name to look for, in any case. The argument comes in the
 // console's encoding; on a CP866 console a UTF-8 argument (from a script) is

@@ -20,6 +20,14 @@ std::string CsvHeader() {
       out += "," + std::string(PointKey(static_cast<int>(i))) + "." + key;
     }
   }
+  // The decimal fields come after every field that was there before, so
+  // that the columns scripts already count keep their places.
+  for (const HeadField& field : DecimalHeadFields(ChartRecord{})) out += "," + std::string(field.Key);
+  for (std::size_t i = 0; i < kPointCount; ++i) {
+    for (const char* key : kComputedPointFieldKeys) {
+      out += "," + std::string(PointKey(static_cast<int>(i))) + "." + key;
+    }
+  }
   return out + "\n";
 }
 
@@ -33,6 +41,10 @@ std::string RecordCsv(const ChartRecord& record, std::size_t number) {
   }
   for (const ChartPoint& p : record.points) {
     for (double value : PointValues(p)) out += "," + ExactNumber(value);
+  }
+  for (const HeadField& field : DecimalHeadFields(record)) out += "," + CsvValue(field);
+  for (const ChartPoint& p : record.points) {
+    for (const HeadField& field : ComputedPointFields(p)) out += "," + CsvValue(field);
   }
   return out + "\n";
 }

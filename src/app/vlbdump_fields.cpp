@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
+#include "app/chart_reading.h"
 #include "app/vlbdump_values.h"
 #include "houses/house_system_names.h"
 #include "text/cp866.h"
@@ -16,6 +18,13 @@ HeadField Integer(const char* key, std::int64_t value) { return {key, ValueKind:
 HeadField Single(const char* key, float value) {
   if (!std::isfinite(value)) return {key, ValueKind::kNull, {}};
   return {key, ValueKind::kNumber, ExactNumber(value)};
+}
+HeadField Null(const char* key) { return {key, ValueKind::kNull, {}}; }
+// A decimal value rounded to a millionth: coordinates packed to the minute
+// and zones to the second need no more.
+HeadField Rounded(const char* key, double value) {
+  if (!std::isfinite(value)) return Null(key);
+  return Number(key, std::round(value * 1e6) / 1e6 + 0.0);
 }
 HeadField Text(const char* key, std::string_view cp866) { return {key, ValueKind::kText, Utf8FromCp866(cp866)}; }
 
@@ -58,6 +67,34 @@ std::vector<HeadField> HeadFields(const ChartRecord& r, std::size_t number) {
       Integer("MidpointDay2", r.midpointDay2),
       Integer("MidpointTime2", r.midpointTime2),
   };
+}
+
+std::vector<HeadField> DecimalHeadFields(const ChartRecord& r) {
+  const ZoneOffset zone = ZoneOffsetOf(r);
+  const std::optional<double> hours = ZoneHours(zone);
+  const char* side = "unknown";
+  switch (zone.side) {
+    case ZoneSide::kStored: side = "stored"; break;
+    case ZoneSide::kByLongitude: side = "longitude"; break;
+    case ZoneSide::kByDate: side = "date"; break;
+    case ZoneSide::kUnknown: break;
+  }
+  return {
+      Rounded("LongitudeDegrees", DecimalDegrees(r.longitude)),
+      Rounded("LatitudeDegrees", DecimalDegrees(r.latitude)),
+      hours ? Rounded("ZoneHours", *hours) : Null("ZoneHours"),
+      {"ZoneSide", ValueKind::kText, side},
+  };
+}
+
+std::array<HeadField, 5> ComputedPointFields(const ChartPoint& p) {
+  const std::array<double, 5> values = PointValues(p);
+  std::array<HeadField, 5> fields{};
+  for (std::size_t f = 0; f < values.size(); ++f) {
+    const bool computed = p.longitude != kNotComputed && values[f] != kNotComputed && std::isfinite(values[f]);
+    fields[f] = computed ? Number(kComputedPointFieldKeys[f], values[f]) : Null(kComputedPointFieldKeys[f]);
+  }
+  return fields;
 }
 
 }  // namespace dat2vlb

@@ -35,6 +35,9 @@ std::string RecordJson(const ChartRecord& record, std::size_t number, const std:
   for (const HeadField& field : HeadFields(record, number)) {
     out += JsonString(field.Key) + ":" + JsonValue(field) + ",";
   }
+  for (const HeadField& field : DecimalHeadFields(record)) {
+    out += JsonString(field.Key) + ":" + JsonValue(field) + ",";
+  }
   out += "\"OverlongStrings\":[";
   for (std::size_t i = 0; i < damage.size(); ++i) out += (i ? "," : "") + JsonString(damage[i]);
   out += "],\"Points\":[";
@@ -44,6 +47,9 @@ std::string RecordJson(const ChartRecord& record, std::size_t number, const std:
     const auto values = PointValues(record.points[i]);
     for (std::size_t f = 0; f < values.size(); ++f) {
       out += ",\"" + std::string(kPointFieldKeys[f]) + "\":" + ExactNumber(values[f]);
+    }
+    for (const HeadField& field : ComputedPointFields(record.points[i])) {
+      out += "," + JsonString(field.Key) + ":" + JsonValue(field);
     }
     out += "}";
   }

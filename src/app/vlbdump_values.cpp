@@ -1,13 +1,14 @@
 #include "app/vlbdump_values.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "app/vlbdump_names.h"
 #include "text/cp866.h"
 #include "library/month_names.h"
 #include "library/packed_degrees.h"
+#include "platform/number_text.h"
 #include "time/calendar.h"
+#include "ui/console_text.h"
 
 namespace dat2vlb {
 
@@ -55,24 +56,11 @@ std::string IsoDateText(std::int32_t dayNumber) {
 }
 
 std::string ReadableText(std::string_view cp866) {
-  std::string text(cp866);
-  for (char& c : text) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b < 0x20 || b == 0x7F) c = '?';
-  }
-  return Utf8FromCp866(text);
+  return ConsoleSafeText(Utf8FromCp866(cp866), ConsoleEncoding::kUtf8);
 }
 
-std::string ExactNumber(double value) {
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
-}
+std::string ExactNumber(double value) { return platform::ShortestText(value); }
 
-std::string ExactNumber(float value) {
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
-}
+std::string ExactNumber(float value) { return platform::ShortestText(value); }
 
 }  // namespace dat2vlb

@@ -4,10 +4,9 @@
 #include <cmath>
 
 #include "bodies/body_angles.h"
-#include "library/chart_record.h"
-#include "library/real6.h"
 #include "time/angles.h"
 #include "time/calendar.h"
+#include "time/six_byte_rounding.h"
 
 namespace dat2vlb {
 namespace {
@@ -128,9 +127,9 @@ double HeliocentricLatitudeAlongRates(const HeliocentricResult& body, double day
   return LatitudeOf(body.z + days * body.zRate, body.radius + days * body.radiusRate);
 }
 
-int Planet(BodyState& state, int body, double tE, std::uint16_t options, BodyResult& result) {
+bool Planet(BodyState& state, int body, double tE, std::uint16_t options, BodyResult& result) {
   HeliocentricResult planet;
-  if (HeliocentricPlanet(state.inner, state.elements, body, tE, planet) != 0) return -1;
+  if (!HeliocentricPlanet(state.inner, state.elements, body, tE, planet)) return false;
   double latitudeRate = 0.0;  // degrees per day
   if (Heliocentric(options)) {
     result.longitude = planet.longitude;
@@ -155,7 +154,7 @@ int Planet(BodyState& state, int body, double tE, std::uint16_t options, BodyRes
   result.latitude = LatitudeOf(planet.z, result.distance);
   ApplyLightTime(result);
   ApplyLightTimeToLatitude(result, latitudeRate);
-  return 0;
+  return true;
 }
 
 void CopyLunarPoint(const LunarPointPosition& point, BodyResult& result) {
@@ -227,7 +226,7 @@ GeocentricPlace ToGeocentric(double earthLongitude, double earthRadius, double b
   return place;
 }
 
-int PrimaryRoute(BodyState& state, Body body, double tE, std::uint16_t options, BodyResult& result) {
+bool PrimaryRoute(BodyState& state, Body body, double tE, std::uint16_t options, BodyResult& result) {
   ComputeMeanElements(state.elements, tE);
   if (NeedsEarth(body, options)) UpdateEarth(state, tE);
   if (body == Body::kSun) {
@@ -235,7 +234,7 @@ int PrimaryRoute(BodyState& state, Body body, double tE, std::uint16_t options, 
   } else if (body == Body::kMoon) {
     Moon(state, tE, options, result);
   } else if (PlanetEntryBody(body)) {
-    if (Planet(state, BodyNumber(body), tE, options, result) != 0) return -1;
+    if (!Planet(state, BodyNumber(body), tE, options, result)) return false;
   } else if (body == Body::kMeanNode) {
     CopyLunarPoint(MeanNode(state.elements), result);
   } else if (body == Body::kTrueNode) {
@@ -243,10 +242,10 @@ int PrimaryRoute(BodyState& state, Body body, double tE, std::uint16_t options, 
   } else if (body == Body::kMeanApogee) {
     CopyLunarPoint(MeanApogee(state.elements), result);
   } else {
-    return -1;
+    return false;
   }
   result.longitude = Norm360(result.longitude + state.elements.nutationLongitude);
-  return 0;
+  return true;
 }
 
 bool BodyPosition(BodyState& state, std::uint16_t positionOptions, double mjd, Body body, BodyResult& result,
@@ -254,16 +253,16 @@ bool BodyPosition(BodyState& state, std::uint16_t positionOptions, double mjd, B
   state.inner.ephemerisFiles.ephemerisDirectory = state.ephemerisDirectorySetting;
   std::uint16_t options = positionOptions;
   if (withSpeed) options |= kOptDailyMotion;
-  const double tB = Real6::Round(mjd - kTBOrigin);
+  const double tB = RoundToSixByteReal(mjd - kTBOrigin);
   const double tE = mjd - kTEOrigin;
   result = BodyResult{};
   if (body == Body::kChiron && mjd < kChironFirstKnownMjd) {
-    result = BodyResult{kNotComputed, 0.0, 1.0, 0.0, BodySource::kOutsideKnownEra};
+    result.source = BodySource::kOutsideKnownEra;
     return false;
   }
 
   // Ephemeris files are only read here (the reader opens them read-only).
-  if (PrimaryRoute(state, body, tE, options, result) == 0) return true;
+  if (PrimaryRoute(state, body, tE, options, result)) return true;
 
   // Jupiter to Vesta reach a fallback only when no ephemeris file answered;
   // the transneptunian points have no file and always come from there.
@@ -279,7 +278,8 @@ bool BodyPosition(BodyState& state, std::uint16_t positionOptions, double mjd, B
   }
   if (OrbitalElementBody(state, BodyNumber(body), tB, options, result)) return true;
 
-  result = BodyResult{kNotComputed, 0.0, 1.0, 0.0, BodySource::kUnknownBody};
+  result = BodyResult{};
+  result.source = BodySource::kUnknownBody;
   return false;
 }
 

@@ -13,6 +13,7 @@
 // (BodySource), for the remarks after the run.
 #pragma once
 
+#include <optional>
 #include <cstdint>
 #include <string>
 
@@ -32,7 +33,7 @@ inline constexpr std::uint16_t kOptDailyMotion = 0x10;
 
 // The Earth's heliocentric state at one tE, kept between calls.
 struct EarthState {
-  double key = 1.7e308;  // tE; the initial key is no real moment
+  std::optional<double> key;  // tE; none before the first Earth
   HeliocentricResult earth;
   long computations = 0;
 };
@@ -78,16 +79,16 @@ inline constexpr double kChironFirstKnownMjd = 1967840.5 - 2400000.5;
 
 // The position of `body` at `mjd` (Modified Julian Date, Terrestrial Time),
 // geocentric or heliocentric by `positionOptions`. With `withSpeed` the daily
-// motion is computed for every body (the Moon's included). False, with the
-// result (371, 0, 1, 0), for a body number that no route knows and for
-// Chiron before kChironFirstKnownMjd; `source` says which.
+// motion is computed for every body (the Moon's included). False for a body
+// number that no route knows and for Chiron before kChironFirstKnownMjd:
+// `source` says which, and the values are zero.
 bool BodyPosition(BodyState& state, std::uint16_t positionOptions, double mjd, Body body, BodyResult& result,
                   bool withSpeed);
 
 // The built-in theories and the ephemeris files at tE (days since JD
-// 2433282.0), the nutation in longitude added: 0 on success, -1 when the body
-// has no primary route or its data are missing.
-int PrimaryRoute(BodyState& state, Body body, double tE, std::uint16_t options, BodyResult& result);
+// 2433282.0), the nutation in longitude added: false when the body has no
+// primary route or its data are missing.
+bool PrimaryRoute(BodyState& state, Body body, double tE, std::uint16_t options, BodyResult& result);
 
 // Geocentric longitude (degrees) and distance of a body from its heliocentric
 // longitude, radius vector and z, against the Earth's heliocentric longitude

@@ -5,9 +5,9 @@
 
 #include "bodies/angle_multiples.h"
 #include "bodies/body_angles.h"
-#include "library/real6.h"
 #include "time/angles.h"
 #include "time/calendar.h"
+#include "time/six_byte_rounding.h"
 
 namespace dat2vlb {
 namespace {
@@ -234,27 +234,27 @@ bool EllipticPlanet(const MeanElements& elements, int body, EllipticState& out) 
   return true;
 }
 
-int HeliocentricPlanet(InnerPlanetState& state, const MeanElements& elements, int body, double tE,
-                       HeliocentricResult& out) {
+bool HeliocentricPlanet(InnerPlanetState& state, const MeanElements& elements, int body, double tE,
+                        HeliocentricResult& out) {
   if (body >= 5) {
     TabulatedResult tabulated{};
-    if (TabulatedPosition(state.ephemerisFiles, body, tE, tabulated) != 0) return -1;
+    if (!TabulatedPosition(state.ephemerisFiles, body, tE, tabulated)) return false;
     out = {tabulated.longitude,     tabulated.radius,     tabulated.z,
            tabulated.longitudeRate, tabulated.radiusRate, tabulated.zRate};
-    return 0;
+    return true;
   }
   EllipticState ellipse;
-  if (!EllipticPlanet(elements, body, ellipse)) return -1;
+  if (!EllipticPlanet(elements, body, ellipse)) return false;
   out = ellipse.position;
   ApplyPerturbations(PerturbationSeriesOf(body), elements.perturbationArguments, out.longitude, out.radius,
                      ellipse.dl0, ellipse.dr0, ellipse.correctedMeanAnomaly);
   if (body == kBodyEarth) {
-    state.handoff.tB = Real6::Round(tE + kTbMinusTe);
+    state.handoff.tB = RoundToSixByteReal(tE + kTbMinusTe);
     state.handoff.sunLongitudeRad = DegToRad(out.longitude + 180.0);
     state.handoff.radius = out.radius;
     state.handoff.meanAnomalyDeg = ellipse.correctedMeanAnomaly;
   }
-  return 0;
+  return true;
 }
 
 }  // namespace dat2vlb

@@ -90,15 +90,15 @@ struct EllipticState {
 // The ellipse of body 0, 2, 3 or 4 from `elements`; false for other bodies.
 bool EllipticPlanet(const MeanElements& elements, int body, EllipticState& out);
 
-// Heliocentric position of a body at tE, 0 on success and -1 otherwise.
+// Heliocentric position of a body at tE; false when there is none.
 // Body 0 (Earth), 2 (Mercury), 3 (Venus) and 4 (Mars) come from this theory:
 // `elements` must hold the mean elements of tE (ComputeMeanElements), the
 // rates are those of the unperturbed ellipse, the longitude may lie slightly
 // outside [0, 360) after the perturbations, and every Earth computation
 // replaces state.handoff. Bodies 5 and above are answered by the tabulated
-// ephemeris files (TabulatedPosition: -1 when no file holds them). Body 1 and
-// negative bodies return -1.
-int HeliocentricPlanet(InnerPlanetState& state, const MeanElements& elements, int body, double tE,
-                       HeliocentricResult& out);
+// ephemeris files (false when no file holds them). Body 1 and negative
+// bodies give false.
+bool HeliocentricPlanet(InnerPlanetState& state, const MeanElements& elements, int body, double tE,
+                        HeliocentricResult& out);
 
 }  // namespace dat2vlb

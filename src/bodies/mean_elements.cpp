@@ -113,7 +113,7 @@ void ComputeMeanElements(MeanElements& elements, double tE) {
 
 void ComputeLunarElements(MeanElements& elements, double tE) {
   for (const ElementBody body : {kElementEarth, kElementMoon}) elements.body[body] = ElementsOf(kElementTable[body], tE);
-  elements.key = MeanElements{}.key;
+  elements.key.reset();
 }
 
 }  // namespace dat2vlb

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
 namespace dat2vlb {
 
@@ -21,8 +22,8 @@ struct OrbitalElements {
 };
 
 struct MeanElements {
-  // The tE the values belong to; the initial key is no real moment.
-  double key = 1.7e308;
+  // The tE the values belong to; none before the first computation.
+  std::optional<double> key;
   std::array<OrbitalElements, 5> body{};
   double nutationLongitude = 0.0;  // degrees
   std::array<double, 16> perturbationArguments{};  // degrees

@@ -5,15 +5,17 @@
 // the caller adds the nutation.
 #pragma once
 
+#include <optional>
+
 #include "bodies/angle_multiples.h"
 #include "bodies/mean_elements.h"
 
 namespace dat2vlb {
 
 // The last Moon computed for a chart, kept so that the true node of the same
-// moment can reuse it. The initial key is no real moment.
+// moment can reuse it.
 struct MoonState {
-  double key = 1.7e308;  // tE
+  std::optional<double> key;  // tE; none before the first Moon
   double longitude = 0.0;  // degrees
   double distance = 0.0;   // AU
   double Z = 0.0;          // height above the ecliptic, AU

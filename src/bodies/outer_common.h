@@ -33,6 +33,8 @@ inline double ReduceRad(double x) {
 inline OuterPlanet PlanetOfIndex(int k) { return static_cast<OuterPlanet>(k - kFirstOuterPlanet); }
 
 // Whether the Sun handed over by the inner-planet theory is the one of tB.
-inline bool HandoffApplies(const SolarHandoff& handoff, double tB) { return std::fabs(tB - handoff.tB) <= 1e-6; }
+inline bool HandoffApplies(const SolarHandoff& handoff, double tB) {
+  return handoff.tB.has_value() && std::fabs(tB - *handoff.tB) <= 1e-6;
+}
 
 }  // namespace dat2vlb::outer_theory

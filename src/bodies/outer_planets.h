@@ -18,6 +18,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <span>
 
 #include "bodies/outer_perturbation_terms.h"
@@ -40,7 +41,7 @@ struct OuterPlanetElements {
 };
 
 struct OuterElements {
-  double tB = -10000.0;  // the moment the elements belong to
+  std::optional<double> tB;  // the moment the elements belong to; none before the first
   std::array<OuterPlanetElements, 4> planet{};  // index k - 3
 };
 

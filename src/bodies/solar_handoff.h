@@ -3,10 +3,12 @@
 // its own for the same moment.
 #pragma once
 
+#include <optional>
+
 namespace dat2vlb {
 
 struct SolarHandoff {
-  double tB = -1.7e308;          // days since JD 2415020.0 (rounded to a 6-byte real)
+  std::optional<double> tB;      // days since JD 2415020.0 (rounded to a 6-byte real); none before the first Earth
   double sunLongitudeRad = 0.0;  // (Earth longitude + 180) in radians, not reduced
   double radius = 0.0;           // the Earth's radius vector, AU
   double meanAnomalyDeg = 0.0;   // the Earth's corrected mean anomaly, degrees

@@ -1,21 +1,28 @@
 #include "chart/chart_computation.h"
 
 #include <cmath>
-#include <span>
 
 #include "chart/chart_points.h"
 #include "dat2vlb/house_system.h"
 #include "houses/sensitive_points.h"
-#include "library/packed_degrees.h"
 #include "time/angles.h"
-#include "time/calendar.h"
 
 namespace dat2vlb {
 namespace {
 
+using enum NotComputedReason;
+
+constexpr int kSun = PointIndex(PointId::kSun);
+constexpr int kMeanApogee = PointIndex(PointId::kMeanApogee);
+constexpr int kFastUniform = PointIndex(PointId::kFastUniform);
+constexpr int kSlowUniform = PointIndex(PointId::kSlowUniform);
+constexpr int kFirstCusp = PointIndex(PointId::kCusp1);
+constexpr int kFirstLot = PointIndex(PointId::kFirstLot);
+constexpr int kVertex = PointIndex(PointId::kVertex);
+constexpr int kFirstAsteroid = PointIndex(PointId::kCeres);
 constexpr int kLastBodyPoint = PointIndex(PointId::kPoseidon);
-constexpr double kSecondsPerDay = 86400.0;
-constexpr int kGivenFirstCuspCode = 72;
+constexpr int kFirstUnused = PointIndex(PointId::kFirstUnused);
+constexpr int kLastPoint = PointIndex(PointId::kLastUnused);
 // A chart kind above this is brought down by it; kind 15 gets only the Vertex.
 constexpr int kVertexOnlyChartKind = 15;
 // Point 15 is stored with this speed, point 16 with 43/30000 degree a day.
@@ -23,35 +30,35 @@ constexpr double kFastUniformSpeed = 0.1408;
 constexpr double kSlowUniformSpeed = 0.0014333333333333;
 // The slow point is shown retrograde while it is further than this from the Sun.
 constexpr double kSlowRetrogradeSeparation = 100.0;
+// A cusp that is absent counts as this longitude, beyond every other, when
+// the house positions are found: no house that it bounds holds a point, as
+// the converter has always had it.
+constexpr double kAbsentCuspLongitude = 371.0;
 
-ChartPoint& Point(ChartRecord& record, int index) { return record.points[static_cast<std::size_t>(index)]; }
+void MarkAbsent(ChartPointValues& p, NotComputedReason reason) { p.reason = reason; }
 
-std::span<ChartPoint, 12> Cusps(ChartRecord& record) {
-  return std::span<ChartPoint, 12>(&record.points[point::kFirstCusp], 12);
+void SetLongitude(ChartPointValues& p, std::optional<double> longitude, NotComputedReason reasonIfNone) {
+  if (longitude) {
+    p.reason = kComputed;
+    p.longitude = *longitude;
+  } else {
+    p.reason = reasonIfNone;
+  }
 }
-
-bool Computed(double longitude) { return longitude != kNotComputed; }
-
-// Only the longitude marks a point that was not computed; its other values
-// stay as they are.
-void MarkNotComputed(ChartPoint& p) { p.longitude = kNotComputed; }
 
 class ChartComputation {
  public:
-  ChartComputation(ChartContext& context, ChartRecord& record, bool computeBodies, bool computeHouses,
-                   DayMinusOne dayMinusOne)
+  ChartComputation(ChartContext& context, const ChartInput& input, ChartPointTable& points)
       : ctx_(context),
-        record_(record),
-        computeBodies_(computeBodies),
-        computeHouses_(computeHouses),
-        dayMinusOne_(dayMinusOne),
+        input_(input),
+        points_(points),
+        computeHouses_(input.computeHouses),
+        houseSystem_(input.houseSystem),
+        chartKind_(input.chartKind),
         pointSet_(context.chart.pointSet) {}
-  ChartWarnings Run();
-  // Takes the moment and place from `given` instead of the record.
-  void Give(const ChartMomentAndPlace& given) { given_ = &given; }
+  ChartOutcome Run();
 
  private:
-  bool DetermineMoment();
   void PrepareHeliocentric();
   void ComputeBodiesAndOwnPoints();
   void ComputeBody(int pointIndex);
@@ -59,79 +66,63 @@ class ChartComputation {
   void ComputeHouses();
   void ComputeCusps(double longitude, double latitude);
   void CuspsFromGivenFirstCusp(double latitude, PointId referencePoint, double offset);
+  // The cusp longitudes the house positions are found with, taken from the
+  // table when the cusps are computed or kept.
+  void TakeCuspLongitudes();
+  std::optional<double> HousePosition(double longitude) const { return HousePositionOf(cuspLongitudes_, longitude); }
+  ChartPointValues& Point(int index) { return points_[static_cast<std::size_t>(index)]; }
+  ChartPointValues& Point(PointId id) { return Point(PointIndex(id)); }
   void HousePositions(int from, int to);
   void LotsMidpointAndAngles(double longitude, double latitude);
   void NoHouses();
   void NoChart();
   bool InPointSet(int index) const { return pointSet_.test(static_cast<std::size_t>(index)); }
   void Sanitise();
-  double VertexOfChart(double latitude, double longitude);
-  void CuspsOf(double latitude, double third, std::uint8_t code);
+  void ComputeVertex(double latitude, double longitude);
+  void CuspsBy(double latitude, const CuspMethod& method);
 
   ChartContext& ctx_;
-  ChartRecord& record_;
-  bool computeBodies_;
+  const ChartInput& input_;
+  ChartPointTable& points_;
   bool computeHouses_;
-  DayMinusOne dayMinusOne_;
-  bool midpointMode_ = false;
-  // The points of this chart: the run's set, reduced for a heliocentric record.
+  int houseSystem_;
+  int chartKind_;
+  // The points of this chart: the run's set, reduced for a heliocentric chart.
   std::bitset<256> pointSet_;
+  std::array<double, 12> cuspLongitudes_{};
   ChartWarnings warnings_;
   double ut_ = 0.0;
   double tt_ = 0.0;
-  const ChartMomentAndPlace* given_ = nullptr;
 };
 
-ChartWarnings ChartComputation::Run() {
+ChartOutcome ChartComputation::Run() {
   const std::uint16_t savedOptions = ctx_.chart.positionOptions;
-  const std::uint8_t savedHouseSystem = record_.houseSystem;
+  const int requestedHouseSystem = houseSystem_;
 
-  if (!DetermineMoment()) {
+  if (!input_.ut || !std::isfinite(*input_.ut) || !std::isfinite(input_.tt)) {
     NoChart();
-    return warnings_;
+    return {warnings_, houseSystem_, chartKind_};
   }
-  if (record_.heliocentric == 1) PrepareHeliocentric();
-  if (computeBodies_ && !midpointMode_) ComputeBodiesAndOwnPoints();
+  ut_ = *input_.ut;
+  tt_ = input_.tt;
+  if (input_.heliocentric) PrepareHeliocentric();
+  if (input_.computeBodies && !input_.momentFromMidheaven) ComputeBodiesAndOwnPoints();
 
   bool anyCuspInSet = false;
-  for (int i = point::kFirstCusp; i < point::kFirstCusp + 12; ++i) anyCuspInSet = anyCuspInSet || InPointSet(i);
-  if (!anyCuspInSet) record_.houseSystem = 0;
+  for (int i = kFirstCusp; i < kFirstCusp + 12; ++i) anyCuspInSet = anyCuspInSet || InPointSet(i);
+  if (!anyCuspInSet) houseSystem_ = 0;
 
   if (computeHouses_) {
     ComputeHouses();
   } else {
-    HousePositions(point::kSun, point::kSlowUniform);
+    TakeCuspLongitudes();
+    HousePositions(kSun, kSlowUniform);
   }
 
-  if (record_.houseSystem == 0 && record_.heliocentric == 0) record_.houseSystem = savedHouseSystem;
+  if (houseSystem_ == 0 && !input_.heliocentric) houseSystem_ = requestedHouseSystem;
   ctx_.chart.positionOptions = savedOptions;
   Sanitise();
-  return warnings_;
-}
-
-// UT and TT of the chart. A record without a date takes the midpoint of its
-// two moments, or its one moment; a record without any moment has no chart.
-bool ChartComputation::DetermineMoment() {
-  if (given_ != nullptr) {
-    ut_ = given_->ut;
-    tt_ = given_->tt;
-    return std::isfinite(ut_) && std::isfinite(tt_);
-  }
-  if (record_.Day != -1 || dayMinusOne_ == DayMinusOne::kSixteenNovember1858) {
-    ut_ = DayNumberFromDayTime(record_.Day, record_.time);
-    tt_ = ut_ + record_.deltaT / kSecondsPerDay;
-    return true;
-  }
-  if (record_.midpointDay1 == -1) return false;
-  midpointMode_ = true;
-  const double first = DayNumberFromDayTime(record_.midpointDay1, record_.midpointTime1);
-  if (record_.midpointDay2 == -1) {
-    ut_ = first;
-  } else {
-    const double second = DayNumberFromDayTime(record_.midpointDay2, record_.midpointTime2);
-    ut_ = first + (second - first) / 2.0;
-  }
-  return true;
+  return {warnings_, houseSystem_, chartKind_};
 }
 
 void ChartComputation::PrepareHeliocentric() {
@@ -148,24 +139,33 @@ void ChartComputation::PrepareHeliocentric() {
   leaveOut(PointId::kInclinedOrbit, PointId::kLastUnused);
   if (ctx_.chart.heliocentricPolicy == HeliocentricPolicy::kReducesTheRestOfTheRun) ctx_.chart.pointSet = set;
   computeHouses_ = true;
-  record_.houseSystem = 0;
+  houseSystem_ = 0;
 }
 
 void ChartComputation::ComputeBody(int pointIndex) {
-  ChartPoint& p = Point(record_, pointIndex);
+  ChartPointValues& p = Point(pointIndex);
   if (!InPointSet(pointIndex)) {
-    MarkNotComputed(p);
+    MarkAbsent(p, kNotInHeliocentricChart);
     return;
   }
   BodyResult body;
   const Body bodyOfPoint = BodyOfPoint(PointOfIndex(pointIndex));
-  BodyPosition(ctx_.bodies, ctx_.chart.positionOptions, tt_, bodyOfPoint, body, true);
+  const bool found = BodyPosition(ctx_.bodies, ctx_.chart.positionOptions, tt_, bodyOfPoint, body, true);
   if (body.source == BodySource::kTheoryForMissingFile) {
     warnings_.bodiesFromTheory.set(static_cast<std::size_t>(BodyNumber(bodyOfPoint)));
   }
   if (body.source == BodySource::kOutsideKnownEra && bodyOfPoint == Body::kChiron) {
     warnings_.chironOutsideKnownEra = true;
   }
+  if (!found) {
+    // A body without a position has no latitude and no speed, and the unit
+    // distance that the converter has always stored for it; its house
+    // position stays.
+    p = ChartPointValues{body.source == BodySource::kOutsideKnownEra ? kOutsideKnownEra : kNotComputable, 0.0, 0.0,
+                         p.housePosition, 0.0, 1.0};
+    return;
+  }
+  p.reason = kComputed;
   p.longitude = body.longitude;
   p.latitude = body.latitude;
   p.distance = body.distance;
@@ -173,186 +173,210 @@ void ChartComputation::ComputeBody(int pointIndex) {
 }
 
 void ChartComputation::ComputeBodiesAndOwnPoints() {
-  for (int i = point::kSun; i <= point::kMeanApogee; ++i) ComputeBody(i);
+  for (int i = kSun; i <= kMeanApogee; ++i) ComputeBody(i);
   ComputeUniformPoints();
-  for (int i = point::kFirstAsteroid; i <= kLastBodyPoint; ++i) ComputeBody(i);
-  record_.Point(PointId::kZeroPoint).longitude = 0.0;
-  for (int i = point::kFirstUnused; i < static_cast<int>(kPointCount); ++i) MarkNotComputed(Point(record_, i));
+  for (int i = kFirstAsteroid; i <= kLastBodyPoint; ++i) ComputeBody(i);
+  SetLongitude(Point(PointId::kZeroPoint), 0.0, kComputed);
+  for (int i = kFirstUnused; i <= kLastPoint; ++i) MarkAbsent(Point(i), kNotComputable);
 }
 
 void ChartComputation::ComputeUniformPoints() {
-  ChartPoint& fast = record_.Point(PointId::kFastUniform);
-  ChartPoint& inclined = record_.Point(PointId::kInclinedOrbit);
-  if (InPointSet(point::kFastUniform)) {
-    fast.longitude = FastUniformPointLongitude(tt_);
+  ChartPointValues& fast = Point(PointId::kFastUniform);
+  ChartPointValues& inclined = Point(PointId::kInclinedOrbit);
+  if (InPointSet(kFastUniform)) {
+    SetLongitude(fast, FastUniformPointLongitude(tt_), kComputed);
     fast.latitude = 0.0;
     fast.speed = kFastUniformSpeed;
     // The inclined-orbit point moves with the fast point; its speed is its
     // change of longitude over one day.
     const InclinedOrbitPoint later = InclinedOrbitPointPosition(tt_ + 1.0);
     const InclinedOrbitPoint now = InclinedOrbitPointPosition(tt_);
-    inclined.longitude = now.longitude;
+    SetLongitude(inclined, now.longitude, kComputed);
     inclined.latitude = now.latitude;
     inclined.distance = now.distance;
     inclined.speed = UnwrapDailyMotion(later.longitude - now.longitude);
   } else {
-    MarkNotComputed(fast);
-    MarkNotComputed(inclined);
+    MarkAbsent(fast, kNotInHeliocentricChart);
+    MarkAbsent(inclined, kNotInHeliocentricChart);
   }
 
-  ChartPoint& slow = record_.Point(PointId::kSlowUniform);
-  if (InPointSet(point::kSlowUniform)) {
-    slow.longitude = SlowUniformPointLongitude(tt_);
+  ChartPointValues& slow = Point(PointId::kSlowUniform);
+  if (InPointSet(kSlowUniform)) {
+    SetLongitude(slow, SlowUniformPointLongitude(tt_), kComputed);
     slow.latitude = 0.0;
     slow.speed = kSlowUniformSpeed;
   } else {
-    MarkNotComputed(slow);
+    MarkAbsent(slow, kNotInHeliocentricChart);
   }
-  const ChartPoint& sun = record_.Point(PointId::kSun);
-  if (Computed(slow.longitude) && Computed(sun.longitude) &&
-      AngularDistance(slow.longitude, sun.longitude) > kSlowRetrogradeSeparation) {
-    slow.speed = -slow.speed;
+  const ChartPointValues& sun = Point(PointId::kSun);
+  if (slow.Computed() && sun.Computed() && AngularDistance(slow.longitude, sun.longitude) > kSlowRetrogradeSeparation &&
+      slow.speed) {
+    slow.speed = -*slow.speed;
   }
 }
 
 void ChartComputation::ComputeHouses() {
-  if (record_.chartKind > kVertexOnlyChartKind) record_.chartKind = static_cast<std::uint8_t>(record_.chartKind - 15);
-  if (record_.houseSystem == 0) {
+  if (chartKind_ > kVertexOnlyChartKind) chartKind_ -= kVertexOnlyChartKind;
+  if (houseSystem_ == 0) {
     NoHouses();
     return;
   }
-  const double longitude = given_ != nullptr ? given_->longitude : UnpackedDegrees(record_.longitude);
-  const double latitude = given_ != nullptr ? given_->latitude : UnpackedDegrees(record_.latitude);
-  if (SystemNeedsAscendant(record_.houseSystem) && std::fabs(latitude) > kPolarLimit) {
-    warnings_.polarHouseSystem = record_.houseSystem;
-    record_.houseSystem = static_cast<std::uint8_t>(HouseSystem::kEqualFromMidheaven);
+  const double longitude = input_.longitude;
+  const double latitude = input_.latitude;
+  if (SystemNeedsAscendant(houseSystem_) && std::fabs(latitude) > kPolarLimit) {
+    warnings_.polarHouseSystem = houseSystem_;
+    houseSystem_ = static_cast<int>(HouseSystem::kEqualFromMidheaven);
   }
   ComputeCusps(longitude, latitude);
-  HousePositions(point::kSun, point::kSlowUniform);
-  HousePositions(point::kFirstAsteroid, static_cast<int>(kPointCount) - 1);
-  if (record_.chartKind < kVertexOnlyChartKind) {
+  TakeCuspLongitudes();
+  HousePositions(kSun, kSlowUniform);
+  HousePositions(kFirstAsteroid, kLastPoint);
+  if (chartKind_ < kVertexOnlyChartKind) {
     LotsMidpointAndAngles(longitude, latitude);
-  } else if (record_.chartKind == kVertexOnlyChartKind) {
-    ChartPoint& vertex = record_.Point(PointId::kVertex);
-    vertex.longitude = VertexOfChart(latitude, longitude);
-    vertex.housePosition = HousePositionOf(Cusps(record_), vertex.longitude);
+  } else if (chartKind_ == kVertexOnlyChartKind) {
+    ComputeVertex(latitude, longitude);
+    ChartPointValues& vertex = Point(PointId::kVertex);
+    vertex.housePosition = vertex.Computed() ? HousePosition(vertex.longitude) : std::nullopt;
   }
 }
 
 // Systems 14, 15, 16 and 19: equal houses from a first cusp taken from a body
 // of the chart; without that body there are no cusps.
 void ChartComputation::CuspsFromGivenFirstCusp(double latitude, PointId referencePoint, double offset) {
-  const double reference = record_.Point(referencePoint).longitude;
-  if (!Computed(reference)) {
-    CuspsOf(latitude, 0.0, 0);
+  const ChartPointValues& reference = Point(referencePoint);
+  if (!reference.Computed()) {
+    CuspsBy(latitude, SystemAtLongitude{HouseSystem::kNone, 0.0});
+    for (int n = 0; n < 12; ++n) MarkAbsent(Point(kFirstCusp + n), kMissingInput);
     return;
   }
-  CuspsOf(latitude, Norm360(reference + offset), kGivenFirstCuspCode);
+  CuspsBy(latitude, EqualFromFirstCusp{Norm360(reference.longitude + offset)});
 }
 
 void ChartComputation::ComputeCusps(double longitude, double latitude) {
-  const int system = record_.houseSystem;
-  if (midpointMode_) {
-    // The MC of the record gives the RAMC, and the RAMC the moment of the day.
-    const double ramc = RamcFromMc(ctx_.houses, record_.Point(PointId::kMidheaven).longitude, ut_);
+  const int system = houseSystem_;
+  if (input_.momentFromMidheaven) {
+    // The MC of the table gives the RAMC, and the RAMC the moment of the day.
+    const double ramc = RamcFromMc(ctx_.houses, Point(PointId::kMidheaven).longitude, ut_);
     ut_ = MomentFromRamc(ctx_.houses, ramc, longitude, ut_);
-    CuspsOf(latitude, ramc, static_cast<std::uint8_t>(system + kRamcCodeOffset));
+    CuspsBy(latitude, SystemAtGivenRamc{static_cast<HouseSystem>(system), ramc});
     return;
   }
   // The equal-house systems whose first cusp is a fixed degree or a body of
   // the chart; the others compute their cusps from the sphere.
   switch (static_cast<HouseSystem>(system)) {
     case HouseSystem::kEarthWitte:
-      CuspsOf(latitude, 180.0, kGivenFirstCuspCode);
+      CuspsBy(latitude, EqualFromFirstCusp{180.0});
       break;
     case HouseSystem::kSolarWitte: CuspsFromGivenFirstCusp(latitude, PointId::kSun, -90.0); break;
     case HouseSystem::kLunarWitte: CuspsFromGivenFirstCusp(latitude, PointId::kMoon, 90.0); break;
     case HouseSystem::kDraconic: CuspsFromGivenFirstCusp(latitude, PointId::kTrueNode, 0.0); break;
     case HouseSystem::kEqualFromSun: CuspsFromGivenFirstCusp(latitude, PointId::kSun, 0.0); break;
     default:
-      CuspsOf(latitude, longitude, static_cast<std::uint8_t>(system));
+      CuspsBy(latitude, SystemAtLongitude{static_cast<HouseSystem>(system), longitude});
       break;
   }
 }
 
-// The cusps of house-system code `code` (see HouseCusps) at the chart's UT.
-void ChartComputation::CuspsOf(double latitude, double third, std::uint8_t code) {
-  if (HouseCusps(ctx_.houses, ctx_.sun, ut_, latitude, third, code, Cusps(record_)) ==
-      HouseCuspsResult::kPolarLatitude) {
-    warnings_.polarSystemWithoutCusps = code > kRamcCodeOffset ? code - kRamcCodeOffset : code;
+// The cusps by `method` at the chart's UT, into the twelve cusp entries:
+// latitude, house position and distance 0, no speed.
+void ChartComputation::CuspsBy(double latitude, const CuspMethod& method) {
+  const HouseCuspResult result = HouseCusps(ctx_.houses, ctx_.sun, HouseCuspRequest{ut_, latitude, method});
+  NotComputedReason reasonIfNone = kNotComputable;
+  if (result.status == HouseCuspsStatus::kPolarLatitude) {
+    warnings_.polarSystemWithoutCusps = static_cast<int>(SystemOf(method));
+    reasonIfNone = kPolarLatitude;
+  } else if (SystemOf(method) == HouseSystem::kBrahmagupta || SystemOf(method) == HouseSystem::kMedical) {
+    reasonIfNone = kNoSunriseOrSunset;
+  }
+  for (int n = 1; n <= 12; ++n) {
+    ChartPointValues& cusp = Point(kFirstCusp + n - 1);
+    cusp = ChartPointValues{};
+    cusp.speed.reset();
+    SetLongitude(cusp, result.Cusp(n), reasonIfNone);
   }
 }
 
-double ChartComputation::VertexOfChart(double latitude, double longitude) {
+void ChartComputation::TakeCuspLongitudes() {
+  for (std::size_t n = 0; n < cuspLongitudes_.size(); ++n) {
+    const ChartPointValues& cusp = points_[static_cast<std::size_t>(kFirstCusp) + n];
+    cuspLongitudes_[n] = cusp.Computed() ? cusp.longitude : kAbsentCuspLongitude;
+  }
+}
+
+void ChartComputation::ComputeVertex(double latitude, double longitude) {
   const VertexResult vertex = Vertex(ctx_.houses, ut_, latitude, longitude);
   if (vertex.tropicalLatitude) warnings_.vertexInTropics = true;
-  return vertex.longitude;
+  SetLongitude(Point(PointId::kVertex), vertex.longitude, vertex.tropicalLatitude ? kTropicalLatitude : kNotComputable);
 }
 
 void ChartComputation::HousePositions(int from, int to) {
   for (int i = from; i <= to; ++i) {
-    ChartPoint& p = Point(record_, i);
-    if (Computed(p.longitude)) p.housePosition = HousePositionOf(Cusps(record_), p.longitude);
+    ChartPointValues& p = Point(i);
+    if (p.Computed()) p.housePosition = HousePosition(p.longitude);
   }
 }
 
 void ChartComputation::LotsMidpointAndAngles(double longitude, double latitude) {
-  const double sun = record_.Point(PointId::kSun).longitude;
-  const double moon = record_.Point(PointId::kMoon).longitude;
-  const double mars = record_.Point(PointId::kMars).longitude;
-  const double saturn = record_.Point(PointId::kSaturn).longitude;
-  const double ascendant = record_.Point(PointId::kAscendant).longitude;
-  // A day chart has the Sun in houses 7 to 12.
-  const bool dayChart = record_.Point(PointId::kSun).housePosition >= 7.0;
+  const ChartPointValues sun = Point(PointId::kSun);
+  const ChartPointValues moon = Point(PointId::kMoon);
+  const ChartPointValues mars = Point(PointId::kMars);
+  const ChartPointValues saturn = Point(PointId::kSaturn);
+  const ChartPointValues ascendant = Point(PointId::kAscendant);
+  // A day chart has the Sun in houses 7 to 12; a Sun in no house counts as
+  // one, as the converter has always had it.
+  const bool dayChart = !sun.housePosition || *sun.housePosition >= 7.0;
 
-  // A lot, or the midpoint, of points that were not all computed is not computed.
-  auto lot = [&](double plus, double minus) {
-    if (!Computed(ascendant) || !Computed(plus) || !Computed(minus)) return kNotComputed;
-    return Norm360(ascendant + plus - minus);
+  // A lot, or the midpoint, of points that were not all computed is not
+  // computed; without the Ascendant for the reason the cusps have none.
+  const NotComputedReason lotReason = ascendant.reason == kPolarLatitude ? kPolarLatitude : kMissingInput;
+  auto lot = [&](const ChartPointValues& plus, const ChartPointValues& minus) -> std::optional<double> {
+    if (!ascendant.Computed() || !plus.Computed() || !minus.Computed()) return std::nullopt;
+    return Norm360(ascendant.longitude + plus.longitude - minus.longitude);
   };
-  record_.Point(PointId::kFirstLot).longitude = dayChart ? lot(moon, sun) : lot(sun, moon);
-  record_.Point(PointId::kSecondLot).longitude = dayChart ? lot(mars, saturn) : lot(saturn, mars);
-  record_.Point(PointId::kSunMoonMidpoint).longitude =
-      Computed(sun) && Computed(moon) ? NearerMidpoint(sun, moon) : kNotComputed;
-  record_.Point(PointId::kEastPoint).longitude = EastPoint(ctx_.houses, ut_, longitude);
-  record_.Point(PointId::kVertex).longitude = VertexOfChart(latitude, longitude);
-  for (int i = point::kFirstLot; i <= point::kVertex; ++i) {
-    ChartPoint& p = Point(record_, i);
-    p.housePosition = HousePositionOf(Cusps(record_), p.longitude);
+  SetLongitude(Point(PointId::kFirstLot), dayChart ? lot(moon, sun) : lot(sun, moon), lotReason);
+  SetLongitude(Point(PointId::kSecondLot), dayChart ? lot(mars, saturn) : lot(saturn, mars), lotReason);
+  SetLongitude(Point(PointId::kSunMoonMidpoint),
+               sun.Computed() && moon.Computed() ? std::optional(NearerMidpoint(sun.longitude, moon.longitude))
+                                                 : std::nullopt,
+               kMissingInput);
+  SetLongitude(Point(PointId::kEastPoint), EastPoint(ctx_.houses, ut_, longitude), kNotComputable);
+  ComputeVertex(latitude, longitude);
+  for (int i = kFirstLot; i <= kVertex; ++i) {
+    ChartPointValues& p = Point(i);
+    p.housePosition = p.Computed() ? HousePosition(p.longitude) : std::nullopt;
   }
 }
 
 void ChartComputation::NoHouses() {
-  for (int i = point::kFirstCusp; i <= point::kVertex; ++i) Point(record_, i).longitude = kNotComputed;
-  ChartPoint& midpoint = record_.Point(PointId::kSunMoonMidpoint);
-  const double sun = record_.Point(PointId::kSun).longitude;
-  const double moon = record_.Point(PointId::kMoon).longitude;
-  midpoint.longitude =
-      record_.heliocentric == 0 && Computed(sun) && Computed(moon) ? NearerMidpoint(sun, moon) : kNotComputed;
-  midpoint.housePosition = kNotComputed;
-}
-
-// A record without any moment (a line whose date could not be read) gets no
-// chart at all.
-void ChartComputation::NoChart() {
-  for (std::size_t i = 1; i < kPointCount; ++i) {
-    record_.points[i] = ChartPoint{};
-    record_.points[i].longitude = kNotComputed;
+  const NotComputedReason reason = input_.heliocentric ? kNotInHeliocentricChart : kNoHouseSystem;
+  for (int i = kFirstCusp; i <= kVertex; ++i) MarkAbsent(Point(i), reason);
+  ChartPointValues& midpoint = Point(PointId::kSunMoonMidpoint);
+  const ChartPointValues& sun = Point(PointId::kSun);
+  const ChartPointValues& moon = Point(PointId::kMoon);
+  if (!input_.heliocentric && sun.Computed() && moon.Computed()) {
+    SetLongitude(midpoint, NearerMidpoint(sun.longitude, moon.longitude), kComputed);
+  } else {
+    MarkAbsent(midpoint, input_.heliocentric ? kNotInHeliocentricChart : kMissingInput);
   }
+  midpoint.housePosition.reset();
 }
 
-// No value that is not a finite number may reach the record: a point with
-// one is stored as not computed, and counted, so that the tests see it. The
-// others are kept within their ranges at the precision of the record.
+// A chart without any moment (a line whose date could not be read) gets no
+// point at all.
+void ChartComputation::NoChart() {
+  for (int i = 1; i <= kLastPoint; ++i) points_[static_cast<std::size_t>(i)] = ChartPointValues{kNotComputable};
+}
+
+// No value that is not a finite number may leave the computation: a point
+// with one becomes absent, and is counted, so that the tests see it.
 void ChartComputation::Sanitise() {
-  for (ChartPoint& p : record_.points) {
-    if (std::isfinite(p.longitude) && std::isfinite(p.latitude) && std::isfinite(p.housePosition) &&
-        std::isfinite(p.speed) && std::isfinite(p.distance)) {
-      KeepInRangeWhenStored(p);
+  const auto finite = [](const std::optional<double>& value) { return !value || std::isfinite(*value); };
+  for (ChartPointValues& p : points_) {
+    if ((!p.Computed() || std::isfinite(p.longitude)) && std::isfinite(p.latitude) && finite(p.housePosition) &&
+        finite(p.speed) && std::isfinite(p.distance)) {
       continue;
     }
-    p = ChartPoint{};
-    p.longitude = kNotComputed;
+    p = ChartPointValues{kNotComputable};
     ++ctx_.chart.nonFinitePoints;
   }
 }
@@ -361,7 +385,7 @@ void ChartComputation::Sanitise() {
 
 std::bitset<256> ChartState::InitialPointSet() {
   std::bitset<256> set;
-  for (int i = point::kSun; i <= kLastBodyPoint; ++i) set.set(static_cast<std::size_t>(i));
+  for (int i = kSun; i <= kLastBodyPoint; ++i) set.set(static_cast<std::size_t>(i));
   return set;
 }
 
@@ -372,15 +396,8 @@ void BodySunSource::SunPosition(double mjd, double& longitude, double& latitude)
   latitude = sun.latitude;
 }
 
-ChartWarnings ComputeChart(ChartContext& context, ChartRecord& record, bool computeBodies, bool computeHouses,
-                           DayMinusOne dayMinusOne) {
-  return ChartComputation(context, record, computeBodies, computeHouses, dayMinusOne).Run();
-}
-
-ChartWarnings ComputeChartAt(ChartContext& context, ChartRecord& record, const ChartMomentAndPlace& given) {
-  ChartComputation computation(context, record, true, true, DayMinusOne::kNoDate);
-  computation.Give(given);
-  return computation.Run();
+ChartOutcome ComputeChartPoints(ChartContext& context, const ChartInput& input, ChartPointTable& points) {
+  return ChartComputation(context, input, points).Run();
 }
 
 }  // namespace dat2vlb

@@ -3,16 +3,24 @@
 //
 // Bodies and the chart's own points are computed at Terrestrial Time, the
 // houses, the East Point and the Vertex at Universal Time.
+//
+// The computation works on its own point table (ChartPointTable): every
+// point with the reason it is absent, if it is. It knows nothing of the
+// library file; the converter's records are read into a ChartInput and a
+// table, and written back, by the record mapping (mapping/chart_record_mapping.h).
 #pragma once
 
+#include <array>
 #include <bitset>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "bodies/body_position.h"
+#include "dat2vlb/chart.h"
+#include "dat2vlb/points.h"
 #include "houses/house_cusps.h"
 #include "houses/sun_source.h"
-#include "library/chart_record.h"
-
 namespace dat2vlb {
 
 // What a heliocentric record does to the charts that follow it in a run.
@@ -69,11 +77,11 @@ struct ChartContext {
 struct ChartWarnings {
   // The record's house system (1..19) needs the Ascendant, which the chart's
   // latitude beyond kPolarLimit does not have: the chart got equal houses from
-  // the MC instead. 0 when not.
-  int polarHouseSystem = 0;
+  // the MC instead. None when not.
+  std::optional<int> polarHouseSystem;
   // A house system refused by the cusp computation itself at a polar latitude:
-  // the cusps are not computed. 0 when not.
-  int polarSystemWithoutCusps = 0;
+  // the cusps are not computed. None when not.
+  std::optional<int> polarSystemWithoutCusps;
   // The Vertex is not computed: the chart lies within 23°26' of the equator.
   bool vertexInTropics = false;
   // The bodies (by body number, see body_position.h) that came from a
@@ -83,30 +91,57 @@ struct ChartWarnings {
   bool chironOutsideKnownEra = false;
 };
 
-// What a record's Day of -1 means. Readers of a library take it as "no
-// date"; the day number of 16 November 1858 is -1 as well, so the converter,
-// which knows the date it read, says when -1 is that date.
-enum class DayMinusOne { kNoDate, kSixteenNovember1858 };
+// One entry of the point table. A point that is absent keeps the values it
+// had (the computation refreshes what it computes and leaves the rest); only
+// its reason says that it is absent.
+struct ChartPointValues {
+  NotComputedReason reason = NotComputedReason::kComputed;
+  double longitude = 0.0;                     // ecliptic, degrees [0, 360)
+  double latitude = 0.0;                      // degrees
+  std::optional<double> housePosition = 0.0;  // [1, 13); none when no house holds the point
+  std::optional<double> speed = 0.0;          // degrees per day; none for the cusps
+  double distance = 0.0;                      // AU
 
-// Fills the point table of `record` (and may rewrite HouseSystem and
-// ChartKind). The converter passes true for both switches.
-ChartWarnings ComputeChart(ChartContext& context, ChartRecord& record, bool computeBodies, bool computeHouses,
-                           DayMinusOne dayMinusOne = DayMinusOne::kNoDate);
-
-// The moment and place of a chart given as they are, for callers that hold no
-// input line: day numbers (Modified Julian Dates with day fraction) in
-// Universal and Terrestrial Time, geographic longitude (east positive) and
-// latitude (north positive) in decimal degrees.
-struct ChartMomentAndPlace {
-  double ut = 0.0;
-  double tt = 0.0;
-  double longitude = 0.0;
-  double latitude = 0.0;
+  bool Computed() const { return reason == NotComputedReason::kComputed; }
+  friend bool operator==(const ChartPointValues&, const ChartPointValues&) = default;
 };
 
-// The same computation at that moment and place: the record's Day, Time,
-// DeltaT, Longitude, Latitude and midpoint fields are not read (and not
-// written); its HouseSystem, ChartKind and Heliocentric are.
-ChartWarnings ComputeChartAt(ChartContext& context, ChartRecord& record, const ChartMomentAndPlace& given);
+// Every point of a chart by point index (PointIndex): index 0 holds nothing,
+// 1..47 the points of PointId, 48..55 are unused.
+inline constexpr std::size_t kChartPointCount = static_cast<std::size_t>(PointIndex(PointId::kLastUnused)) + 1;
+using ChartPointTable = std::array<ChartPointValues, kChartPointCount>;
+
+// What one chart is computed for.
+struct ChartInput {
+  // The moment in Universal and Terrestrial Time (Modified Julian Dates with
+  // day fraction); none: no chart at all, every point absent.
+  std::optional<double> ut;
+  double tt = 0.0;
+  // A chart that has its MC (in the point table) instead of a time of day:
+  // the MC gives the RAMC, the RAMC the moment of the day `ut` lies in; the
+  // bodies are not computed.
+  bool momentFromMidheaven = false;
+  double longitude = 0.0;  // geographic, decimal degrees, east positive
+  double latitude = 0.0;   // geographic, decimal degrees, north positive
+  int houseSystem = 0;     // 0..19 (HouseSystem); others have no cusps
+  // 1..14: every point; 15: of the lots, the midpoint and the angles only the
+  // Vertex; above 15: 15 less (kind 16 is kind 1), once.
+  int chartKind = 1;
+  bool heliocentric = false;
+  bool computeBodies = true;  // false: the bodies and own points of the table are kept
+  bool computeHouses = true;  // false: the cusps of the table are kept, the bodies' house positions refreshed
+};
+
+// What the computation of one chart gives besides its points.
+struct ChartOutcome {
+  ChartWarnings warnings;
+  // The house system and chart kind that a record of the chart stores: the
+  // polar replacement, a heliocentric chart's 0, a kind above 15 brought down.
+  int houseSystem = 0;
+  int chartKind = 0;
+};
+
+// Computes the chart of `input` into `points`.
+ChartOutcome ComputeChartPoints(ChartContext& context, const ChartInput& input, ChartPointTable& points);
 
 }  // namespace dat2vlb

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "library/real6.h"
 #include "time/angles.h"
 #include "time/calendar.h"
 
@@ -103,11 +102,10 @@ double UnwrapDailyMotion(double degrees) {
   return degrees;
 }
 
-double HousePositionOf(std::span<const ChartPoint, 12> cusps, double longitude) {
-  if (longitude == kNotComputed) return kNotComputed;
-  for (int i = 0; i < 12; ++i) {
-    const double c = cusps[static_cast<std::size_t>(i)].longitude;
-    double n = cusps[static_cast<std::size_t>((i + 1) % 12)].longitude;
+std::optional<double> HousePositionOf(const std::array<double, 12>& cusps, double longitude) {
+  for (std::size_t i = 0; i < cusps.size(); ++i) {
+    const double c = cusps[i];
+    double n = cusps[(i + 1) % cusps.size()];
     double x = longitude;
     if (c > n) {  // the house spans 0 degrees
       if (c > x) x += 360.0;
@@ -117,16 +115,11 @@ double HousePositionOf(std::span<const ChartPoint, 12> cusps, double longitude) 
       // Within an ulp of the next cusp the fraction rounds to a whole house;
       // past cusp 12 that is the first cusp again (at the equator the East
       // Point falls there, on the Ascendant).
-      const double position = (i + 1) + (x - c) / (n - c);
+      const double position = static_cast<double>(i + 1) + (x - c) / (n - c);
       return position >= 13.0 ? 1.0 : position;
     }
   }
-  return kNotComputed;
-}
-
-void KeepInRangeWhenStored(ChartPoint& point) {
-  if (point.longitude < 360.0 && Real6::Round(point.longitude) >= 360.0) point.longitude = 0.0;
-  if (point.housePosition < 13.0 && Real6::Round(point.housePosition) >= 13.0) point.housePosition = 1.0;
+  return std::nullopt;
 }
 
 double NearerMidpoint(double a, double b) {

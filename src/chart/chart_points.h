@@ -4,10 +4,11 @@
 // the nearer midpoint. Moments are day numbers in Terrestrial Time.
 #pragma once
 
-#include <span>
+#include <array>
+#include <optional>
 
 #include "dat2vlb/body.h"
-#include "library/chart_record.h"
+#include "dat2vlb/points.h"
 
 namespace dat2vlb {
 
@@ -36,16 +37,9 @@ InclinedOrbitPoint InclinedOrbitPointPosition(double tt);
 double UnwrapDailyMotion(double degrees);
 
 // House number plus the fraction of the house passed, [1, 13), from the
-// longitudes of the twelve cusps; NotComputed for a NotComputed longitude or
-// when no house holds the longitude (degenerate cusps).
-double HousePositionOf(std::span<const ChartPoint, 12> cusps, double longitude);
-
-// Brings a point's longitude and house position into their ranges as the
-// record's Real6 holds them: a longitude within rounding of 360 would be
-// stored as 360 and becomes 0; a house position within rounding of 13 would
-// be stored as 13 and becomes 1 (the point lies on the first cusp). Other
-// values, and NotComputed, are left alone.
-void KeepInRangeWhenStored(ChartPoint& point);
+// longitudes of the twelve cusps; none when no house holds the longitude
+// (degenerate cusps).
+std::optional<double> HousePositionOf(const std::array<double, 12>& cusps, double longitude);
 
 // The midpoint of two longitudes on the shorter arc between them.
 double NearerMidpoint(double a, double b);

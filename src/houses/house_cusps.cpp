@@ -3,6 +3,8 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <variant>
 
 #include "dat2vlb/house_system.h"
 #include "houses/semi_arc.h"
@@ -29,20 +31,6 @@ using Cusps = std::array<double, 13>;
 double NearReference(double angle, double reference) {
   if (AngularDistance(angle, reference) > kQuadrantTolerance) return Norm360(angle - 180.0);
   return angle;
-}
-
-void ClearCusps(std::span<ChartPoint, 12> cusps) {
-  for (ChartPoint& point : cusps) {
-    point = ChartPoint{};
-    point.longitude = kNotComputed;
-    point.speed = kNotComputed;
-  }
-}
-
-void StoreCusps(const Cusps& cusp, std::span<ChartPoint, 12> cusps) {
-  for (int n = 1; n <= 12; ++n) {
-    cusps[n - 1].longitude = std::isfinite(cusp[n]) ? cusp[n] : kNotComputed;
-  }
 }
 
 // Equal houses of 30 degrees from cusp 1; cusp 10 becomes cusp 1 + 270.
@@ -179,24 +167,29 @@ void OppositeCusps(Cusps& c) {
 }
 
 double DayArcFirstCusp(HouseState& state, SunSource& sun, double moment, double latitude, double longitude) {
-  const double cusp = DayArcAscendant(sun, state.sidereal, moment, latitude, longitude);
-  return cusp == kNotComputed ? kNaN : cusp;
-}
-
-// The geographic longitude at which the local sidereal time of the moment is
-// the given RAMC: the place of a chart passed by its RAMC (codes 51..69).
-double LongitudeOfRamc(double ramc, double moment) {
-  return Norm360(ramc - 15.0 * LocalSiderealTime(moment, 0.0) + 180.0) - 180.0;
+  return DayArcAscendant(sun, state.sidereal, moment, latitude, longitude).value_or(kNaN);
 }
 
 bool SystemHasMethod(int system) { return (system >= 1 && system <= 12) || system == 17 || system == 18; }
 
 }  // namespace
 
-double HouseRamc(double moment, double third, std::uint8_t code) {
-  if (code >= kFirstGivenAscendantCode) return kNaN;
-  if (code > kRamcCodeOffset) return third;
-  return 15.0 * LocalSiderealTime(moment, third);
+double LongitudeOfRamc(double ramc, double moment) {
+  return Norm360(ramc - 15.0 * LocalSiderealTime(moment, 0.0) + 180.0) - 180.0;
+}
+
+HouseSystem SystemOf(const CuspMethod& method) {
+  if (const auto* atLongitude = std::get_if<SystemAtLongitude>(&method)) return atLongitude->system;
+  if (const auto* atRamc = std::get_if<SystemAtGivenRamc>(&method)) return atRamc->system;
+  return kEqualFromAscendant;
+}
+
+std::optional<double> HouseRamc(const HouseCuspRequest& request) {
+  if (const auto* atLongitude = std::get_if<SystemAtLongitude>(&request.method)) {
+    return 15.0 * LocalSiderealTime(request.moment, atLongitude->longitude);
+  }
+  if (const auto* atRamc = std::get_if<SystemAtGivenRamc>(&request.method)) return atRamc->ramc;
+  return std::nullopt;
 }
 
 bool SystemNeedsAscendant(int system) {
@@ -270,39 +263,44 @@ double PoleCusp(const HouseState& state, double ramc, double poleHeight, double 
   return Norm360(ArcTan2Deg(SinDeg(m), CosDeg(m) * CosDeg(epsilon) - TanDeg(poleHeight) * SinDeg(epsilon)));
 }
 
-HouseCuspsResult HouseCusps(HouseState& state, SunSource& sun, double moment, double latitude, double third,
-                            std::uint8_t code, std::span<ChartPoint, 12> cusps) {
-  ClearCusps(cusps);
+HouseCuspResult HouseCusps(HouseState& state, SunSource& sun, const HouseCuspRequest& request) {
+  HouseCuspResult result;
+  const double moment = request.moment;
+  const double latitude = request.latitude;
   Cusps c;
   c.fill(kNaN);
 
-  const bool givenAscendant = code >= kFirstGivenAscendantCode;
-  int system = code;
+  const bool givenFirstCusp = std::holds_alternative<EqualFromFirstCusp>(request.method);
+  const HouseSystem system = SystemOf(request.method);
+  result.ramc = HouseRamc(request);
+  const double ramc = result.ramc.value_or(kNaN);
   // The geographic longitude, needed by the day-arc systems 17 and 18.
-  double longitude = third;
-  const double ramc = HouseRamc(moment, third, code);
-  if (givenAscendant) {
-    system = static_cast<int>(kEqualFromAscendant);
-    c[1] = Norm360(third);
-  } else if (code > kRamcCodeOffset) {
-    system = code - kRamcCodeOffset;
-    longitude = LongitudeOfRamc(third, moment);
+  double longitude = kNaN;
+  if (const auto* atLongitude = std::get_if<SystemAtLongitude>(&request.method)) {
+    longitude = atLongitude->longitude;
+  } else if (!givenFirstCusp) {
+    longitude = LongitudeOfRamc(ramc, moment);
+  } else {
+    c[1] = Norm360(std::get<EqualFromFirstCusp>(request.method).firstCusp);
   }
 
-  const bool needsAscendant = SystemNeedsAscendant(system);
-  if (!givenAscendant && needsAscendant && std::fabs(latitude) > kPolarLimit) return HouseCuspsResult::kPolarLatitude;
+  const bool needsAscendant = SystemNeedsAscendant(static_cast<int>(system));
+  if (!givenFirstCusp && needsAscendant && std::fabs(latitude) > kPolarLimit) {
+    result.status = HouseCuspsStatus::kPolarLatitude;
+    return result;
+  }
 
   // Always recomputed for the chart's own moment.
   state.obliquityCached = false;
   MeanObliquity(state, moment);
 
-  if (!givenAscendant) {
-    if (!SystemHasMethod(system)) return HouseCuspsResult::kComputed;
+  if (!givenFirstCusp) {
+    if (!SystemHasMethod(static_cast<int>(system))) return result;
     c[10] = RaToLongitude(state, ramc);
     if (needsAscendant) c[1] = RaToLongitude(state, SemiArcCusp(state, ramc, ramc + 90.0, 1.0, true, latitude));
   }
 
-  switch (static_cast<HouseSystem>(system)) {
+  switch (system) {
     case kPlacidus: Placidus(state, ramc, latitude, c); break;
     case kKoch: Koch(state, ramc, latitude, c); break;
     case kEqualFromAscendant: EqualFromAscendant(c); break;
@@ -329,8 +327,10 @@ HouseCuspsResult HouseCusps(HouseState& state, SunSource& sun, double moment, do
     default: break;
   }
   OppositeCusps(c);
-  StoreCusps(c, cusps);
-  return HouseCuspsResult::kComputed;
+  for (int n = 1; n <= 12; ++n) {
+    if (std::isfinite(c[n])) result.cusps[static_cast<std::size_t>(n - 1)] = c[n];
+  }
+  return result;
 }
 
 }  // namespace dat2vlb

@@ -7,15 +7,16 @@
 //
 // Angles are degrees, moments Modified Julian Dates with day fraction in
 // Universal Time, latitudes north positive and longitudes east positive.
-// Inside the module a cusp that cannot be computed is NaN; HouseCusps turns it
-// into NotComputed before anything is stored.
+// Inside the module a cusp that cannot be computed is NaN; HouseCusps returns
+// it as an empty std::optional.
 #pragma once
 
-#include <cstdint>
-#include <span>
+#include <array>
+#include <optional>
+#include <variant>
 
+#include "dat2vlb/house_system.h"
 #include "houses/sun_source.h"
-#include "library/chart_record.h"
 #include "time/sidereal.h"
 
 namespace dat2vlb {
@@ -23,11 +24,6 @@ namespace dat2vlb {
 // Systems that need the Ascendant are refused beyond this latitude; the Vertex
 // applies it to the colatitude.
 inline constexpr double kPolarLimit = 66.56;
-
-// Codes 51..69 give the system code - 50 with the RAMC passed in; codes from
-// 70 on give equal houses from a first cusp passed in.
-inline constexpr int kRamcCodeOffset = 50;
-inline constexpr int kFirstGivenAscendantCode = 70;
 
 // The module state of the house code, created by the caller and passed to
 // every operation; one instance lives for the whole run.
@@ -67,29 +63,60 @@ double KochCusp(const HouseState& state, double ramc, int cusp, double latitude)
 // The cusp at house angle H (degrees from the RAMC) for the pole height P.
 double PoleCusp(const HouseState& state, double ramc, double poleHeight, double houseAngle);
 
-// The RAMC (right ascension of the MC, degrees) that HouseCusps uses for the
-// same moment, third argument and code: 15 times the local sidereal time at
-// the longitude `third` for codes 0..50, `third` itself for 51..69, NaN for
-// the given-first-cusp codes from 70 on, which use none.
-double HouseRamc(double moment, double third, std::uint8_t code);
+// How the cusps of a chart are asked for: a house system at a place, whose
+// RAMC is 15 times the local sidereal time of the moment there; a house
+// system at a given RAMC (a chart that has an MC but no time of day); or
+// equal houses (system 3) from a given first cusp.
+struct SystemAtLongitude {
+  HouseSystem system = HouseSystem::kNone;
+  double longitude = 0.0;  // geographic, east positive
+};
+struct SystemAtGivenRamc {
+  HouseSystem system = HouseSystem::kNone;
+  double ramc = 0.0;  // degrees
+};
+struct EqualFromFirstCusp {
+  double firstCusp = 0.0;  // ecliptic longitude, degrees
+};
+using CuspMethod = std::variant<SystemAtLongitude, SystemAtGivenRamc, EqualFromFirstCusp>;
 
-// Clears the twelve cusp entries and writes the cusp longitudes of house-system
-// code `code`:
-//   0..50   system `code`; `third` is the geographic longitude and the RAMC is
-//           15 times the local sidereal time of the moment there;
-//   51..69  system `code - 50`; `third` is the RAMC itself;
-//   70..255 equal houses (system 3) from the first cusp `third`.
-// `moment` is the chart moment in UT, `latitude` the geographic latitude.
-// Every entry gets Latitude 0, HousePosition 0, Speed NotComputed and
-// Distance 0; Longitude is the cusp or NotComputed. A system that needs the
-// Ascendant leaves every cusp NotComputed beyond kPolarLimit and says so in
-// its result. `sun` is used by systems 17 and 18 only.
-enum class HouseCuspsResult {
-  kComputed,       // the cusps the system has (some may still be NotComputed)
+struct HouseCuspRequest {
+  double moment = 0.0;    // the chart moment, UT
+  double latitude = 0.0;  // geographic, north positive
+  CuspMethod method;
+};
+
+// The house system a request computes with: EqualFromFirstCusp counts as
+// kEqualFromAscendant.
+HouseSystem SystemOf(const CuspMethod& method);
+
+// The RAMC (right ascension of the MC, degrees) that HouseCusps uses for the
+// request; none for EqualFromFirstCusp, which uses none.
+std::optional<double> HouseRamc(const HouseCuspRequest& request);
+
+// The geographic longitude at which the local sidereal time of `moment` is
+// ramc / 15 hours, (-180, 180]: the place of a chart given by its RAMC.
+double LongitudeOfRamc(double ramc, double moment);
+
+enum class HouseCuspsStatus {
+  kComputed,       // the cusps the system has (some may still be absent)
   kPolarLatitude,  // refused: the system needs an Ascendant beyond kPolarLimit
 };
-HouseCuspsResult HouseCusps(HouseState& state, SunSource& sun, double moment, double latitude, double third,
-                            std::uint8_t code, std::span<ChartPoint, 12> cusps);
+
+struct HouseCuspResult {
+  HouseCuspsStatus status = HouseCuspsStatus::kComputed;
+  // Cusp 1..12 at index 0..11, [0, 360); empty where the system gives none
+  // (a system without a method, a day-arc system in a polar day or night).
+  std::array<std::optional<double>, 12> cusps{};
+  std::optional<double> ramc;  // the RAMC used, degrees
+
+  const std::optional<double>& Cusp(int n) const { return cusps[static_cast<std::size_t>(n - 1)]; }
+};
+
+// The twelve cusps of the request. A system that needs the Ascendant gives no
+// cusp beyond kPolarLimit and says so in its status (equal houses from a given
+// first cusp work at any latitude). `sun` is used by systems 17 and 18 only.
+HouseCuspResult HouseCusps(HouseState& state, SunSource& sun, const HouseCuspRequest& request);
 
 // Whether house system `system` (0..19) needs the Ascendant, and with it the
 // polar check.

@@ -12,18 +12,22 @@ VertexResult Vertex(HouseState& state, double moment, double latitude, double lo
   if (hours >= 24.0) hours -= 24.0;
   const double colatitude = latitude >= 0.0 ? 90.0 - latitude : -90.0 - latitude;
   const double oppositeRamc = 15.0 * hours;
-  if (std::fabs(colatitude) > kPolarLimit) return {kNotComputed, true, oppositeRamc};
+  if (std::fabs(colatitude) > kPolarLimit) return {std::nullopt, true, oppositeRamc};
   MeanObliquity(state, moment);
   const double vertex =
       RaToLongitude(state, SemiArcCusp(state, oppositeRamc, oppositeRamc + 90.0, 1.0, true, colatitude));
-  return {std::isfinite(vertex) ? vertex : kNotComputed, false, oppositeRamc};
+  VertexResult result;
+  if (std::isfinite(vertex)) result.longitude = vertex;
+  result.oppositeRamc = oppositeRamc;
+  return result;
 }
 
-double EastPoint(HouseState& state, double moment, double longitude) {
+std::optional<double> EastPoint(HouseState& state, double moment, double longitude) {
   MeanObliquity(state, moment);
   const double ramc = 15.0 * LocalSiderealTime(moment, longitude);
   const double eastPoint = RaToLongitude(state, ramc + 90.0);
-  return std::isfinite(eastPoint) ? eastPoint : kNotComputed;
+  if (!std::isfinite(eastPoint)) return std::nullopt;
+  return eastPoint;
 }
 
 double RamcFromMc(HouseState& state, double mc, double moment) { return LongitudeToRa(state, mc, moment); }

@@ -8,6 +8,8 @@
 // longitudes east positive.
 #pragma once
 
+#include <optional>
+
 #include "houses/house_cusps.h"
 
 namespace dat2vlb {
@@ -15,18 +17,18 @@ namespace dat2vlb {
 // The Vertex: the western intersection of the prime vertical with the
 // ecliptic, found as the Ascendant of the opposite meridian for the
 // colatitude, whose RAMC it returns too. Within 23.44 degrees of the equator
-// (colatitude beyond kPolarLimit) it is NotComputed with `tropicalLatitude`
-// set.
+// (colatitude beyond kPolarLimit) there is none, and `tropicalLatitude` is
+// set; non-finite arguments give none either.
 struct VertexResult {
-  double longitude = kNotComputed;
+  std::optional<double> longitude;
   bool tropicalLatitude = false;
   double oppositeRamc = 0.0;  // the RAMC of the opposite meridian, degrees
 };
 VertexResult Vertex(HouseState& state, double moment, double latitude, double longitude);
 
 // The East Point: the ecliptic point whose right ascension is the RAMC plus 90
-// degrees. NotComputed for non-finite arguments.
-double EastPoint(HouseState& state, double moment, double longitude);
+// degrees. None for non-finite arguments.
+std::optional<double> EastPoint(HouseState& state, double moment, double longitude);
 
 // The RAMC, [0, 360), of the meridian on which the ecliptic longitude `mc`
 // culminates, with the obliquity of the moment.

@@ -5,7 +5,6 @@
 #include <limits>
 #include <vector>
 
-#include "library/chart_record.h"
 #include "time/angles.h"
 #include "time/calendar.h"
 
@@ -249,12 +248,13 @@ bool BoundingEvents(SunSource& sun, SiderealState& sidereal, std::int32_t day, s
 
 }  // namespace
 
-double DayArcAscendant(SunSource& sun, SiderealState& sidereal, double moment, double latitude, double longitude) {
-  if (!std::isfinite(moment) || !std::isfinite(latitude) || !std::isfinite(longitude)) return kNotComputed;
+std::optional<double> DayArcAscendant(SunSource& sun, SiderealState& sidereal, double moment, double latitude,
+                                      double longitude) {
+  if (!std::isfinite(moment) || !std::isfinite(latitude) || !std::isfinite(longitude)) return std::nullopt;
   const DayAndSeconds chart = SplitDayNumber(moment);
   SunEvent last;
   SunEvent next;
-  if (!BoundingEvents(sun, sidereal, chart.day, chart.seconds, latitude, longitude, last, next)) return kNotComputed;
+  if (!BoundingEvents(sun, sidereal, chart.day, chart.seconds, latitude, longitude, last, next)) return std::nullopt;
   // By day from the Sun at sunrise, by night from the point opposite the Sun
   // at sunset, through 180 degrees until the next event.
   const double length = static_cast<double>(next.seconds - last.seconds);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "houses/sun_source.h"
 #include "time/sidereal.h"
@@ -64,8 +65,9 @@ SunEvents SunRiseSet(SunSource& sun, SiderealState& sidereal, std::int32_t day, 
 // longitude at sunrise to sunset, and through the other 180 degrees from the
 // point opposite the Sun at sunset to the next sunrise. The events are those
 // that bound the moment, found among the UT day of the moment and the days
-// before and after it. NotComputed when the moment lies in no day or night
-// bounded by a sunrise and a sunset (polar day or night).
-double DayArcAscendant(SunSource& sun, SiderealState& sidereal, double moment, double latitude, double longitude);
+// before and after it. None when the moment lies in no day or night bounded
+// by a sunrise and a sunset (polar day or night).
+std::optional<double> DayArcAscendant(SunSource& sun, SiderealState& sidereal, double moment, double latitude,
+                                      double longitude);
 
 }  // namespace dat2vlb

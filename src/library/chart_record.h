@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "dat2vlb/points.h"
-#include "library/counted_string.h"
+#include "text/counted_string.h"
 
 namespace dat2vlb {
 

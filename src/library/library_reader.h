@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "library/chart_record.h"
-#include "library/counted_string.h"
+#include "text/counted_string.h"
 
 namespace dat2vlb {
 

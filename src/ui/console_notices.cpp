@@ -162,7 +162,8 @@ KeyOrClick ScreenNotices::ShowBox(std::string_view text, const std::string_view*
 }
 
 void BatchNotices::ShowMessage(std::string_view text) {
-  platform::WriteText(stream_, ForConsole(text, encoding_) + "\n");
+  // The text names a chart by the name its input gave it.
+  platform::WriteText(stream_, ConsoleSafeText(ForConsole(text, encoding_), encoding_) + "\n");
 }
 
 }  // namespace dat2vlb

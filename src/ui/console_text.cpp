@@ -1,6 +1,7 @@
 #include "ui/console_text.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 
 #include "text/cp866.h"
@@ -25,7 +26,76 @@ std::string CharacterSetOf(std::string_view locale) {
   return normalised;
 }
 
+constexpr char kReplacement = '?';
+
+bool IsControlOrBidiControl(char32_t c) {
+  if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) return true;
+  return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
+// The length of the well-formed UTF-8 sequence at the start of `text` and
+// its character; 0 when the bytes there are not one (no overlong forms, no
+// surrogates, nothing beyond U+10FFFF).
+std::size_t Utf8SequenceAt(std::string_view text, char32_t& character) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(0);
+  if (lead < 0x80) {
+    character = lead;
+    return 1;
+  }
+  std::size_t length = 0;
+  unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    character = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    character = lead & 0x0F;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    character = lead & 0x07;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (text.size() < length) return 0;
+  for (std::size_t i = 1; i < length; ++i) {
+    const unsigned char next = byte(i);
+    if (next < (i == 1 ? low : 0x80) || next > (i == 1 ? high : 0xBF)) return 0;
+    character = (character << 6) | (next & 0x3F);
+  }
+  return length;
+}
+
 }  // namespace
+
+std::string ConsoleSafeText(std::string_view text, ConsoleEncoding encoding) {
+  std::string safe;
+  safe.reserve(text.size());
+  if (encoding == ConsoleEncoding::kCp866) {
+    // The bytes from 0x80 up are letters and frame characters in CP866.
+    for (const char c : text) {
+      const auto b = static_cast<unsigned char>(c);
+      safe.push_back(b < 0x20 || b == 0x7F ? kReplacement : c);
+    }
+    return safe;
+  }
+  while (!text.empty()) {
+    char32_t character = 0;
+    const std::size_t length = Utf8SequenceAt(text, character);
+    if (length == 0 || IsControlOrBidiControl(character)) {
+      safe.push_back(kReplacement);
+      text.remove_prefix(length == 0 ? 1 : length);
+      continue;
+    }
+    safe.append(text.substr(0, length));
+    text.remove_prefix(length);
+  }
+  return safe;
+}
 
 ConsoleEncoding ConsoleEncodingForLocale(std::string_view locale) {
   const std::string set = CharacterSetOf(locale);
@@ -79,8 +149,10 @@ int ConsoleStreamBuffer::sync() {
 
 bool ConsoleStreamBuffer::WriteOut(std::size_t bytes) {
   if (bytes == 0) return true;
+  errno = 0;
   if (!platform::WriteText(stream_, std::string_view(pending_).substr(0, bytes))) {
     failed_ = true;
+    error_ = errno;
     return false;
   }
   pending_.erase(0, bytes);

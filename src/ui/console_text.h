@@ -35,17 +35,37 @@ ConsoleEncoding ConsoleEncodingFor(std::FILE* stream);
 // CP866 text in the given console encoding.
 std::string ForConsole(std::string_view cp866, ConsoleEncoding encoding);
 
+// Text that came from a file or an argument (a name, a title, a file name),
+// in the console encoding `encoding`, made harmless to show: every control
+// character (C0 with tab and line end, DEL, C1) and every bidirectional
+// control (U+061C, U+200E, U+200F, U+202A..U+202E, U+2066..U+2069) becomes
+// "?", so that the text cannot move the cursor, clear the screen, set the
+// window title or the clipboard, break a line or reorder what is shown. In
+// UTF-8, a malformed byte becomes "?" too. Every console path shows such text
+// through this function; the message box does the same with its cells.
+std::string ConsoleSafeText(std::string_view text, ConsoleEncoding encoding);
+
 // A stream buffer over a stream of the C library that writes through the
 // platform's console output: on a Windows console as Unicode (the text must
 // then be UTF-8, see ConsoleEncodingFor), elsewhere as the bytes stand. Text
 // is passed on at every flush and whenever the buffer fills (at a character
 // boundary, so that a UTF-8 sequence is never split).
+//
+// A failed write fails the stream: every later write fails too, and error()
+// tells the error number of the first failure.
 class ConsoleStreamBuffer : public std::streambuf {
  public:
   explicit ConsoleStreamBuffer(std::FILE* stream) : stream_(stream) {}
+  // A buffer over a stream known not to take anything: every write fails
+  // with `error` (not 0), e.g. EBADF for a stream that was closed.
+  ConsoleStreamBuffer(std::FILE* stream, int error) : stream_(stream), failed_(error != 0), error_(error) {}
   ~ConsoleStreamBuffer() override { sync(); }
   ConsoleStreamBuffer(const ConsoleStreamBuffer&) = delete;
   ConsoleStreamBuffer& operator=(const ConsoleStreamBuffer&) = delete;
+
+  // The error number of the failed write (errno then), 0 while none failed
+  // or when the system did not tell.
+  int Error() const { return error_; }
 
  protected:
   int_type overflow(int_type character) override;
@@ -59,6 +79,7 @@ class ConsoleStreamBuffer : public std::streambuf {
   std::FILE* stream_;
   std::string pending_;
   bool failed_ = false;
+  int error_ = 0;
 };
 
 }  // namespace dat2vlb

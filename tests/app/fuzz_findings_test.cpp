@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/input_parser.h"
-#include "chart/chart_computation.h"
+#include "mapping/chart_record_mapping.h"
 #include "library/chart_record.h"
 #include "support/paths.h"
 

@@ -144,6 +144,24 @@ TEST(InputEncoding, WhatFollowsACtrlZIsReportedWhenItIsText) {
   }
 }
 
+// The remarks name the lines of a UTF-8 file that are not UTF-8, and say once
+// that a file was found to be CP1251.
+TEST(InputEncoding, TheRemarksNameFallbackLinesAndACp1251File) {
+  const std::string utf8 = kChartsUtf8;
+  const std::string firstLine = utf8.substr(0, utf8.find('\n') + 1);
+  const Converted mixed = Convert(utf8 + Cp1251FromUtf8(firstLine) + utf8);
+  EXPECT_EQ(mixed.exitCode, 0);
+  EXPECT_EQ(mixed.err, "dat2vlb: 1 line with bytes that are not UTF-8 in a UTF-8 file (the line read as CP1251): 4\n");
+  const Converted reference = Convert(utf8 + firstLine + utf8);
+  EXPECT_TRUE(mixed.library == reference.library);
+
+  const Converted cp1251 = Convert(Cp1251FromUtf8(utf8));
+  EXPECT_EQ(cp1251.err,
+            "dat2vlb: the input was read as CP1251: its Cyrillic letters fall on bytes that are box-drawing "
+            "characters in CP866, which no name holds (--encoding=cp866 reads it as CP866)\n");
+  EXPECT_TRUE(cp1251.library == Convert(utf8).library);
+}
+
 #ifndef _WIN32
 // Lines read from a pipe: the first line that is not ASCII decides.
 std::vector<std::string> ReadThroughFifo(const TempDir& dir, const std::string& bytes) {
@@ -173,6 +191,10 @@ TEST(InputEncoding, APipeIsReadAsUtf8FromItsFirstLineThatIsNotAscii) {
       {"abc\nМосква\n", {"abc", Cp866("Москва")}},
       {"\xEF\xBB\xBF" "abc\n", {"abc"}},
       {Cp866("abc\nМосква\n"), {"abc", Cp866("Москва")}},
+      {Cp1251FromUtf8("abc\nМосква\n"), {"abc", Cp866("Москва")}},
+      {std::string("\xFF\xFE" "a\0\n\0\x1A\x04\n\0", 10), {"a", Cp866("К")}},
+      {std::string("\0a\0b\0\n", 6), {"ab"}},
+      {"\xEF\xBB\xBF", {}},
   };
   for (const auto& c : cases) {
     TempDir dir;

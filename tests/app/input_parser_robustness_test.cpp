@@ -139,7 +139,7 @@ TEST(ParserRobustness, NumbersTooLargeForTheirFields) {
 TEST(ParserRobustness, ALineWithoutCommas) {
   LineProblems problems;
   const ChartRecord record = Parse("hello world", &problems);
-  EXPECT_EQ(record.name.String(), "ello worl");  // the first and last characters go as quotes
+  EXPECT_EQ(record.name.String(), "hello world");  // a field without quotes is taken as it stands
   EXPECT_EQ(record.Day, -1);
   EXPECT_EQ(record.place.String(), "");
   EXPECT_EQ(record.time, 43200);  // no time: noon, no zone

@@ -2,7 +2,12 @@
 // waits, and a key dismisses it; the run then goes on.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <signal.h>
+#endif
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <chrono>
 #include <cstdlib>
@@ -19,21 +24,52 @@ namespace {
 using testing::ShellQuote;
 using testing::Slurp;
 
-std::string Capture(const std::string& session) {
+// The pane's text; `options` for capture-pane, e.g. "-S -" for all that
+// scrolled off it too.
+std::string Capture(const std::string& session, const std::string& options = "") {
   const std::string file = "/tmp/" + session + ".capture";
-  const std::string command = "tmux capture-pane -p -t " + session + " > " + file + " 2>/dev/null";
+  const std::string command = "tmux capture-pane -p " + options + " -t " + session + " > " + file + " 2>/dev/null";
   if (std::system(command.c_str()) != 0) return "";
   std::string text = Slurp(file);
   std::remove(file.c_str());
   return text;
 }
 
+// Waits until `done`, for a minute at most: on a loaded machine a run that
+// takes a tenth of a second alone may take many seconds. The minute only
+// bounds a run that never gets there.
 bool WaitFor(const std::function<bool()>& done) {
-  for (int i = 0; i < 100; ++i) {
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
-  return false;
+  return true;
+}
+
+// The shell command that writes the exit code of the command before it into
+// the file "exit-code": written under another name and renamed, so that the
+// file exists only once it holds the whole code.
+constexpr char kWriteExitCode[] = "; echo $? > exit-code.part && mv exit-code.part exit-code";
+
+// The shell command that runs `program` with `arguments` after writing its
+// process number into the file "pid" (renamed into place like the exit code).
+std::string RecordingItsProcess(const std::string& program, const std::string& arguments) {
+  return "sh -c 'echo $$ > pid.part && mv pid.part pid && exec \"$0\" \"$@\"' " + ShellQuote(program) + " " +
+         arguments;
+}
+
+// Whether the process `pid` has ended (gone, or a zombie nobody has reaped yet).
+bool ProcessEnded(long pid) {
+#ifdef _WIN32
+  (void)pid;
+  return true;  // not used there: the terminal tests are skipped on Windows
+#else
+  const std::string stat = Slurp("/proc/" + std::to_string(pid) + "/stat");
+  if (stat.empty()) return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+  const std::size_t state = stat.rfind(") ");
+  return state != std::string::npos && state + 2 < stat.size() && (stat[state + 2] == 'Z' || stat[state + 2] == 'X');
+#endif
 }
 
 // The converter run on `input` (as polar.dat) in a tmux pane of `columns` x
@@ -45,8 +81,8 @@ class TerminalRun {
       : session_("dat2vlb-test-" + std::to_string(::getpid()) + "-" + std::to_string(++runs)) {
     dir_.Write("polar.dat", input);
     const std::string inner = "cd " + ShellQuote(dir_.Path().string()) + " && LANG=C.UTF-8 " +
-                              ShellQuote(DAT2VLB_PROGRAM) + " polar " + redirection +
-                              "; echo $? > exit-code; sleep 30";
+                              RecordingItsProcess(DAT2VLB_PROGRAM, "polar " + redirection) + kWriteExitCode +
+                              "; sleep 300";
     const std::string size = " -x " + std::to_string(columns) + " -y " + std::to_string(rows) + " ";
     started_ = std::system(("tmux new-session -d -s " + session_ + size + ShellQuote(inner)).c_str()) == 0;
   }
@@ -58,12 +94,21 @@ class TerminalRun {
 
   bool Started() const { return started_; }
   std::string Screen() const { return Capture(session_); }
+  // The pane with all that scrolled off it.
+  std::string ScreenWithHistory() const { return Capture(session_, "-S -"); }
   bool WaitForScreenText(const std::string& text) const {
     return WaitFor([&] { return Screen().find(text) != std::string::npos; });
   }
   void SendKey(const std::string& key) const { std::system(("tmux send-keys -t " + session_ + " " + key).c_str()); }
   bool Finished() const { return std::filesystem::exists(dir_.File("exit-code")); }
   bool WaitUntilFinished() const { return WaitFor([&] { return Finished(); }); }
+  // Waits until the converter's process has ended, however it ended (the
+  // pane closed under it leaves no exit code).
+  bool WaitUntilTheProcessEnded() const {
+    if (!WaitFor([&] { return std::filesystem::exists(dir_.File("pid")); })) return false;
+    const long pid = std::stol(Slurp(dir_.File("pid")));
+    return WaitFor([&] { return ProcessEnded(pid); });
+  }
   std::string File(const std::string& name) const { return dir_.File(name); }
 
  private:
@@ -150,7 +195,7 @@ TEST(Terminal, TheBoxHoldsBackTheLaterChartsOfAParallelRun) {
   dir.Write("charts.dat", input);
   const std::string session = "dat2vlb-jobs-" + std::to_string(::getpid());
   const std::string inner = "cd " + ShellQuote(dir.Path().string()) + " && LANG=C.UTF-8 " +
-                            ShellQuote(DAT2VLB_PROGRAM) + " --jobs 4 charts; echo $? > exit-code; sleep 30";
+                            ShellQuote(DAT2VLB_PROGRAM) + " --jobs 4 charts" + kWriteExitCode + "; sleep 300";
   const std::string start = "tmux new-session -d -s " + session + " -x 80 -y 25 " + ShellQuote(inner);
   ASSERT_EQ(std::system(start.c_str()), 0);
 
@@ -220,11 +265,13 @@ TEST(Terminal, OnASmallerTerminalTheNoticeIsALine) {
   const TerminalRun run(PolarLine("Ivan"), "", 70, 20);
   ASSERT_TRUE(run.Started());
   ASSERT_TRUE(run.WaitUntilFinished()) << run.Screen();
-  const std::string screen = run.Screen();
   EXPECT_EQ(Slurp(run.File("exit-code")), "0\n");
+  // The terminal shows what the run wrote a moment after the run has ended:
+  // its last line is waited for.
+  EXPECT_TRUE(run.WaitForScreenText("--> 1 records converted.")) << run.Screen();
+  const std::string screen = run.Screen();
   EXPECT_NE(screen.find("Строка 1 (Ivan): Система домов"), std::string::npos) << screen;
   EXPECT_EQ(screen.find("╔"), std::string::npos) << screen;
-  EXPECT_NE(screen.find("--> 1 records converted."), std::string::npos) << screen;
 }
 
 // The window closed while a box waits: nobody can answer, so the run ends
@@ -239,9 +286,53 @@ TEST(Terminal, ClosingTheTerminalWhileTheBoxWaitsEndsTheRun) {
   ASSERT_TRUE(run.Started());
   ASSERT_TRUE(run.WaitForScreenText("Строка 8 (Ivan)")) << run.Screen();
   run.CloseTerminal();
-  const auto size = [&] { return std::filesystem::file_size(run.File("polar.vlb")); };
-  std::this_thread::sleep_for(std::chrono::seconds(1));
-  EXPECT_EQ(size(), 58u + 7 * 2023u);
+  ASSERT_TRUE(run.WaitUntilTheProcessEnded());
+  EXPECT_EQ(std::filesystem::file_size(run.File("polar.vlb")), 58u + 7 * 2023u);
+}
+
+// Lines of charts that raise no notice (Moscow, 1956), each its own name.
+std::string QuietLines(int count) {
+  std::string lines;
+  for (int n = 1; n <= count; ++n) {
+    lines += "\"Anna " + std::to_string(n) +
+             "\",\"17 Jan 1956\",5,3,\"MSK\",\"-03:00\",\"10:30 am\",\"Moscow\",\"037E35\",\"55N45\"\r\n";
+  }
+  return lines;
+}
+
+std::size_t Occurrences(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+// On a terminal the progress is one line written again in place, which ends
+// with the whole count; nothing scrolls by, no dots.
+TEST(Terminal, TheProgressIsOneLineThatEndsWithTheCount) {
+  SKIP_WITHOUT_TMUX();
+  const TerminalRun run(QuietLines(20000));
+  ASSERT_TRUE(run.Started());
+  ASSERT_TRUE(run.WaitUntilFinished());
+  const std::string screen = run.ScreenWithHistory();
+  EXPECT_NE(screen.find("DAT to VELMAR VLB Convertor.\n\nConvert records: 20000 written, 100% of 20000 lines, "),
+            std::string::npos)
+      << screen;
+  EXPECT_NE(screen.find(" charts/s\n\n--> 20000 records converted.\n"), std::string::npos) << screen;
+  EXPECT_EQ(Occurrences(screen, "Convert records:"), 1u) << screen;
+  EXPECT_EQ(screen.find(".."), std::string::npos) << screen;
+  EXPECT_EQ(std::filesystem::file_size(run.File("polar.vlb")), 58u + 20000u * 2023u);
+}
+
+// With standard output in a file the run prints its dots, one for every ten
+// records, as it always has.
+TEST(Terminal, OffTheTerminalTheProgressIsTheDotsAsBefore) {
+  SKIP_WITHOUT_TMUX();
+  const TerminalRun run(QuietLines(200), "> out.txt");
+  ASSERT_TRUE(run.Started());
+  ASSERT_TRUE(run.WaitUntilFinished());
+  EXPECT_EQ(Slurp(run.File("out.txt")),
+            "\nDAT to VELMAR VLB Convertor.\n\nConvert records: " + std::string(20, '.') +
+                "\n\n--> 200 records converted.\n");
 }
 
 }  // namespace

@@ -57,20 +57,33 @@ TEST(VlbdumpOnATerminal, NoLineWrapsOnEightyColumns) {
     // A tmux server of its own, so that no other test's sessions share it.
     const std::string session = "vlbdump-test-" + std::to_string(::getpid());
     const std::string inner = "cd " + ShellQuote(dir.Path().string()) + " && " + command +
-                              "; echo done > finished; sleep 30";
+                              "; echo done > finished; sleep 300";
     const std::string start = "tmux -L " + session + " new-session -d -s " + session + " -x 80 -y " +
                               std::to_string(expected.size() + 5) + " " + ShellQuote(inner);
     ASSERT_EQ(std::system(start.c_str()), 0);
-    for (int i = 0; i < 100 && !std::filesystem::exists(dir.File("finished")); ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
     const std::string capture =
         "tmux -L " + session + " capture-pane -p -t " + session + " > " + ShellQuote(dir.File("screen.txt"));
-    std::system(capture.c_str());
+    const auto screen = [&] {
+      std::system(capture.c_str());
+      return LinesOf(Slurp(dir.File("screen.txt")));
+    };
+    // The run has ended once the marker exists; the pane shows its output a
+    // moment later (tmux reads the terminal on its own time), so the screen
+    // is taken again until it is what the run wrote, for a minute at most on
+    // a loaded machine. Lines that wrap never give that screen.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!std::filesystem::exists(dir.File("finished")) && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(std::filesystem::exists(dir.File("finished"))) << options;
+    std::vector<std::string> shown = screen();
+    while (shown != expected && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      shown = screen();
+    }
     std::system(("tmux -L " + session + " kill-session -t " + session + " 2>/dev/null").c_str());
     std::filesystem::remove(dir.File("finished"));
-    const std::vector<std::string> screen = LinesOf(Slurp(dir.File("screen.txt")));
-    EXPECT_EQ(screen, expected) << options;
+    EXPECT_EQ(shown, expected) << options;
   }
 #endif
 }

@@ -6,8 +6,10 @@
 #include <clocale>
 #include <cmath>
 #include <cwchar>
+#include <map>
 #include <sstream>
 
+#include "app/chart_wheel.h"
 #include "app/json_test_parser.h"
 #include "app/vlbdump_csv.h"
 #include "app/vlbdump_json.h"
@@ -646,7 +648,7 @@ TEST_F(VlbdumpTest, CsvHasOneLinePerRecordWithEveryField) {
   for (std::string line; std::getline(text, line);) rows.push_back(CsvFields(line));
   ASSERT_EQ(rows.size(), 1u + records.size());
   const std::vector<std::string>& head = rows[0];
-  ASSERT_EQ(head.size(), 22u + 5u * kPointCount);
+  ASSERT_EQ(head.size(), 22u + 5u * kPointCount + 4u + 5u * kPointCount);
   for (const auto& row : rows) EXPECT_EQ(row.size(), head.size());
 
   auto column = [&head](const std::string& name) {
@@ -666,6 +668,146 @@ TEST_F(VlbdumpTest, CsvHasOneLinePerRecordWithEveryField) {
     EXPECT_EQ(std::strtod(row[column("InclinedPoint.Distance")].c_str(), nullptr),
               records[n].points[point::kInclinedOrbit].distance);
   }
+}
+
+// --aspects: the triangle of the planets' aspects after the points, each cell
+// the aspect the positions imply with its orb, every line within 79 columns.
+TEST_F(VlbdumpTest, AspectsAreAGridOfThePlanetsWithTheirOrbs) {
+  std::vector<ChartRecord> records = Records();
+  // The planets at places that make aspects of every kind.
+  const double longitudes[] = {0.0, 90.5, 183.0, 270.0, 60.0, 124.0, 5.0, 301.0, 33.3, 212.0};
+  for (int i = 0; i < 10; ++i) records[0].points[static_cast<std::size_t>(point::kSun + i)].longitude = longitudes[i];
+  const std::string path = Write("aspects.vlb", LibraryBytes("Charts", records));
+  const Outcome plain = Vlbdump({path, "1", "--no-glyphs"});
+  EXPECT_EQ(plain.out.find("Aspects of the planets"), std::string::npos);
+
+  const Outcome run = Vlbdump({path, "1", "--aspects", "--no-glyphs"});
+  ASSERT_EQ(run.code, kVlbdumpOk) << run.err;
+  const std::vector<WheelAspect> aspects = LayOutWheel(records[0]).aspects;
+  ASSERT_GT(aspects.size(), 10u);
+  const char* names[] = {"Sun", "Moon", "Mercury", "Venus", "Mars", "Jupiter", "Saturn", "Uranus", "Neptune", "Pluto"};
+  const std::map<std::string, std::string> symbols = {
+      {"conjunction", "Cj"}, {"sextile", "Sx"}, {"square", "Sq"}, {"trine", "Tr"}, {"opposition", "Op"}};
+  EXPECT_NE(run.out.find("\n        Sun     Moon    Mercury Venus   Mars    Jupiter Saturn  Uranus  Neptune\n"),
+            std::string::npos)
+      << run.out;
+  std::size_t cells = 0;
+  for (int row = 1; row < 10; ++row) {
+    const std::string line = LineStartingWith(run.out, std::string(names[row]) + " ");
+    for (int column = 0; column < row; ++column) {
+      std::string expected = ".";
+      for (const WheelAspect& aspect : aspects) {
+        if (aspect.from != point::kSun + column || aspect.To != point::kSun + row) continue;
+        const long long minutes = std::llround(aspect.departure * 60.0);
+        char orb[32];
+        std::snprintf(orb, sizeof orb, " %lld°%02lld", minutes / 60, minutes % 60);
+        expected = symbols.at(std::string(DefinitionOf(aspect.kind).name)) + orb;
+        ++cells;
+      }
+      // The cell's 8 columns (characters: "°" is two bytes).
+      std::vector<std::string> characters;
+      for (std::size_t i = 0; i < line.size(); ++i) {
+        if ((static_cast<unsigned char>(line[i]) & 0xC0) != 0x80) characters.emplace_back();
+        characters.back() += line[i];
+      }
+      std::string cell;
+      for (std::size_t i = 8 + 8 * static_cast<std::size_t>(column); i < characters.size() && i < 16u + 8u * column; ++i) {
+        cell += characters[i];
+      }
+      while (!cell.empty() && cell.back() == ' ') cell.pop_back();
+      EXPECT_EQ(cell, expected) << names[row] << " and " << names[column] << "\n" << run.out;
+    }
+  }
+  EXPECT_EQ(cells, aspects.size());
+  // Sun 0°, Moon 90.5°: a square 0°30' off exact.
+  EXPECT_TRUE(LineStartingWith(run.out, "Moon ").starts_with("Moon    Sq 0°30")) << run.out;
+  std::istringstream lines(run.out);
+  for (std::string line; std::getline(lines, line);) EXPECT_LE(DisplayWidth(line), 79u) << line;
+
+  // With glyphs, the aspect symbols.
+  const Outcome glyphs = Vlbdump({path, "1", "--aspects"});
+  EXPECT_TRUE(LineStartingWith(glyphs.out, "Moon ").starts_with("Moon    □ 0°30")) << glyphs.out;
+}
+
+// Beside the stored fields, numbers a script can use as they stand: decimal
+// coordinates, the zone in signed hours where its side can be told, and null
+// (JSON) or an empty cell (CSV) for what was not computed instead of 371.
+TEST_F(VlbdumpTest, JsonAndCsvAddDecimalFieldsBesideTheStoredOnes) {
+  struct Case {
+    float longitude, latitude;
+    double zone;
+    const char* longitudeDegrees;
+    const char* latitudeDegrees;
+    const char* zoneHours;  // "" for null
+    const char* side;
+  };
+  const Case cases[] = {
+      {37.35f, 55.45f, 3.0, "37.583333", "55.75", "3", "longitude"},      // Moscow, UT+3
+      {-118.15f, 34.03f, 8.0, "-118.25", "34.05", "-8", "longitude"},      // Los Angeles, UT-8
+      {-3.42f, 40.25f, 1.0, "-3.7", "40.416667", "", "unknown"},           // Madrid keeps UT+1: not plain
+      {37.35f, -33.5f, 0.0, "37.583333", "-33.833333", "0", "stored"},     // UT
+      {37.35f, 55.45f, -2.3033, "37.583333", "55.75", "2.505556", "stored"},  // local mean time, east
+  };
+  std::vector<ChartRecord> records;
+  for (const Case& c : cases) {
+    ChartRecord record = SampleRecord("Case", 35489, 27000, 0.1);
+    record.longitude = c.longitude;
+    record.latitude = c.latitude;
+    record.zone = c.zone;
+    records.push_back(record);
+  }
+  records[0].points[point::kChiron].longitude = kNotComputed;
+  const std::string path = Write("decimal.vlb", LibraryBytes("Charts", records));
+
+  const Outcome json = Vlbdump({path, "--json"});
+  ASSERT_EQ(json.code, kVlbdumpOk) << json.err;
+  const auto document = testing::JsonParser(json.out).Parse();
+  ASSERT_TRUE(document.has_value()) << json.out;
+  const Outcome csv = Vlbdump({path, "--csv"});
+  ASSERT_EQ(csv.code, kVlbdumpOk) << csv.err;
+  std::istringstream text(csv.out);
+  std::vector<std::vector<std::string>> rows;
+  for (std::string line; std::getline(text, line);) rows.push_back(CsvFields(line));
+  ASSERT_EQ(rows.size(), 1u + records.size());
+  auto column = [&rows](const std::string& name) {
+    const auto at = std::find(rows[0].begin(), rows[0].end(), name);
+    EXPECT_NE(at, rows[0].end()) << name;
+    return static_cast<std::size_t>(at - rows[0].begin());
+  };
+  // The new columns come after all the old ones.
+  EXPECT_EQ(column("LongitudeDegrees"), 22u + 5u * kPointCount);
+
+  for (std::size_t n = 0; n < records.size(); ++n) {
+    const Case& c = cases[n];
+    const Json& r = (*document)["Records"][n];
+    EXPECT_EQ(r["Longitude"].Single(), c.longitude) << n;  // the stored field is kept
+    EXPECT_EQ(r["LongitudeDegrees"].Number(), std::stod(c.longitudeDegrees)) << n;
+    EXPECT_EQ(r["LatitudeDegrees"].Number(), std::stod(c.latitudeDegrees)) << n;
+    EXPECT_EQ(r["ZoneSide"].text, c.side) << n;
+    const auto& row = rows[n + 1];
+    EXPECT_EQ(row[column("LongitudeDegrees")], c.longitudeDegrees) << n;
+    EXPECT_EQ(row[column("LatitudeDegrees")], c.latitudeDegrees) << n;
+    EXPECT_EQ(row[column("ZoneHours")], c.zoneHours) << n;
+    EXPECT_EQ(row[column("ZoneSide")], c.side) << n;
+    if (std::string(c.zoneHours).empty()) {
+      EXPECT_EQ(r["ZoneHours"].kind, Json::Kind::kNull) << n;
+    } else {
+      EXPECT_EQ(r["ZoneHours"].Number(), std::stod(c.zoneHours)) << n;
+    }
+  }
+
+  // A point not computed: 371 where it was, null or empty in its own fields;
+  // a cusp has no daily motion.
+  const Json& chiron = (*document)["Records"][0]["Points"][static_cast<std::size_t>(point::kChiron)];
+  EXPECT_EQ(chiron["Longitude"].Number(), kNotComputed);
+  EXPECT_EQ(chiron["ComputedLongitude"].kind, Json::Kind::kNull);
+  EXPECT_EQ(chiron["ComputedHousePosition"].kind, Json::Kind::kNull);
+  EXPECT_EQ(rows[1][column("Chiron.Longitude")], "371");
+  EXPECT_EQ(rows[1][column("Chiron.ComputedLongitude")], "");
+  const Json& sun = (*document)["Records"][0]["Points"][static_cast<std::size_t>(point::kSun)];
+  EXPECT_EQ(sun["ComputedLongitude"].Number(), records[0].points[point::kSun].longitude);
+  EXPECT_EQ(std::strtod(rows[1][column("Sun.ComputedLongitude")].c_str(), nullptr),
+            records[0].points[point::kSun].longitude);
 }
 
 // The library the converter writes, read back by vlbdump as scripts read it,

@@ -2,10 +2,17 @@
 """The chart wheel as a person sees it.
 
 Converts the sample, draws the wheel of its first chart with vlbdump, renders
-the SVG in headless Chromium to a PNG and checks the picture: its size, that
-it is a drawing and not a blank page, the colour of every sign's sector where
-the record puts the sign, the Ascendant's line at 9 o'clock, the colours of
-the aspects the SVG names, and the name in the title block.
+the SVG in headless Chromium to a PNG at the drawing's own size and checks the
+picture: that it is a drawing and not a blank page, the colour of every sign's
+sector where the record puts the sign, the Ascendant's line at 9 o'clock, the
+colours of the aspects the SVG names, and the name in the title block.
+
+Then the same drawing in windows of 800x800 and 1000x1000 and printed to PDF on
+A4 portrait and landscape (rasterised with pdftoppm): in each, everything that
+is drawn at its own size must be there, scaled to fit, not cut: the extent of
+the ink is the extent at full size, scaled and centred as a viewBox that fits
+its window or page puts it, clear of the edges, and the signs' colours are
+where the scaled wheel puts them. The PDF has one page of A4.
 
 usage: vlbdump_wheel_render.py DAT2VLB VLBDUMP SAMPLE.DAT [--example DIR]
 
@@ -114,16 +121,18 @@ def main():
                        stdout=subprocess.DEVNULL, env=env)
         svg = open(svg_path, encoding="utf-8").read()
         png_path = os.path.join(work, "wheel.png")
-        flags = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
-                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                 "--hide-scrollbars", "--user-data-dir=" + os.path.join(work, "profile"),
-                 "--window-size=1600,1040", "--screenshot=" + png_path]
-        if os.geteuid() == 0:
-            flags.append("--no-sandbox")
-        subprocess.run([chromium] + flags + ["file://" + svg_path], cwd=work, check=True, timeout=120,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, stdin=subprocess.DEVNULL)
+        screenshot(chromium, work, svg_path, png_path, VIEW_WIDTH, VIEW_HEIGHT)
         width, height, rows = read_png(png_path)
         failures = check(svg, width, height, rows)
+        reference = ink_extent(rows)
+        print("ink at full size: x %d..%d, y %d..%d" % reference)
+        for size in (800, 1000):
+            path = os.path.join(work, "wheel-%d.png" % size)
+            screenshot(chromium, work, svg_path, path, size, size)
+            failures += check_scaled(svg, read_png(path), reference, fitted(0, 0, size, size, size, size),
+                                     "%dx%d window" % (size, size))
+        for orientation in ("portrait", "landscape"):
+            failures += check_print(chromium, work, svg_path, orientation, svg, reference)
         if example:
             shutil.copy(svg_path, os.path.join(example, "sample-wheel.svg"))
             shutil.copy(png_path, os.path.join(example, "sample-wheel.png"))
@@ -134,10 +143,126 @@ def main():
     return 1 if failures else 0
 
 
+# The drawing's viewBox.
+VIEW_WIDTH, VIEW_HEIGHT = 1800, 1160
+# A4 in millimetres and the margin the print uses.
+A4 = (210.0, 297.0)
+MARGIN_MM = 10.0
+PDF_DPI = 60
+
+
+def chromium_flags(work):
+    flags = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+             "--disable-background-networking", "--disable-component-update", "--disable-sync",
+             "--hide-scrollbars", "--user-data-dir=" + os.path.join(work, "profile")]
+    if os.geteuid() == 0:
+        flags.append("--no-sandbox")
+    return flags
+
+
+def run_chromium(chromium, work, flags, url):
+    subprocess.run([chromium] + chromium_flags(work) + flags + [url], cwd=work, check=True, timeout=120,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, stdin=subprocess.DEVNULL)
+
+
+def screenshot(chromium, work, svg_path, png_path, width, height):
+    """The SVG file opened on its own in a window of width x height."""
+    run_chromium(chromium, work, ["--window-size=%d,%d" % (width, height), "--screenshot=" + png_path],
+                 "file://" + svg_path)
+
+
+def ink_extent(rows):
+    """The smallest box (x0, x1, y0, y1) that holds every pixel that is not white."""
+    xs, ys = [], []
+    for y, row in enumerate(rows):
+        inked = [x for x, p in enumerate(row) if min(p) < 235]
+        if inked:
+            ys.append(y)
+            xs.append(inked[0])
+            xs.append(inked[-1])
+    if not xs:
+        return (0, 0, 0, 0)
+    return (min(xs), max(xs), min(ys), max(ys))
+
+
+def fitted(box_x, box_y, box_width, box_height, width, height):
+    """Where a viewBox drawing lands in a box that it fits (scaled to meet it, centred):
+    the scale, the offsets, and the picture's size."""
+    scale = min(box_width / VIEW_WIDTH, box_height / VIEW_HEIGHT)
+    return (scale, box_x + (box_width - VIEW_WIDTH * scale) / 2, box_y + (box_height - VIEW_HEIGHT * scale) / 2,
+            width, height)
+
+
+def check_scaled(svg, picture, reference, placement, what):
+    """The drawing at another size: all of it there, where fitting puts it."""
+    width, height, rows = picture
+    scale, left, top, want_width, want_height = placement
+    if (width, height) != (want_width, want_height):
+        return ["%s: the picture is %dx%d, not %dx%d" % (what, width, height, want_width, want_height)]
+    failures = []
+    seen = ink_extent(rows)
+    expected = (left + reference[0] * scale, left + reference[1] * scale,
+                top + reference[2] * scale, top + reference[3] * scale)
+    print("%s: scale %.3f, ink x %d..%d, y %d..%d, expected x %.0f..%.0f, y %.0f..%.0f"
+          % ((what, scale) + seen + expected))
+    tolerance = 3 + 2 * scale
+    for name, have, want in zip(("left", "right", "top", "bottom"), seen, expected):
+        if abs(have - want) > tolerance:
+            failures.append("%s: the drawing's %s edge is at %d, not %.0f: cut or misplaced" % (what, name, have, want))
+    if seen[0] < 2 or seen[1] > width - 3 or seen[2] < 2 or seen[3] > height - 3:
+        failures.append("%s: the drawing touches the edge of the picture" % what)
+    at_nine = float(re.search(r'data-longitude-at-nine-o-clock="([^"]+)"', svg).group(1))
+    cx, cy = left + VIEW_WIDTH / 2 * scale, top + VIEW_HEIGHT / 2 * scale
+    for sign in range(12):
+        angle = math.radians(180.0 + 30 * sign + 5 - at_nine)
+        seen_colour = rows[int(round(cy - 455 * scale * math.sin(angle)))][int(round(cx + 455 * scale * math.cos(angle)))]
+        if not close(seen_colour, ELEMENT_FILLS[sign % 4], 30):
+            failures.append("%s: sign %d: colour %s where its sector should be" % (what, sign, seen_colour))
+    return failures
+
+
+def check_print(chromium, work, svg_path, orientation, svg, reference):
+    """The drawing printed on A4 from a page that shows it at the page's size."""
+    pdftoppm, pdfinfo = shutil.which("pdftoppm"), shutil.which("pdfinfo")
+    what = "A4 " + orientation
+    if not pdftoppm or not pdfinfo:
+        return ["%s: no pdftoppm or pdfinfo to look at the PDF (scripts/install-deps installs poppler-utils)" % what]
+    page_width, page_height = A4 if orientation == "portrait" else (A4[1], A4[0])
+    html_path = os.path.join(work, "print-%s.html" % orientation)
+    with open(html_path, "w", encoding="utf-8") as f:
+        f.write('<!DOCTYPE html><html><head><meta charset="utf-8"><style>'
+                "@page { size: A4 %s; margin: %gmm } html, body { margin: 0; padding: 0 }"
+                " img { display: block; width: %gmm; height: %gmm }</style></head>"
+                '<body><img src="%s"></body></html>'
+                % (orientation, MARGIN_MM, page_width - 2 * MARGIN_MM, page_height - 2 * MARGIN_MM,
+                   os.path.basename(svg_path)))
+    pdf_path = os.path.join(work, "print-%s.pdf" % orientation)
+    run_chromium(chromium, work, ["--no-pdf-header-footer", "--print-to-pdf=" + pdf_path], "file://" + html_path)
+    info = subprocess.run([pdfinfo, pdf_path], check=True, capture_output=True, text=True).stdout
+    pages = int(re.search(r"^Pages:\s+(\d+)", info, re.M).group(1))
+    size = re.search(r"^Page size:\s+([\d.]+) x ([\d.]+) pts", info, re.M)
+    points = (float(size.group(1)), float(size.group(2)))
+    print("%s: %d page(s) of %.0f x %.0f pt" % ((what, pages) + points))
+    failures = []
+    if pages != 1:
+        failures.append("%s: %d pages, not one: the drawing does not fit the page" % (what, pages))
+    want = (page_width / 25.4 * 72, page_height / 25.4 * 72)
+    if abs(points[0] - want[0]) > 2 or abs(points[1] - want[1]) > 2:
+        failures.append("%s: the page is %.0f x %.0f pt, not A4 %s" % ((what,) + points + (orientation,)))
+    stem = os.path.join(work, "print-%s" % orientation)
+    subprocess.run([pdftoppm, "-png", "-r", str(PDF_DPI), "-singlefile", pdf_path, stem], check=True)
+    picture = read_png(stem + ".png")
+    per_mm = PDF_DPI / 25.4
+    margin = MARGIN_MM * per_mm
+    placement = fitted(margin, margin, (page_width - 2 * MARGIN_MM) * per_mm, (page_height - 2 * MARGIN_MM) * per_mm,
+                       picture[0], picture[1])
+    return failures + check_scaled(svg, picture, reference, placement, what)
+
+
 def check(svg, width, height, rows):
     failures = []
-    if (width, height) != (1600, 1040):
-        return ["the picture is %dx%d, not 1600x1040" % (width, height)]
+    if (width, height) != (VIEW_WIDTH, VIEW_HEIGHT):
+        return ["the picture is %dx%d, not %dx%d" % (width, height, VIEW_WIDTH, VIEW_HEIGHT)]
     cx, cy = width / 2, height / 2
     at_nine = float(re.search(r'data-longitude-at-nine-o-clock="([^"]+)"', svg).group(1))
 

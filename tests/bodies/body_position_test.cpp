@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "bodies/body_angles.h"
-#include "library/chart_record.h"
 #include "support/paths.h"
 #include "support/temp_dir.h"
 
@@ -32,9 +31,10 @@ TEST(BodyPosition, UnknownBodiesGiveTheFailureResult) {
   for (int body : {30, -1, 26, 1000}) {
     BodyResult result{1, 2, 3, 4};
     EXPECT_FALSE(BodyPosition(state, 0, kJ2000Mjd, BodyOfNumber(body), result, true)) << body;
-    EXPECT_EQ(result.longitude, kNotComputed);
+    EXPECT_EQ(result.source, BodySource::kUnknownBody);
+    EXPECT_EQ(result.longitude, 0.0);
     EXPECT_EQ(result.latitude, 0.0);
-    EXPECT_EQ(result.distance, 1.0);
+    EXPECT_EQ(result.distance, 0.0);
     EXPECT_EQ(result.speed, 0.0);
   }
 }
@@ -106,9 +106,10 @@ TEST(BodyPosition, ChironIsNotComputedBeforeItsKnownEra) {
       for (double mjd : {-800000.0, kChironFirstKnownMjd - 0.0001}) {
         BodyResult result{1, 2, 3, 4};
         EXPECT_FALSE(BodyPosition(*state, options, mjd, Body::kChiron, result, true)) << mjd;
-        EXPECT_EQ(result.longitude, kNotComputed);
+        EXPECT_EQ(result.source, BodySource::kOutsideKnownEra);
+        EXPECT_EQ(result.longitude, 0.0);
         EXPECT_EQ(result.latitude, 0.0);
-        EXPECT_EQ(result.distance, 1.0);
+        EXPECT_EQ(result.distance, 0.0);
         EXPECT_EQ(result.speed, 0.0);
         EXPECT_EQ(result.source, BodySource::kOutsideKnownEra);
       }

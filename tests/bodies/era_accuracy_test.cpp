@@ -15,7 +15,6 @@
 #include "bodies/body_position.h"
 #include "bodycheck/eras.h"
 #include "fit/csv.h"
-#include "library/chart_record.h"
 #include "support/paths.h"
 
 namespace dat2vlb {

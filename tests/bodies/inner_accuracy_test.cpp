@@ -45,7 +45,7 @@ std::map<std::string, Errors> MeasureExtract() {
     const double tE = std::stod(f[0]) - 2433282.0;
     ComputeMeanElements(elements, tE);
     HeliocentricResult p;
-    EXPECT_EQ(HeliocentricPlanet(state, elements, bodies.at(f[1]), tE, p), 0);
+    EXPECT_TRUE(HeliocentricPlanet(state, elements, bodies.at(f[1]), tE, p));
     const double dLon = AngleDiff180(p.longitude, std::stod(f[2])) * 3600.0;
     const double dLat = (ArcSinDeg(p.z / p.radius) - std::stod(f[3])) * 3600.0;
     const double dRadius = p.radius - std::stod(f[4]);

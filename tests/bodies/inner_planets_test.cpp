@@ -49,7 +49,7 @@ TEST(ApplyPerturbations, AddsEveryRecordUpToTheEnd) {
   EXPECT_NEAR(radius, 2.0 * std::pow(10.0, 0.05 + 0.1 * CosDeg(60.0 - theta1)), 1e-12);
 }
 
-TEST(HeliocentricPlanet, BodiesWithoutASourceReturnMinusOne) {
+TEST(HeliocentricPlanet, BodiesWithoutASourceHaveNoPosition) {
   testing::TempDir empty;  // no ephemeris file anywhere
   testing::CurrentDirectory inEmpty(empty.Path());
   MeanElements elements;
@@ -57,7 +57,7 @@ TEST(HeliocentricPlanet, BodiesWithoutASourceReturnMinusOne) {
   InnerPlanetState state;
   for (int body : {1, -1, -32768, 5, 9, 10, 11, 12, 13, 17, 18, 25, 26}) {
     HeliocentricResult out;
-    EXPECT_EQ(HeliocentricPlanet(state, elements, body, 1000.0, out), -1) << body;
+    EXPECT_FALSE(HeliocentricPlanet(state, elements, body, 1000.0, out)) << body;
   }
 }
 
@@ -72,8 +72,8 @@ TEST(HeliocentricPlanet, OuterBodiesComeFromTheEphemerisFiles) {
     ComputeMeanElements(elements, tE);
     HeliocentricResult out;
     TabulatedResult expected{};
-    ASSERT_EQ(HeliocentricPlanet(state, elements, body, tE, out), 0) << body;
-    ASSERT_EQ(TabulatedPosition(direct, body, tE, expected), 0) << body;
+    ASSERT_TRUE(HeliocentricPlanet(state, elements, body, tE, out)) << body;
+    ASSERT_TRUE(TabulatedPosition(direct, body, tE, expected)) << body;
     EXPECT_EQ(out.longitude, expected.longitude);
     EXPECT_EQ(out.radius, expected.radius);
     EXPECT_EQ(out.z, expected.z);
@@ -90,7 +90,7 @@ TEST(HeliocentricPlanet, EarthHasNoLatitudeAndPublishesTheSun) {
   for (double tE : {-91000.0, -18262.0, 0.0, 18262.5, 91000.25}) {
     ComputeMeanElements(elements, tE);
     HeliocentricResult earth;
-    ASSERT_EQ(HeliocentricPlanet(state, elements, kBodyEarth, tE, earth), 0);
+    ASSERT_TRUE(HeliocentricPlanet(state, elements, kBodyEarth, tE, earth));
     EXPECT_EQ(earth.z, 0.0);
     EXPECT_EQ(earth.zRate, 0.0);
     EXPECT_EQ(ArcSinDeg(earth.z / earth.radius), 0.0);
@@ -104,7 +104,7 @@ TEST(HeliocentricPlanet, EarthHasNoLatitudeAndPublishesTheSun) {
 
     const SolarHandoff before = state.handoff;
     HeliocentricResult mars;
-    ASSERT_EQ(HeliocentricPlanet(state, elements, kBodyMars, tE, mars), 0);
+    ASSERT_TRUE(HeliocentricPlanet(state, elements, kBodyMars, tE, mars));
     EXPECT_EQ(state.handoff.sunLongitudeRad, before.sunLongitudeRad);  // only the Earth publishes
   }
 }
@@ -132,8 +132,8 @@ TEST(HeliocentricPlanet, NegativeMeanLongitudesGiveTheSamePositions) {
   InnerPlanetState state;
   for (int body : {kBodyEarth, kBodyMercury, kBodyVenus, kBodyMars}) {
     HeliocentricResult a, b;
-    ASSERT_EQ(HeliocentricPlanet(state, elements, body, tE, a), 0);
-    ASSERT_EQ(HeliocentricPlanet(state, reduced, body, tE, b), 0);
+    ASSERT_TRUE(HeliocentricPlanet(state, elements, body, tE, a));
+    ASSERT_TRUE(HeliocentricPlanet(state, reduced, body, tE, b));
     EXPECT_NEAR(AngleDiff180(a.longitude, b.longitude), 0.0, 1e-9) << body;
     EXPECT_NEAR(a.radius, b.radius, 1e-13) << body;
     EXPECT_NEAR(a.z, b.z, 1e-13) << body;
@@ -173,7 +173,7 @@ TEST(HeliocentricPlanet, RatesAreThoseOfTheEllipse) {
 
       HeliocentricResult full;
       InnerPlanetState state;
-      ASSERT_EQ(HeliocentricPlanet(state, elements, body, tE, full), 0);
+      ASSERT_TRUE(HeliocentricPlanet(state, elements, body, tE, full));
       EXPECT_EQ(full.longitudeRate, p.longitudeRate);
       EXPECT_EQ(full.radiusRate, p.radiusRate);
       EXPECT_EQ(full.zRate, p.zRate);
@@ -201,7 +201,7 @@ TEST(HeliocentricPlanet, AphelionIsContinuous) {
   HeliocentricResult at;
   const MeanElements exact = HandMadeMercury(180.0, 30.0);
   ASSERT_EQ(KeplerSolve(180.0, exact.body[kElementMercury].e, 0.0000003), kPi);
-  ASSERT_EQ(HeliocentricPlanet(state, exact, kBodyMercury, 0.0, at), 0);
+  ASSERT_TRUE(HeliocentricPlanet(state, exact, kBodyMercury, 0.0, at));
   const OrbitalElements& el = exact.body[kElementMercury];
   const double f1 = std::sqrt((1 + el.e) / (1 - el.e));
   const double n = 360.0 / (SiderealPeriod(kElementMercury) * (1 + el.e));
@@ -218,7 +218,7 @@ TEST(HeliocentricPlanet, AphelionIsContinuous) {
     // (The latitude factor of the longitude rate changes with the position:
     // 4e-4 deg/day per degree here.)
     HeliocentricResult near;
-    ASSERT_EQ(HeliocentricPlanet(state, HandMadeMercury(180.0 + dM, 30.0), kBodyMercury, 0.0, near), 0);
+    ASSERT_TRUE(HeliocentricPlanet(state, HandMadeMercury(180.0 + dM, 30.0), kBodyMercury, 0.0, near));
     EXPECT_TRUE(std::isfinite(near.longitudeRate)) << dM;
     EXPECT_NEAR(near.longitudeRate, at.longitudeRate, 1e-9 * at.longitudeRate + 1e-3 * std::fabs(dM)) << dM;
     EXPECT_NEAR(AngleDiff180(near.longitude, at.longitude), 0.0, 2.0 * std::fabs(dM)) << dM;
@@ -243,7 +243,7 @@ TEST(HeliocentricPlanet, ProjectionOntoTheEclipticInEveryQuadrant) {
     EXPECT_NEAR(AngleDiff180(ellipse.position.longitude, expected), 0.0, 1e-9) << u;
     EXPECT_NEAR(ellipse.position.z, ellipse.position.radius * SinDeg(u) * SinDeg(el.inclination), 1e-15) << u;
     HeliocentricResult full;
-    ASSERT_EQ(HeliocentricPlanet(state, elements, kBodyMercury, 0.0, full), 0);
+    ASSERT_TRUE(HeliocentricPlanet(state, elements, kBodyMercury, 0.0, full));
     EXPECT_TRUE(std::isfinite(full.longitude)) << u;
   }
 }

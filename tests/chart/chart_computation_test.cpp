@@ -1,4 +1,4 @@
-#include "chart/chart_computation.h"
+#include "mapping/chart_record_mapping.h"
 
 #include <gtest/gtest.h>
 
@@ -41,8 +41,13 @@ class ChartComputationTest : public ::testing::Test {
     warnings_ = ComputeChart(*context_, r, bodies, houses);
   }
   const ChartPoint& At(const ChartRecord& r, int i) { return r.points[static_cast<std::size_t>(i)]; }
+  static std::array<double, 12> CuspLongitudes(const ChartRecord& r) {
+    std::array<double, 12> cusps{};
+    for (std::size_t n = 0; n < 12; ++n) cusps[n] = r.points[17 + n].longitude;
+    return cusps;
+  }
   bool NoWarnings() const {
-    return warnings_.polarHouseSystem == 0 && warnings_.polarSystemWithoutCusps == 0 && !warnings_.vertexInTropics &&
+    return !warnings_.polarHouseSystem && !warnings_.polarSystemWithoutCusps && !warnings_.vertexInTropics &&
            warnings_.bodiesFromTheory.none() && !warnings_.chironOutsideKnownEra;
   }
 
@@ -118,7 +123,7 @@ TEST_F(ChartComputationTest, BeyondThePolarCircleEqualHousesFromTheMidheaven) {
   ChartRecord polar = NatalRecord(70.30f);
   Compute(polar);
   EXPECT_EQ(warnings_.polarHouseSystem, 1);
-  EXPECT_EQ(warnings_.polarSystemWithoutCusps, 0);
+  EXPECT_FALSE(warnings_.polarSystemWithoutCusps.has_value());
   EXPECT_FALSE(warnings_.vertexInTropics);
   EXPECT_EQ(polar.houseSystem, 4);
   for (int n = 0; n < 12; ++n) {
@@ -141,7 +146,7 @@ TEST_F(ChartComputationTest, InTheTropicsEveryChartSaysThatItHasNoVertex) {
     ChartRecord r = NatalRecord(latitude);
     Compute(r);
     EXPECT_TRUE(warnings_.vertexInTropics) << latitude;
-    EXPECT_EQ(warnings_.polarHouseSystem, 0);
+    EXPECT_FALSE(warnings_.polarHouseSystem.has_value());
     EXPECT_EQ(At(r, point::kVertex).longitude, kNotComputed);
     EXPECT_NE(At(r, point::kEastPoint).longitude, kNotComputed);
   }
@@ -247,7 +252,7 @@ TEST_F(ChartComputationTest, WithoutHousesOnlyTheBodiesHousePositionsAreRefreshe
   Compute(moved, false, false);
   for (int i = 1; i <= 16; ++i) {
     EXPECT_DOUBLE_EQ(At(moved, i).housePosition,
-                     HousePositionOf(std::span<const ChartPoint, 12>(&moved.points[17], 12), At(moved, i).longitude))
+                     HousePositionOf(CuspLongitudes(moved), At(moved, i).longitude).value())
         << i;
   }
   EXPECT_EQ(At(moved, 29).housePosition, 99.0);

@@ -5,7 +5,6 @@
 #include <array>
 #include <cmath>
 
-#include "library/real6.h"
 #include "time/angles.h"
 #include "time/calendar.h"
 
@@ -57,53 +56,20 @@ TEST(DailyMotion, UnwrapsIntoTheAsymmetricWindow) {
   EXPECT_EQ(UnwrapDailyMotion(20), 20);
 }
 
-std::array<ChartPoint, 12> Cusps(std::array<double, 12> longitudes) {
-  std::array<ChartPoint, 12> cusps{};
-  for (std::size_t i = 0; i < 12; ++i) cusps[i].longitude = longitudes[i];
-  return cusps;
-}
+std::array<double, 12> Cusps(std::array<double, 12> longitudes) { return longitudes; }
 
 TEST(HousePosition, ByTheCuspsIncludingTheHouseOverZeroDegrees) {
   const auto cusps = Cusps({20, 50, 80, 110, 140, 170, 200, 230, 260, 290, 320, 350});
-  EXPECT_DOUBLE_EQ(HousePositionOf(cusps, 5), 12.5);
-  EXPECT_DOUBLE_EQ(HousePositionOf(cusps, 355), 12.0 + 5.0 / 30.0);
-  EXPECT_DOUBLE_EQ(HousePositionOf(cusps, 20), 1.0);
-  EXPECT_DOUBLE_EQ(HousePositionOf(cusps, 65), 2.5);
-  EXPECT_EQ(HousePositionOf(cusps, kNotComputed), kNotComputed);
+  EXPECT_DOUBLE_EQ(HousePositionOf(cusps, 5).value(), 12.5);
+  EXPECT_DOUBLE_EQ(HousePositionOf(cusps, 355).value(), 12.0 + 5.0 / 30.0);
+  EXPECT_DOUBLE_EQ(HousePositionOf(cusps, 20).value(), 1.0);
+  EXPECT_DOUBLE_EQ(HousePositionOf(cusps, 65).value(), 2.5);
   // Unequal houses spanning 0 degrees in the middle of the list.
   const auto shifted = Cusps({300, 340, 10, 40, 70, 100, 120, 160, 190, 220, 250, 280});
-  EXPECT_DOUBLE_EQ(HousePositionOf(shifted, 0), 2.0 + 20.0 / 30.0);
-  EXPECT_DOUBLE_EQ(HousePositionOf(shifted, 290), 12.5);
+  EXPECT_DOUBLE_EQ(HousePositionOf(shifted, 0).value(), 2.0 + 20.0 / 30.0);
+  EXPECT_DOUBLE_EQ(HousePositionOf(shifted, 290).value(), 12.5);
   // Degenerate cusps hold nothing.
-  EXPECT_EQ(HousePositionOf(Cusps({5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5}), 100), kNotComputed);
-}
-
-// The record holds Real6 values (39-bit mantissa): a longitude a little
-// below 360, or a house position a little below 13, would be stored as 360
-// or 13, which are outside their ranges; they are stored as 0 and 1.
-TEST(KeepInRangeWhenStored, TheEndsOfTheRangesBecomeTheirStarts) {
-  struct Case {
-    double longitude, house;
-    double storedLongitude, storedHouse;
-  };
-  const double belowFull = std::nextafter(360.0, 0.0), belowThirteen = std::nextafter(13.0, 0.0);
-  const Case cases[] = {
-      {belowFull, belowThirteen, 0.0, 1.0},
-      {360.0 - 1e-10, 13.0 - 1e-12, 0.0, 1.0},
-      {360.0 - 1e-9, 13.0 - 1e-10, 360.0 - 1e-9, 13.0 - 1e-10},  // distinct Real6 values below the ends
-      {359.5, 12.5, 359.5, 12.5},
-      {kNotComputed, kNotComputed, kNotComputed, kNotComputed},
-      {0.0, 0.0, 0.0, 0.0},
-  };
-  for (const Case& c : cases) {
-    ChartPoint point;
-    point.longitude = c.longitude;
-    point.housePosition = c.house;
-    KeepInRangeWhenStored(point);
-    EXPECT_EQ(point.longitude, c.storedLongitude) << c.longitude;
-    EXPECT_EQ(point.housePosition, c.storedHouse) << c.house;
-    EXPECT_LT(Real6::Round(point.longitude), c.longitude == kNotComputed ? 372.0 : 360.0);
-  }
+  EXPECT_FALSE(HousePositionOf(Cusps({5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5}), 100).has_value());
 }
 
 TEST(Longitudes, SeparationAndNearerMidpoint) {

@@ -12,7 +12,7 @@
 
 #include "app/input_parser.h"
 #include "app/text_input.h"
-#include "chart/chart_computation.h"
+#include "mapping/chart_record_mapping.h"
 #include "library/chart_record.h"
 #include "library/real6.h"
 

@@ -1,5 +1,6 @@
-// HouseCusps as a whole: the entries it writes, the codes, the polar refusal,
-// the caches and the conversions between right ascension and longitude.
+// HouseCusps as a whole: the three kinds of request, the systems without a
+// method, the polar refusal, the caches and the conversions between right
+// ascension and longitude.
 #include "houses/house_cusps.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "support/sphere.h"
 #include "houses/sunrise.h"
@@ -20,27 +22,30 @@ namespace {
 using testing::Arc;
 using testing::AscendantOf;
 
-using CuspPoints = std::array<ChartPoint, 12>;
+// A system at a place, a system at a RAMC, equal houses from a first cusp.
+CuspMethod At(int system, double longitude) { return SystemAtLongitude{static_cast<HouseSystem>(system), longitude}; }
+CuspMethod AtRamc(int system, double ramc) { return SystemAtGivenRamc{static_cast<HouseSystem>(system), ramc}; }
+CuspMethod FromFirstCusp(double firstCusp) { return EqualFromFirstCusp{firstCusp}; }
 
 struct CuspRun {
   HouseState state;
   testing::TestSun sun;
-  CuspPoints cusps;
-  HouseCuspsResult result = HouseCuspsResult::kComputed;
+  HouseCuspResult result;
 
-  void Cusps(double moment, double latitude, double third, int code) {
-    result = HouseCusps(state, sun, moment, latitude, third, static_cast<std::uint8_t>(code), cusps);
+  void Cusps(double moment, double latitude, const CuspMethod& method) {
+    result = HouseCusps(state, sun, HouseCuspRequest{moment, latitude, method});
   }
-  bool Refused() const { return result == HouseCuspsResult::kPolarLatitude; }
-  double Cusp(int n) const { return cusps[n - 1].longitude; }
+  bool Refused() const { return result.status == HouseCuspsStatus::kPolarLatitude; }
+  bool Has(int n) const { return result.Cusp(n).has_value(); }
+  double Cusp(int n) const { return result.Cusp(n).value(); }
   bool AllNotComputed() const {
-    for (const ChartPoint& p : cusps)
-      if (p.longitude != kNotComputed) return false;
+    for (const auto& cusp : result.cusps)
+      if (cusp) return false;
     return true;
   }
   bool AllComputed() const {
-    for (const ChartPoint& p : cusps)
-      if (!(p.longitude >= 0.0 && p.longitude < 360.0)) return false;
+    for (const auto& cusp : result.cusps)
+      if (!cusp || !(*cusp >= 0.0 && *cusp < 360.0)) return false;
     return true;
   }
 };
@@ -62,29 +67,14 @@ double RamcForAscendant(double ascendant, double latitude, double epsilon) {
 
 constexpr double kMoment = 51544.5;
 
-TEST(HouseCuspsTest, EntriesAreClearedAndOnlyLongitudesWritten) {
-  for (int code : {0, 1, 4, 13, 72}) {
-    CuspRun run;
-    for (ChartPoint& p : run.cusps) p = {123.0, 4.0, 5.0, 6.0, 7.0};
-    run.Cusps(kMoment, 50.0, 10.0, code);
-    for (const ChartPoint& p : run.cusps) {
-      EXPECT_EQ(p.latitude, 0.0) << code;
-      EXPECT_EQ(p.housePosition, 0.0) << code;
-      EXPECT_EQ(p.speed, kNotComputed) << code;
-      EXPECT_EQ(p.distance, 0.0) << code;
-      if (code == 0 || code == 13) {
-        EXPECT_EQ(p.longitude, kNotComputed) << code;
-      }
+TEST(HouseCuspsTest, SystemsWithoutAMethodGiveNoCuspWithoutARefusal) {
+  for (int system : {0, 13, 14, 15, 16, 19, 20, 35, 50}) {
+    for (const CuspMethod& method : {At(system, 10.0), AtRamc(system, 10.0)}) {
+      CuspRun run;
+      run.Cusps(kMoment, 45.0, method);
+      EXPECT_TRUE(run.AllNotComputed()) << system;
+      EXPECT_FALSE(run.Refused()) << system;
     }
-  }
-}
-
-TEST(HouseCuspsTest, CodesWithoutAMethodGiveNotComputedWithoutARefusal) {
-  for (int code : {0, 13, 14, 15, 16, 19, 20, 35, 50, 63, 64, 65, 66, 69}) {
-    CuspRun run;
-    run.Cusps(kMoment, 45.0, 10.0, code);
-    EXPECT_TRUE(run.AllNotComputed()) << code;
-    EXPECT_FALSE(run.Refused()) << code;
   }
 }
 
@@ -92,17 +82,17 @@ TEST(HouseCuspsTest, PolarLimitRefusesTheSystemsThatNeedTheAscendant) {
   for (int system : {1, 2, 3, 5, 6, 8, 9, 11, 12, 17, 18}) {
     for (double latitude : {66.57, -66.57, 80.0}) {
       CuspRun run;
-      run.Cusps(kMoment, latitude, 10.0, system);
+      run.Cusps(kMoment, latitude, At(system, 10.0));
       EXPECT_TRUE(run.AllNotComputed()) << system << " " << latitude;
       EXPECT_TRUE(run.Refused()) << system << " " << latitude;
       // With the RAMC passed in, the same refusal.
       CuspRun byRamc;
-      byRamc.Cusps(kMoment, latitude, 100.0, system + 50);
+      byRamc.Cusps(kMoment, latitude, AtRamc(system, 100.0));
       EXPECT_TRUE(byRamc.AllNotComputed());
       EXPECT_TRUE(byRamc.Refused()) << system << " " << latitude;
     }
     CuspRun atLimit;
-    atLimit.Cusps(kMoment, 66.56, 10.0, system);
+    atLimit.Cusps(kMoment, 66.56, At(system, 10.0));
     EXPECT_FALSE(atLimit.Refused()) << system;
     if (system != 17 && system != 18) {
       EXPECT_TRUE(atLimit.AllComputed()) << system;
@@ -114,7 +104,7 @@ TEST(HouseCuspsTest, SystemsWithoutTheAscendantWorkAtAnyLatitude) {
   for (int system : {4, 7, 10}) {
     for (double latitude : {66.57, 80.0, -89.0}) {
       CuspRun run;
-      run.Cusps(kMoment, latitude, 10.0, system);
+      run.Cusps(kMoment, latitude, At(system, 10.0));
       EXPECT_TRUE(run.AllComputed()) << system << " " << latitude;
       EXPECT_FALSE(run.Refused());
     }
@@ -122,13 +112,15 @@ TEST(HouseCuspsTest, SystemsWithoutTheAscendantWorkAtAnyLatitude) {
 }
 
 TEST(HouseCuspsTest, GivenFirstCuspGivesEqualHousesAtAnyLatitude) {
-  for (int code : {70, 72, 255}) {
+  for (double firstCusp : {180.0, 540.0, -180.0}) {
     CuspRun run;
-    run.Cusps(kMoment, 80.0, 180.0, code);
+    run.Cusps(kMoment, 80.0, FromFirstCusp(firstCusp));
     EXPECT_FALSE(run.Refused());
-    EXPECT_TRUE(std::isnan(HouseRamc(kMoment, 180.0, static_cast<std::uint8_t>(code)))) << "no RAMC used";
+    EXPECT_FALSE(run.result.ramc.has_value()) << "no RAMC used";
+    EXPECT_FALSE(HouseRamc(HouseCuspRequest{kMoment, 80.0, FromFirstCusp(firstCusp)}).has_value());
+    EXPECT_EQ(SystemOf(FromFirstCusp(firstCusp)), HouseSystem::kEqualFromAscendant);
     const double expected[] = {180, 210, 240, 270, 300, 330, 0, 30, 60, 90, 120, 150};
-    for (int n = 1; n <= 12; ++n) EXPECT_NEAR(run.Cusp(n), expected[n - 1], 1e-12) << code << " " << n;
+    for (int n = 1; n <= 12; ++n) EXPECT_NEAR(run.Cusp(n), expected[n - 1], 1e-12) << firstCusp << " " << n;
   }
 }
 
@@ -136,10 +128,10 @@ TEST(HouseCuspsTest, SignHousesStartAtTheAscendantsSign) {
   const double epsilon = testing::TestObliquity(kMoment);
   const double ramc = RamcForAscendant(47.3, 45.0, epsilon);
   CuspRun equal;
-  equal.Cusps(kMoment, 45.0, ramc, 53);
+  equal.Cusps(kMoment, 45.0, AtRamc(3, ramc));
   ASSERT_NEAR(equal.Cusp(1), 47.3, 1e-6);
   CuspRun signs;
-  signs.Cusps(kMoment, 45.0, ramc, 55);
+  signs.Cusps(kMoment, 45.0, AtRamc(5, ramc));
   EXPECT_EQ(signs.Cusp(1), 30.0);
   EXPECT_EQ(signs.Cusp(2), 60.0);
   EXPECT_EQ(signs.Cusp(10), 300.0);
@@ -149,7 +141,7 @@ TEST(HouseCuspsTest, SignHousesStartAtTheAscendantsSign) {
 TEST(HouseCuspsTest, AtTheEquatorTheAscendantIsTheRightAscensionNinetyPastTheRamc) {
   for (double ramc : {0.0, 33.3, 90.0, 181.0, 300.5}) {
     CuspRun run;
-    run.Cusps(kMoment, 0.0, ramc, 51);
+    run.Cusps(kMoment, 0.0, AtRamc(1, ramc));
     EXPECT_NEAR(run.Cusp(1), RaToLongitude(run.state, Norm360(ramc + 90.0)), 1e-12) << ramc;
   }
 }
@@ -161,7 +153,7 @@ TEST(HouseCuspsTest, KochCuspsAcrossTheStartOfAries) {
     const double epsilon = testing::TestObliquity(kMoment);
     const double ramc = RamcForAscendant(355.0, latitude, epsilon);
     CuspRun run;
-    run.Cusps(kMoment, latitude, ramc, 52);
+    run.Cusps(kMoment, latitude, AtRamc(2, ramc));
     ASSERT_NEAR(run.Cusp(1), 355.0, 1e-6);
     const double raw = KochCusp(run.state, ramc, 2, latitude);
     EXPECT_LT(run.Cusp(2), 90.0) << latitude;
@@ -170,16 +162,19 @@ TEST(HouseCuspsTest, KochCuspsAcrossTheStartOfAries) {
   }
 }
 
-TEST(HouseCuspsTest, HouseRamcComesFromTheSiderealTimeOrTheThirdValue) {
-  EXPECT_DOUBLE_EQ(HouseRamc(kMoment, 37.5, 1), 15.0 * LocalSiderealTime(kMoment, 37.5));
-  EXPECT_EQ(HouseRamc(kMoment, 211.0, 61), 211.0);
-  EXPECT_DOUBLE_EQ(HouseRamc(kMoment, 211.0, 4), 15.0 * LocalSiderealTime(kMoment, 211.0));
+TEST(HouseCuspsTest, HouseRamcComesFromTheSiderealTimeOrIsGiven) {
+  const auto ramcOf = [](const CuspMethod& method) { return HouseRamc(HouseCuspRequest{kMoment, 40.0, method}); };
+  EXPECT_DOUBLE_EQ(ramcOf(At(1, 37.5)).value(), 15.0 * LocalSiderealTime(kMoment, 37.5));
+  EXPECT_EQ(ramcOf(AtRamc(11, 211.0)).value(), 211.0);
+  EXPECT_DOUBLE_EQ(ramcOf(At(4, 211.0)).value(), 15.0 * LocalSiderealTime(kMoment, 211.0));
   // The MC of the cusps is the ecliptic point of that RAMC, whatever an
-  // earlier call computed.
+  // earlier call computed; the result names the RAMC it used.
   CuspRun run;
-  run.Cusps(kMoment, 40.0, 211.0, 61);
-  run.Cusps(kMoment, 40.0, 37.5, 1);
-  EXPECT_NEAR(run.Cusp(10), RaToLongitude(run.state, HouseRamc(kMoment, 37.5, 1)), 1e-12);
+  run.Cusps(kMoment, 40.0, AtRamc(11, 211.0));
+  EXPECT_EQ(run.result.ramc, 211.0);
+  run.Cusps(kMoment, 40.0, At(1, 37.5));
+  EXPECT_EQ(run.result.ramc, ramcOf(At(1, 37.5)));
+  EXPECT_NEAR(run.Cusp(10), RaToLongitude(run.state, ramcOf(At(1, 37.5)).value()), 1e-12);
 }
 
 TEST(HouseCuspsTest, ObliquityCacheKeepsTheMomentAndHouseCuspsAlwaysRecomputes) {
@@ -194,7 +189,7 @@ TEST(HouseCuspsTest, ObliquityCacheKeepsTheMomentAndHouseCuspsAlwaysRecomputes) 
   CuspRun run;
   MeanObliquity(run.state, kMoment);
   run.state.obliquity = 1.0;
-  run.Cusps(kMoment, 40.0, 0.0, 4);
+  run.Cusps(kMoment, 40.0, At(4, 0.0));
   EXPECT_NEAR(run.state.obliquity, 23.43929111, 1e-12);
   EXPECT_EQ(run.state.obliquityMoment, kMoment);
 }
@@ -218,16 +213,17 @@ TEST(HouseCuspsTest, DayArcSystemsTakeTheirFirstCuspFromTheSun) {
   const double longitude = 30.0;
   for (double latitude : {0.0, 45.0, -35.0}) {
     CuspRun brahmagupta;
-    brahmagupta.Cusps(moment, latitude, longitude, 17);
+    brahmagupta.Cusps(moment, latitude, At(17, longitude));
     CuspRun medical;
-    medical.Cusps(moment, latitude, longitude, 18);
+    medical.Cusps(moment, latitude, At(18, longitude));
     SiderealState sidereal;
-    const double first = DayArcAscendant(brahmagupta.sun, sidereal, moment, latitude, longitude);
-    ASSERT_NE(first, kNotComputed);
+    const std::optional<double> dayArc = DayArcAscendant(brahmagupta.sun, sidereal, moment, latitude, longitude);
+    ASSERT_TRUE(dayArc.has_value());
+    const double first = *dayArc;
     EXPECT_EQ(brahmagupta.Cusp(1), first);
     EXPECT_EQ(medical.Cusp(1), first);
     CuspRun placidus;
-    placidus.Cusps(moment, latitude, longitude, 1);
+    placidus.Cusps(moment, latitude, At(1, longitude));
     EXPECT_EQ(brahmagupta.Cusp(10), placidus.Cusp(10));
     const double quadrant = std::fmod(first - brahmagupta.Cusp(10) + 360.0, 360.0);
     EXPECT_NEAR(Arc(brahmagupta.Cusp(11), brahmagupta.Cusp(10) + quadrant / 3.0), 0.0, 1e-9);
@@ -239,16 +235,12 @@ TEST(HouseCuspsTest, DayArcSystemsTakeTheirFirstCuspFromTheSun) {
 TEST(HouseCuspsTest, DayArcSystemsWithoutSunsetLeaveTheDependentCuspsNotComputed) {
   const double midsummer = 51716.5;  // 21 June 2000, noon
   CuspRun brahmagupta;
-  brahmagupta.Cusps(midsummer, 66.5, 20.0, 17);
+  brahmagupta.Cusps(midsummer, 66.5, At(17, 20.0));
   CuspRun medical;
-  medical.Cusps(midsummer, 66.5, 20.0, 18);
+  medical.Cusps(midsummer, 66.5, At(18, 20.0));
   for (int n = 1; n <= 12; ++n) {
-    EXPECT_EQ(medical.Cusp(n), kNotComputed) << n;
-    if (n == 4 || n == 10) {
-      EXPECT_NE(brahmagupta.Cusp(n), kNotComputed) << n;
-    } else {
-      EXPECT_EQ(brahmagupta.Cusp(n), kNotComputed) << n;
-    }
+    EXPECT_FALSE(medical.Has(n)) << n;
+    EXPECT_EQ(brahmagupta.Has(n), n == 4 || n == 10) << n;
   }
   EXPECT_FALSE(brahmagupta.Refused());
 }
@@ -260,12 +252,13 @@ TEST(HouseCuspsTest, NonFiniteArgumentsNeverGiveANonFiniteCusp) {
                               {inf, 45, 10},  {kMoment, 45, inf}, {kMoment, 45, -1e300},
                               {1e300, 45, 10}};
   for (const auto& v : values) {
-    for (int code = 0; code <= 255; ++code) {
-      CuspRun run;
-      run.Cusps(v[0], v[1], v[2], code);
-      for (const ChartPoint& p : run.cusps) {
-        EXPECT_TRUE(p.longitude == kNotComputed || (p.longitude >= 0.0 && p.longitude < 360.0))
-            << code << " " << p.longitude;
+    for (int system = 0; system <= 25; ++system) {
+      for (const CuspMethod& method : {At(system, v[2]), AtRamc(system, v[2]), FromFirstCusp(v[2])}) {
+        CuspRun run;
+        run.Cusps(v[0], v[1], method);
+        for (const auto& cusp : run.result.cusps) {
+          EXPECT_TRUE(!cusp || (*cusp >= 0.0 && *cusp < 360.0)) << system << " " << *cusp;
+        }
       }
     }
   }

@@ -55,16 +55,16 @@ std::vector<Chart> Charts() {
   return charts;
 }
 
-// Cusps 1..12 (index 0 unused) of a system for a chart given by its RAMC.
+// Cusps 1..12 (index 0 unused) of a system for a chart given by its RAMC;
+// NaN for a cusp the system does not give.
 std::array<double, 13> Cusps(int system, const Chart& chart) {
   HouseState state;
   testing::TestSun sun;
-  std::array<ChartPoint, 12> points;
-  EXPECT_EQ(HouseCusps(state, sun, chart.moment, chart.latitude, chart.ramc,
-                       static_cast<std::uint8_t>(system + kRamcCodeOffset), points),
-            HouseCuspsResult::kComputed);
+  const HouseCuspResult result = HouseCusps(
+      state, sun, HouseCuspRequest{chart.moment, chart.latitude, SystemAtGivenRamc{static_cast<HouseSystem>(system), chart.ramc}});
+  EXPECT_EQ(result.status, HouseCuspsStatus::kComputed);
   std::array<double, 13> cusps{};
-  for (int n = 1; n <= 12; ++n) cusps[n] = points[n - 1].longitude;
+  for (int n = 1; n <= 12; ++n) cusps[n] = result.Cusp(n).value_or(std::nan(""));
   return cusps;
 }
 
@@ -261,8 +261,8 @@ TEST(HouseSystemsTest, OppositeCuspsDifferByExactlyHalfATurn) {
     for (int system : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 17, 18}) {
       const auto c = Cusps(system, chart);
       for (int n = 1; n <= 6; ++n) {
-        if (c[n] == kNotComputed) {
-          EXPECT_EQ(c[n + 6], kNotComputed);
+        if (std::isnan(c[n])) {
+          EXPECT_TRUE(std::isnan(c[n + 6]));
           continue;
         }
         EXPECT_GE(c[n], 0.0);
@@ -273,7 +273,7 @@ TEST(HouseSystemsTest, OppositeCuspsDifferByExactlyHalfATurn) {
   }
 }
 
-TEST(HouseSystemsTest, RamcCodesGiveThePlainCodesCuspsForTheRamcOfTheSiderealTime) {
+TEST(HouseSystemsTest, ASystemAtItsRamcGivesTheCuspsOfThePlaceWhoseSiderealTimeThatIs) {
   for (int system = 0; system <= 19; ++system) {
     for (int i = 0; i < 30; ++i) {
       const double moment = 40000.0 + i * 1013.37;
@@ -282,14 +282,19 @@ TEST(HouseSystemsTest, RamcCodesGiveThePlainCodesCuspsForTheRamcOfTheSiderealTim
       HouseState plainState;
       HouseState ramcState;
       testing::TestSun sun;
-      std::array<ChartPoint, 12> plain;
-      std::array<ChartPoint, 12> byRamc;
-      HouseCusps(plainState, sun, moment, latitude, longitude, static_cast<std::uint8_t>(system), plain);
+      const HouseSystem typed = static_cast<HouseSystem>(system);
+      const HouseCuspRequest atPlace{moment, latitude, SystemAtLongitude{typed, longitude}};
+      const HouseCuspResult plain = HouseCusps(plainState, sun, atPlace);
       const double ramc = 15.0 * LocalSiderealTime(moment, longitude);
-      EXPECT_EQ(HouseRamc(moment, longitude, static_cast<std::uint8_t>(system)), ramc);
-      HouseCusps(ramcState, sun, moment, latitude, ramc, static_cast<std::uint8_t>(system + 50), byRamc);
-      for (int n = 0; n < 12; ++n) {
-        EXPECT_NEAR(byRamc[n].longitude, plain[n].longitude, 1e-9) << system << " " << i << " cusp " << n + 1;
+      EXPECT_EQ(HouseRamc(atPlace), ramc);
+      const HouseCuspResult byRamc =
+          HouseCusps(ramcState, sun, HouseCuspRequest{moment, latitude, SystemAtGivenRamc{typed, ramc}});
+      EXPECT_EQ(byRamc.status, plain.status);
+      for (int n = 1; n <= 12; ++n) {
+        ASSERT_EQ(byRamc.Cusp(n).has_value(), plain.Cusp(n).has_value()) << system << " " << i << " cusp " << n;
+        if (plain.Cusp(n)) {
+          EXPECT_NEAR(*byRamc.Cusp(n), *plain.Cusp(n), 1e-9) << system << " " << i << " cusp " << n;
+        }
       }
     }
   }

@@ -121,21 +121,20 @@ TEST(SemiArcTest, HouseCuspsAtTheLimitLatitudeForOldAndNewDates) {
     for (int k = 0; k < 72; ++k) {
       HouseState state;
       testing::TestSun sun;
-      std::array<ChartPoint, 12> cusps;
       const double ramc = 5.0 * k;
-      ASSERT_EQ(HouseCusps(state, sun, moment, 66.56, ramc, 51, cusps), HouseCuspsResult::kComputed);
+      const HouseCuspResult result =
+          HouseCusps(state, sun, HouseCuspRequest{moment, 66.56, SystemAtGivenRamc{HouseSystem::kPlacidus, ramc}});
+      ASSERT_EQ(result.status, HouseCuspsStatus::kComputed);
       const double epsilon = testing::TestObliquity(moment);
-      ASSERT_NE(cusps[0].longitude, kNotComputed);
+      ASSERT_TRUE(result.Cusp(1).has_value());
       // Near RAMC 270 the ecliptic lies within a few thousandths of a degree
       // of the horizon and the Ascendant's longitude is ill-conditioned; its
       // distance from the horizon is not.
       const testing::LocalSphere sphere(ramc, 66.56);
-      const testing::Vec ascendant = EclipticPoint(cusps[0].longitude, epsilon);
+      const testing::Vec ascendant = EclipticPoint(*result.Cusp(1), epsilon);
       EXPECT_LT(std::fabs(testing::AngleFromPlane(ascendant, sphere.zenith)), 1e-6) << moment << " " << ramc;
       EXPECT_GT(testing::Dot(ascendant, sphere.east), 0.0) << moment << " " << ramc;
-      for (const ChartPoint& p : cusps) {
-        EXPECT_TRUE(p.longitude == kNotComputed || (p.longitude >= 0.0 && p.longitude < 360.0));
-      }
+      for (const auto& cusp : result.cusps) EXPECT_TRUE(!cusp || (*cusp >= 0.0 && *cusp < 360.0));
     }
   }
 }

@@ -24,8 +24,8 @@ TEST(VertexTest, LiesOnThePrimeVerticalInTheWest) {
       const double longitude = -175.0 + 6.1 * i;
       HouseState state;
       const VertexResult result = Vertex(state, moment, latitude, longitude);
-      const double vertex = result.longitude;
-      ASSERT_NE(vertex, kNotComputed) << latitude << " " << moment;
+      ASSERT_TRUE(result.longitude.has_value()) << latitude << " " << moment;
+      const double vertex = *result.longitude;
       EXPECT_FALSE(result.tropicalLatitude);
       const double ramc = 15.0 * LocalSiderealTime(moment, longitude);
       EXPECT_NEAR(Arc(result.oppositeRamc, ramc + 180.0), 0.0, 1e-9) << "the opposite meridian's RAMC";
@@ -50,7 +50,7 @@ TEST(VertexTest, TropicalLatitudesAreRefused) {
                         Case{51600.5, -23.43, true}, Case{51600.5, 23.44, false}, Case{51600.5, -50.0, false}}) {
     const VertexResult vertex = Vertex(state, c.moment, c.latitude, 10.0);
     EXPECT_EQ(vertex.tropicalLatitude, c.refused) << c.latitude;
-    EXPECT_EQ(vertex.longitude == kNotComputed, c.refused) << c.latitude;
+    EXPECT_EQ(vertex.longitude.has_value(), !c.refused) << c.latitude;
   }
 }
 
@@ -59,12 +59,12 @@ TEST(EastPointTest, IsTheEclipticPointNinetyDegreesOfRightAscensionPastTheRamc) 
   // Local sidereal time 0 h and 6 h.
   const double moment = 51544.5;
   const double zeroHours = -15.0 * LocalSiderealTime(moment, 0.0);
-  EXPECT_NEAR(Arc(EastPoint(state, moment, zeroHours), 90.0), 0.0, 1e-9);
-  EXPECT_NEAR(Arc(EastPoint(state, moment, zeroHours + 90.0), 180.0), 0.0, 1e-9);
+  EXPECT_NEAR(Arc(EastPoint(state, moment, zeroHours).value(), 90.0), 0.0, 1e-9);
+  EXPECT_NEAR(Arc(EastPoint(state, moment, zeroHours + 90.0).value(), 180.0), 0.0, 1e-9);
   for (int i = 0; i < 200; ++i) {
     const double m = 20000.0 + 301.7 * i;
     const double longitude = -180.0 + 1.8 * i;
-    const double eastPoint = EastPoint(state, m, longitude);
+    const double eastPoint = EastPoint(state, m, longitude).value();
     const double ra = testing::RightAscensionOfVec(EclipticPoint(eastPoint, TestObliquity(m)));
     EXPECT_LT(Arc(ra, 15.0 * LocalSiderealTime(m, longitude) + 90.0), 1e-9) << m;
   }

@@ -4,11 +4,11 @@
 
 #include <array>
 #include <cmath>
+#include <optional>
 
 #include "support/sphere.h"
 #include "houses/house_cusps.h"
 #include "houses/test_sun.h"
-#include "library/chart_record.h"
 #include "time/calendar.h"
 
 namespace dat2vlb {
@@ -171,8 +171,8 @@ TEST(DayArcAscendantTest, ChartsAtSunriseAndSunsetTakeTheSunsLongitude) {
     ASSERT_NE(e.set, -1);
     const double atRise = DayNumberFromDayTime(static_cast<std::int32_t>(c.moment), e.rise);
     const double atSet = DayNumberFromDayTime(static_cast<std::int32_t>(c.moment), e.set);
-    EXPECT_NEAR(DayArcAscendant(sun, sidereal, atRise, c.latitude, c.longitude), TestSun::Longitude(atRise), 1e-9);
-    EXPECT_NEAR(Arc(DayArcAscendant(sun, sidereal, atSet, c.latitude, c.longitude), TestSun::Longitude(atSet) + 180.0),
+    EXPECT_NEAR(DayArcAscendant(sun, sidereal, atRise, c.latitude, c.longitude).value(), TestSun::Longitude(atRise), 1e-9);
+    EXPECT_NEAR(Arc(DayArcAscendant(sun, sidereal, atSet, c.latitude, c.longitude).value(), TestSun::Longitude(atSet) + 180.0),
                 0.0, 1e-9);
   }
 }
@@ -188,11 +188,11 @@ TEST(DayArcAscendantTest, RunsUniformlyThroughHalfTheZodiacByDayAndByNight) {
   // Local noon, halfway between sunrise and sunset: 90 degrees past the Sun
   // (less the quarter degree the Sun moves in the morning).
   const double noon = DayNumberFromDayTime(day, (e.rise + e.set) / 2);
-  EXPECT_NEAR(Arc(DayArcAscendant(sun, sidereal, noon, 48.0, 15.0), TestSun::Longitude(noon) + 90.0), 0.0, 0.3);
+  EXPECT_NEAR(Arc(DayArcAscendant(sun, sidereal, noon, 48.0, 15.0).value(), TestSun::Longitude(noon) + 90.0), 0.0, 0.3);
   for (int k = 0; k < 10; ++k) {
     const std::int32_t s = e.rise + (e.set - e.rise) * k / 10;
     const double expected = sunrise + 180.0 * (s - e.rise) / (e.set - e.rise);
-    EXPECT_NEAR(Arc(DayArcAscendant(sun, sidereal, DayNumberFromDayTime(day, s), 48.0, 15.0), expected), 0.0, 1e-9);
+    EXPECT_NEAR(Arc(DayArcAscendant(sun, sidereal, DayNumberFromDayTime(day, s), 48.0, 15.0).value(), expected), 0.0, 1e-9);
   }
   // After sunset: from the point opposite the setting Sun, 180 degrees until
   // the next day's sunrise.
@@ -200,7 +200,7 @@ TEST(DayArcAscendantTest, RunsUniformlyThroughHalfTheZodiacByDayAndByNight) {
   const std::int32_t night = tomorrow.rise + 86400 - e.set;
   for (std::int32_t s : {e.set + 1, e.set + 3600, 86399}) {
     const double expected = sunset + 180.0 + 180.0 * (s - e.set) / night;
-    EXPECT_NEAR(Arc(DayArcAscendant(sun, sidereal, DayNumberFromDayTime(day, s), 48.0, 15.0), expected), 0.0, 1e-9);
+    EXPECT_NEAR(Arc(DayArcAscendant(sun, sidereal, DayNumberFromDayTime(day, s), 48.0, 15.0).value(), expected), 0.0, 1e-9);
   }
   // Before sunrise: from the point opposite the Sun at yesterday's sunset.
   const SunEvents yesterday = SunRiseSet(sun, sidereal, day - 1, 0.0, 48.0, 15.0);
@@ -208,7 +208,7 @@ TEST(DayArcAscendantTest, RunsUniformlyThroughHalfTheZodiacByDayAndByNight) {
   const std::int32_t lastNight = e.rise + 86400 - yesterday.set;
   for (std::int32_t s : {0, e.rise - 1}) {
     const double expected = yesterdaySunset + 180.0 + 180.0 * (s + 86400 - yesterday.set) / lastNight;
-    EXPECT_NEAR(Arc(DayArcAscendant(sun, sidereal, DayNumberFromDayTime(day, s), 48.0, 15.0), expected), 0.0, 1e-9);
+    EXPECT_NEAR(Arc(DayArcAscendant(sun, sidereal, DayNumberFromDayTime(day, s), 48.0, 15.0).value(), expected), 0.0, 1e-9);
   }
 }
 
@@ -224,13 +224,13 @@ TEST(DayArcAscendantTest, NearTheDateLineSunsetComesBeforeSunriseInTheUtDay) {
   const SunEvents tomorrow = SunRiseSet(sun, sidereal, day + 1, 0.0, 35.0, 170.0);
   const std::int32_t s = e.rise + 1800;
   const double expected = sunrise + 180.0 * 1800.0 / (tomorrow.set + 86400 - e.rise);
-  EXPECT_NEAR(Arc(DayArcAscendant(sun, sidereal, DayNumberFromDayTime(day, s), 35.0, 170.0), expected), 0.0, 1e-9);
+  EXPECT_NEAR(Arc(DayArcAscendant(sun, sidereal, DayNumberFromDayTime(day, s), 35.0, 170.0).value(), expected), 0.0, 1e-9);
   // Before the day's sunset: still the daylight since yesterday's sunrise.
   const SunEvents before = SunRiseSet(sun, sidereal, day - 1, 0.0, 35.0, 170.0);
   const double yesterday = TestSun::Longitude(DayNumberFromDayTime(day - 1, before.rise));
   const std::int32_t early = e.set - 600;
   const double expectedEarly = yesterday + 180.0 * (early + 86400.0 - before.rise) / (e.set + 86400 - before.rise);
-  EXPECT_NEAR(Arc(DayArcAscendant(sun, sidereal, DayNumberFromDayTime(day, early), 35.0, 170.0), expectedEarly),
+  EXPECT_NEAR(Arc(DayArcAscendant(sun, sidereal, DayNumberFromDayTime(day, early), 35.0, 170.0).value(), expectedEarly),
               0.0, 1e-9);
 }
 
@@ -254,34 +254,35 @@ TEST(DayArcAscendantTest, EventsJustAcrossMidnightUtStillBoundTheChart) {
   const double sunset = TestSun::Longitude(DayNumberFromDayTime(day - 1, before.set));
   for (std::int32_t s : {0, 3 * 3600, today.rise - 1}) {
     const double expected = sunset + 180.0 + 180.0 * (s + 86400.0 - before.set) / (today.rise + 86400.0 - before.set);
-    const double ascendant = DayArcAscendant(sun, sidereal, DayNumberFromDayTime(day, s), 40.0, -90.0);
-    ASSERT_NE(ascendant, kNotComputed) << s;
+    const std::optional<double> dayArc = DayArcAscendant(sun, sidereal, DayNumberFromDayTime(day, s), 40.0, -90.0);
+    ASSERT_TRUE(dayArc.has_value()) << s;
+    const double ascendant = *dayArc;
     EXPECT_NEAR(Arc(ascendant, expected), 0.0, 1e-9) << s;
   }
   // Daylight since the day's sunrise, until the sunset after 0h UT.
   const double sunrise = TestSun::Longitude(DayNumberFromDayTime(day, today.rise));
   for (std::int32_t s : {today.rise, today.rise + 7200, 86399}) {
     const double expected = sunrise + 180.0 * (s - today.rise) / (after.set + 86400.0 - today.rise);
-    const double ascendant = DayArcAscendant(sun, sidereal, DayNumberFromDayTime(day, s), 40.0, -90.0);
-    ASSERT_NE(ascendant, kNotComputed) << s;
+    const std::optional<double> dayArc = DayArcAscendant(sun, sidereal, DayNumberFromDayTime(day, s), 40.0, -90.0);
+    ASSERT_TRUE(dayArc.has_value()) << s;
+    const double ascendant = *dayArc;
     EXPECT_NEAR(Arc(ascendant, expected), 0.0, 1e-9) << s;
   }
   // The two day-arc house systems have all their cusps at such a moment.
   HouseState state;
-  std::array<ChartPoint, 12> cusps;
-  for (int system : {17, 18}) {
-    ASSERT_EQ(HouseCusps(state, sun, DayNumberFromDayTime(day, 86399), 40.0, -90.0, static_cast<std::uint8_t>(system),
-                         cusps),
-              HouseCuspsResult::kComputed);
-    for (const ChartPoint& cusp : cusps) EXPECT_NE(cusp.longitude, kNotComputed) << system;
+  for (HouseSystem system : {HouseSystem::kBrahmagupta, HouseSystem::kMedical}) {
+    const HouseCuspResult result = HouseCusps(
+        state, sun, HouseCuspRequest{DayNumberFromDayTime(day, 86399), 40.0, SystemAtLongitude{system, -90.0}});
+    ASSERT_EQ(result.status, HouseCuspsStatus::kComputed);
+    for (const auto& cusp : result.cusps) EXPECT_TRUE(cusp.has_value()) << static_cast<int>(system);
   }
 }
 
-TEST(DayArcAscendantTest, NoSunsetInTheDayGivesNotComputed) {
+TEST(DayArcAscendantTest, NoSunsetInTheDayGivesNone) {
   TestSun sun;
   SiderealState sidereal;
-  EXPECT_EQ(DayArcAscendant(sun, sidereal, 51716.5, 70.0, 20.0), kNotComputed);
-  EXPECT_EQ(DayArcAscendant(sun, sidereal, 51900.5, -70.0, 20.0), kNotComputed);
+  EXPECT_FALSE(DayArcAscendant(sun, sidereal, 51716.5, 70.0, 20.0).has_value());
+  EXPECT_FALSE(DayArcAscendant(sun, sidereal, 51900.5, -70.0, 20.0).has_value());
 }
 
 }  // namespace

@@ -157,6 +157,56 @@ class HeldLibrary : public ::testing::Test {
   LibraryHold hold_;
 };
 
+// Queued records wait until the queue is full or written; each write puts
+// them whole after the records before, in the order they were queued.
+TEST_F(HeldLibrary, QueuedRecordsAreWrittenTogetherInTheirOrder) {
+  const auto records = [&] { return (testing::ReadBytes(dir_.File("charts.vlb")).size() - kLibraryHeaderSize) / kRecordSize; };
+  ChartRecord record;
+  for (std::size_t i = 1; i < kRecordsPerWrite; ++i) {
+    record.Day = static_cast<std::int32_t>(i);
+    const QueueWritten queued = hold_.Queue(SerializeRecord(record), error_);
+    EXPECT_EQ(queued.records, 0u);
+  }
+  EXPECT_EQ(hold_.Queued(), kRecordsPerWrite - 1);
+  EXPECT_EQ(records(), 1u);  // only the one of SetUp so far
+  record.Day = static_cast<std::int32_t>(kRecordsPerWrite);
+  const QueueWritten full = hold_.Queue(SerializeRecord(record), error_);
+  EXPECT_EQ(full.result, AppendResult::kWritten);
+  EXPECT_EQ(full.records, kRecordsPerWrite);
+  EXPECT_EQ(full.kept, kRecordsPerWrite);
+  EXPECT_EQ(hold_.Queued(), 0u);
+  EXPECT_EQ(records(), 1u + kRecordsPerWrite);
+
+  record.Day = 1000;
+  EXPECT_EQ(hold_.Queue(SerializeRecord(record), error_).records, 0u);
+  const QueueWritten rest = hold_.WriteQueued(error_);
+  EXPECT_EQ(rest.result, AppendResult::kWritten);
+  EXPECT_EQ(rest.records, 1u);
+  EXPECT_EQ(hold_.WriteQueued(error_).records, 0u);  // nothing left
+  ASSERT_TRUE(hold_.Release(error_));
+  const auto bytes = testing::ReadBytes(dir_.File("charts.vlb"));
+  ASSERT_EQ(bytes.size(), kLibraryHeaderSize + (2 + kRecordsPerWrite) * kRecordSize);
+  for (std::size_t i = 1; i < 2 + kRecordsPerWrite; ++i) {
+    std::array<std::uint8_t, kRecordSize> stored{};
+    std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(kLibraryHeaderSize + i * kRecordSize), kRecordSize,
+                stored.begin());
+    EXPECT_EQ(DeserializeRecord(stored).Day, i <= kRecordsPerWrite ? static_cast<std::int32_t>(i) : 1000) << i;
+  }
+}
+
+// A library deleted while records wait in the queue gets none of them: they
+// are all reported missing, and no file is made under the name.
+TEST_F(HeldLibrary, QueuedRecordsOfADeletedLibraryAreReportedMissing) {
+  if (platform::OpenFilesKeepTheirName()) GTEST_SKIP() << "a held library cannot be deleted on this system";
+  for (int i = 0; i < 3; ++i) hold_.Queue(SerializeRecord(ChartRecord{}), error_);
+  std::filesystem::remove(dir_.File("charts.vlb"));
+  const QueueWritten written = hold_.WriteQueued(error_);
+  EXPECT_EQ(written.result, AppendResult::kLibraryMissing);
+  EXPECT_EQ(written.records, 3u);
+  EXPECT_EQ(written.kept, 0u);
+  EXPECT_FALSE(std::filesystem::exists(dir_.File("charts.vlb")));
+}
+
 // Where a held file keeps its name (Windows), the held library cannot be
 // deleted, moved or renamed during the run: the system refuses, and the
 // records still go into it.

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <random>
+
+#include "time/six_byte_rounding.h"
 
 namespace dat2vlb {
 namespace {
@@ -62,6 +66,35 @@ TEST(Real6, OutOfRangeAndNonFiniteValuesGiveDefinedBytes) {
   EXPECT_EQ(Real6::Round(1e-300), 0.0);
   EXPECT_EQ(Real6::Round(Real6::MinMagnitude()), Real6::MinMagnitude());
   EXPECT_TRUE(std::isfinite(Real6::MaxMagnitude()));
+}
+
+// The computation rounds its time arguments to the precision of a six-byte
+// real without the record's codec: both must round every double alike.
+TEST(Real6, TheComputationsRoundingIsTheCodecs) {
+  const double max = Real6::MaxMagnitude();
+  const double min = Real6::MinMagnitude();
+  const double inf = std::numeric_limits<double>::infinity();
+  const double edges[] = {0.0,  -0.0, 1.0,        -1.0,       min,      -min,        min / 2.0, std::nextafter(min, 0.0),
+                          max,  -max, max * 1.01, -max * 1.01, inf,     -inf,        1e300,     -1e-300,
+                          1.5,  36524.0 + 1.0 / 3.0, -12373.25, std::ldexp(1.0 + std::ldexp(1.0, -40), 3),
+                          std::ldexp(1.0 + 3.0 * std::ldexp(1.0, -40), 3), std::nextafter(2.0, 0.0),
+                          std::nextafter(min, 0.0) * (1.0 - 1e-15), std::nextafter(max * 1.0000001, 0.0)};
+  for (double value : edges) {
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(RoundToSixByteReal(value)), std::bit_cast<std::uint64_t>(Real6::Round(value)))
+        << value;
+  }
+  EXPECT_EQ(RoundToSixByteReal(std::numeric_limits<double>::quiet_NaN()), Real6::Round(std::nan("")));
+  std::mt19937_64 random(25);
+  std::uniform_real_distribution<double> moments(-1e6, 1e6);
+  std::uniform_int_distribution<std::uint64_t> bits;
+  for (int i = 0; i < 200000; ++i) {
+    const double moment = moments(random);
+    ASSERT_EQ(RoundToSixByteReal(moment), Real6::Round(moment)) << moment;
+    const double any = std::bit_cast<double>(bits(random));
+    if (std::isnan(any)) continue;
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(RoundToSixByteReal(any)), std::bit_cast<std::uint64_t>(Real6::Round(any)))
+        << any;
+  }
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "library/counted_string.h"
+#include "text/counted_string.h"
 
 namespace dat2vlb {
 namespace {

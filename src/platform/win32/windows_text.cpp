@@ -32,10 +32,12 @@ int ErrorNumberOfWindowsError(DWORD error) {
     case ERROR_BAD_UNIT:
       return ENOENT;
     case ERROR_ACCESS_DENIED:
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION:
     case ERROR_NETWORK_ACCESS_DENIED:
       return EACCES;
+    // Another program holds the file open without sharing it: "in use".
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+      return EBUSY;
     case ERROR_WRITE_PROTECT:
       return EROFS;
     case ERROR_DISK_FULL:

@@ -17,8 +17,8 @@ std::string Utf8FromWide(std::wstring_view wide);
 // The mapping, also written in the README:
 //   ERROR_FILE_NOT_FOUND, ERROR_PATH_NOT_FOUND, ERROR_INVALID_DRIVE,
 //   ERROR_BAD_NETPATH, ERROR_BAD_NET_NAME, ERROR_BAD_UNIT      -> ENOENT (2)
-//   ERROR_ACCESS_DENIED, ERROR_SHARING_VIOLATION,
-//   ERROR_LOCK_VIOLATION, ERROR_NETWORK_ACCESS_DENIED          -> EACCES (13)
+//   ERROR_ACCESS_DENIED, ERROR_NETWORK_ACCESS_DENIED           -> EACCES (13)
+//   ERROR_SHARING_VIOLATION, ERROR_LOCK_VIOLATION               -> EBUSY (16)
 //   ERROR_WRITE_PROTECT                                         -> EROFS (30)
 //   ERROR_DISK_FULL, ERROR_HANDLE_DISK_FULL                     -> ENOSPC (28)
 //   ERROR_TOO_MANY_OPEN_FILES                                   -> EMFILE (24)

@@ -15,7 +15,7 @@
 
 #include "app/input_parser.h"
 #include "app/run_notices.h"
-#include "chart/chart_computation.h"
+#include "mapping/chart_record_mapping.h"
 #include "text/cp866.h"
 #include "library/library_file.h"
 #include "ui/notices.h"

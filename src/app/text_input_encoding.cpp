@@ -1,0 +1,180 @@
+#include "app/text_input_encoding.h"
+
+#include <algorithm>
+
+namespace dat2vlb {
+namespace {
+
+constexpr char kCtrlZ = 0x1A;
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+constexpr char32_t kReplacementCharacter = 0xFFFD;
+constexpr std::size_t kUnitsLookedAt = 32;
+
+unsigned char Byte(char c) { return static_cast<unsigned char>(c); }
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+}
+
+bool IsHighSurrogate(std::uint16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool IsLowSurrogate(std::uint16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+}  // namespace
+
+ByteForm DetectByteForm(std::string_view start) {
+  if (start.size() < 2) return ByteForm::kBytes;
+  if (Byte(start[0]) == 0xFF && Byte(start[1]) == 0xFE) return ByteForm::kUtf16LittleEndian;
+  if (Byte(start[0]) == 0xFE && Byte(start[1]) == 0xFF) return ByteForm::kUtf16BigEndian;
+  // Without a mark: the first character is ASCII in UTF-16, and so are at
+  // least half of the first 32 (a byte other than 0 beside a 0 byte).
+  const std::size_t units = std::min<std::size_t>(start.size() / 2, kUnitsLookedAt);
+  if (units < 2) return ByteForm::kBytes;
+  std::size_t littleEndian = 0;
+  std::size_t bigEndian = 0;
+  for (std::size_t i = 0; i < units; ++i) {
+    const char first = start[2 * i];
+    const char second = start[2 * i + 1];
+    if (first != 0 && second == 0) ++littleEndian;
+    if (first == 0 && second != 0) ++bigEndian;
+  }
+  if (start[0] != 0 && start[1] == 0 && 2 * littleEndian >= units) return ByteForm::kUtf16LittleEndian;
+  if (start[0] == 0 && start[1] != 0 && 2 * bigEndian >= units) return ByteForm::kUtf16BigEndian;
+  return ByteForm::kBytes;
+}
+
+void Utf16Decoder::Feed(std::string_view bytes, std::string& out) {
+  std::size_t i = 0;
+  if (oddByteHeld_ && !bytes.empty()) {
+    const unsigned char first = oddByte_;
+    const unsigned char second = Byte(bytes[0]);
+    Unit(static_cast<std::uint16_t>(bigEndian_ ? (first << 8) | second : (second << 8) | first), out);
+    oddByteHeld_ = false;
+    i = 1;
+  }
+  for (; i + 1 < bytes.size(); i += 2) {
+    const unsigned char first = Byte(bytes[i]);
+    const unsigned char second = Byte(bytes[i + 1]);
+    Unit(static_cast<std::uint16_t>(bigEndian_ ? (first << 8) | second : (second << 8) | first), out);
+  }
+  if (i < bytes.size()) {
+    oddByteHeld_ = true;
+    oddByte_ = Byte(bytes[i]);
+  }
+}
+
+void Utf16Decoder::Unit(std::uint16_t unit, std::string& out) {
+  if (highSurrogate_ != 0) {
+    if (IsLowSurrogate(unit)) {
+      const char32_t c = 0x10000 + ((static_cast<char32_t>(highSurrogate_) - 0xD800) << 10) + (unit - 0xDC00);
+      highSurrogate_ = 0;
+      AppendUtf8(out, c);
+      return;
+    }
+    highSurrogate_ = 0;
+    AppendUtf8(out, kReplacementCharacter);
+  }
+  if (IsHighSurrogate(unit)) {
+    highSurrogate_ = unit;
+  } else if (IsLowSurrogate(unit)) {
+    AppendUtf8(out, kReplacementCharacter);
+  } else {
+    AppendUtf8(out, unit);
+  }
+}
+
+void Utf16Decoder::Finish(std::string& out) {
+  if (highSurrogate_ != 0 || oddByteHeld_) AppendUtf8(out, kReplacementCharacter);
+  highSurrogate_ = 0;
+  oddByteHeld_ = false;
+}
+
+void CodePageEvidence::Add(std::string_view bytes) {
+  for (const char c : bytes) {
+    const unsigned char b = Byte(c);
+    if (b < 0x80) continue;
+    if (b <= 0xAF) {
+      ++cp866Letters;
+    } else if (b <= 0xDF) {
+      ++cp1251Letters;
+      ++boxDrawing;
+    } else if (b >= 0xF2) {
+      ++cp1251Letters;
+    }
+  }
+}
+
+void CodePageEvidence::Add(const CodePageEvidence& other) {
+  cp866Letters += other.cp866Letters;
+  cp1251Letters += other.cp1251Letters;
+  boxDrawing += other.boxDrawing;
+}
+
+bool LineEncodingSurvey::Feed(std::string_view bytes) {
+  if (atStart_) {
+    // The mark may come in pieces only when the first piece is shorter than
+    // it, which a reader of blocks never feeds.
+    if (bytes.starts_with(kUtf8ByteOrderMark)) bytes.remove_prefix(kUtf8ByteOrderMark.size());
+    atStart_ = false;
+  }
+  std::size_t lineStart = 0;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    if (c != '\n' && c != '\r' && c != kCtrlZ) {
+      if (Byte(c) >= 0x80) lineHasHigh_ = true;
+      continue;
+    }
+    if (lineHasHigh_) {
+      const std::string_view piece = bytes.substr(lineStart, i - lineStart);
+      lineCheck_.Feed(piece);
+      lineEvidence_.Add(piece);
+    }
+    EndLine();
+    lineStart = i + 1;
+    if (c == kCtrlZ) return false;
+  }
+  if (lineHasHigh_) {
+    const std::string_view piece = bytes.substr(lineStart);
+    lineCheck_.Feed(piece);
+    lineEvidence_.Add(piece);
+  }
+  return true;
+}
+
+void LineEncodingSurvey::Finish() { EndLine(); }
+
+void LineEncodingSurvey::EndLine() {
+  if (lineHasHigh_) {
+    if (lineCheck_.Valid()) {
+      ++utf8Lines_;
+    } else {
+      ++otherLines_;
+      otherEvidence_.Add(lineEvidence_);
+    }
+    allEvidence_.Add(lineEvidence_);
+  }
+  lineHasHigh_ = false;
+  lineCheck_ = Utf8Check();
+  lineEvidence_ = CodePageEvidence();
+}
+
+bool IsValidUtf8Line(std::string_view raw, bool cut) {
+  Utf8Check check;
+  check.Feed(raw);
+  return cut ? check.ValidSoFar() : check.Valid();
+}
+
+}  // namespace dat2vlb
