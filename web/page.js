@@ -160,6 +160,7 @@
   function showChart(message) {
     const wheel = $('wheel');
     wheel.textContent = '';
+    state.svg = message.svg;
     if (message.svg) {
       const drawing = new DOMParser().parseFromString(message.svg, 'image/svg+xml').documentElement;
       const svg = document.importNode(drawing, true);

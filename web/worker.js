@@ -120,7 +120,7 @@ function runVlbdump(args, onErrorLine) {
   const errors = new LineSink(onErrorLine || (() => {}));
   wasmModule.FS.chdir('/library');
   try {
-    const code = run(wasmModule._dat2vlb_vlbdump, '/app/vlbdump', args, (b) => output.push(b), (b) => errors.push(b));
+    const code = run(wasmModule._VlbdumpForPage, '/app/vlbdump', args, (b) => output.push(b), (b) => errors.push(b));
     errors.finish();
     return { code, output };
   } finally {
@@ -188,7 +188,7 @@ function convert(message) {
   let shown = 0;
   const errors = new LineSink((line) => postMessage({ type: 'line', line }));
   const started = performance.now();
-  const code = run(wasmModule._dat2vlb_convert, '/app/dat2vlb', args, (byte) => {
+  const code = run(wasmModule._ConvertForPage, '/app/dat2vlb', args, (byte) => {
     output.push(byte);
     if (byte !== 46) return;  // '.'
     charts += 10;

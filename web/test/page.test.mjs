@@ -25,7 +25,9 @@ const screenshotPath = path.join(repository, 'dist', 'web', 'dat2vlb-page.png');
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'dat2vlb-web-test-'));
 
 let browser;
+let browserSession;
 let page;
+const downloads = path.join(work, 'downloads');
 const strayRequests = [];  // every request that would leave the page
 
 before(async () => {
@@ -42,6 +44,12 @@ before(async () => {
       request.abort();
     }
   });
+  // Downloads go into the test's folder, each under a name of its own, and
+  // are announced (Browser.downloadWillBegin, Browser.downloadProgress).
+  fs.mkdirSync(downloads);
+  browserSession = await browser.target().createCDPSession();
+  await browserSession.send('Browser.setDownloadBehavior',
+    { behavior: 'allowAndName', downloadPath: downloads, eventsEnabled: true });
   await page.goto(pageUrl);
   await page.waitForFunction(() => window.dat2vlbPage && (window.dat2vlbPage.ready || window.dat2vlbPage.failure),
     { timeout: 120000 });
@@ -62,6 +70,35 @@ async function bytesOfLink(selector) {
     return btoa(binary);
   });
   return Buffer.from(text, 'base64');
+}
+
+// Clicks what makes the page download a file (`click` does) and waits until
+// the browser has written it: its suggested name and its bytes.
+async function download(click) {
+  let guid = null;
+  let suggestedName = null;
+  let settle;
+  const finished = new Promise((resolve, reject) => { settle = { resolve, reject }; });
+  const began = (event) => {
+    if (guid !== null) return;
+    guid = event.guid;
+    suggestedName = event.suggestedFilename;
+  };
+  const progressed = (event) => {
+    if (event.guid !== guid) return;
+    if (event.state === 'completed') settle.resolve();
+    if (event.state === 'canceled') settle.reject(new Error('the download was cancelled'));
+  };
+  browserSession.on('Browser.downloadWillBegin', began);
+  browserSession.on('Browser.downloadProgress', progressed);
+  try {
+    await click();
+    await finished;
+  } finally {
+    browserSession.off('Browser.downloadWillBegin', began);
+    browserSession.off('Browser.downloadProgress', progressed);
+  }
+  return { name: suggestedName, bytes: fs.readFileSync(path.join(downloads, guid)) };
 }
 
 // Converts `file` in the page as a person does: the encoding chosen, the file
@@ -169,6 +206,12 @@ describe('converting in the page gives the Linux converter\'s charts', () => {
       assert.equal(inPage.link.hidden, false);
       assert.ok(inPage.link.href.startsWith('blob:'), inPage.link.href);
       assert.equal(inPage.link.download, path.basename(linux.libraryPath));
+      if (testCase.label === 'sample') {
+        // The link downloads what it points at.
+        const downloaded = await download(() => page.click('#vlb-download'));
+        assert.equal(downloaded.name, 'sample.vlb');
+        assert.ok(downloaded.bytes.equals(inPage.library));
+      }
       const comparison = compareLibraries(inPage.library, linux.libraryPath, testCase.label);
       assert.equal(comparison.status, 0, comparison.stdout + comparison.stderr);
       // Every notice and remark of the run, as the console program writes them.
@@ -274,9 +317,10 @@ describe('looking at a library in the page', () => {
     assert.deepEqual(marks, linuxMarks);
     const positions = await page.$eval('#positions', (pre) => pre.textContent);
     assert.equal(positions, vlbdumpOnLinux(linux.libraryPath, ['3', '--encoding=utf8']).toString('utf8'));
-    const drawing = await bytesOfLink('#svg-download');
-    assert.equal(await page.$eval('#svg-download', (a) => a.download), 'sample-3.svg');
-    assert.ok(drawing.toString('utf8').includes('class="chart-wheel"'));
+    const drawing = await download(() => page.click('#svg-download'));
+    assert.equal(drawing.name, 'sample-3.svg');
+    assert.equal(drawing.bytes.toString('utf8'), await page.evaluate(() => window.dat2vlbPage.svg));
+    assert.ok(drawing.bytes.toString('utf8').includes('class="chart-wheel"'));
     await page.evaluate(() => window.scrollTo(0, 0));
     await page.screenshot({ path: screenshotPath });
     console.log('  screenshot: ' + path.relative(repository, screenshotPath));
@@ -284,14 +328,10 @@ describe('looking at a library in the page', () => {
 
   for (const form of ['json', 'csv', 'dat']) {
     test('the library as ' + form.toUpperCase() + ', as vlbdump writes it', async () => {
-      await page.evaluate(() => { document.getElementById('export-download').dataset.form = ''; });
-      await page.click('#' + form + '-export');
-      await page.waitForFunction((wanted) => document.getElementById('export-download').dataset.form === wanted,
-        { timeout: 60000 }, form);
-      const exported = await bytesOfLink('#export-download');
-      assert.equal(await page.$eval('#export-download', (a) => a.download), 'sample.' + form);
-      assert.ok(exported.length > 0);
-      assert.ok(exported.equals(vlbdumpOnLinux(linux.libraryPath, ['--' + form])), form + ' differs');
+      const exported = await download(() => page.click('#' + form + '-export'));
+      assert.equal(exported.name, 'sample.' + form);
+      assert.ok(exported.bytes.length > 0);
+      assert.ok(exported.bytes.equals(vlbdumpOnLinux(linux.libraryPath, ['--' + form])), form + ' differs');
     });
   }
 });
