@@ -176,7 +176,7 @@ std::vector<std::vector<Box>> GroupBoxes(const std::string& svg, const std::stri
 }
 
 bool Overlap(const Box& a, const Box& b) {
-  return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+  return a.left < b.right && b.left < a.right && a.Top < b.bottom && b.Top < a.bottom;
 }
 
 // The pairs of groups of which some box of one overlaps some box of the other.
@@ -198,10 +198,10 @@ LibraryContents Varied() { return ReadLibrary(testing::SourcePath("tests/fixture
 
 TEST(ChartWheelLabels, NoLineCrossesALabelAndNoLabelAnotherInAnyOfTheVariedCharts) {
   const LibraryContents library = Varied();
-  ASSERT_EQ(library.Records.size(), 3000u);
+  ASSERT_EQ(library.records.size(), 3000u);
   std::size_t drawn = 0, lines = 0, labels = 0, failed = 0, overlapping = 0;
-  for (std::size_t n = 0; n < library.Records.size(); ++n) {
-    const std::string svg = ChartWheelSvg(library.Records[n], n + 1, library.Records.size());
+  for (std::size_t n = 0; n < library.records.size(); ++n) {
+    const std::string svg = ChartWheelSvg(library.records[n], n + 1, library.records.size());
     const std::vector<Element> elements = ElementsOf(svg);
     lines += LinesOfTheWheel(elements).size();
     labels += LabelBoxes(elements).size();
