@@ -120,8 +120,8 @@ StoredChart StoredChartOf(const ChartRequest& request, const ChartResult& chart)
   stored.heliocentric = request.heliocentric;
   for (const PointPosition& position : chart.points) {
     StoredPoint& p = stored[position.point];
-    p.computed = position.computed();
-    p.longitude = position.computed() ? position.longitude : 0.0;
+    p.computed = position.Computed();
+    p.longitude = position.Computed() ? position.longitude : 0.0;
     p.latitude = position.latitude;
     p.housePosition = position.housePosition;
     const bool cusp = position.point >= PointId::kCusp1 && position.point <= PointId::kCusp12;

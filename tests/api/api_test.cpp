@@ -370,8 +370,8 @@ TEST(ApiLibrary, ComputedChartsAreStoredAndReadBack) {
     EXPECT_NEAR(back.deltaT, chart.deltaT, 1e-9);
     for (const PointPosition& position : chart.points) {
       const StoredPoint& p = back[position.point];
-      ASSERT_EQ(p.computed, position.computed()) << n << " " << PointIndex(position.point);
-      if (!position.computed()) continue;
+      ASSERT_EQ(p.computed, position.Computed()) << n << " " << PointIndex(position.point);
+      if (!position.Computed()) continue;
       EXPECT_NEAR(p.longitude, position.longitude, 1e-9) << n << " " << PointIndex(position.point);
       EXPECT_NEAR(p.housePosition.value(), position.housePosition, 1e-9);
       const bool cusp = position.point >= PointId::kCusp1 && position.point <= PointId::kCusp12;
