@@ -96,7 +96,7 @@ struct PointPosition {
   double distance = 0.0;       // AU; 0 where a point has none
   double housePosition = 0.0;  // [1, 13); 0 when the chart has no houses
 
-  bool computed() const { return reason == NotComputedReason::kComputed; }
+  bool Computed() const { return reason == NotComputedReason::kComputed; }
 };
 
 // What a chart is computed for.
@@ -115,6 +115,8 @@ struct ChartResult {
   HouseSystem houseSystemUsed = HouseSystem::kNone;
   std::vector<ChartWarning> warnings;
   std::vector<Body> bodiesFromTheory;
+  // Delta-T (TT - UT, seconds) the bodies were computed with.
+  double deltaT = 0.0;
 
   // The entry of a point 1..47; std::out_of_range for the unused 48..55.
   const PointPosition& operator[](PointId point) const;
@@ -168,7 +170,7 @@ struct HouseCuspSet {
   std::optional<double> armc;  // the RAMC of the cusps, degrees; none for equal houses from a first cusp
   std::vector<ChartWarning> warnings;  // kPolarHouseSystemReplaced, kVertexInTropics, kBodyFromTheory
 
-  bool computed() const { return reason == NotComputedReason::kComputed; }
+  bool Computed() const { return reason == NotComputedReason::kComputed; }
   bool Has(ChartWarning warning) const;
 };
 
