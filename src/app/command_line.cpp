@@ -140,6 +140,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments, const Pr
   if (positional.empty()) return commandLine;  // kUsage
   commandLine.action = CommandAction::kConvert;
   commandLine.inputName = std::string(positional[0]);
+  commandLine.positional.assign(positional.begin(), positional.end());
   commandLine.replaceSpacesInNames = positional.size() > 1;
   return commandLine;
 }

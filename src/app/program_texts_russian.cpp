@@ -23,6 +23,14 @@ constexpr TextTable kRussian{{
     {kLibraryBusy, "библиотеку {1} записывает другой запуск конвертора; она оставлена как есть"},
     {kRecordsNotWritten, "не удалось записать {1}: файл библиотеки не найден"},
     {kEphemerisDirectoryCut, "папка эфемерид в {1} длиннее 67 символов и обрезана до \"{2}\""},
+    {kLibraryMadeInThisRun,
+     "библиотека {1} заменила бы библиотеку, созданную из другого входного файла этого запуска; {2} не "
+     "преобразован"},
+    {kLibraryWrittenTo, "Библиотека записана: {1}"},
+    {kDropAFile,
+     "\nФайл .dat, перетащенный на значок этой программы, будет преобразован;\n"
+     "библиотека будет записана рядом с ним.\n"},
+    {kPressAKeyToClose, "\nНажмите любую клавишу или щёлкните мышью, чтобы закрыть окно."},
 
     {kReasonInUse, "файл занят другой программой"},
     {kReasonNoSuchFile, "нет такого файла или папки"},
@@ -72,6 +80,7 @@ constexpr TextTable kRussian{{
     {kRemarkLookedInCurrentDirectory, "текущая папка"},
     {kRemarkLookedInCurrentDirectoryAndFolder, "текущая папка и \"{1}\""},
     {kRemarkChironOutsideEra, "Хирон не вычислен (до 28 августа 675 г., вне его известной эпохи)"},
+    {kLibraryNameCut, "имя {1} длиннее {2} символов: его библиотека названа {3}"},
     {kBodyJupiter, "Юпитер"},
     {kBodySaturn, "Сатурн"},
     {kBodyUranus, "Уран"},

@@ -46,4 +46,8 @@ bool WriteText(std::FILE* file, std::string_view text) {
 
 void UseBinaryOutput(std::FILE*) {}
 
+bool OwnsConsoleAlone() { return false; }
+
+void PromptAndWaitForKeyOrClick(std::string_view) {}
+
 }  // namespace dat2vlb::platform
