@@ -19,7 +19,9 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "dat2vlb/body.h"
@@ -119,14 +121,55 @@ struct ChartResult {
   bool Has(ChartWarning warning) const;
 };
 
-// The twelve cusps of one house system.
+// How house cusps are asked for, one of three ways:
+//   - a house system at a place: the RAMC is 15 times the local sidereal time
+//     of the moment there (what a chart does);
+//   - a house system at a given RAMC (right ascension of the MC, degrees) and
+//     latitude: a chart that has its MC but no place or clock time;
+//   - equal houses from a given first cusp (ecliptic longitude, degrees), at
+//     any latitude.
+// The systems that take their first cusp from a body (kEarthWitte,
+// kSolarWitte, kLunarWitte, kDraconic, kEqualFromSun) compute that body at
+// the moment first.
+struct SystemAtPlace {
+  HouseSystem system = HouseSystem::kPlacidus;
+  Place place;
+};
+struct SystemAtRamc {
+  HouseSystem system = HouseSystem::kPlacidus;
+  double ramc = 0.0;      // degrees
+  double latitude = 0.0;  // degrees, north positive
+};
+struct EqualHousesFromFirstCusp {
+  double firstCusp = 0.0;  // degrees
+};
+using CuspRequest = std::variant<SystemAtPlace, SystemAtRamc, EqualHousesFromFirstCusp>;
+
+// The twelve cusps of one house system, with the angles.
 struct HouseCuspSet {
-  NotComputedReason reason = NotComputedReason::kComputed;  // for the whole set
+  NotComputedReason reason = NotComputedReason::kComputed;  // for the whole set: the first absent cusp's
+  // The house system the cusps were computed with: the requested one, or
+  // kEqualFromMidheaven after kPolarHouseSystemReplaced (replacedBecause says
+  // why), kEqualFromAscendant for EqualHousesFromFirstCusp, or kNone.
   HouseSystem houseSystemUsed = HouseSystem::kNone;
+  // Why houseSystemUsed is not the requested system: kPolarLatitude; else
+  // kComputed.
+  NotComputedReason replacedBecause = NotComputedReason::kComputed;
   std::array<double, 12> cusps{};  // cusp 1..12, degrees; only when computed
   std::array<bool, 12> cuspComputed{};
+  // The points of a chart that come with the cusps, as the chart has them:
+  // the Ascendant is cusp 1 and the MC cusp 10 of the system; the East Point
+  // and the Vertex need a place or a RAMC (kMissingInput for equal houses
+  // from a first cusp).
+  PointPosition ascendant{PointId::kAscendant, NotComputedReason::kNotComputable};
+  PointPosition midheaven{PointId::kMidheaven, NotComputedReason::kNotComputable};
+  PointPosition eastPoint{PointId::kEastPoint, NotComputedReason::kNotComputable};
+  PointPosition vertex{PointId::kVertex, NotComputedReason::kNotComputable};
+  std::optional<double> armc;  // the RAMC of the cusps, degrees; none for equal houses from a first cusp
+  std::vector<ChartWarning> warnings;  // kPolarHouseSystemReplaced, kVertexInTropics, kBodyFromTheory
 
   bool computed() const { return reason == NotComputedReason::kComputed; }
+  bool Has(ChartWarning warning) const;
 };
 
 struct CalculatorOptions {
@@ -163,9 +206,17 @@ class Calculator {
   // Notes: the moment is UT; the body is computed at UT + Delta-T.
   PointPosition BodyAt(Body body, const Moment& moment, bool heliocentric = false);
 
-  // Given: the moment, the place and the house system.
-  // Returned: the twelve cusps (the systems that take a cusp from the Sun,
-  // the Moon or the node compute those bodies first).
+  // Given: the moment and how the cusps are asked for (CuspRequest).
+  // Returned: the twelve cusps, the Ascendant, MC, ARMC, East Point and
+  // Vertex, and the warnings; the cusps alone are computed, not a chart (the
+  // systems that take a cusp from the Sun, the Moon or the node compute that
+  // body first). The cusps are those of Chart for the same moment, place and
+  // system: beyond 66.56 degrees of latitude a system that needs the
+  // Ascendant becomes equal houses from the MC, with
+  // kPolarHouseSystemReplaced and replacedBecause kPolarLatitude.
+  // Notes: a non-finite moment or argument gives no cusp (kNotComputable).
+  HouseCuspSet CuspsAt(const Moment& moment, const CuspRequest& request);
+  // The same for a house system at a place.
   HouseCuspSet CuspsAt(const Moment& moment, const Place& place, HouseSystem system);
 
  private:

@@ -6,10 +6,14 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <variant>
 
 #include "bodies/body_position.h"
 #include "chart/chart_computation.h"
 #include "chart/chart_points.h"
+#include "houses/sensitive_points.h"
+#include "time/angles.h"
 #include "dat2vlb/chart.h"
 #include "time/calendar.h"
 #include "time/deltat.h"
@@ -110,7 +114,7 @@ ChartResult Calculator::Chart(const ChartRequest& request) {
     if (result.houseSystemUsed == HouseSystem::kNone) result.points.back().housePosition = 0.0;
   }
 
-  if (warnings.polarHouseSystem != 0) result.warnings.push_back(ChartWarning::kPolarHouseSystemReplaced);
+  if (warnings.polarHouseSystem) result.warnings.push_back(ChartWarning::kPolarHouseSystemReplaced);
   if (warnings.vertexInTropics) result.warnings.push_back(ChartWarning::kVertexInTropics);
   if (warnings.chironOutsideKnownEra) result.warnings.push_back(ChartWarning::kChironOutsideKnownEra);
   for (int b = 0; b < kBodyCount; ++b) {
@@ -143,19 +147,137 @@ PointPosition Calculator::BodyAt(Body body, const Moment& moment, bool heliocent
   return p;
 }
 
+bool HouseCuspSet::Has(ChartWarning warning) const {
+  return std::find(warnings.begin(), warnings.end(), warning) != warnings.end();
+}
+
+namespace {
+
+// The body and offset that give the first cusp of the equal-house systems
+// that take it from a body; none for the others.
+struct FirstCuspBody {
+  Body body;
+  double offset;  // degrees added to the body's longitude
+};
+std::optional<FirstCuspBody> FirstCuspBodyOf(HouseSystem system) {
+  switch (system) {
+    case HouseSystem::kSolarWitte: return FirstCuspBody{Body::kSun, -90.0};
+    case HouseSystem::kLunarWitte: return FirstCuspBody{Body::kMoon, 90.0};
+    case HouseSystem::kDraconic: return FirstCuspBody{Body::kTrueNode, 0.0};
+    case HouseSystem::kEqualFromSun: return FirstCuspBody{Body::kSun, 0.0};
+    default: return std::nullopt;
+  }
+}
+
+bool KnownSystem(HouseSystem system) {
+  const int code = static_cast<int>(system);
+  return code >= 0 && code <= static_cast<int>(HouseSystem::kEqualFromSun);
+}
+
+// The place of a request that has one: longitude and latitude.
+struct RequestPlace {
+  double longitude = 0.0;
+  double latitude = 0.0;
+};
+
+}  // namespace
+
 HouseCuspSet Calculator::CuspsAt(const Moment& moment, const Place& place, HouseSystem system) {
-  ChartRequest request;
-  request.moment = moment;
-  request.place = place;
-  request.houseSystem = system;
-  const ChartResult chart = Chart(request);
+  return CuspsAt(moment, SystemAtPlace{system, place});
+}
+
+HouseCuspSet Calculator::CuspsAt(const Moment& moment, const CuspRequest& request) {
   HouseCuspSet set;
-  set.houseSystemUsed = chart.houseSystemUsed;
-  for (int n = 1; n <= 12; ++n) {
-    const PointPosition& cusp = chart[CuspPoint(n)];
-    set.cuspComputed[static_cast<std::size_t>(n - 1)] = cusp.computed();
-    set.cusps[static_cast<std::size_t>(n - 1)] = cusp.computed() ? cusp.longitude : 0.0;
-    if (!cusp.computed() && set.computed()) set.reason = cusp.reason;
+  set.reason = NotComputedReason::kNotComputable;
+  const double ut = moment.ModifiedJulianDate();
+  ChartContext& charts = state_->charts;
+
+  // The requested system (equal houses for a given first cusp), and the place
+  // the East Point and the Vertex need.
+  HouseSystem system = HouseSystem::kEqualFromAscendant;
+  std::optional<RequestPlace> at;
+  std::optional<double> ramc;
+  if (const auto* atPlace = std::get_if<SystemAtPlace>(&request)) {
+    system = atPlace->system;
+    at = RequestPlace{atPlace->place.longitude, atPlace->place.latitude};
+  } else if (const auto* atRamc = std::get_if<SystemAtRamc>(&request)) {
+    system = atRamc->system;
+    ramc = atRamc->ramc;
+    at = RequestPlace{LongitudeOfRamc(atRamc->ramc, ut), atRamc->latitude};
+  }
+  const auto* firstCusp = std::get_if<EqualHousesFromFirstCusp>(&request);
+  if (!std::isfinite(ut) || (at && (!std::isfinite(at->longitude) || !std::isfinite(at->latitude))) ||
+      (firstCusp && !std::isfinite(firstCusp->firstCusp))) {
+    return set;
+  }
+  if (!KnownSystem(system) || system == HouseSystem::kNone) {
+    set.reason = NotComputedReason::kNoHouseSystem;
+    return set;
+  }
+  const double latitude = at ? at->latitude : 0.0;
+
+  // As in a chart: beyond the polar limit equal houses from the MC.
+  if (!firstCusp && SystemNeedsAscendant(static_cast<int>(system)) && std::fabs(latitude) > kPolarLimit) {
+    system = HouseSystem::kEqualFromMidheaven;
+    set.replacedBecause = NotComputedReason::kPolarLatitude;
+    set.warnings.push_back(ChartWarning::kPolarHouseSystemReplaced);
+  }
+  set.houseSystemUsed = system;
+
+  CuspMethod method = EqualFromFirstCusp{firstCusp ? firstCusp->firstCusp : 0.0};
+  if (!firstCusp) {
+    if (system == HouseSystem::kEarthWitte) {
+      method = EqualFromFirstCusp{180.0};
+    } else if (const std::optional<FirstCuspBody> from = FirstCuspBodyOf(system)) {
+      const double tt = ut + DeltaTForDayNumber(ut) / kSecondsPerDay;
+      BodyResult body;
+      if (!BodyPosition(charts.bodies, 0, tt, from->body, body, true)) {
+        set.reason = NotComputedReason::kMissingInput;
+        return set;
+      }
+      if (body.source == BodySource::TheoryForMissingFile) set.warnings.push_back(ChartWarning::kBodyFromTheory);
+      method = EqualFromFirstCusp{Norm360(body.Longitude + from->offset)};
+    } else if (ramc) {
+      method = SystemAtGivenRamc{system, *ramc};
+    } else {
+      method = SystemAtLongitude{system, at->longitude};
+    }
+  }
+
+  const HouseCuspResult cusps = HouseCusps(charts.houses, charts.sun, HouseCuspRequest{ut, latitude, method});
+  const NotComputedReason absent = cusps.status == HouseCuspsStatus::kPolarLatitude ? NotComputedReason::kPolarLatitude
+                                   : system == HouseSystem::kBrahmagupta || system == HouseSystem::kMedical
+                                       ? NotComputedReason::kNoSunriseOrSunset
+                                       : NotComputedReason::kNotComputable;
+  set.reason = NotComputedReason::kComputed;
+  for (std::size_t i = 0; i < set.cusps.size(); ++i) {
+    set.cuspComputed[i] = cusps.cusps[i].has_value();
+    set.cusps[i] = cusps.cusps[i].value_or(0.0);
+    if (!cusps.cusps[i] && set.computed()) set.reason = absent;
+  }
+  set.armc = cusps.ramc;
+  const auto angle = [&](PointId point, int cusp) {
+    PointPosition p{point, cusps.Cusp(cusp) ? NotComputedReason::kComputed : absent};
+    p.longitude = cusps.Cusp(cusp).value_or(0.0);
+    return p;
+  };
+  set.ascendant = angle(PointId::kAscendant, 1);
+  set.midheaven = angle(PointId::kMidheaven, 10);
+
+  set.eastPoint.reason = set.vertex.reason = NotComputedReason::kMissingInput;
+  if (at) {
+    if (const std::optional<double> eastPoint = EastPoint(charts.houses, ut, at->longitude)) {
+      set.eastPoint.reason = NotComputedReason::kComputed;
+      set.eastPoint.longitude = *eastPoint;
+    } else {
+      set.eastPoint.reason = NotComputedReason::kNotComputable;
+    }
+    const VertexResult vertex = Vertex(charts.houses, ut, at->latitude, at->longitude);
+    set.vertex.reason = vertex.longitude          ? NotComputedReason::kComputed
+                        : vertex.tropicalLatitude ? NotComputedReason::kTropicalLatitude
+                                                  : NotComputedReason::kNotComputable;
+    set.vertex.longitude = vertex.longitude.value_or(0.0);
+    if (vertex.tropicalLatitude) set.warnings.push_back(ChartWarning::kVertexInTropics);
   }
   return set;
 }

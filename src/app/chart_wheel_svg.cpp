@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -342,8 +343,11 @@ std::string Aspects(const WheelLayout& layout) {
   return svg + "</g>\n";
 }
 
-// A point's glyph, or its short label where it has none, at `at`.
-std::string PointSymbol(int index, const Point2& at, double size) {
+// A point's glyph, or its short label where it has none, at `at`. On the
+// wheel (`angle` given) the small letter of a glyph stands beside it across
+// the label column, counter-clockwise, clear of the degree under it whatever
+// the column's direction; in the lists it is raised like an index.
+std::string PointSymbol(int index, const Point2& at, double size, std::optional<double> angle = std::nullopt) {
   std::string svg;
   const std::string_view path = PointGlyphPath(index);
   const std::string_view label = PointGlyphLabel(index);
@@ -352,8 +356,13 @@ std::string PointSymbol(int index, const Point2& at, double size) {
                 "text-anchor=\"middle\" font-weight=\"bold\" fill=\"#222222\"");
   }
   svg += Glyph(path, at, size, kInk, 1.7);
-  if (!label.empty()) {
-    // Raised, like an index, so that it keeps clear of the degree beside.
+  if (label.empty()) return svg;
+  if (angle) {
+    const double radians = *angle * std::numbers::pi / 180.0;
+    const Point2 beside{at.X - size * 0.68 * std::sin(radians), at.Y - size * 0.68 * std::cos(radians)};
+    svg += Text({beside.X, beside.Y + size * 0.42 * 0.35}, size * 0.42, std::string(label),
+                "text-anchor=\"middle\" fill=\"#222222\"");
+  } else {
     svg += Text({at.X + size * 0.5, at.Y - size * 0.3}, size * 0.42, std::string(label), "fill=\"#222222\"");
   }
   return svg;
@@ -371,7 +380,7 @@ std::string Points(const WheelLayout& layout) {
     svg += "<polyline class=\"leader\" points=\"" + At(Polar(kScaleInnerRadius, p.Angle)) + " " +
            At(Polar(kLeaderBendRadius, p.Angle)) + " " + At(Polar(kLeaderEndRadius, p.GlyphAngle)) +
            "\" fill=\"none\" stroke=\"#777777\" stroke-width=\"0.9\"/>\n";
-    svg += PointSymbol(p.Index, Polar(kGlyphRadius, p.GlyphAngle), 23.0);
+    svg += PointSymbol(p.Index, Polar(kGlyphRadius, p.GlyphAngle), 23.0, p.GlyphAngle);
 
     // Degree and minute in the sign, rounded to the minute.
     const SignPosition position = SignPositionOf(std::round(p.Longitude * 60.0) / 60.0);
@@ -541,7 +550,7 @@ std::string NoChartMessage() {
 std::string ChartWheelSvg(const ChartRecord& record, std::size_t number, std::size_t count) {
   const WheelLayout layout = LayOutWheel(record);
   std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + Number(kWheelViewWidth) + " " +
+  svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"chart-wheel\" viewBox=\"0 0 " + Number(kWheelViewWidth) + " " +
          Number(kWheelViewHeight) + "\" font-family=\"" + std::string(kFont) + "\" data-record=\"" +
          std::to_string(number) + "\" data-houses=\"" + (layout.HasHouses ? "yes" : "no") +
          "\" data-longitude-at-nine-o-clock=\"" + ExactNumber(layout.LongitudeAtNineOClock) + "\">\n";

@@ -145,6 +145,15 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments, const Pr
   return commandLine;
 }
 
+std::optional<std::string> SecondInputError(const CommandLine& commandLine,
+                                            const std::function<bool(const std::string&)>& exists,
+                                            const ProgramTexts& texts) {
+  if (commandLine.action != CommandAction::kConvert || commandLine.positional.size() < 2) return std::nullopt;
+  const std::string& second = commandLine.positional[1];
+  if (!exists(second)) return std::nullopt;
+  return texts.Format(TextId::kSecondInputFile, {second});
+}
+
 std::string UsageText(std::string_view programName, const ProgramTexts& texts) {
   return texts.Format(TextId::kUsage, {programName});
 }

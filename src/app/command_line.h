@@ -5,6 +5,8 @@
 // also gives its line of the help text.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +43,16 @@ inline constexpr int kExitUsageError = 2;
 // with a value takes it as "--name=value" or as the next argument.
 // Errors are worded in the language of `texts`.
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments, const ProgramTexts& texts = ProgramTexts());
+
+// The rule of a run from a console: one input file. A second argument that
+// names something that exists (a file or a folder, as given) was meant as a
+// second input, not as the name option (`dat2vlb a.dat b.dat` would convert
+// a.dat alone with "_" in its names): the usage error that says so, in the
+// language of `texts`; nothing for any other command line. `exists` says
+// whether a name is found on disk.
+std::optional<std::string> SecondInputError(const CommandLine& commandLine,
+                                            const std::function<bool(const std::string&)>& exists,
+                                            const ProgramTexts& texts = ProgramTexts());
 
 // The short usage printed without arguments (after the banner).
 std::string UsageText(std::string_view programName, const ProgramTexts& texts = ProgramTexts());

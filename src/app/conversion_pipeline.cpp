@@ -14,10 +14,21 @@ namespace dat2vlb {
 namespace {
 
 // The window: charts in flight per computing thread. Enough that no thread
-// waits for the reading or for the taking of one slow chart.
-constexpr std::size_t kChartsPerThread = 32;
+// waits for the reading or for the taking of one slow chart, and that the
+// computing threads go on while the reader or the taker waits for a core on
+// a busy machine (a few milliseconds of computation): with 32 a run on 15
+// threads of a machine loaded twice over took 4.1-4.9 s for 100,000 lines,
+// with 256 2.5-3.0 s.
+constexpr std::size_t kChartsPerThread = 128;
+// The moments of a chart (its bodies are computed at one or two) that share
+// one look at the ephemeris directories: a few dozen charts.
+constexpr int kMomentsPerFileCheck = 64;
 // A computing thread claims up to this many charts at a time.
 constexpr std::uint64_t kChartsPerClaim = 8;
+// The reader hands on the lines of a plain file this many at a time, and the
+// taker tells how far it has come once per this many charts (each of them
+// one taking of the common lock instead of one per chart).
+constexpr std::uint64_t kChartsPerHandOver = 8;
 
 // The run-wide settings of the chart computation that one chart may change
 // for the charts after it.
@@ -29,9 +40,16 @@ struct RunWideSettings {
 
 RunWideSettings SettingsOf(const ChartState& state) { return {state.PointSet, state.PositionOptions}; }
 
-std::unique_ptr<ChartContext> NewChartContext(const PipelineSettings& settings) {
+// A chart context of the run; the contexts of a parallel run share
+// `sharedFiles`, so that each ephemeris file is taken in once.
+std::unique_ptr<ChartContext> NewChartContext(const PipelineSettings& settings,
+                                              const std::shared_ptr<SharedEphemerisFiles>& sharedFiles = nullptr) {
   auto context = std::make_unique<ChartContext>();
+  context->bodies.inner.ephemerisFiles.sharedFiles = sharedFiles;
   context->bodies.ephemerisDirectorySetting = settings.ephemerisDirectory;
+  // A run of many charts looks for changed ephemeris files once per batch of
+  // charts, not at every chart.
+  context->bodies.inner.ephemerisFiles.momentsPerFileCheck = kMomentsPerFileCheck;
   context->chart.heliocentricPolicy = settings.heliocentricPolicy;
   return context;
 }
@@ -46,7 +64,9 @@ void Compute(ChartContext& context, ChartJob& job) {
 // One chart in flight.
 struct Slot {
   ChartJob job;
-  ChartRecord asRead;             // the record before the computation, for a second one
+  // The record before the computation, for a second one, where no
+  // PrepareChart can make it again from the line.
+  std::unique_ptr<ChartRecord> asRead;
   RunWideSettings before, after;  // the settings the computation began and ended with
   std::atomic<bool> computed{false};
 };
@@ -66,18 +86,24 @@ bool ConvertOnThisThread(const PipelineSettings& settings, const NextChart& next
   for (;;) {
     *job = ChartJob{};
     if (!next(*job)) return true;
+    if (settings.prepare) settings.prepare(*job);
     Compute(*context, *job);
     if (!take(*job)) return false;
   }
 }
 
 // A reading thread fills the slots of the window in input order, the
-// computing threads claim them in that order, and the calling thread takes
-// them in that order once computed. Charts are counted by sequence numbers
-// from 0; chart n lives in slot n modulo the window. A thread is woken only
-// when it waits for what has just happened: the reader once a quarter of the
-// window is free again, a computing thread when a chart is read while it is
-// idle, the taker when the chart it waits for is computed.
+// computing threads claim them in that order, prepare and compute them, and
+// the calling thread takes them in that order once computed. Charts are
+// counted by sequence numbers from 0; chart n lives in slot n modulo the
+// window. The common lock is taken once per few charts by each side: the
+// reader hands on the lines of a plain file eight at a time (a pipe's at
+// once), a computing thread claims up to eight charts at a time, and the
+// taker takes a computed chart without the lock, telling how far it has come
+// once per eight charts. A thread is woken only when it waits for what has
+// just happened: the reader once a quarter of the window is free again, an
+// idle computing thread when charts were read (a woken thread wakes the next
+// one while charts wait), the taker when the chart it waits for is computed.
 class ParallelConversion {
  public:
   ParallelConversion(const PipelineSettings& settings, const NextChart& next, const TakeChart& take)
@@ -91,6 +117,9 @@ class ParallelConversion {
  private:
   Slot& SlotOf(std::uint64_t sequence) { return slots_[sequence % slots_.size()]; }
   void ReadCharts();
+  // Under the lock: the charts before `read` are read; an idle computing
+  // thread is woken.
+  void HandOver(std::uint64_t read);
   void ComputeCharts();
   bool TakeCharts();
   void Stop();
@@ -102,6 +131,7 @@ class ParallelConversion {
   const TakeChart& take_;
   std::vector<Slot> slots_;
   const std::size_t refill_;  // free slots that wake a waiting reader
+  const std::shared_ptr<SharedEphemerisFiles> sharedFiles_ = std::make_shared<SharedEphemerisFiles>();
 
   std::mutex mutex_;
   std::condition_variable slotsFreed_;     // the reader waits for it
@@ -121,40 +151,50 @@ class ParallelConversion {
 };
 
 void ParallelConversion::ReadCharts() {
+  const std::uint64_t perHandOver = settings_.inputMayPause ? 1 : kChartsPerHandOver;
+  std::uint64_t next = 0;     // the next chart to read; read_ is the last one handed on
+  std::uint64_t roomEnd = 0;  // the slots before this one are free for the reader
   for (;;) {
-    std::uint64_t sequence = 0;
-    {
+    if (next == roomEnd) {
       std::unique_lock lock(mutex_);
-      if (read_ - taken_ == slots_.size()) {
+      if (read_ < next) HandOver(next);
+      if (next - taken_ == slots_.size()) {
         readerWaiting_ = true;
         slotsFreed_.wait(lock, [&] { return stopping_ || RefillRoom(); });
         readerWaiting_ = false;
       }
       if (stopping_) return;
-      sequence = read_;
+      roomEnd = taken_ + slots_.size();
     }
     // The slot is the reader's alone until read_ passes it.
-    Slot& slot = SlotOf(sequence);
+    Slot& slot = SlotOf(next);
     slot.job = ChartJob{};
     const bool more = next_(slot.job);
     if (more) {
-      slot.asRead = slot.job.record;
       slot.computed.store(false, std::memory_order_relaxed);
+      ++next;
     }
-    std::lock_guard lock(mutex_);
-    if (!more) {
-      inputEnded_ = true;
-      chartRead_.notify_all();
-      if (takerWaiting_) chartComputed_.notify_one();
-      return;
+    if (!more || next - read_ >= perHandOver) {
+      std::lock_guard lock(mutex_);
+      if (read_ < next) HandOver(next);
+      if (stopping_) return;
+      if (!more) {
+        inputEnded_ = true;
+        chartRead_.notify_all();
+        if (takerWaiting_) chartComputed_.notify_one();
+        return;
+      }
     }
-    ++read_;
-    if (idleThreads_ > 0) chartRead_.notify_one();
   }
 }
 
+void ParallelConversion::HandOver(std::uint64_t read) {
+  read_ = read;
+  if (idleThreads_ > 0) chartRead_.notify_one();
+}
+
 void ParallelConversion::ComputeCharts() {
-  const std::unique_ptr<ChartContext> context = NewChartContext(settings_);
+  const std::unique_ptr<ChartContext> context = NewChartContext(settings_, sharedFiles_);
   for (;;) {
     std::uint64_t first = 0;
     std::uint64_t end = 0;
@@ -171,12 +211,20 @@ void ParallelConversion::ComputeCharts() {
       first = claimed_;
       end = first + std::clamp<std::uint64_t>(waiting / settings_.threads, 1, kChartsPerClaim);
       claimed_ = end;
+      // Charts still wait: the next idle thread takes its share.
+      if (claimed_ < read_ && idleThreads_ > 0) chartRead_.notify_one();
       // The best guess for charts not yet taken; the taker computes a chart
       // again if an earlier one changes them.
       settings = inForce_;
     }
     for (std::uint64_t sequence = first; sequence < end; ++sequence) {
       Slot& slot = SlotOf(sequence);
+      if (settings_.prepare) {
+        settings_.prepare(slot.job);
+      } else {
+        if (!slot.asRead) slot.asRead = std::make_unique<ChartRecord>();
+        *slot.asRead = slot.job.record;
+      }
       ComputeWithSettings(*context, slot, settings);
       settings = slot.after;
       slot.computed.store(true, std::memory_order_release);
@@ -189,8 +237,10 @@ void ParallelConversion::ComputeCharts() {
 bool ParallelConversion::TakeCharts() {
   std::unique_ptr<ChartContext> ownContext;  // for a chart computed again
   RunWideSettings inForce = SettingsOf(ChartState{});
+  std::uint64_t knownRead = 0;  // read_ when the taker last looked
   for (std::uint64_t sequence = 0;; ++sequence) {
-    {
+    const bool computed = sequence < knownRead && SlotOf(sequence).computed.load(std::memory_order_acquire);
+    if (!computed || sequence % kChartsPerHandOver == 0) {
       std::unique_lock lock(mutex_);
       taken_ = sequence;  // every chart before this one
       inForce_ = inForce;
@@ -204,12 +254,18 @@ bool ParallelConversion::TakeCharts() {
         chartComputed_.wait(lock, ready);
         takerWaiting_ = false;
       }
+      knownRead = read_;
       if (sequence >= read_) return true;  // every chart of the input taken
     }
     Slot& slot = SlotOf(sequence);
     if (!(slot.before == inForce)) {
-      if (!ownContext) ownContext = NewChartContext(settings_);
-      slot.job.record = slot.asRead;
+      if (!ownContext) ownContext = NewChartContext(settings_, sharedFiles_);
+      if (settings_.prepare) {
+        slot.job.record = ChartRecord{};
+        settings_.prepare(slot.job);
+      } else {
+        slot.job.record = *slot.asRead;
+      }
       ComputeWithSettings(*ownContext, slot, inForce);
     }
     inForce = slot.after;

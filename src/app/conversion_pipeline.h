@@ -1,8 +1,9 @@
 // The charts of a run computed on several threads and handed back one by one
 // in input order.
 //
-// With more than one thread, a reading thread parses the input, the
-// computing threads compute the charts, each with a chart context of its own,
+// With more than one thread, a reading thread reads the input line by line,
+// the computing threads prepare (parse) and compute the charts, each with a
+// chart context of its own,
 // and the calling thread takes every computed chart in input order (to show
 // its notices and append it to the library). A window of
 // charts in flight bounds the memory whatever the size of the input: the
@@ -30,6 +31,7 @@ namespace dat2vlb {
 // the input line it came from and what its reading found, and, once
 // computed, the record as stored and what the computation had to tell.
 struct ChartJob {
+  std::string line;  // the input line as read, for PrepareChart
   ChartRecord record;
   RecordBytes stored{};
   bool computeBodies = true;
@@ -40,6 +42,12 @@ struct ChartJob {
   ChartWarnings warnings;
 };
 
+// Turns what NextChart filled in (the line as read) into the chart to
+// compute, on the computing thread: it may touch nothing but the job. A chart
+// computed a second time (an earlier one changed the run-wide settings) is
+// prepared again, with its record cleared.
+using PrepareChart = std::function<void(ChartJob& job)>;
+
 struct PipelineSettings {
   // Threads that compute charts; 1 computes every chart on the calling
   // thread, one after the other (read, compute, take, then the next line).
@@ -47,6 +55,12 @@ struct PipelineSettings {
   // The ephemeris directory of the program settings, for every chart context.
   std::string ephemerisDirectory;
   HeliocentricPolicy heliocentricPolicy = HeliocentricPolicy::kPerChart;
+  // Called for every chart before it is computed (none: the job is computed
+  // as NextChart filled it).
+  PrepareChart prepare;
+  // The input may pause between lines (a pipe, a terminal): every line read
+  // is handed on at once, not with the next few.
+  bool inputMayPause = true;
 };
 
 // Fills the next chart of the input (the job comes cleared); false at the end

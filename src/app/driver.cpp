@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <string_view>
 
 #include "app/command_line.h"
 #include "app/conversion_pipeline.h"
@@ -12,6 +14,7 @@
 #include "app/file_names.h"
 #include "app/input_parser.h"
 #include "app/program_settings.h"
+#include "app/progress_line.h"
 #include "app/run_notices.h"
 #include "app/run_remarks.h"
 #include "app/text_input.h"
@@ -98,6 +101,40 @@ class NoticesOnOwnLines : public Notices {
   Notices& notices_;
   Console& console_;
 };
+
+// Why the library's name may not be written through, when it is a symbolic
+// link; empty when it is no link or leads to what a run may replace: an
+// existing chart library (its signature "VL15"), an empty file, or a device
+// that holds no data (such as /dev/null). A link to anything else (someone's
+// notes.txt) would have that file overwritten by the library.
+std::string LibraryLinkRefusal(const std::string& library, const ProgramTexts& texts) {
+  const std::optional<platform::SymbolicLink> link = platform::ReadSymbolicLink(library);
+  if (!link) return "";
+  const std::string target =
+      link->target.empty() ? texts.Format(TextId::kLibraryLinkTargetUnknown) : link->target;
+  switch (link->leadsTo) {
+    case platform::PathKind::kMissing:
+      return texts.Format(TextId::kLibraryLinkDangling, {library, target});
+    case platform::PathKind::kDirectory:
+      return "";  // it does not open: the failure of the open says so
+    case platform::PathKind::kOther:
+      if (link->characterDevice) return "";
+      break;
+    case platform::PathKind::kRegularFile: {
+      platform::File linked;
+      std::array<char, 4> signature{};
+      if (!linked.Open(library, platform::OpenMode::kRead)) return "";  // the open of the library says why
+      const std::optional<std::uint64_t> size = linked.Size();
+      if (size && *size == 0) return "";
+      if (linked.ReadAt(0, signature.data(), signature.size()) &&
+          std::string_view(signature.data(), signature.size()) == kLibrarySignature) {
+        return "";
+      }
+      break;
+    }
+  }
+  return texts.Format(TextId::kLibraryLinkNotALibrary, {library, target});
+}
 
 // One line on standard error. The line may name files and hold arguments: it
 // is shown with its control characters replaced.
@@ -233,6 +270,12 @@ int Run::Execute() {
     case CommandAction::kConvert:
       break;
   }
+  // Started from Explorer every argument is a dropped file; from a console a
+  // second file name is a mistake.
+  const auto exists = [](const std::string& name) { return platform::KindOfPath(name) != platform::PathKind::kMissing; };
+  if (!env_.ownConsole) {
+    if (const std::optional<std::string> error = SecondInputError(commandLine, exists, texts_)) return UsageError(*error);
+  }
   auto settings = std::make_unique<ProgramSettings>();
   const std::string configurationName = WithForcedExtension(env_.executablePath, "cfg");
   const ConfigurationRead configuration = ReadConfiguration(configurationName, *settings);
@@ -287,6 +330,9 @@ int Run::Convert(const std::string& givenName, const CommandLine& commandLine, c
   // of this run, no other run writes it, it can be opened for writing, and
   // the console takes the banner.
   if (NameTheSameFile(inputName, libraryPath)) return InputIsLibrary(inputName, libraryPath);
+  if (const std::string refusal = LibraryLinkRefusal(libraryPath, texts_); !refusal.empty()) {
+    return Refuse(refusal, kExitLibraryLinkRefused);
+  }
   for (const std::string& made : librariesMade_) {
     if (NameTheSameFile(made, libraryPath)) {
       return Refuse(texts_.Format(TextId::kLibraryMadeInThisRun, {libraryPath, inputName}), kExitInputIsLibrary);
@@ -327,46 +373,79 @@ int Run::Convert(const std::string& givenName, const CommandLine& commandLine, c
   pipeline.heliocentricPolicy = HeliocentricPolicy::kReducesTheRestOfTheRun;
   unsigned long written = 0;
   unsigned long unwritten = 0;
+  std::optional<ProgressLine> progress;
+  if (env_.progressLine) progress.emplace(CountLinesOfFile(inputName), env_.terminalColumns);
+  unsigned long linesTaken = 0;  // the line of the last chart taken, for the progress line
   unsigned long lineNumber = 0;
-  std::string line;
+  // The lines are read in turn, with what the reading found; each is parsed
+  // on the thread that computes its chart (pipeline.prepare).
   const auto readChart = [&](ChartJob& job) {
-    if (!input.ReadLine(line)) return false;
+    if (!input.ReadLine(job.line)) return false;
     job.lineNumber = ++lineNumber;
-    job.lineProblems = ParseInputLine(line, parseSettings, job.record);
     job.lineProblems.charactersNotInCp866 = input.lineLostCharacters();
     if (input.lineReadInFallback()) {
       const bool cp1251 = input.fallbackEncoding() == InputEncoding::kCp1251;
       job.lineProblems.notUtf8ReadAsCp866 = !cp1251;
       job.lineProblems.notUtf8ReadAsCp1251 = cp1251;
     }
-    if (job.lineProblems.dayNumberMinusOne) job.dayMinusOne = DayMinusOne::kSixteenNovember1858;
     return true;
+  };
+  pipeline.prepare = [&parseSettings](ChartJob& job) {
+    const LineProblems reading = job.lineProblems;  // what readChart found
+    job.lineProblems = ParseInputLine(job.line, parseSettings, job.record);
+    job.lineProblems.charactersNotInCp866 = reading.charactersNotInCp866;
+    job.lineProblems.notUtf8ReadAsCp866 = reading.notUtf8ReadAsCp866;
+    job.lineProblems.notUtf8ReadAsCp1251 = reading.notUtf8ReadAsCp1251;
+    if (job.lineProblems.dayNumberMinusOne) job.dayMinusOne = DayMinusOne::kSixteenNovember1858;
   };
   bool consoleFailed = false;  // else a failed append ended the run
   int consoleError = 0;
-  const auto takeChart = [&](ChartJob& job) {
-    remarks.NoteLine(job.lineNumber, job.lineProblems);
-    chartNotices.Show(job.warnings, job.lineNumber, job.record.Name.view());
-    dataSources.Note(job.lineNumber, job.warnings);
-    switch (hold.Append(job.stored, fileError)) {
+  // Records are written a queue at a time. The queue is written before a
+  // chart's notice (a box waits for a key while the library holds every chart
+  // before it, and the dots of the charts before a notice line come before
+  // it, as when every record was written at once), after every chart of an
+  // input that is not a plain file (a pipe may pause between lines: what came
+  // before is written), and at the end.
+  const bool writeEveryChart = platform::KindOfPath(inputName) != platform::PathKind::kRegularFile;
+  pipeline.inputMayPause = writeEveryChart;
+  // Counts the records of a written queue; a dot for every tenth written.
+  const auto countWritten = [&](const QueueWritten& queue) {
+    switch (queue.result) {
       case AppendResult::kWritten:
-        ++written;
-        if (written % kDotEvery == 0 && !console_.Print(".")) {
+      case AppendResult::kWriteFailed: {
+        // Off a terminal a dot for every tenth record written; on a terminal
+        // the progress line, when it is due.
+        std::string shown;
+        for (std::size_t i = 0; i < queue.kept; ++i) {
+          if (++written % kDotEvery == 0 && !progress) shown += '.';
+        }
+        if (progress && queue.kept > 0) shown = progress->After(written, linesTaken);
+        if (!shown.empty() && !console_.Print(shown)) {
           consoleFailed = true;
           consoleError = errno;
           return false;
         }
-        return true;
+        return queue.result == AppendResult::kWritten;
+      }
       case AppendResult::kLibraryMissing:
-        ShowLibraryNotFound(notices);
-        ++unwritten;
+        for (std::size_t i = 0; i < queue.records; ++i) {
+          ShowLibraryNotFound(notices);
+          ++unwritten;
+        }
         return true;
-      case AppendResult::kWriteFailed:
-        return false;
     }
     return true;
   };
-  if (!ConvertCharts(pipeline, readChart, takeChart)) {
+  const auto takeChart = [&](ChartJob& job) {
+    linesTaken = job.lineNumber;
+    remarks.NoteLine(job.lineNumber, job.lineProblems);
+    if (chartNotices.MayShow(job.warnings) && !countWritten(hold.WriteQueued(fileError))) return false;
+    chartNotices.Show(job.warnings, job.lineNumber, job.record.Name.view());
+    dataSources.Note(job.lineNumber, job.warnings);
+    if (!countWritten(hold.Queue(job.stored, fileError))) return false;
+    return !writeEveryChart || countWritten(hold.WriteQueued(fileError));
+  };
+  if (!ConvertCharts(pipeline, readChart, takeChart) || !countWritten(hold.WriteQueued(fileError))) {
     if (consoleFailed) return ConsoleFailure(consoleError);
     ReportUnwritten(unwritten);
     return LibraryFailure(fileError, libraryPath, kExitReadOrWriteError);
@@ -381,6 +460,7 @@ int Run::Convert(const std::string& givenName, const CommandLine& commandLine, c
   remarks.NoteTextAfterEnd(input.afterEnd(), lineNumber);
   if (input.cp1251Detected()) remarks.NoteInputReadAsCp1251();
 
+  if (progress && !console_.Print(progress->Final(written, lineNumber))) return ConsoleFailure(errno);
   if (!console_.Print("\n\n--> " + std::to_string(written) + " records converted.\n")) return ConsoleFailure(errno);
   // Started from Explorer nothing else tells where the library went.
   if (env_.ownConsole && !console_.PrintUtf8(texts_.Format(TextId::kLibraryWrittenTo, {libraryPath}) + "\n")) {
@@ -404,6 +484,7 @@ int RunConversion(const ConverterEnvironment& environment) {
 }
 
 int RunConverter(int argc, char** argv) {
+  platform::PrepareStandardStreams();
   platform::UseBinaryStandardStreams();
   ConverterEnvironment environment;
   const std::vector<std::string> commandLine = platform::CommandLineArguments(argc, argv);
@@ -412,6 +493,14 @@ int RunConverter(int argc, char** argv) {
   environment.encoding = ConsoleEncodingFor(environment.out);
   environment.currentYear = platform::CurrentYear();
   environment.language = LanguageOfLocale(platform::UserLanguage());
+  if (platform::IsConsole(platform::StandardStream::kOutput)) {
+    environment.progressLine = true;
+    const std::optional<platform::ConsoleSize> size = platform::ConsoleWindowSize();
+    // At most the 80 columns of the screen the notices are drawn on.
+    if (size && size->columns > 0 && size->columns < 80) {
+      environment.terminalColumns = static_cast<std::size_t>(size->columns);
+    }
+  }
 
   const NoticeSwitches switches;  // the converter leaves both switches off
   std::unique_ptr<Screen> screen;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdio>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,10 @@ struct ConverterEnvironment {
   Notices* notices = nullptr;
   Screen* screen = nullptr;            // mirrors the console output when notices are drawn
   ConsoleEncoding encoding = ConsoleEncoding::kUtf8;
+  // Standard output is a terminal `terminalColumns` wide: the progress is one
+  // line written again in place instead of the dots.
+  bool progressLine = false;
+  std::size_t terminalColumns = 80;
   int currentYear = 2000;              // for dates whose year reads as 0
   Language language = Language::kEnglish;  // of the error lines, remarks and help
   // The program is the only process of its console, as when Explorer starts
@@ -40,6 +45,9 @@ inline constexpr int kExitReadOrWriteError = 1;
 // another letter case of it): refused before anything is written, like a
 // command line that cannot be carried out.
 inline constexpr int kExitInputIsLibrary = 2;
+// The library's name is a symbolic link that leads nowhere, or to a file that
+// is neither a chart library nor empty: refused before anything is written.
+inline constexpr int kExitLibraryLinkRefused = 2;
 // Another run holds the library: the number that POSIX and Windows give to
 // "Device or resource busy" (EBUSY).
 inline constexpr int kExitLibraryBusy = 16;

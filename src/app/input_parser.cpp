@@ -1,7 +1,6 @@
 #include "app/input_parser.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <ctime>
 #include <limits>
@@ -9,6 +8,7 @@
 #include "app/text_input.h"
 #include "text/cp866.h"
 #include "library/real6.h"
+#include "platform/number_text.h"
 #include "platform/process.h"
 #include "time/calendar.h"
 #include "time/deltat.h"
@@ -22,6 +22,13 @@ constexpr std::size_t kPictureMax = 20;
 constexpr std::int32_t kNoon = 12 * 3600;
 constexpr int kFirstYear = -4710;
 constexpr int kLastYear = 3999;
+constexpr char kCyrillicSmallGe = '\xA3';  // «г» in CP866
+// A standard zone further than this from its longitude's mean time may have
+// its sign reversed (the widest real zones, in western China, are 3.1 hours
+// off); a local-mean-time offset further than a minute (15') from it is not
+// the longitude's.
+constexpr std::int32_t kZoneTolerance = 3 * 3600 + 1800;
+constexpr std::int32_t kLmtTolerance = 60;
 
 unsigned char Byte(char c) { return static_cast<unsigned char>(c); }
 
@@ -72,11 +79,8 @@ std::optional<DecimalText> SplitDecimal(std::string_view text) {
 // A plain decimal as the nearest double, or nothing when it is not one.
 std::optional<double> ReadDecimal(std::string_view text) {
   if (!SplitDecimal(text)) return std::nullopt;
-  if (text.front() == '+') text.remove_prefix(1);  // from_chars takes no plus sign
-  double value = 0.0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
+  if (text.front() == '+') text.remove_prefix(1);  // ReadDouble takes no plus sign
+  return platform::ReadDouble(text);
 }
 
 // The value of a text of digits, wrapping at 2^32 (callers keep what they need).
@@ -321,6 +325,17 @@ std::optional<DateParts> ReadMonthNameDate(std::string_view text) {
   return DateParts{*day, *month, ReadPictureValue("yyyy", yearText, 'y')};
 }
 
+// A date without the Russian mark of the year after it: «1998 г.», «2001г»,
+// «1998 Г» become «1998».
+std::string_view WithoutYearMark(std::string_view text) {
+  std::string_view rest = text;
+  if (rest.ends_with('.')) rest.remove_suffix(1);
+  if (rest.empty() || ToLowerCp866(rest.back()) != kCyrillicSmallGe) return text;
+  rest.remove_suffix(1);
+  while (!rest.empty() && rest.back() == ' ') rest.remove_suffix(1);
+  return !rest.empty() && IsDigit(rest.back()) ? rest : text;
+}
+
 // ---------------------------------------------------------------------------
 // Clock times
 
@@ -353,6 +368,36 @@ void ApplyMissingPlace(InputFields& fields) {
   fields[field::kPlace].clear();
   fields[field::kLongitude] = "000E00";
   fields[field::kLatitude] = "00N00";
+}
+
+// A line without a place that gives coordinates or a zone all the same:
+// a coordinate or an offset that reads as something other than 0.
+bool GivesAPlaceOrZone(const InputFields& fields) {
+  const CoordinateReading longitude = ReadCoordinate(fields[field::kLongitude], CoordinateAxis::kLongitude);
+  const CoordinateReading latitude = ReadCoordinate(fields[field::kLatitude], CoordinateAxis::kLatitude);
+  const std::optional<ZoneOffsetReading> zone = ReadZone(fields[field::kZoneOffset]);
+  return (longitude.value && *longitude.value != 0.0) || (latitude.value && *latitude.value != 0.0) ||
+         (zone && zone->seconds != 0);
+}
+
+bool IsLmtInAnyCase(std::string_view kind) {
+  return kind.size() == 3 && ToUpperCp866(kind[0]) == 'L' && ToUpperCp866(kind[1]) == 'M' &&
+         ToUpperCp866(kind[2]) == 'T';
+}
+
+// How far a zone offset (seconds to add to the clock time for Universal
+// Time) is from the mean time of a packed longitude (east positive), in
+// seconds, within 12 hours either way.
+std::int32_t SecondsOffMeanTime(std::int32_t zoneSeconds, double packedLongitude) {
+  const double size = std::abs(packedLongitude);
+  const double degrees = std::trunc(size);
+  const double minutes = std::round((size - degrees) * 100.0);
+  const double east = std::copysign(degrees + minutes / 60.0, packedLongitude);
+  // The mean time east of Greenwich is ahead: its offset is -240 s a degree.
+  constexpr std::int32_t kDay = 24 * 3600;
+  std::int32_t off = zoneSeconds + static_cast<std::int32_t>(std::lround(east * 240.0));
+  off = ((off % kDay) + kDay + kDay / 2) % kDay - kDay / 2;
+  return off;
 }
 
 void FillNatalChartConstants(ChartRecord& record) {
@@ -410,6 +455,7 @@ std::int32_t ParseDate(std::string_view text, int currentYear) {
 }
 
 DateReading ReadDate(std::string_view text, int currentYear) {
+  text = WithoutYearMark(text);
   std::optional<DateParts> parts = ReadNumericDate(text);
   if (!parts) parts = ReadMonthNameDate(text);
   DateReading date;
@@ -420,6 +466,7 @@ DateReading ReadDate(std::string_view text, int currentYear) {
   }
   if (!IsValidDate(parts->day, parts->month, parts->year)) return DateReading{};
   date.readable = true;
+  date.outsideBothCalendars = parts->year == 1582 && parts->month == 10 && parts->day >= 5 && parts->day <= 14;
   date.day = static_cast<std::int32_t>(DayNumberFromDate(parts->day, parts->month, parts->year, 0.0));
   return date;
 }
@@ -444,7 +491,14 @@ std::int32_t ParseClockTime(std::string_view picture, std::string_view text) {
 std::optional<std::int32_t> ReadClockTime(std::string_view text) {
   TextScanner scanner(text);
   auto hours = scanner.Digits(1, 2);
-  if (!hours || !scanner.TakeOneOf(":.")) return std::nullopt;
+  if (!hours) return std::nullopt;
+  const char separator = scanner.Peek();
+  if (!scanner.TakeOneOf(":.hH")) return std::nullopt;
+  if ((separator == 'h' || separator == 'H') && scanner.AtEnd()) {
+    // «10h»: the full hour.
+    if (*hours > 23) return std::nullopt;
+    return *hours * 3600;
+  }
   const auto minutes = scanner.Digits(2, 2);
   if (!minutes) return std::nullopt;
   int seconds = 0;
@@ -454,7 +508,8 @@ std::optional<std::int32_t> ReadClockTime(std::string_view text) {
     seconds = *secondsRead;
   }
   scanner.SkipBlanks();
-  if (!scanner.AtEnd()) {
+  const bool hourMark = scanner.Rest() == "h" || scanner.Rest() == "H";  // «10:30 h», 24-hour
+  if (!scanner.AtEnd() && !hourMark) {
     // am or pm: "am", "AM", "a.m.", "a".
     const char letter = ToUpperCp866(scanner.Take());
     if (letter != 'A' && letter != 'P') return std::nullopt;
@@ -553,6 +608,7 @@ std::optional<ZoneOffsetReading> ReadZone(std::string_view text) {
   if (!scanner.AtEnd() || minutes > 59 || seconds > 59 || total > kWidestZone) return std::nullopt;
   ZoneOffsetReading zone;
   zone.seconds = sign * total;
+  zone.withSign = text.starts_with('+') || text.starts_with('-');
   // The record's zone: hours and minutes packed and read as thousandths.
   const std::string packed = std::to_string(*hours) + "." + (minutes < 10 ? "0" : "") + std::to_string(minutes);
   zone.hours = ParseZoneValue(packed) / 1000.0;
@@ -565,7 +621,9 @@ LineProblems ParseInputLine(std::string_view line, const ParseSettings& settings
 
   // A chart with houses needs both the place and the time.
   bool natal = true;
-  if (IsMissingPlace(fields[field::kPlace])) {
+  const bool placeKnown = !IsMissingPlace(fields[field::kPlace]);
+  if (!placeKnown) {
+    problems.unknownPlaceWithCoordinates = GivesAPlaceOrZone(fields);
     ApplyMissingPlace(fields);
     natal = false;
   }
@@ -578,6 +636,7 @@ LineProblems ParseInputLine(std::string_view line, const ParseSettings& settings
   problems.unreadableDate = !date.readable;
   problems.currentYearTaken = date.readable && date.currentYearTaken;
   problems.dayNumberMinusOne = date.readable && date.day == kDayNumberOfMissingDate;
+  problems.dateOutsideBothCalendars = date.readable && date.outsideBothCalendars;
 
   // The zone offset; an unreadable one leaves the clock time as Universal Time.
   const std::optional<ZoneOffsetReading> zone = ReadZone(fields[field::kZoneOffset]);
@@ -597,6 +656,7 @@ LineProblems ParseInputLine(std::string_view line, const ParseSettings& settings
   const std::optional<std::int32_t> clock =
       timeGiven ? ReadClockTime(fields[field::kClockTime]) : std::optional<std::int32_t>{};
   problems.unreadableTime = timeGiven && !clock;
+  if (problems.unreadableTime) natal = false;  // computed as an unknown time
   const std::int32_t universalTime = clock.value_or(kNoon) + (zone ? zone->seconds : 0);
 
   // The name option.
@@ -616,10 +676,20 @@ LineProblems ParseInputLine(std::string_view line, const ParseSettings& settings
   record.Latitude = static_cast<float>(latitude.value.value_or(0.0));
 
   // The zone, in one of its two forms.
-  if (fields[field::kZoneKind] == "LMT") {
+  const bool localMeanTime = fields[field::kZoneKind] == "LMT";
+  if (localMeanTime) {
     record.Zone = LocalMeanTimeZone(record.Longitude);
   } else {
     record.Zone = zone ? zone->hours : 0.0;
+  }
+  problems.lmtNotInCapitals = !localMeanTime && IsLmtInAnyCase(fields[field::kZoneKind]);
+  if (placeKnown && zone) {
+    problems.unsignedZone = !zone->withSign;
+    if (longitude.value) {
+      const std::int32_t off = SecondsOffMeanTime(zone->seconds, *longitude.value);
+      problems.lmtOffsetDisagrees = localMeanTime && std::abs(off) > kLmtTolerance;
+      problems.zoneFarFromLongitude = !localMeanTime && std::abs(off) > kZoneTolerance;
+    }
   }
 
   // Houses, Delta-T and the constant fields.

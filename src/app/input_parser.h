@@ -5,10 +5,11 @@
 // «1956-01-17»; month names in any case, English or Russian), 3 and 4 unused
 // (bare), 5 zone kind ("LMT" or other), 6 zone offset («-03:00», «-3»,
 // «+10:00:00»; "-" is east of Greenwich), 7 clock time («10:30 am», «10:30am»,
-// «14:30»; empty, "Unknown" in any case or "?" when not known), 8 place (empty
-// or "Adelaide" when not known), 9 longitude («037E35», «118w15»), 10 latitude
-// («55N45»). Fields may be quoted or not (see SplitFields); blanks outside
-// the quotes are not part of a field. What cannot be read whole is reported in
+// «14:30», «10h30»; empty, "Unknown" in any case or "?" when not known), 8
+// place (empty or "Adelaide" when not known), 9 longitude («037E35»,
+// «118w15»), 10 latitude («55N45»). Fields may be quoted or not (see
+// SplitFields); blanks outside the quotes are not part of a field. What
+// cannot be read whole, or may not say what its writer meant, is reported in
 // LineProblems.
 #pragma once
 
@@ -83,13 +84,16 @@ std::int32_t ParseDate(std::string_view text, int currentYear);
 
 // A date as people write it: day, one separator, month name, one separator,
 // four characters of year («17 Jan 1956», «7-jan-1956», «17 JANUARY 1956»,
-// «17 Янв 1956»: any month name of MonthFromName), «17.01.1956» or
-// «1956-01-17». A year that reads as 0 («0000», «19x6») is the current year.
-// Slashed forms («01/02/1956») are ambiguous and not read.
+// «17 Янв 1956», «17 января 1956», «17 Январь 1956»: any month name of
+// MonthFromName), «17.01.1956» or «1956-01-17»; the Russian mark of the year
+// may follow it («1998 г.», «2001г», «1998 Г»). A year that reads as 0
+// («0000», «19x6») is the current year. Slashed forms («01/02/1956») are
+// ambiguous and not read.
 struct DateReading {
   bool readable = false;
   std::int32_t day = -1;         // the day number; -1 is also 16 November 1858
   bool currentYearTaken = false;  // the year read as 0
+  bool outsideBothCalendars = false;  // 5-14 October 1582, read in the Gregorian calendar
 };
 DateReading ReadDate(std::string_view text, int currentYear);
 
@@ -101,11 +105,12 @@ DateReading ReadDate(std::string_view text, int currentYear);
 // "m" or a space after it.
 std::int32_t ParseClockTime(std::string_view picture, std::string_view text);
 
-// A clock time as people write it: hours, ":" or ".", two digits of minutes,
-// optionally ":" and two digits of seconds, then optionally blanks and "am"
-// or "pm" in any case («10:30am», «10:30 AM», «10.30 am», «1:30  pm»,
-// «14:30»). With am/pm the hours run to 12 (12 am is midnight), without to
-// 23. Nothing for any other text.
+// A clock time as people write it: hours, ":", "." or "h", two digits of
+// minutes, optionally ":" and two digits of seconds, then optionally blanks
+// and "am" or "pm" in any case, or "h" («10:30am», «10:30 AM», «10.30 am»,
+// «1:30  pm», «14:30», «10h30», «10:30 h»); or hours and "h" alone («10h»).
+// With am/pm the hours run to 12 (12 am is midnight), without to 23. Nothing
+// for any other text («10-04», «25:10», «13:30 pm», «0104»).
 std::optional<std::int32_t> ReadClockTime(std::string_view text);
 
 // The clock-time field says that the time is not known: empty, "Unknown" in
@@ -141,6 +146,7 @@ std::int16_t ParseZoneValue(std::string_view text);
 struct ZoneOffsetReading {
   std::int32_t seconds = 0;  // to add to the clock time for Universal Time
   double hours = 0.0;        // the unsigned decimal hours the record stores
+  bool withSign = false;     // written with "+" or "-" («3:00» has none: east)
 };
 std::optional<ZoneOffsetReading> ReadZone(std::string_view text);
 
@@ -153,10 +159,16 @@ struct ParseSettings {
 // have meant; the record is filled all the same.
 struct LineProblems {
   bool unreadableDate = false;        // Day is -1, no chart
-  bool unreadableTime = false;        // a clock time that was given but not readable: noon was used
+  bool unreadableTime = false;        // a clock time that was given but not readable: noon without houses
   bool unreadableCoordinate = false;  // a coordinate that is not one: 0 was stored, no houses
   bool packedDecimalCoordinate = false;  // «37.58» read as 37°58', which as decimal degrees is another place
   bool unreadableZone = false;        // the clock time was taken as Universal Time, zone 0
+  bool zoneFarFromLongitude = false;  // more than 3.5 hours from the longitude's mean time: a reversed sign?
+  bool unsignedZone = false;          // «3:00»: read as east of Greenwich
+  bool lmtOffsetDisagrees = false;    // LMT whose offset is more than a minute off the longitude's mean time
+  bool lmtNotInCapitals = false;      // «lmt»: read as a standard zone
+  bool unknownPlaceWithCoordinates = false;  // an empty place or «Adelaide» with coordinates or a zone
+  bool dateOutsideBothCalendars = false;     // 5-14 October 1582
   bool currentYearTaken = false;      // the year read as 0 and became the current year
   bool dayNumberMinusOne = false;     // 16 November 1858: Day -1, the chart computed from the date
   bool nameCut = false;               // the name was longer than its field and was cut

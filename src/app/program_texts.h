@@ -47,6 +47,9 @@ enum class TextId {
   kLibraryBusy,     // {1} library
   kRecordsNotWritten,  // {1} the counted records
   kEphemerisDirectoryCut,  // {1} configuration file, {2} the folder as cut
+  kLibraryLinkNotALibrary,    // {1} library, {2} the link's target
+  kLibraryLinkDangling,       // {1} library, {2} the link's target
+  kLibraryLinkTargetUnknown,  // the target where the system does not tell it
   kLibraryMadeInThisRun,   // {1} library, {2} input
 
   // Started from Explorer (the only process of its console).
@@ -81,8 +84,13 @@ enum class TextId {
   kRemarkUnreadableDate,
   kRemarkUnreadableTime,
   kRemarkUnreadableCoordinate,
+  kRemarkUnknownPlaceWithCoordinates,
   kRemarkPolarNoticeNotShown,
   kRemarkUnreadableZone,
+  kRemarkZoneFarFromLongitude,
+  kRemarkUnsignedZone,
+  kRemarkLmtOffsetDisagrees,
+  kRemarkLmtNotInCapitals,
   kRemarkPackedDecimalCoordinate,
   kRemarkCurrentYearTaken,  // {1} the year
   kRemarkCharactersNotInCp866,
@@ -90,6 +98,7 @@ enum class TextId {
   kRemarkNotUtf8ReadAsCp1251,
   kRemarkInputReadAsCp1251,
   kRemarkDayNumberMinusOne,
+  kRemarkDateOutsideBothCalendars,
   kRemarkNameCut,   // {1} the most characters
   kRemarkPlaceCut,  // {1} the most characters
   kRemarkTextAfterCtrlZ,  // {1} the last line read, {2} counted bytes, {3} counted line ends
@@ -123,6 +132,7 @@ enum class TextId {
   kOptionNeedsValue,    // {1} option, {2} the name of its value
   kUnknownEncoding,     // {1} the value given
   kJobsOutOfRange,      // {1} the most threads, {2} the value given
+  kSecondInputFile,     // {1} the second argument
 
   kCount  // keep last: the number of texts
 };

@@ -23,6 +23,11 @@ constexpr TextTable kEnglish{{
     {kLibraryBusy, "the library {1} is being written by another run of the converter; it was left as it is"},
     {kRecordsNotWritten, "{1} could not be written: the library file was not found"},
     {kEphemerisDirectoryCut, "the ephemeris directory in {1} is longer than 67 characters and was cut to \"{2}\""},
+    {kLibraryLinkNotALibrary,
+     "the library {1} is a symbolic link to {2}, which is not a chart library; it was left as it is and nothing "
+     "was written"},
+    {kLibraryLinkDangling, "the library {1} is a dangling symbolic link ({2} does not exist); nothing was written"},
+    {kLibraryLinkTargetUnknown, "the file it leads to"},
     {kLibraryMadeInThisRun,
      "the library {1} would replace the library made from another input file of this run; {2} was not converted"},
     {kLibraryWrittenTo, "Library written: {1}"},
@@ -52,10 +57,21 @@ constexpr TextTable kEnglish{{
     {kLinesRemark, "{1} with {2}: {3}"},
     {kLineListAndMore, "{1} and {2} more"},
     {kRemarkUnreadableDate, "an unreadable date (no chart)"},
-    {kRemarkUnreadableTime, "an unreadable time (computed for noon)"},
+    {kRemarkUnreadableTime, "an unreadable time (computed as an unknown time: for noon, without houses)"},
     {kRemarkUnreadableCoordinate, "an unreadable coordinate (computed without houses)"},
+    {kRemarkUnknownPlaceWithCoordinates,
+     "an unknown place (empty or \"Adelaide\") but coordinates or a zone (computed at Greenwich in Universal Time "
+     "without houses; the coordinates and the zone are not used)"},
     {kRemarkPolarNoticeNotShown, "a polar-latitude notice that was not shown (equal houses from the MC)"},
     {kRemarkUnreadableZone, "an unreadable zone (the clock time taken as Universal Time, zone 0)"},
+    {kRemarkZoneFarFromLongitude,
+     "a zone more than 3.5 hours from the mean time of its longitude (its sign may be reversed: \"-\" is east of "
+     "Greenwich, Moscow -03:00; \"+\" west, New York +05:00)"},
+    {kRemarkUnsignedZone, "a zone without a sign, read as east of Greenwich (\"-\" is east, \"+\" west)"},
+    {kRemarkLmtOffsetDisagrees,
+     "LMT whose offset is more than a minute from the mean time of its longitude (the time computed from the "
+     "offset, the zone stored from the longitude)"},
+    {kRemarkLmtNotInCapitals, "a zone kind lmt not in capitals, read as a standard zone (only LMT is local mean time)"},
     {kRemarkPackedDecimalCoordinate,
      "a coordinate without a hemisphere letter, read as degrees and minutes (37.58 as 37 deg 58 min, not 37.58 deg)"},
     {kRemarkCurrentYearTaken,
@@ -69,6 +85,9 @@ constexpr TextTable kEnglish{{
     {kRemarkDayNumberMinusOne,
      "the date 16 November 1858, stored as day -1, which also marks a missing date (readers of the library may "
      "show the chart without a date)"},
+    {kRemarkDateOutsideBothCalendars,
+     "a date from 5 to 14 October 1582, days that neither calendar has (read in the Gregorian calendar: 25 "
+     "September to 4 October in the Julian)"},
     {kRemarkNameCut, "a name longer than {1} characters, cut to that length"},
     {kRemarkPlaceCut, "a place longer than {1} characters, cut to that length"},
     {kRemarkTextAfterCtrlZ, "the text ends at the Ctrl-Z after line {1}: the rest of the file ({2}, {3}) was not read"},
@@ -97,7 +116,8 @@ constexpr TextTable kEnglish{{
      "USAGE: {1} [options] <FileName[.dat]> [x]\n\n"
      "Converts the DAT file of birth data FileName (.dat is added when the name\n"
      "has no extension) into the chart library FileName.vlb in the current\n"
-     "directory. Any second argument x turns the spaces in names into _.\n"
+     "directory. A second argument x turns the spaces in names into _; one\n"
+     "that names a file is refused (one file is converted at a time).\n"
      "Arguments that begin with -- are options; -- alone ends them (for a file\n"
      "whose name begins with --).\n\n"
      "Options:\n"},
@@ -122,6 +142,9 @@ constexpr TextTable kEnglish{{
     {kOptionNeedsValue, "option {1} needs a value ({1}={2})"},
     {kUnknownEncoding, "unknown encoding \"{1}\" (cp866, utf8 or cp1251)"},
     {kJobsOutOfRange, "--jobs takes a number of threads from 1 to {1}, not \"{2}\""},
+    {kSecondInputFile,
+     "\"{1}\" is a file: one file is converted at a time (a second argument that names no file, such as x, turns "
+     "the spaces in names into _)"},
 }};
 static_assert(InTextIdOrder(kEnglish), "one row per TextId, in its order");
 

@@ -43,13 +43,13 @@ bool ChartNotices::ShowPolar(const std::string& text, const std::string& chart) 
 
 void ChartNotices::Show(const ChartWarnings& warnings, unsigned long lineNumber, std::string_view name) {
   bool polarNoticeMissed = false;
-  if (warnings.polarHouseSystem != 0) {
-    polarNoticeMissed |= !ShowPolar(PolarNoticeText(warnings.polarHouseSystem) + " " +
+  if (warnings.polarHouseSystem) {
+    polarNoticeMissed |= !ShowPolar(PolarNoticeText(*warnings.polarHouseSystem) + " " +
                                         Cp866("Будет использована равнодомная система от MC."),
                                     ChartLabel(lineNumber, name));
   }
-  if (warnings.polarSystemWithoutCusps != 0) {
-    polarNoticeMissed |= !ShowPolar(PolarNoticeText(warnings.polarSystemWithoutCusps), ChartLabel(lineNumber, name));
+  if (warnings.polarSystemWithoutCusps) {
+    polarNoticeMissed |= !ShowPolar(PolarNoticeText(*warnings.polarSystemWithoutCusps), ChartLabel(lineNumber, name));
   }
   if (polarNoticeMissed) remarks_.Note(LineRemark::kPolarNoticeNotShown, lineNumber);
   if (warnings.vertexInTropics && !vertexNoticeShown_) {

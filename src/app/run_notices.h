@@ -36,6 +36,12 @@ class ChartNotices {
   // The warnings of the chart of input line `lineNumber`, whose name (CP866)
   // is `name`.
   void Show(const ChartWarnings& warnings, unsigned long lineNumber, std::string_view name);
+  // Whether Show may show a notice for these warnings (or tell that one was
+  // not shown).
+  bool MayShow(const ChartWarnings& warnings) const {
+    return warnings.polarHouseSystem != 0 || warnings.polarSystemWithoutCusps != 0 ||
+           (warnings.vertexInTropics && !vertexNoticeShown_);
+  }
 
  private:
   // Shows one polar notice, or tells that it was not shown.

@@ -29,7 +29,13 @@ void RunRemarks::NoteLine(unsigned long lineNumber, const LineProblems& problems
   if (problems.unreadableDate) Note(LineRemark::kUnreadableDate, lineNumber);
   if (problems.unreadableTime) Note(LineRemark::kUnreadableTime, lineNumber);
   if (problems.unreadableCoordinate) Note(LineRemark::kUnreadableCoordinate, lineNumber);
+  if (problems.unknownPlaceWithCoordinates) Note(LineRemark::kUnknownPlaceWithCoordinates, lineNumber);
   if (problems.unreadableZone) Note(LineRemark::kUnreadableZone, lineNumber);
+  if (problems.zoneFarFromLongitude) Note(LineRemark::kZoneFarFromLongitude, lineNumber);
+  if (problems.unsignedZone) Note(LineRemark::kUnsignedZone, lineNumber);
+  if (problems.lmtOffsetDisagrees) Note(LineRemark::kLmtOffsetDisagrees, lineNumber);
+  if (problems.lmtNotInCapitals) Note(LineRemark::kLmtNotInCapitals, lineNumber);
+  if (problems.dateOutsideBothCalendars) Note(LineRemark::kDateOutsideBothCalendars, lineNumber);
   if (problems.packedDecimalCoordinate) Note(LineRemark::kPackedDecimalCoordinate, lineNumber);
   if (problems.currentYearTaken) Note(LineRemark::kCurrentYearTaken, lineNumber);
   if (problems.dayNumberMinusOne) Note(LineRemark::kDayNumberMinusOne, lineNumber);
@@ -49,10 +55,22 @@ std::string RunRemarks::Text(LineRemark kind) const {
       return texts_.Format(TextId::kRemarkUnreadableTime);
     case LineRemark::kUnreadableCoordinate:
       return texts_.Format(TextId::kRemarkUnreadableCoordinate);
+    case LineRemark::kUnknownPlaceWithCoordinates:
+      return texts_.Format(TextId::kRemarkUnknownPlaceWithCoordinates);
     case LineRemark::kPolarNoticeNotShown:
       return texts_.Format(TextId::kRemarkPolarNoticeNotShown);
     case LineRemark::kUnreadableZone:
       return texts_.Format(TextId::kRemarkUnreadableZone);
+    case LineRemark::kZoneFarFromLongitude:
+      return texts_.Format(TextId::kRemarkZoneFarFromLongitude);
+    case LineRemark::kUnsignedZone:
+      return texts_.Format(TextId::kRemarkUnsignedZone);
+    case LineRemark::kLmtOffsetDisagrees:
+      return texts_.Format(TextId::kRemarkLmtOffsetDisagrees);
+    case LineRemark::kLmtNotInCapitals:
+      return texts_.Format(TextId::kRemarkLmtNotInCapitals);
+    case LineRemark::kDateOutsideBothCalendars:
+      return texts_.Format(TextId::kRemarkDateOutsideBothCalendars);
     case LineRemark::kPackedDecimalCoordinate:
       return texts_.Format(TextId::kRemarkPackedDecimalCoordinate);
     case LineRemark::kCurrentYearTaken:

@@ -1,6 +1,7 @@
 #include "app/vlbdump.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <functional>
 #include <iostream>
 
@@ -87,11 +88,14 @@ using DamageReport = std::function<void(const LibraryDamage& damage)>;
 
 // Reads the selected records one at a time, in the order of the file, and
 // hands each whose name passes the filter to `visit`; overlong strings and a
-// record that cannot be read go to `report` (reading stops there).
+// record that cannot be read go to `report` (reading stops there). Reading
+// stops too once `output` (when given) has failed: what is written there is
+// lost anyway, and the failure is reported at the end.
 void VisitSelected(LibraryReader& reader, const Selection& selection, NameFilter& filter,
-                   const RecordVisitor& visit, const DamageReport& report) {
+                   const RecordVisitor& visit, const DamageReport& report, const std::ostream* output = nullptr) {
   for (const RecordRange& range : selection.Ranges) {
     for (std::size_t number = range.First; number <= range.Last; ++number) {
+      if (output != nullptr && !*output) return;
       const auto stored = reader.ReadRecord(number);
       if (!stored) {
         report({LibraryProblem::kUnreadable, number, {"reading failed"}, 0});
@@ -180,17 +184,19 @@ int WriteWheels(const VlbdumpOptions& options, const std::string& libraryPath, L
         }
         out << LineForTerminal("Record " + std::to_string(number) + " drawn in " + shown, console) << "\n";
       },
-      report);
+      report, &out);
   if (reader.PartialRecordDamage()) report(*reader.PartialRecordDamage());
   return code;
 }
 
 // Writes the selected records in the chosen form; damage found on the way is
-// handed to `report`.
-void WriteOutput(const VlbdumpOptions& options, const std::string& path, LibraryReader& reader, const Selection& selection,
+// handed to `report`. Returns how many records were left out because their
+// form cannot carry them (DAT lines that would give other charts).
+std::size_t WriteOutput(const VlbdumpOptions& options, const std::string& path, LibraryReader& reader, const Selection& selection,
                  NameFilter& filter, std::ostream& out, std::ostream& err, ConsoleEncoding console,
                  const DamageReport& report) {
   const LibrarySummary& summary = reader.Summary();
+  std::size_t notCarried = 0;
   const auto reportPartialRecord = [&reader](const DamageReport& to) {
     if (reader.PartialRecordDamage()) to(*reader.PartialRecordDamage());
   };
@@ -219,7 +225,7 @@ void WriteOutput(const VlbdumpOptions& options, const std::string& path, Library
             out << (firstRecord ? "" : ",\n") << RecordJson(stored.Record, number, stored.OverlongFields);
             firstRecord = false;
           },
-          [](const LibraryDamage&) {});
+          [](const LibraryDamage&) {}, &out);
       out << (firstRecord ? "" : "\n") << kLibraryJsonTail;
       break;
     }
@@ -230,23 +236,41 @@ void WriteOutput(const VlbdumpOptions& options, const std::string& path, Library
           [&](std::size_t number, const LibraryReader::StoredRecord& stored) {
             out << RecordCsv(stored.Record, number);
           },
-          report);
+          report, &out);
       reportPartialRecord(report);
       break;
-    case OutputForm::kDat:
-      // Bytes of the converter's input, whatever the console.
+    case OutputForm::kDat: {
+      // Bytes of the converter's input, whatever the console. A line is
+      // written only where converting it gives the record again; every other
+      // record is named, with what would differ.
+      std::size_t selected = 0;
       VisitSelected(
           reader, selection, filter,
           [&](std::size_t number, const LibraryReader::StoredRecord& stored) {
-            out << DatLine(stored.Record);
-            const std::string loss = DatLineLoss(stored.Record);
-            if (!loss.empty()) {
-              err << LineForTerminal("vlbdump: record " + std::to_string(number) + ": " + loss, console) << "\n";
+            ++selected;
+            const DatExport line = DatLineExport(stored.Record);
+            if (line.Differences.empty()) {
+              out << line.Line;
+              return;
             }
+            ++notCarried;
+            std::string differences;
+            for (const std::string& difference : line.Differences) {
+              differences += (differences.empty() ? "" : "; ") + difference;
+            }
+            err << LineForTerminal("vlbdump: record " + std::to_string(number) +
+                                       " not written: its DAT line would give another chart (" + differences + ")",
+                                   console)
+                << "\n";
           },
-          report);
+          report, &out);
       reportPartialRecord(report);
+      if (notCarried != 0) {
+        err << "vlbdump: " << notCarried << " of " << selected << " record" << (selected == 1 ? "" : "s")
+            << " not written as DAT lines\n";
+      }
       break;
+    }
     case OutputForm::kSvg:
       break;  // WriteWheels
     case OutputForm::kText: {
@@ -259,12 +283,13 @@ void WriteOutput(const VlbdumpOptions& options, const std::string& path, Library
           [&](std::size_t number, const LibraryReader::StoredRecord& stored) {
             out << "\n" << ForTerminal(ChartText(stored.Record, number, reader.RecordCount(), text), console);
           },
-          report);
+          report, &out);
       reportPartialRecord(report);
       break;
     }
   }
   out.flush();
+  return notCarried;
 }
 
 }  // namespace
@@ -327,11 +352,12 @@ static int RunVlbdumpOrThrow(const std::vector<std::string>& arguments, std::ost
   for (const std::string& name : options.Names) filter.Patterns.emplace_back(name, console);
   filter.Found.assign(filter.Patterns.size(), false);
   int written = kVlbdumpOk;
+  std::size_t notCarried = 0;
   if (options.Form == OutputForm::kSvg) {
     written = WriteWheels(options, path, reader, selection, filter, out, err, console, report);
     if (written == kVlbdumpUsage) return written;
   } else {
-    WriteOutput(options, shownPath, reader, selection, filter, out, err, console, report);
+    notCarried = WriteOutput(options, shownPath, reader, selection, filter, out, err, console, report);
   }
 
   std::vector<std::string> missing = selection.Missing;
@@ -346,13 +372,28 @@ static int RunVlbdumpOrThrow(const std::vector<std::string>& arguments, std::ost
   if (written != kVlbdumpOk) return written;
   if (damaged) return kVlbdumpDamaged;
   if (!missing.empty()) return kVlbdumpNotFound;
+  if (notCarried != 0) return kVlbdumpNotCarriedWhole;
   return kVlbdumpOk;
+}
+
+// The one check of the output, for every form: whatever was written must
+// have reached standard output, up to the final flush. A full disk, a closed
+// stream or a pipe whose reader has gone gives one line and its exit code,
+// so that a cut-off export never looks complete.
+int CheckedOutput(int code, std::ostream& out, std::ostream& err) {
+  out.flush();
+  if (out) return code;
+  const auto* console = dynamic_cast<const ConsoleStreamBuffer*>(out.rdbuf());
+  const int error = console != nullptr ? console->error() : 0;
+  err << "vlbdump: cannot write to standard output" << (error != 0 ? ": " + platform::ErrorText(error) : "")
+      << "\n";
+  return kVlbdumpCannotWrite;
 }
 
 int RunVlbdump(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
                ConsoleEncoding console) {
   try {
-    return RunVlbdumpOrThrow(arguments, out, err, console);
+    return CheckedOutput(RunVlbdumpOrThrow(arguments, out, err, console), out, err);
   } catch (const std::bad_alloc&) {
     out.flush();
     err << "vlbdump: out of memory\n";
@@ -361,6 +402,7 @@ int RunVlbdump(const std::vector<std::string>& arguments, std::ostream& out, std
 }
 
 int RunVlbdump(int argc, char** argv) {
+  const platform::ClosedStandardStreams closed = platform::PrepareStandardStreams();
   platform::UseBinaryStandardStreams();
   std::vector<std::string> arguments = platform::CommandLineArguments(argc, argv);
   if (!arguments.empty()) arguments.erase(arguments.begin());
@@ -371,7 +413,9 @@ int RunVlbdump(int argc, char** argv) {
   }
   // The standard streams through the console output of the platform, so
   // that a Windows console shows the text whatever its code page.
-  ConsoleStreamBuffer outBuffer(stdout);
+  // A closed standard output was opened on the null device, so that no file
+  // takes its number; what would be written there is lost all the same.
+  ConsoleStreamBuffer outBuffer(stdout, closed.output ? EBADF : 0);
   ConsoleStreamBuffer errBuffer(stderr);
   std::ostream out(&outBuffer);
   std::ostream err(&errBuffer);

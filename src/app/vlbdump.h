@@ -21,7 +21,9 @@ inline constexpr int kVlbdumpUsage = 2;       // the command line is wrong
 inline constexpr int kVlbdumpUnreadable = 3;  // the file cannot be read at all
 inline constexpr int kVlbdumpNotFound = 4;    // a selected record number or name is not in the library
 inline constexpr int kVlbdumpOutOfMemory = 5; // the memory ran out; what was written before stays
-inline constexpr int kVlbdumpCannotWrite = 6; // a drawing (--svg) cannot be written
+inline constexpr int kVlbdumpCannotWrite = 6; // a drawing (--svg) or standard output cannot be written
+inline constexpr int kVlbdumpNotCarriedWhole = 7;  // --dat: some records would convert back into other charts
+                                                   // and were not written
 
 // A part of a name to look for, in any case. The argument comes in the
 // console's encoding; on a CP866 console a UTF-8 argument (from a script) is

@@ -5,10 +5,14 @@
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
+#include <string_view>
+#include <utility>
 #include <vector>
 
+#include "app/input_parser.h"
 #include "app/vlbdump_values.h"
 #include "library/month_names.h"
+#include "library/real6.h"
 #include "library/zone_field.h"
 #include "time/calendar.h"
 
@@ -18,7 +22,15 @@ namespace {
 constexpr std::int64_t kSecondsPerDay = 86400;
 constexpr std::int64_t kNoon = 12 * 3600;
 
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+// A field in quotes; a quote inside is doubled, as the converter reads it.
+std::string Quoted(std::string_view text) {
+  std::string quoted = "\"";
+  for (const char c : text) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
 
 // «17 Jan 1956»; empty for a chart without a valid date (the day number
 // that marks it, -1, is also 16 November 1858, which the converter stores
@@ -48,12 +60,14 @@ std::string CoordinateField(float packed, int degreeDigits, char positive, char 
   return PrintfText("%0*lld%c%02lld", degreeDigits, degrees, packed < 0 ? negative : positive, minutes);
 }
 
-// The clock time «10:30 am» of seconds after midnight (whole minutes).
+// The clock time «10:30 am» of seconds after midnight, «10:30:15 am» when
+// it has seconds.
 std::string ClockField(std::int64_t seconds) {
   const int hours = static_cast<int>(seconds / 3600);
   const int minutes = static_cast<int>(seconds / 60 % 60);
   const int twelveHour = hours % 12 == 0 ? 12 : hours % 12;
-  return PrintfText("%d:%02d %s", twelveHour, minutes, hours < 12 ? "am" : "pm");
+  const std::string secondsText = seconds % 60 == 0 ? "" : PrintfText(":%02d", static_cast<int>(seconds % 60));
+  return PrintfText("%d:%02d", twelveHour, minutes) + secondsText + (hours < 12 ? " am" : " pm");
 }
 
 // How a line brings the clock time to the stored Universal Time: UT =
@@ -65,14 +79,24 @@ struct ClockAndOffset {
   bool East = true;
 };
 
+// Where the seconds of Universal Time go in a line: into the zone offset
+// (the clock time to the minute, as people write it), or into the clock
+// time (where the converter ignores the offset or would refuse it: a chart
+// without a place, a zone of 14 hours).
+enum class SecondsGo { kIntoTheOffset, kIntoTheClock };
+
 // The clock time and offset that give `ut` with an offset of `zoneMinutes`
-// (whole minutes of the zone) plus the seconds of UT; nothing when the clock
-// time would leave the day.
-std::optional<ClockAndOffset> ClockFor(std::int64_t ut, std::int64_t zoneMinutes, bool east) {
+// (whole minutes of the zone) plus the seconds of UT (or with the seconds in
+// the clock time); nothing when the clock time would leave the day.
+std::optional<ClockAndOffset> ClockFor(std::int64_t ut, std::int64_t zoneMinutes, bool east,
+                                      SecondsGo seconds = SecondsGo::kIntoTheOffset) {
   const std::int64_t zone = zoneMinutes * 60;
   ClockAndOffset result;
   result.East = east;
-  if (east) {
+  if (seconds == SecondsGo::kIntoTheClock) {
+    result.Clock = east ? ut + zone : ut - zone;
+    result.OffsetSeconds = zone;
+  } else if (east) {
     // ut = clock - (zone + s): clock - s = ut + zone.
     const std::int64_t local = ut + zone;
     result.Clock = (local % 60 == 0 ? local : local + (60 - ((local % 60) + 60) % 60));
@@ -97,7 +121,7 @@ std::string OffsetField(const ClockAndOffset& clock) {
 
 }  // namespace
 
-std::string DatLine(const ChartRecord& record) {
+std::string LineOf(const ChartRecord& record, SecondsGo seconds) {
   const ZoneFieldReading zone = ReadZoneField(record);
   const bool westOfGreenwich = record.Longitude < 0.0f;
   std::string kind = zone.Form == ZoneForm::kLocalMean ? "LMT" : "STD";
@@ -133,7 +157,7 @@ std::string DatLine(const ChartRecord& record) {
     }
   }
   for (bool east : signs) {
-    if (!clock) clock = ClockFor(record.Time, zoneMinutes, east);
+    if (!clock) clock = ClockFor(record.Time, zoneMinutes, east, seconds);
   }
   // Where the zone's offset cannot bring a clock time of the chart's date to
   // its UT, and "LMT" gives the stored zone all the same (a local-mean-time
@@ -155,18 +179,18 @@ std::string DatLine(const ChartRecord& record) {
     (record.Longitude == 0.0f ? longitude : latitude) = "unknown";
   }
 
-  const std::string place(record.Place.view());
-  return Quoted(std::string(record.Name.view())) + "," + Quoted(DateField(record)) + ",0,0," + Quoted(kind) + "," +
+  return Quoted(record.Name.view()) + "," + Quoted(DateField(record)) + ",0,0," + Quoted(kind) + "," +
          Quoted(OffsetField(*clock)) + "," + Quoted(unknownTime ? "Unknown" : ClockField(clock->Clock)) + "," +
-         Quoted(place) + "," + Quoted(longitude) + "," + Quoted(latitude) + "\r\n";
+         Quoted(record.Place.view()) + "," + Quoted(longitude) + "," + Quoted(latitude) + "\r\n";
 }
 
-std::string DatLineLoss(const ChartRecord& record) {
+// What of the record no DAT line holds: the converter writes natal,
+// geocentric charts with Placidus houses (system 1), those of its polar
+// fallback (4) or none (0), of years with a four-character form.
+std::vector<std::string> WhatNoLineHolds(const ChartRecord& record) {
   std::vector<std::string> losses;
   if (record.ChartKind != 1) losses.push_back("chart kind " + std::to_string(record.ChartKind) + " (not natal)");
   if (record.Heliocentric != 0) losses.push_back("heliocentric");
-  // The converter computes Placidus houses (system 1), or those of its
-  // polar fallback (4), or none (0).
   if (record.HouseSystem != 0 && record.HouseSystem != 1 && record.HouseSystem != 4) {
     losses.push_back("house system " + std::to_string(record.HouseSystem));
   }
@@ -174,10 +198,89 @@ std::string DatLineLoss(const ChartRecord& record) {
     const int year = DateFromDayNumber(record.Day).year;
     if (year < -999 || year == 0 || year > 9999) losses.push_back("year " + std::to_string(year));
   }
-  if (losses.empty()) return {};
-  std::string text = "the DAT line cannot hold: ";
-  for (std::size_t i = 0; i < losses.size(); ++i) text += (i == 0 ? "" : ", ") + losses[i];
-  return text + " (converted back, it gives another chart)";
+  return losses;
+}
+
+// A text field as a difference shows it: quoted, its controls replaced.
+std::string Shown(std::string_view cp866) { return "\"" + ReadableText(cp866) + "\""; }
+
+// A byte of a text field that the converter's reader takes for the end of
+// the line (CR, LF) or of the file (Ctrl-Z), or another control character:
+// the lines may go to a terminal, and no line carries what could steer it.
+std::optional<std::string> ForbiddenByte(std::string_view field, const char* what) {
+  for (const char c : field) {
+    if (c == '\r' || c == '\n') return std::string(what) + " holds a line end, which splits the line";
+    if (c == '\x1a') return std::string(what) + " holds Ctrl-Z, which ends the file";
+  }
+  for (const char c : field) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == '\x7f') {
+      return std::string(what) + " " + Shown(field) + " holds a control character";
+    }
+  }
+  return std::nullopt;
+}
+
+// What differs between `record` and the record the converter makes of
+// `line`: the fields the line carries (the rest, Delta-T and the points, the
+// converter computes from them).
+std::vector<std::string> DifferencesOnReading(const ChartRecord& record, const std::string& line) {
+  std::vector<std::string> differences;
+  for (const auto& [field, what] : {std::pair{record.Name.view(), "the name"}, {record.Place.view(), "the place"}}) {
+    if (const auto forbidden = ForbiddenByte(field, what)) differences.push_back(*forbidden);
+  }
+  if (!differences.empty()) return differences;
+
+  ChartRecord back;
+  ParseInputLine(std::string_view(line).substr(0, line.size() - 2), ParseSettings{}, back);
+  const auto text = [&](const char* what, std::string_view stored, std::string_view read) {
+    if (stored != read) differences.push_back(std::string(what) + " " + Shown(stored) + " comes back as " + Shown(read));
+  };
+  const auto number = [&](const char* what, auto stored, auto read) {
+    if (!(stored == read)) {
+      differences.push_back(std::string(what) + " " + ExactNumber(stored) + " comes back as " + ExactNumber(read));
+    }
+  };
+  text("name", record.Name.view(), back.Name.view());
+  text("place", record.Place.view(), back.Place.view());
+  if (record.Day != back.Day) {
+    differences.push_back("day number " + std::to_string(record.Day) + " comes back as " + std::to_string(back.Day));
+  }
+  if (record.Time != back.Time) {
+    differences.push_back("UT " + std::to_string(record.Time) + " s comes back as " + std::to_string(back.Time) + " s");
+  }
+  number("longitude", record.Longitude, back.Longitude);
+  number("latitude", record.Latitude, back.Latitude);
+  number("zone", record.Zone, Real6::Round(back.Zone));  // stored as a Real6, as the record holds it
+  if ((record.HouseSystem == 0) != (back.HouseSystem == 0)) {
+    differences.push_back(record.HouseSystem == 0 ? "it comes back with houses" : "it comes back without houses");
+  }
+  text("caption", record.Caption.view(), back.Caption.view());
+  const bool sameRest = record.Byte40 == back.Byte40 && record.Byte83 == back.Byte83 &&
+                        record.Byte106 == back.Byte106 && record.MidpointDay1 == back.MidpointDay1 &&
+                        record.MidpointTime1 == back.MidpointTime1 && record.MidpointDay2 == back.MidpointDay2 &&
+                        record.MidpointTime2 == back.MidpointTime2;
+  if (!sameRest) differences.push_back("the reserved bytes or the midpoint moments differ");
+  return differences;
+}
+
+std::string DatLine(const ChartRecord& record) { return LineOf(record, SecondsGo::kIntoTheOffset); }
+
+DatExport DatLineExport(const ChartRecord& record) {
+  DatExport result;
+  result.Line = DatLine(record);
+  result.Differences = WhatNoLineHolds(record);
+  if (!result.Differences.empty()) return result;
+  result.Differences = DifferencesOnReading(record, result.Line);
+  // The seconds of UT that the offset cannot carry may go into the clock
+  // time instead.
+  if (!result.Differences.empty() && record.Time % 60 != 0) {
+    const std::string withSeconds = LineOf(record, SecondsGo::kIntoTheClock);
+    if (DifferencesOnReading(record, withSeconds).empty()) {
+      result.Line = withSeconds;
+      result.Differences.clear();
+    }
+  }
+  return result;
 }
 
 }  // namespace dat2vlb

@@ -15,18 +15,29 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "library/chart_record.h"
 
 namespace dat2vlb {
 
-// One line (CP866, ending in CR LF).
+// One line (CP866, ending in CR LF), as the record gives it.
 std::string DatLine(const ChartRecord& record);
 
-// What of `record` its DAT line cannot carry, so that converting the line
-// gives another record (UTF-8, one sentence without its end); "" when the
-// line gives the record again: charts of another kind or house system,
-// heliocentric ones, years without a four-character form.
-std::string DatLineLoss(const ChartRecord& record);
+// The line of a record and what would differ if it were converted back.
+// The line is read back by the converter's own parser and compared with the
+// record, field by field (name, place, date, UT, coordinates, zone, houses,
+// caption and the rest of the head; Delta-T and the points are what the
+// converter computes from them); a name or place holding a line end or
+// Ctrl-Z would split the line or end the file. Where the seconds of UT do
+// not fit the offset (a chart without a place, a zone of 14 hours), they are
+// written in the clock time. Charts of another kind, of another house
+// system, heliocentric ones and years without a four-character form no line
+// can hold.
+struct DatExport {
+  std::string Line;                      // CP866, CR LF
+  std::vector<std::string> Differences;  // UTF-8; empty when the line gives the record again
+};
+DatExport DatLineExport(const ChartRecord& record);
 
 }  // namespace dat2vlb

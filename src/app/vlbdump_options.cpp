@@ -22,15 +22,20 @@ constexpr std::string_view kUsage =
     "  --json      one JSON document: the header, then one object per record on\n"
     "              one line, every field as stored, text in UTF-8\n"
     "  --csv       a header line, then one line per record, every field as stored,\n"
-    "              text in UTF-8\n"
+    "              text in UTF-8; a text that a spreadsheet would run as a formula\n"
+    "              (beginning with =, +, - or @) gets a leading ', and control\n"
+    "              characters are shown as ?; numeric columns stay as they are\n"
     "  --svg OUT.svg\n"
     "              the chart wheel of one record as a self-contained SVG drawing\n"
     "  --svg DIR   one drawing per selected record in the existing directory DIR,\n"
     "              named NAME-N.svg (NAME the library's, N the record's number)\n"
     "  --dat       the selected records as lines of a DAT file (CP866, CR LF) that\n"
-    "              dat2vlb converts back into the same charts\n"
+    "              dat2vlb converts back into the same charts; a record whose line\n"
+    "              would give another chart is left out and named on stderr\n"
     "  --all-points\n"
     "              also list the points the converter leaves unused (0, 47-55)\n"
+    "  --aspects   after each chart's points, the grid of the aspects of the ten\n"
+    "              planets with their orbs (the text form only)\n"
     "  --no-glyphs zodiac signs as abbreviations (Cap) even on a UTF-8 terminal\n"
     "  --encoding=utf8|cp866\n"
     "              encoding of the text output (default: from the locale)\n"
@@ -44,7 +49,9 @@ constexpr std::string_view kUsage =
     "Exit codes: 0 the library was read; 1 the file is damaged (what could be read\n"
     "is shown, the damage is reported on stderr); 2 wrong command line; 3 the file\n"
     "cannot be read; 4 a selected record or name is not in the library; 5 the\n"
-    "memory ran out; 6 a drawing cannot be written.\n";
+    "memory ran out; 6 the output cannot be written (a drawing, or standard output:\n"
+    "a full disk, a closed stream, a broken pipe); 7 (--dat) some records were\n"
+    "left out: their lines would give other charts.\n";
 
 std::optional<std::size_t> ParseNumber(std::string_view text) {
   std::size_t value = 0;
@@ -87,6 +94,8 @@ std::string ParseVlbdumpCommandLine(const std::vector<std::string>& arguments, V
         error = setForm(OutputForm::kSvg);
       } else if (arg == "--all-points") {
         options.Text.AllPoints = true;
+      } else if (arg == "--aspects") {
+        options.Text.Aspects = true;
       } else if (arg == "--no-glyphs") {
         options.NoGlyphs = true;
       } else if (arg == "--encoding=utf8" || arg == "--encoding=utf-8") {

@@ -1,8 +1,10 @@
 #include "app/vlbdump_text.h"
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 
+#include "app/chart_wheel.h"
 #include "app/vlbdump_names.h"
 #include "houses/house_system_names.h"
 #include "text/cp866.h"
@@ -306,6 +308,50 @@ std::vector<HeadLine> HeadLines(const ChartRecord& record) {
   return lines;
 }
 
+std::string AspectGridText(const ChartRecord& record, SignStyle signs) {
+  // The symbols of the five aspects in the order of kAspectDefinitions.
+  constexpr std::array<std::string_view, 5> kAbbreviations = {"Cj", "Sx", "Sq", "Tr", "Op"};
+  constexpr std::array<std::string_view, 5> kGlyphs = {"☌", "⚹", "□", "△", "☍"};
+  // The last column's cells are at most 7 wide: a line takes 8 + 8 x 8 + 7.
+  constexpr std::size_t kRowLabel = 8, kCell = 8;
+  const auto symbolOf = [&](AspectKind kind) {
+    for (std::size_t k = 0; k < kAspectDefinitions.size(); ++k) {
+      if (kAspectDefinitions[k].Kind == kind) return signs == SignStyle::kGlyph ? kGlyphs[k] : kAbbreviations[k];
+    }
+    return std::string_view{};
+  };
+  const std::vector<WheelAspect> aspects = LayOutWheel(record).Aspects;
+  const auto nameOf = [](int planet) { return std::string(PointName(point::kSun + planet)); };
+
+  std::string text = "\nAspects of the planets (orb in degrees and minutes)\n";
+  std::string heading(kRowLabel, ' ');
+  for (int column = 0; column < 9; ++column) heading += PadRight(nameOf(column), kCell);
+  while (!heading.empty() && heading.back() == ' ') heading.pop_back();
+  text += heading + "\n";
+  for (int row = 1; row < 10; ++row) {
+    std::string line = PadRight(nameOf(row), kRowLabel);
+    for (int column = 0; column < row; ++column) {
+      std::string cell;
+      for (const WheelAspect& aspect : aspects) {
+        if (aspect.From != point::kSun + column || aspect.To != point::kSun + row) continue;
+        const long long minutes = std::llround(aspect.Departure * 60.0);
+        cell = std::string(symbolOf(aspect.Kind)) + PrintfText(" %lld°%02lld", minutes / 60, minutes % 60);
+      }
+      line += PadRight(cell.empty() ? "." : cell, kCell);
+    }
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    text += line + "\n";
+  }
+  std::string key;
+  for (std::size_t k = 0; k < kAspectDefinitions.size(); ++k) {
+    const AspectDefinition& definition = kAspectDefinitions[k];
+    key += (key.empty() ? "" : ", ") + std::string(symbolOf(definition.Kind)) + " " + std::string(definition.Name) +
+           PrintfText(" %g°", definition.Angle) + PrintfText(" (orb %g°)", definition.Orb);
+  }
+  for (const std::string& line : WrapWords(key, kLineColumns)) text += line + "\n";
+  return text;
+}
+
 std::string ChartText(const ChartRecord& record, std::size_t number, std::size_t count,
                       const TextOptions& options) {
   std::string heading = "=== Record " + std::to_string(number) + " of " + std::to_string(count) + " ";
@@ -320,6 +366,7 @@ std::string ChartText(const ChartRecord& record, std::size_t number, std::size_t
     if (!options.AllPoints && IsUnusedPoint(i, p)) continue;
     text += PointRow(i, p, housesComputed, options.Signs);
   }
+  if (options.Aspects) text += AspectGridText(record, options.Signs);
   return text;
 }
 

@@ -17,6 +17,7 @@ namespace dat2vlb {
 struct TextOptions {
   SignStyle Signs = SignStyle::kAbbreviation;
   bool AllPoints = false;  // also the points the converter leaves unused (0, 47, 48-55)
+  bool Aspects = false;    // the aspect grid of the ten planets after the points
 };
 
 // The head of a record as labelled lines: name, caption, date, UT, local
@@ -36,6 +37,12 @@ std::size_t DisplayWidth(std::string_view utf8);
 // `text` broken at spaces into lines of at most `columns` (DisplayWidth); a
 // word longer than that stands on a line of its own.
 std::vector<std::string> WrapWords(const std::string& text, std::size_t columns);
+
+// The aspects of the ten planets as a triangle: a row for each planet from
+// the Moon, a column for each up to Neptune, in each cell the aspect and its
+// orb in degrees and minutes ("Sq 2°27", or "□ 2°27" with glyphs), then what
+// the abbreviations mean and the orbs allowed. Lines of at most 79 columns.
+std::string AspectGridText(const ChartRecord& record, SignStyle signs);
 
 // One record as readable text, `number` counted from 1.
 std::string ChartText(const ChartRecord& record, std::size_t number, std::size_t count,

@@ -1,12 +1,12 @@
 #include "app/vlbdump_values.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "app/vlbdump_names.h"
 #include "text/cp866.h"
 #include "library/month_names.h"
 #include "library/packed_degrees.h"
+#include "platform/number_text.h"
 #include "time/calendar.h"
 #include "ui/console.h"
 
@@ -59,16 +59,8 @@ std::string ReadableText(std::string_view cp866) {
   return ConsoleSafeText(Utf8FromCp866(cp866), ConsoleEncoding::kUtf8);
 }
 
-std::string ExactNumber(double value) {
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
-}
+std::string ExactNumber(double value) { return platform::ShortestText(value); }
 
-std::string ExactNumber(float value) {
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
-}
+std::string ExactNumber(float value) { return platform::ShortestText(value); }
 
 }  // namespace dat2vlb

@@ -1,6 +1,7 @@
 #include "bodies/ephemeris_files.h"
 #include "time/calendar.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -31,45 +32,59 @@ std::optional<BodySlot> SlotOfBody(int body) {
   return std::nullopt;
 }
 
-// The file of `kind` for `block`, open, or nullptr. A file already open for
+// The whole of the file `name`: through the files shared by the run's chart
+// contexts, or taken in by this state alone.
+std::shared_ptr<const platform::FileContents> TakeIn(EphemerisFileState& state, const std::string& name) {
+  if (state.sharedFiles) return state.sharedFiles->Open(name);
+  auto contents = std::make_shared<platform::FileContents>();
+  if (!contents->Read(name)) return nullptr;
+  return contents;
+}
+
+// The file of `kind` for `block`, read, or nullptr. A file already held for
 // the block serves when the search finds it again under the same name (and,
 // for the asteroids, at the size they need); otherwise the block's file, or
-// the one of the kind that served longest ago, is closed and the file found
-// is opened in its place.
-platform::File* OpenBlockFile(EphemerisFileState& state, EphemerisKind kind, int block) {
+// the one of the kind that served longest ago, is dropped and the file found
+// is read in its place.
+const platform::FileContents* OpenBlockFile(EphemerisFileState& state, EphemerisKind kind, int block) {
   std::array<OpenEphemerisFile, kOpenFilesPerKind>& files = state.files[static_cast<int>(kind)];
   const std::string name = FindEphemerisFile(state, kind, block);
-  const auto fits = [&](platform::File& file) {
-    return kind != EphemerisKind::Asteroid || file.Size() == std::uint64_t{kAsteroidFileIntegers * 4};
+  const unsigned long long search = state.lookup.searches;
+  const auto fits = [&](const platform::FileContents& file) {
+    return kind != EphemerisKind::Asteroid || file.size() == std::size_t{kAsteroidFileIntegers * 4};
   };
   OpenEphemerisFile* slot = &files[0];
   for (OpenEphemerisFile& open : files) {
-    if (open.file.IsOpen() && open.block == block) {
+    if (open.IsOpen() && open.block == block) {
       slot = &open;
       break;
     }
-    if (!open.file.IsOpen() || (slot->file.IsOpen() && open.lastUse < slot->lastUse)) slot = &open;
+    if (!open.IsOpen() || (slot->IsOpen() && open.lastUse < slot->lastUse)) slot = &open;
   }
   slot->lastUse = ++state.fileUses;
-  // Unless the directories vouch for the name, it must still lead to the file.
-  if (slot->file.IsOpen() && slot->block == block && slot->name == name &&
-      (state.lookup.lastAnswerVouched || platform::IdentityOfPath(name) == slot->identity) && fits(slot->file)) {
-    return &slot->file;
+  // Unless the directories vouch for the name, it must still lead to the file
+  // (looked at once per search).
+  if (slot->IsOpen() && slot->block == block && slot->name == name &&
+      (slot->checkedInSearch == search || state.lookup.lastAnswerVouched ||
+       platform::IdentityOfPath(name) == slot->file->identity()) &&
+      fits(*slot->file)) {
+    slot->checkedInSearch = search;
+    return slot->file.get();
   }
-  slot->file.Close();
+  slot->file.reset();
   slot->block = -10000;
 
-  if (!slot->file.Open(name, platform::OpenMode::kRead)) return nullptr;
+  slot->file = TakeIn(state, name);
+  if (!slot->file) return nullptr;
   ++state.counters.fileOpens;
-  const std::optional<platform::FileIdentity> identity = slot->file.Identity();
-  if (!identity || !fits(slot->file)) {
-    slot->file.Close();
+  if (!fits(*slot->file)) {
+    slot->file.reset();
     return nullptr;
   }
   slot->block = block;
   slot->name = name;
-  slot->identity = *identity;
-  return &slot->file;
+  slot->checkedInSearch = search;
+  return slot->file.get();
 }
 
 // Where the step at `stepJulianDate` (0h of a date) lies: its block and the
@@ -110,14 +125,14 @@ bool PlausibleStep(const EphemerisKindInfo& info, const std::array<std::int32_t,
 // stored most significant byte first.
 bool ReadSteps(EphemerisFileState& state, EphemerisKind kind, int block, long firstInteger, int first, int steps,
                StepBlock& into) {
-  platform::File* opened = OpenBlockFile(state, kind, block);
-  if (opened == nullptr) return false;
-  platform::File& file = *opened;
+  const platform::FileContents* file = OpenBlockFile(state, kind, block);
+  if (file == nullptr) return false;
   const int perStep = KindInfo(kind).integersPerStep;
-  std::array<unsigned char, 6 * kMaxIntegersPerStep * 4> bytes{};
+  const auto offset = static_cast<std::size_t>(firstInteger) * 4;
   const auto wanted = static_cast<std::size_t>(steps * perStep * 4);
-  // A read error, or the file ends before the step.
-  if (!file.ReadAt(static_cast<std::uint64_t>(firstInteger) * 4, bytes.data(), wanted)) return false;
+  // The file ends before the step.
+  if (offset > file->size() || file->size() - offset < wanted) return false;
+  const unsigned char* bytes = file->data() + offset;
   for (int g = 0; g < steps; ++g) {
     for (int i = 0; i < perStep; ++i) {
       const unsigned char* b = &bytes[static_cast<std::size_t>(4 * (g * perStep + i))];
@@ -183,15 +198,45 @@ std::string FindEphemerisFile(const EphemerisFileState& state, EphemerisKind kin
         {names.name, names.alias, directory + names.name, directory + names.alias, names.alternative,
          directory + names.alternative}});
   }
-  const bool newSearch = !(state.moment == state.searchedMoment);  // also for NaN
+  // A new moment (also after NaN) starts a new search once the moments of
+  // the last one are through.
+  bool newSearch = false;
+  if (!(state.moment == state.searchedMoment)) {
+    newSearch = state.momentsSinceFileCheck == 0;
+    state.momentsSinceFileCheck = (state.momentsSinceFileCheck + 1) % std::max(1, state.momentsPerFileCheck);
+  }
   state.searchedMoment = state.moment;
   return FirstExistingFile(state.lookup, known->candidates, newSearch).value_or(known->candidates[0]);
 }
 
 void CloseEphemerisFiles(EphemerisFileState& state) {
   for (auto& files : state.files) {
-    for (OpenEphemerisFile& open : files) open.file.Close();
+    for (OpenEphemerisFile& open : files) open.file.reset();
   }
+}
+
+std::shared_ptr<const platform::FileContents> SharedEphemerisFiles::Open(const std::string& path) {
+  const std::optional<platform::FileIdentity> identity = platform::IdentityOfPath(path);
+  if (!identity) return nullptr;
+  {
+    const std::lock_guard lock(mutex_);
+    for (const Entry& entry : entries_) {
+      if (entry.path == path && entry.contents->identity() == *identity) return entry.contents;
+    }
+  }
+  // Taken in outside the lock: two threads may take in one file at once, and
+  // the later one's is kept.
+  auto contents = std::make_shared<platform::FileContents>();
+  if (!contents->Read(path)) return nullptr;
+  const std::lock_guard lock(mutex_);
+  for (Entry& entry : entries_) {
+    if (entry.path == path) {
+      entry.contents = contents;
+      return contents;
+    }
+  }
+  entries_.push_back({path, contents});
+  return contents;
 }
 
 int TabulatedPosition(EphemerisFileState& state, int body, double tE, TabulatedResult& result) {

@@ -4,17 +4,22 @@
 //
 // A file holds one block of 100000 days of Julian Date: headerless signed
 // 32-bit integers, most significant byte first, three per body and step
-// (longitude in 0.001", radius and z in 1e-7 AU). Six steps around the
-// requested moment are read once per kind and window and shared by all the
-// bodies of that kind. The file of each kind stays open while the search for
-// a window's file leads to it again (the same name, the same file: one
-// replaced under its name is opened anew). Every failure is silent: the
-// caller falls back to a theory.
+// (longitude in 0.001", radius and z in 1e-7 AU). A file is read whole
+// into memory when it is first needed (a few hundred kilobytes at most), so
+// that a chart costs no call to the system; the six steps around the
+// requested moment are decoded once per kind and window and shared by all the
+// bodies of that kind. The file of each kind is kept while the search for a
+// window's file leads to it again (the same name, the same file: one replaced
+// under its name is read anew). The search checks the directories once per
+// `momentsPerFileCheck` moments. Every failure is silent: the caller falls
+// back to a theory.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,13 +77,35 @@ struct StepBlock {
   std::array<std::array<std::int32_t, kMaxIntegersPerStep>, 6> steps{};
 };
 
-// The file of one kind that is open (or none) and the block it holds.
+// The ephemeris files of a run, taken in once for all the chart contexts
+// that share them (the computing threads of a run): each file is mapped or
+// read once whatever the number of threads, and is kept until the last
+// context lets it go. Safe to use from several threads at once.
+class SharedEphemerisFiles {
+ public:
+  // The whole of the file `path` as it is now: what was taken in already
+  // when the name still leads to the same file, else the file taken in
+  // afresh. Null when it cannot be read.
+  std::shared_ptr<const platform::FileContents> Open(const std::string& path);
+
+ private:
+  struct Entry {
+    std::string path;
+    std::shared_ptr<const platform::FileContents> contents;
+  };
+  std::mutex mutex_;
+  std::vector<Entry> entries_;
+};
+
+// The file of one kind that is held (or none) and the block it holds.
 struct OpenEphemerisFile {
-  platform::File file;
+  std::shared_ptr<const platform::FileContents> file;  // the whole file, taken in when it was opened
+  bool IsOpen() const { return file != nullptr; }
   int block = -10000;  // -10000: none known
   std::string name;    // as it was found
-  platform::FileIdentity identity;
   unsigned long long lastUse = 0;  // the state's use count when it last served
+  // The file search in which the name was last found to lead to this file.
+  unsigned long long checkedInSearch = 0;
 };
 
 // Files kept open per kind: the blocks of a few hundred thousand days, so that
@@ -106,6 +133,9 @@ struct EphemerisFileState {
   // Where the files are looked for after the current directory (the folder
   // the driver made of the setting: it may be longer than the setting holds).
   std::string EphemerisDirectory;
+  // The files shared with the other chart contexts of the run (none: this
+  // state takes in its files itself).
+  std::shared_ptr<SharedEphemerisFiles> sharedFiles;
   std::array<StepBlock, kEphemerisKindCount> blocks;
   std::array<std::array<OpenEphemerisFile, kOpenFilesPerKind>, kEphemerisKindCount> files;
   unsigned long long fileUses = 0;
@@ -118,6 +148,12 @@ struct EphemerisFileState {
   // searches of one moment check each directory once (NaN: none).
   double moment = std::numeric_limits<double>::quiet_NaN();
   mutable double searchedMoment = std::numeric_limits<double>::quiet_NaN();
+  // How many consecutive moments share one file search (one look at each
+  // directory and file): 1 looks again at every moment, so that a file
+  // replaced or removed is noticed at once; a run of many charts looks once
+  // per batch of charts and notices such a change within the batch.
+  int momentsPerFileCheck = 1;
+  mutable int momentsSinceFileCheck = 0;  // since the moment that began the last search
 };
 
 struct TabulatedResult {
@@ -138,7 +174,7 @@ int TabulatedPosition(EphemerisFileState& state, int body, double tE, TabulatedR
 // without any match the plain name.
 std::string FindEphemerisFile(const EphemerisFileState& state, EphemerisKind kind, int block);
 
-// Closes the open file of every kind.
+// Drops the held file of every kind.
 void CloseEphemerisFiles(EphemerisFileState& state);
 
 }  // namespace dat2vlb

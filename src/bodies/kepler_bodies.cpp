@@ -160,11 +160,11 @@ double Polynomial(double c0, double c1, double c2, double T) { return c0 + (c1 +
 
 }  // namespace
 
-int KeplerEntryOf(int body) {
+std::optional<int> KeplerEntryOf(int body) {
   if (body == 9) return 1;
   if (body == 12) return 2;
   if (body >= 14 && body <= 25) return body - 11;
-  return -1;
+  return std::nullopt;
 }
 
 KeplerOrbitSlot KeplerOrbit(int entry, double T) {
@@ -213,8 +213,9 @@ KeplerOrbitSlot KeplerOrbit(int entry, double T) {
 }
 
 bool KeplerPosition(KeplerState& state, int body, double t, bool heliocentric, KeplerResult& out) {
-  const int entry = KeplerEntryOf(body);
-  if (entry < 0) return false;
+  const std::optional<int> found = KeplerEntryOf(body);
+  if (!found) return false;
+  const int entry = *found;
   const double T = t / kDaysPerCentury;
 
   if (T != state.earthT) {

@@ -7,11 +7,13 @@
 // T = t / 36525 Julian centuries.
 #pragma once
 
+#include <optional>
+
 namespace dat2vlb {
 
 // The Earth of the last call, keyed by T (exact equality).
 struct KeplerState {
-  double earthT = -100000.0;
+  std::optional<double> earthT;
   double x = 0.0, y = 0.0, z = 0.0;     // AU
   double vx = 0.0, vy = 0.0, vz = 0.0;  // AU per day
   long earthComputations = 0;           // how often the Earth's orbit was solved
@@ -40,7 +42,7 @@ struct KeplerOrbitSlot {
 inline constexpr int kKeplerEntries = 15;
 KeplerOrbitSlot KeplerOrbit(int entry, double T);
 
-// The entry of a body number, -1 for a number the table does not hold.
-int KeplerEntryOf(int body);
+// The entry of a body number; none for a number the table does not hold.
+std::optional<int> KeplerEntryOf(int body);
 
 }  // namespace dat2vlb

@@ -66,8 +66,10 @@ class ChartComputation {
   void ComputeHouses();
   void ComputeCusps(double longitude, double latitude);
   void CuspsFromGivenFirstCusp(double latitude, PointId referencePoint, double offset);
-  std::array<double, 12> CuspLongitudes() const;
-  std::optional<double> HousePosition(double longitude) const;
+  // The cusp longitudes the house positions are found with, taken from the
+  // table when the cusps are computed or kept.
+  void TakeCuspLongitudes();
+  std::optional<double> HousePosition(double longitude) const { return HousePositionOf(cuspLongitudes_, longitude); }
   ChartPointValues& Point(int index) { return points_[static_cast<std::size_t>(index)]; }
   ChartPointValues& Point(PointId id) { return Point(PointIndex(id)); }
   void HousePositions(int from, int to);
@@ -87,6 +89,7 @@ class ChartComputation {
   int chartKind_;
   // The points of this chart: the run's set, reduced for a heliocentric chart.
   std::bitset<256> pointSet_;
+  std::array<double, 12> cuspLongitudes_{};
   ChartWarnings warnings_;
   double ut_ = 0.0;
   double tt_ = 0.0;
@@ -112,6 +115,7 @@ ChartOutcome ChartComputation::Run() {
   if (computeHouses_) {
     ComputeHouses();
   } else {
+    TakeCuspLongitudes();
     HousePositions(kSun, kSlowUniform);
   }
 
@@ -224,6 +228,7 @@ void ChartComputation::ComputeHouses() {
     houseSystem_ = static_cast<int>(HouseSystem::kEqualFromMidheaven);
   }
   ComputeCusps(longitude, latitude);
+  TakeCuspLongitudes();
   HousePositions(kSun, kSlowUniform);
   HousePositions(kFirstAsteroid, kLastPoint);
   if (chartKind_ < kVertexOnlyChartKind) {
@@ -253,7 +258,7 @@ void ChartComputation::ComputeCusps(double longitude, double latitude) {
     // The MC of the table gives the RAMC, and the RAMC the moment of the day.
     const double ramc = RamcFromMc(ctx_.houses, Point(PointId::kMidheaven).longitude, ut_);
     ut_ = MomentFromRamc(ctx_.houses, ramc, longitude, ut_);
-    CuspsBy(latitude, SystemAtRamc{static_cast<HouseSystem>(system), ramc});
+    CuspsBy(latitude, SystemAtGivenRamc{static_cast<HouseSystem>(system), ramc});
     return;
   }
   // The equal-house systems whose first cusp is a fixed degree or a body of
@@ -291,17 +296,11 @@ void ChartComputation::CuspsBy(double latitude, const CuspMethod& method) {
   }
 }
 
-std::array<double, 12> ChartComputation::CuspLongitudes() const {
-  std::array<double, 12> cusps{};
-  for (std::size_t n = 0; n < cusps.size(); ++n) {
+void ChartComputation::TakeCuspLongitudes() {
+  for (std::size_t n = 0; n < cuspLongitudes_.size(); ++n) {
     const ChartPointValues& cusp = points_[static_cast<std::size_t>(kFirstCusp) + n];
-    cusps[n] = cusp.computed() ? cusp.longitude : kAbsentCuspLongitude;
+    cuspLongitudes_[n] = cusp.computed() ? cusp.longitude : kAbsentCuspLongitude;
   }
-  return cusps;
-}
-
-std::optional<double> ChartComputation::HousePosition(double longitude) const {
-  return HousePositionOf(CuspLongitudes(), longitude);
 }
 
 void ChartComputation::ComputeVertex(double latitude, double longitude) {

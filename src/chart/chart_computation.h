@@ -77,11 +77,11 @@ struct ChartContext {
 struct ChartWarnings {
   // The record's house system (1..19) needs the Ascendant, which the chart's
   // latitude beyond kPolarLimit does not have: the chart got equal houses from
-  // the MC instead. 0 when not.
-  int polarHouseSystem = 0;
+  // the MC instead. None when not.
+  std::optional<int> polarHouseSystem;
   // A house system refused by the cusp computation itself at a polar latitude:
-  // the cusps are not computed. 0 when not.
-  int polarSystemWithoutCusps = 0;
+  // the cusps are not computed. None when not.
+  std::optional<int> polarSystemWithoutCusps;
   // The Vertex is not computed: the chart lies within 23°26' of the equator.
   bool vertexInTropics = false;
   // The bodies (by body number, see body_position.h) that came from a

@@ -170,19 +170,17 @@ double DayArcFirstCusp(HouseState& state, SunSource& sun, double moment, double 
   return DayArcAscendant(sun, state.sidereal, moment, latitude, longitude).value_or(kNaN);
 }
 
-// The geographic longitude at which the local sidereal time of the moment is
-// the given RAMC: the place of a chart passed by its RAMC.
-double LongitudeOfRamc(double ramc, double moment) {
-  return Norm360(ramc - 15.0 * LocalSiderealTime(moment, 0.0) + 180.0) - 180.0;
-}
-
 bool SystemHasMethod(int system) { return (system >= 1 && system <= 12) || system == 17 || system == 18; }
 
 }  // namespace
 
+double LongitudeOfRamc(double ramc, double moment) {
+  return Norm360(ramc - 15.0 * LocalSiderealTime(moment, 0.0) + 180.0) - 180.0;
+}
+
 HouseSystem SystemOf(const CuspMethod& method) {
   if (const auto* atLongitude = std::get_if<SystemAtLongitude>(&method)) return atLongitude->system;
-  if (const auto* atRamc = std::get_if<SystemAtRamc>(&method)) return atRamc->system;
+  if (const auto* atRamc = std::get_if<SystemAtGivenRamc>(&method)) return atRamc->system;
   return kEqualFromAscendant;
 }
 
@@ -190,7 +188,7 @@ std::optional<double> HouseRamc(const HouseCuspRequest& request) {
   if (const auto* atLongitude = std::get_if<SystemAtLongitude>(&request.method)) {
     return 15.0 * LocalSiderealTime(request.moment, atLongitude->longitude);
   }
-  if (const auto* atRamc = std::get_if<SystemAtRamc>(&request.method)) return atRamc->ramc;
+  if (const auto* atRamc = std::get_if<SystemAtGivenRamc>(&request.method)) return atRamc->ramc;
   return std::nullopt;
 }
 

@@ -71,14 +71,14 @@ struct SystemAtLongitude {
   HouseSystem system = HouseSystem::kNone;
   double longitude = 0.0;  // geographic, east positive
 };
-struct SystemAtRamc {
+struct SystemAtGivenRamc {
   HouseSystem system = HouseSystem::kNone;
   double ramc = 0.0;  // degrees
 };
 struct EqualFromFirstCusp {
   double firstCusp = 0.0;  // ecliptic longitude, degrees
 };
-using CuspMethod = std::variant<SystemAtLongitude, SystemAtRamc, EqualFromFirstCusp>;
+using CuspMethod = std::variant<SystemAtLongitude, SystemAtGivenRamc, EqualFromFirstCusp>;
 
 struct HouseCuspRequest {
   double moment = 0.0;    // the chart moment, UT
@@ -93,6 +93,10 @@ HouseSystem SystemOf(const CuspMethod& method);
 // The RAMC (right ascension of the MC, degrees) that HouseCusps uses for the
 // request; none for EqualFromFirstCusp, which uses none.
 std::optional<double> HouseRamc(const HouseCuspRequest& request);
+
+// The geographic longitude at which the local sidereal time of `moment` is
+// ramc / 15 hours, (-180, 180]: the place of a chart given by its RAMC.
+double LongitudeOfRamc(double ramc, double moment);
 
 enum class HouseCuspsStatus {
   kComputed,       // the cusps the system has (some may still be absent)

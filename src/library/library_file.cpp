@@ -1,5 +1,6 @@
 #include "library/library_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -20,20 +21,25 @@ bool Fail(FileError& error, const platform::File& file, const char* action) {
   return false;
 }
 
-// Writes the record at the end of the open file. A write that fails part way
-// is undone (the file is cut back to its former size).
-AppendResult WriteAtEnd(platform::File& file, const RecordBytes& bytes, FileError& error) {
+// Writes whole records at the end of the open file. A write that fails part
+// way keeps the records that reached the file whole (`kept`) and cuts off the
+// rest, so that the file always holds whole records.
+AppendResult WriteAtEnd(platform::File& file, const std::uint8_t* bytes, std::size_t size, FileError& error,
+                        std::size_t& kept) {
+  kept = 0;
   const std::optional<std::uint64_t> end = file.SeekToEnd();
   if (!end) {
     Fail(error, file, "position in");
     return AppendResult::kWriteFailed;
   }
-  if (!file.WriteAll(bytes.data(), bytes.size())) {
+  if (!file.WriteAll(bytes, size)) {
     Fail(error, file, "write");
-    // Keep the file made of whole records.
-    if (!file.Truncate(*end)) { /* the write error is what gets reported */ }
+    const std::optional<std::uint64_t> reached = file.Size();
+    if (reached && *reached > *end) kept = std::min<std::uint64_t>(*reached - *end, size) / kRecordSize;
+    if (!file.Truncate(*end + kept * kRecordSize)) { /* the write error is what gets reported */ }
     return AppendResult::kWriteFailed;
   }
+  kept = size / kRecordSize;
   return AppendResult::kWritten;
 }
 
@@ -142,7 +148,29 @@ bool LibraryHold::StillUnderItsName() const {
 
 AppendResult LibraryHold::Append(const RecordBytes& bytes, FileError& error) {
   if (!StillUnderItsName()) return AppendResult::kLibraryMissing;
-  return WriteAtEnd(file_, bytes, error);
+  std::size_t kept = 0;
+  return WriteAtEnd(file_, bytes.data(), bytes.size(), error, kept);
+}
+
+QueueWritten LibraryHold::Queue(const RecordBytes& bytes, FileError& error) {
+  if (queue_.empty()) queue_.reserve(kRecordsPerWrite * bytes.size());
+  queue_.insert(queue_.end(), bytes.begin(), bytes.end());
+  ++queuedRecords_;
+  if (queuedRecords_ < kRecordsPerWrite) return {};
+  return WriteQueued(error);
+}
+
+QueueWritten LibraryHold::WriteQueued(FileError& error) {
+  QueueWritten written{AppendResult::kWritten, queuedRecords_};
+  if (queuedRecords_ == 0) return written;
+  if (!StillUnderItsName()) {
+    written.result = AppendResult::kLibraryMissing;
+  } else {
+    written.result = WriteAtEnd(file_, queue_.data(), queue_.size(), error, written.kept);
+  }
+  queue_.clear();
+  queuedRecords_ = 0;
+  return written;
 }
 
 bool LibraryHold::Release(FileError& error) {
@@ -158,7 +186,8 @@ AppendResult AppendRecord(const ChartRecord& record, const ChartLibrary& library
   const RecordBytes bytes = SerializeRecord(record);
   platform::File file;
   if (!file.Open(library.Path.str(), platform::OpenMode::kReadWrite)) return AppendResult::kLibraryMissing;
-  const AppendResult result = WriteAtEnd(file, bytes, error);
+  std::size_t kept = 0;
+  const AppendResult result = WriteAtEnd(file, bytes.data(), bytes.size(), error, kept);
   if (result == AppendResult::kWritten && !file.Close()) {
     Fail(error, file, "close");
     return AppendResult::kWriteFailed;

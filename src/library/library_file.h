@@ -3,15 +3,17 @@
 //
 // The run holds the file open for its whole length with an exclusive
 // advisory lock (LibraryHold), so that a second run writing the same library
-// stops instead of mixing its records into the file. Every append writes one
-// whole record at the end of the held file, once the library's name is found
-// to lead to it still, so a run leaves a consistent file after every record
-// and a library deleted, moved or replaced during the run gets nothing more.
+// stops instead of mixing its records into the file. Records are appended
+// whole at the end of the held file, one at a time or a queue of them in one
+// write, once the library's name is found to lead to it still, so a run
+// leaves a consistent file after every write and a library deleted, moved or
+// replaced during the run gets nothing more.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "library/chart_record.h"
 #include "text/counted_string.h"
@@ -41,6 +43,20 @@ enum class AppendResult {
   kLibraryMissing,  // the name leads to no file or to another one (deleted, moved); the run may go on
   kWriteFailed,     // positioning, writing or closing failed: the caller ends the run
 };
+
+// What became of the records of a queue when it was written: all of them
+// share the result, except that a write that failed part way kept the first
+// `kept` of them whole. `records` is 0 when nothing was written (the queue
+// was not full yet, or empty).
+struct QueueWritten {
+  AppendResult result = AppendResult::kWritten;
+  std::size_t records = 0;
+  std::size_t kept = 0;  // written whole (all of them when kWritten)
+};
+
+// Records queued per write: 32 records (63 KiB) in one call to the system
+// instead of three calls per record.
+inline constexpr std::size_t kRecordsPerWrite = 32;
 
 // The library file of one run, held from before its header is written to the
 // end of the run: open, and locked with an exclusive advisory lock that
@@ -74,8 +90,18 @@ class LibraryHold {
   // to it (one look-up of the name, one positioning and one write). A write
   // that fails part way is undone.
   AppendResult Append(const RecordBytes& bytes, FileError& error);
+  // Queues one record for the end of the held file; once the queue holds
+  // kRecordsPerWrite records it is written (see WriteQueued).
+  QueueWritten Queue(const RecordBytes& bytes, FileError& error);
+  // Writes the queued records at the end of the held file when the name
+  // still leads to it: one look-up of the name, one positioning and one write
+  // for all of them (whole records only; a write that fails part way is
+  // undone). Otherwise they are dropped as kLibraryMissing.
+  QueueWritten WriteQueued(FileError& error);
+  std::size_t queued() const { return queuedRecords_; }
   // Closes the held file at the end of the run: false, with `error`, when the
   // system reports that what was written may not have reached the file.
+  // Records still queued are dropped: write them first.
   bool Release(FileError& error);
 
   bool held() const;
@@ -90,6 +116,8 @@ class LibraryHold {
   bool created_ = false;      // the file did not exist before Take
   bool regularFile_ = false;  // a plain file (not a device such as /dev/null)
   platform::FileIdentity identity_;
+  std::vector<std::uint8_t> queue_;  // queued records, whole, in input order
+  std::size_t queuedRecords_ = 0;
 };
 
 // Whether the two names lead to the same existing file: the same name, a

@@ -23,6 +23,14 @@ constexpr std::array<RussianName, 13> kRussianAbbreviations = {{
     {"янв", 1}, {"фев", 2}, {"мар", 3}, {"апр", 4}, {"мая", 5}, {"май", 5}, {"июн", 6},
     {"июл", 7}, {"авг", 8}, {"сен", 9}, {"окт", 10}, {"ноя", 11}, {"дек", 12},
 }};
+// In full, nominative («17 Январь 1956») and genitive («17 января 1956», as
+// Russians write a date); «мая» and «май» are among the abbreviations.
+constexpr std::array<RussianName, 22> kRussianNames = {{
+    {"январь", 1},   {"января", 1},   {"февраль", 2}, {"февраля", 2},  {"март", 3},     {"марта", 3},
+    {"апрель", 4},   {"апреля", 4},   {"июнь", 6},    {"июня", 6},     {"июль", 7},     {"июля", 7},
+    {"август", 8},   {"августа", 8},  {"сентябрь", 9}, {"сентября", 9}, {"октябрь", 10}, {"октября", 10},
+    {"ноябрь", 11},  {"ноября", 11},  {"декабрь", 12}, {"декабря", 12},
+}};
 
 std::string UpperCase(std::string_view cp866) {
   std::string upper(cp866);
@@ -44,6 +52,7 @@ const std::vector<KnownName>& KnownNames() {
       all.push_back({UpperCase(kEnglishNames[month - 1]), month});
     }
     for (const RussianName& name : kRussianAbbreviations) all.push_back({UpperCase(Cp866(name.utf8)), name.month});
+    for (const RussianName& name : kRussianNames) all.push_back({UpperCase(Cp866(name.utf8)), name.month});
     return all;
   }();
   return names;

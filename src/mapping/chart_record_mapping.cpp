@@ -80,8 +80,16 @@ void StorePointTable(const ChartPointTable& points, ChartRecord& record) {
 }
 
 void KeepInRangeWhenStored(ChartPoint& point) {
-  if (point.Longitude < 360.0 && Real6::Round(point.Longitude) >= 360.0) point.Longitude = 0.0;
-  if (point.HousePosition < 13.0 && Real6::Round(point.HousePosition) >= 13.0) point.HousePosition = 1.0;
+  // Rounding moves a value by at most a part in 2^40, so only values this
+  // close to the ends can reach them (the test saves two roundings a point).
+  constexpr double kNearTheEnd = 1e-6;
+  if (point.Longitude < 360.0 && point.Longitude > 360.0 - kNearTheEnd && Real6::Round(point.Longitude) >= 360.0) {
+    point.Longitude = 0.0;
+  }
+  if (point.HousePosition < 13.0 && point.HousePosition > 13.0 - kNearTheEnd &&
+      Real6::Round(point.HousePosition) >= 13.0) {
+    point.HousePosition = 1.0;
+  }
 }
 
 ChartWarnings ComputeChart(ChartContext& context, ChartRecord& record, bool computeBodies, bool computeHouses,

@@ -109,10 +109,59 @@ class File {
   int error_ = 0;
 };
 
+// The whole of a file in memory, for reading only, so that reading it costs
+// no call to the system: mapped where the system maps files (POSIX), read
+// once elsewhere (Windows, and the browser, whose file system has no mapping
+// worth the name). What was read does not change when the file is replaced
+// or removed afterwards. (A mapped file that another program truncates in
+// place can end the reading program with a bus error: files are replaced by
+// writing a new one and renaming it over the old, as installers do.)
+class FileContents {
+ public:
+  FileContents() = default;
+  ~FileContents();
+  FileContents(const FileContents&) = delete;
+  FileContents& operator=(const FileContents&) = delete;
+
+  // Takes in the whole regular file `path`; false with error() set when it
+  // cannot be opened or read (what was held before is dropped either way).
+  bool Read(const std::string& path);
+  bool IsOpen() const { return open_; }
+  // Drops what was read.
+  void Close();
+
+  const unsigned char* data() const { return data_; }
+  std::size_t size() const { return size_; }
+  // The file that was read, as it was identified when it was opened.
+  const FileIdentity& identity() const { return identity_; }
+  int error() const { return error_; }
+
+ private:
+  bool ReadWhole(const std::string& path);  // the read-once way
+  void Drop();                               // what Close does but unmapping
+
+  const unsigned char* data_ = nullptr;
+  std::size_t size_ = 0;
+  std::vector<unsigned char> copy_;  // what was read, where nothing is mapped
+  bool mapped_ = false;
+  FileIdentity identity_;
+  bool open_ = false;
+  int error_ = 0;
+};
+
 enum class PathKind { kMissing, kRegularFile, kDirectory, kOther };
 
 // What `path` names (following symbolic links).
 PathKind KindOfPath(const std::string& path);
+
+// What a symbolic link leads to: the text the link holds and what that
+// names. Nothing when `path` is no symbolic link (or does not exist).
+struct SymbolicLink {
+  std::string target;  // as the link holds it ("" where the system does not tell)
+  PathKind leadsTo = PathKind::kMissing;  // kMissing for a dangling link
+  bool characterDevice = false;           // leads to a device such as /dev/null, which holds no data
+};
+std::optional<SymbolicLink> ReadSymbolicLink(const std::string& path);
 
 // Removes the name `path` (the file itself once it has no other name); false
 // with `error` set when it cannot be removed.

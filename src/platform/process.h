@@ -6,6 +6,21 @@
 
 namespace dat2vlb::platform {
 
+// The first thing the programs do, before any file is opened. A standard
+// stream that the caller closed (`dat2vlb f.dat <&- 2>&-`) is opened on the
+// null device, so that the next file opened cannot take its number and
+// receive the console's text. A write to a pipe whose reader has gone is made
+// a failed write (EPIPE) rather than the end of the program (SIGPIPE is
+// ignored on POSIX; Windows has no such signal), so that the program can say
+// so and end with its exit code, the records written before whole. Returns
+// which of the streams were closed.
+struct ClosedStandardStreams {
+  bool input = false;
+  bool output = false;
+  bool error = false;
+};
+ClosedStandardStreams PrepareStandardStreams();
+
 // The command-line arguments as UTF-8, the program name first: argv as it is
 // on POSIX, the system's UTF-16 command line on Windows (argv there holds
 // only what the ANSI code page can spell).

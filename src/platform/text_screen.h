@@ -43,6 +43,8 @@ class TextScreen {
 // The text screen of the console that standard input and output are attached
 // to. `encoding` is how a POSIX terminal takes characters (Windows always
 // takes Unicode). One at a time: it owns the restoring on interruption.
+// Nothing (nullptr) where there is no console screen at all: in the browser,
+// where IsConsole is always false and so no screen is asked for.
 std::unique_ptr<TextScreen> OpenConsoleTextScreen(TerminalEncoding encoding);
 
 }  // namespace dat2vlb::platform

@@ -6,9 +6,10 @@
 // the two together.
 #pragma once
 
-#include <bit>
 #include <cstdint>
 #include <limits>
+
+#include "platform/number_text.h"
 
 namespace dat2vlb {
 
@@ -24,11 +25,11 @@ inline double RoundToSixByteReal(double value) {
   // Double exponents (biased by 1023) of the smallest and largest six-byte real.
   constexpr int kSmallestExponent = 1 - 129 + 1023;
   constexpr int kLargestExponent = 255 - 129 + 1023;
-  const auto bits = std::bit_cast<std::uint64_t>(value);
+  const auto bits = platform::BitCast<std::uint64_t>(value);
   const std::uint64_t sign = bits & kSignBit;
   const int exponent = static_cast<int>((bits >> 52) & 0x7FF);
   const auto largest = [sign] {
-    return std::bit_cast<double>(sign | (std::uint64_t{kLargestExponent} << 52) |
+    return platform::BitCast<double>(sign | (std::uint64_t{kLargestExponent} << 52) |
                                  (((std::uint64_t{1} << 52) - 1) & ~kDroppedMask));
   };
   if (exponent == 0x7FF) return (bits & ((std::uint64_t{1} << 52) - 1)) != 0 ? 0.0 : largest();
@@ -43,7 +44,7 @@ inline double RoundToSixByteReal(double value) {
   if (static_cast<int>(rest >> 52) < kSmallestExponent) return 0.0;
   if (static_cast<int>(rest >> 52) > kLargestExponent) return largest();
   static_assert(std::numeric_limits<double>::is_iec559);
-  return std::bit_cast<double>(sign | rest);
+  return platform::BitCast<double>(sign | rest);
 }
 
 }  // namespace dat2vlb

@@ -1,6 +1,7 @@
 #include "ui/console.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 
 #include "text/cp866.h"
@@ -148,8 +149,10 @@ int ConsoleStreamBuffer::sync() {
 
 bool ConsoleStreamBuffer::WriteOut(std::size_t bytes) {
   if (bytes == 0) return true;
+  errno = 0;
   if (!platform::WriteText(stream_, std::string_view(pending_).substr(0, bytes))) {
     failed_ = true;
+    error_ = errno;
     return false;
   }
   pending_.erase(0, bytes);

@@ -50,12 +50,22 @@ std::string ConsoleSafeText(std::string_view text, ConsoleEncoding encoding);
 // then be UTF-8, see ConsoleEncodingFor), elsewhere as the bytes stand. Text
 // is passed on at every flush and whenever the buffer fills (at a character
 // boundary, so that a UTF-8 sequence is never split).
+//
+// A failed write fails the stream: every later write fails too, and error()
+// tells the error number of the first failure.
 class ConsoleStreamBuffer : public std::streambuf {
  public:
   explicit ConsoleStreamBuffer(std::FILE* stream) : stream_(stream) {}
+  // A buffer over a stream known not to take anything: every write fails
+  // with `error` (not 0), e.g. EBADF for a stream that was closed.
+  ConsoleStreamBuffer(std::FILE* stream, int error) : stream_(stream), failed_(error != 0), error_(error) {}
   ~ConsoleStreamBuffer() override { sync(); }
   ConsoleStreamBuffer(const ConsoleStreamBuffer&) = delete;
   ConsoleStreamBuffer& operator=(const ConsoleStreamBuffer&) = delete;
+
+  // The error number of the failed write (errno then), 0 while none failed
+  // or when the system did not tell.
+  int error() const { return error_; }
 
  protected:
   int_type overflow(int_type character) override;
@@ -69,6 +79,7 @@ class ConsoleStreamBuffer : public std::streambuf {
   std::FILE* stream_;
   std::string pending_;
   bool failed_ = false;
+  int error_ = 0;
 };
 
 }  // namespace dat2vlb

@@ -232,5 +232,101 @@ TEST(ApiChart, DayArcSystemsHaveTheirCuspsAtOrdinaryLatitudes) {
   EXPECT_EQ(checked, 2000);
 }
 
+// The cusps alone are those of a chart of the same moment, place and system,
+// and so are the angles that come with them, for every system.
+TEST(ApiCusps, AreTheChartsCuspsAndAnglesForEverySystem) {
+  Calculator calculator = WithShippedData();
+  struct Case {
+    double mjd, longitude, latitude;
+  };
+  for (const Case& c : {Case{44000.25, 13.4, 52.5}, Case{51544.9, -73.9, 40.7}, Case{30000.1, 151.2, -33.9},
+                        Case{45000.5, 20.0, 70.0}, Case{47000.3, 10.0, 5.0}}) {
+    for (int code = 0; code <= 19; ++code) {
+      const HouseSystem system = static_cast<HouseSystem>(code);
+      const ChartResult chart = calculator.Chart(Request(c.mjd, c.longitude, c.latitude, system));
+      const HouseCuspSet cusps = calculator.CuspsAt(Moment::FromModifiedJulianDate(c.mjd), {c.longitude, c.latitude},
+                                                    system);
+      const std::string where = std::to_string(code) + " at " + std::to_string(c.latitude);
+      EXPECT_EQ(cusps.houseSystemUsed, chart.houseSystemUsed) << where;
+      for (int n = 1; n <= 12; ++n) {
+        const PointPosition& inChart = chart[CuspPoint(n)];
+        ASSERT_EQ(cusps.cuspComputed[static_cast<std::size_t>(n - 1)], inChart.computed()) << where << " cusp " << n;
+        if (inChart.computed()) {
+          EXPECT_EQ(cusps.cusps[static_cast<std::size_t>(n - 1)], inChart.longitude) << where;
+        }
+      }
+      if (system == HouseSystem::kNone) {
+        EXPECT_EQ(cusps.reason, NotComputedReason::kNoHouseSystem);
+        continue;
+      }
+      for (const PointPosition* angle : {&cusps.ascendant, &cusps.midheaven, &cusps.eastPoint, &cusps.vertex}) {
+        const PointPosition& inChart = chart[angle->point];
+        EXPECT_EQ(angle->reason, inChart.reason) << where << " point " << PointIndex(angle->point);
+        if (inChart.computed()) {
+          EXPECT_EQ(angle->longitude, inChart.longitude) << where;
+        }
+      }
+      EXPECT_EQ(cusps.Has(ChartWarning::kPolarHouseSystemReplaced), chart.Has(ChartWarning::kPolarHouseSystemReplaced));
+      EXPECT_EQ(cusps.Has(ChartWarning::kVertexInTropics), chart.Has(ChartWarning::kVertexInTropics)) << where;
+    }
+  }
+}
+
+TEST(ApiCusps, BeyondThePolarLimitTheReplacementIsSaid) {
+  Calculator calculator = WithShippedData();
+  const HouseCuspSet polar =
+      calculator.CuspsAt(Moment::FromModifiedJulianDate(45000.5), {20.0, 70.0}, HouseSystem::kPlacidus);
+  EXPECT_TRUE(polar.computed());
+  EXPECT_EQ(polar.houseSystemUsed, HouseSystem::kEqualFromMidheaven);
+  EXPECT_EQ(polar.replacedBecause, NotComputedReason::kPolarLatitude);
+  EXPECT_TRUE(polar.Has(ChartWarning::kPolarHouseSystemReplaced));
+  const HouseCuspSet ordinary =
+      calculator.CuspsAt(Moment::FromModifiedJulianDate(45000.5), {20.0, 60.0}, HouseSystem::kPlacidus);
+  EXPECT_EQ(ordinary.houseSystemUsed, HouseSystem::kPlacidus);
+  EXPECT_EQ(ordinary.replacedBecause, NotComputedReason::kComputed);
+  EXPECT_TRUE(ordinary.warnings.empty());
+}
+
+// A system at the RAMC of a place gives that place's cusps; equal houses from
+// a first cusp need no place and have no RAMC, East Point or Vertex.
+TEST(ApiCusps, ByRamcAndByFirstCusp) {
+  Calculator calculator = WithShippedData();
+  const Moment moment = Moment::FromModifiedJulianDate(48000.37);
+  for (HouseSystem system : {HouseSystem::kPlacidus, HouseSystem::kKoch, HouseSystem::kRegiomontanus,
+                             HouseSystem::kMeridian, HouseSystem::kBrahmagupta}) {
+    const HouseCuspSet atPlace = calculator.CuspsAt(moment, SystemAtPlace{system, {30.3, 59.9}});
+    ASSERT_TRUE(atPlace.computed());
+    ASSERT_TRUE(atPlace.armc.has_value());
+    const HouseCuspSet atRamc = calculator.CuspsAt(moment, SystemAtRamc{system, *atPlace.armc, 59.9});
+    ASSERT_TRUE(atRamc.computed()) << static_cast<int>(system);
+    EXPECT_EQ(atRamc.armc, atPlace.armc);
+    for (std::size_t i = 0; i < 12; ++i) EXPECT_NEAR(Arc(atRamc.cusps[i], atPlace.cusps[i]), 0.0, 1e-8) << i;
+    EXPECT_NEAR(Arc(atRamc.eastPoint.longitude, atPlace.eastPoint.longitude), 0.0, 1e-8);
+    EXPECT_NEAR(Arc(atRamc.vertex.longitude, atPlace.vertex.longitude), 0.0, 1e-8);
+  }
+  const HouseCuspSet equal = calculator.CuspsAt(moment, EqualHousesFromFirstCusp{350.0});
+  ASSERT_TRUE(equal.computed());
+  EXPECT_EQ(equal.houseSystemUsed, HouseSystem::kEqualFromAscendant);
+  for (std::size_t i = 0; i < 12; ++i) EXPECT_NEAR(Arc(equal.cusps[i], 350.0 + 30.0 * static_cast<double>(i)), 0.0, 1e-12);
+  EXPECT_EQ(equal.ascendant.longitude, 350.0);
+  EXPECT_NEAR(equal.midheaven.longitude, 260.0, 1e-12);
+  EXPECT_FALSE(equal.armc.has_value());
+  EXPECT_EQ(equal.eastPoint.reason, NotComputedReason::kMissingInput);
+  EXPECT_EQ(equal.vertex.reason, NotComputedReason::kMissingInput);
+}
+
+TEST(ApiCusps, UnknownSystemsAndArgumentsThatAreNoNumbers) {
+  Calculator calculator = WithShippedData();
+  const Moment moment = Moment::FromModifiedJulianDate(48000.37);
+  EXPECT_EQ(calculator.CuspsAt(moment, {30.0, 50.0}, static_cast<HouseSystem>(42)).reason,
+            NotComputedReason::kNoHouseSystem);
+  EXPECT_EQ(calculator.CuspsAt(moment, {std::nan(""), 50.0}, HouseSystem::kPlacidus).reason,
+            NotComputedReason::kNotComputable);
+  EXPECT_EQ(calculator.CuspsAt(Moment::FromModifiedJulianDate(std::nan("")), EqualHousesFromFirstCusp{10.0}).reason,
+            NotComputedReason::kNotComputable);
+  EXPECT_EQ(calculator.CuspsAt(moment, SystemAtRamc{HouseSystem::kKoch, INFINITY, 10.0}).reason,
+            NotComputedReason::kNotComputable);
+}
+
 }  // namespace
 }  // namespace dat2vlb

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "bodies/ephemeris_coverage.h"
 
 namespace dat2vlb {
@@ -70,6 +72,36 @@ TEST(CommandLine, HelpNamesEveryOptionAndTheSecondArgument) {
     ASSERT_NE(end, std::string::npos) << "the help text ends with a line end";
     EXPECT_LE(end - start, 79u) << help.substr(start, end - start);
     start = end + 1;
+  }
+}
+
+// One file at a time: a second argument that names something on disk is a
+// usage error, any other the name option.
+TEST(CommandLine, ASecondArgumentThatNamesAFileIsAUsageError) {
+  const auto exists = [](const std::string& name) { return name == "b.dat" || name == "folder"; };
+  const struct {
+    std::vector<std::string> arguments;
+    std::optional<std::string> error;
+  } cases[] = {
+      {{"a.dat", "b.dat"}, "\"b.dat\" is a file: one file is converted at a time (a second argument that names no "
+                           "file, such as x, turns the spaces in names into _)"},
+      {{"a.dat", "folder"}, "\"folder\" is a file: one file is converted at a time (a second argument that names "
+                            "no file, such as x, turns the spaces in names into _)"},
+      {{"--jobs", "2", "a.dat", "b.dat", "c.dat"}, "\"b.dat\" is a file: one file is converted at a time (a second "
+                                                   "argument that names no file, such as x, turns the spaces in names "
+                                                   "into _)"},
+      {{"a.dat", "x"}, std::nullopt},
+      {{"a.dat", "b"}, std::nullopt},  // b.dat exists, but "b" names nothing
+      {{"a.dat"}, std::nullopt},
+      {{"--help", "a.dat", "b.dat"}, std::nullopt},
+      {{}, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const CommandLine commandLine = ParseCommandLine(c.arguments);
+    EXPECT_EQ(SecondInputError(commandLine, exists), c.error);
+    if (!c.error && commandLine.action == CommandAction::kConvert && c.arguments.size() > 1) {
+      EXPECT_TRUE(commandLine.replaceSpacesInNames);
+    }
   }
 }
 

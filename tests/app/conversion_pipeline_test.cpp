@@ -53,19 +53,31 @@ struct RunOutcome {
   std::string warnings;
 };
 
-RunOutcome Convert(unsigned threads, const std::vector<std::string>& lines, Variant variant) {
+// With `prepared` the lines are parsed as the converter parses them: on the
+// computing threads (PrepareChart), again for a chart computed a second time.
+RunOutcome Convert(unsigned threads, const std::vector<std::string>& lines, Variant variant, bool prepared = false) {
   PipelineSettings settings;
   settings.threads = threads;
   settings.ephemerisDirectory = SourcePath("data");
   settings.heliocentricPolicy = HeliocentricPolicy::kReducesTheRestOfTheRun;  // as the converter
+  if (prepared) {
+    settings.prepare = [variant](ChartJob& job) {
+      job.lineProblems = ParseInputLine(job.line, {}, job.record);
+      variant(job.lineNumber - 1, job);
+    };
+  }
   RunOutcome outcome;
   std::size_t next = 0;
   const bool complete = ConvertCharts(
       settings,
       [&](ChartJob& job) {
         if (next == lines.size()) return false;
-        job.lineProblems = ParseInputLine(lines[next], {}, job.record);
-        variant(next, job);
+        if (prepared) {
+          job.line = lines[next];
+        } else {
+          job.lineProblems = ParseInputLine(lines[next], {}, job.record);
+          variant(next, job);
+        }
         job.lineNumber = ++next;
         return true;
       },
@@ -74,8 +86,8 @@ RunOutcome Convert(unsigned threads, const std::vector<std::string>& lines, Vari
         if (job.stored != SerializeRecord(job.record)) ADD_FAILURE() << "line " << job.lineNumber;
         outcome.records.push_back(job.stored);
         const ChartWarnings& w = job.warnings;
-        outcome.warnings += std::to_string(job.lineNumber) + ":" + std::to_string(w.polarHouseSystem) + "," +
-                            std::to_string(w.polarSystemWithoutCusps) + "," + (w.vertexInTropics ? "v" : "-") +
+        outcome.warnings += std::to_string(job.lineNumber) + ":" + std::to_string(w.polarHouseSystem.value_or(0)) + "," +
+                            std::to_string(w.polarSystemWithoutCusps.value_or(0)) + "," + (w.vertexInTropics ? "v" : "-") +
                             (job.lineProblems.unreadableDate ? "d" : "-") + "\n";
         return true;
       });
@@ -94,6 +106,7 @@ long FirstDifferentRecord(const RunOutcome& a, const RunOutcome& b) {
 struct PipelineCase {
   const char* name;
   Variant variant;
+  bool prepared = false;  // parsed on the computing threads
 };
 
 void PrintTo(const PipelineCase& c, std::ostream* out) { *out << c.name; }
@@ -103,10 +116,12 @@ class SameChartsOnAnyNumberOfThreads : public ::testing::TestWithParam<PipelineC
 TEST_P(SameChartsOnAnyNumberOfThreads, AsOneAfterTheOther) {
   const std::vector<std::string> lines = VariedLines();
   ASSERT_EQ(lines.size(), 3000u);
+  // The reference parses every line as it is read, on one thread.
   const RunOutcome serial = Convert(1, lines, GetParam().variant);
   ASSERT_EQ(serial.records.size(), lines.size());
-  for (unsigned threads : {2u, 3u, 8u}) {
-    const RunOutcome parallel = Convert(threads, lines, GetParam().variant);
+  for (unsigned threads : {1u, 2u, 3u, 8u}) {
+    if (threads == 1 && !GetParam().prepared) continue;  // the reference itself
+    const RunOutcome parallel = Convert(threads, lines, GetParam().variant, GetParam().prepared);
     EXPECT_EQ(FirstDifferentRecord(parallel, serial), -1) << threads << " threads";
     EXPECT_EQ(parallel.warnings, serial.warnings) << threads << " threads";
   }
@@ -114,7 +129,10 @@ TEST_P(SameChartsOnAnyNumberOfThreads, AsOneAfterTheOther) {
 
 INSTANTIATE_TEST_SUITE_P(Lines, SameChartsOnAnyNumberOfThreads,
                          ::testing::Values(PipelineCase{"AsTheConverterReadsThem", AsTheConverterReadsIt},
-                                           PipelineCase{"OfOtherOrigin", OfOtherOrigin}),
+                                           PipelineCase{"OfOtherOrigin", OfOtherOrigin},
+                                           PipelineCase{"ParsedOnTheComputingThreads", AsTheConverterReadsIt, true},
+                                           PipelineCase{"OfOtherOriginParsedOnTheComputingThreads", OfOtherOrigin,
+                                                        true}),
                          [](const ::testing::TestParamInfo<PipelineCase>& param) { return std::string(param.param.name); });
 
 // The first heliocentric record reduces the point set for the rest of the run:

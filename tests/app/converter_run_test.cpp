@@ -75,6 +75,30 @@ ChartRecord StoredRecord(const std::vector<std::uint8_t>& bytes, std::size_t ind
   return DeserializeRecord(record);
 }
 
+// Two file names: the second is not taken as the name option, nothing is
+// converted, and the line says why; a second argument that names no file
+// still turns the spaces in names into "_".
+TEST(ConverterRun, ASecondFileNameIsAUsageError) {
+  TempDir dir;
+  dir.Write("a.dat", kLine);
+  dir.Write("b.dat", kLine);
+  const auto twoFiles = RunProgram(DAT2VLB_PROGRAM, {"a.dat", "b.dat"}, dir.path());
+  EXPECT_EQ(twoFiles.exitCode, 2);
+  EXPECT_EQ(twoFiles.out, "");
+  EXPECT_EQ(twoFiles.err, "dat2vlb: \"b.dat\" is a file: one file is converted at a time (a second argument that "
+                          "names no file, such as x, turns the spaces in names into _) (" + kName +
+                              " --help lists the options)\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.File("a.vlb")));
+  EXPECT_FALSE(std::filesystem::exists(dir.File("b.vlb")));
+
+  dir.Write("a.dat", "\"Anna Maria\",\"17 Jan 1956\",5,3,\"MSK\",\"-03:00\",\"10:30 am\",\"Moscow\",\"037E35\",\"55N45\"\r\n");
+  const auto option = RunProgram(DAT2VLB_PROGRAM, {"a.dat", "x"}, dir.path());
+  EXPECT_EQ(option.exitCode, 0) << option.err;
+  const std::vector<std::uint8_t> library = ReadBytes(dir.File("a.vlb"));
+  ASSERT_EQ(library.size(), 58u + kRecordSize);
+  EXPECT_EQ(StoredRecord(library, 0).Name.str(), "Anna_Maria");
+}
+
 // 16 November 1858 has the day number -1, which also marks a missing date:
 // its chart is computed all the same, and the record keeps -1.
 TEST(ConverterRun, SixteenNovember1858GetsItsChart) {

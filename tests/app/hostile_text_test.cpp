@@ -114,6 +114,7 @@ TEST(HostileText, EveryFormOfVlbdumpShowsNoControlCharacter) {
       {{"h.vlb", "--json"}, "\n", "\"Name\":\"Ann\\u000d\\u000aSecond line\""},
       {{"h.vlb", "--csv"}, "\n", "\"Ann??Second line\""},
       {{"h.vlb", "--svg", "wheels"}, "\n", "Record 3 drawn in wheels/h-3.svg"},
+      {{"h.vlb", "--dat"}, "\r\n", "\"=HYPERLINK(\"\"x\"\")\","},
   };
   std::filesystem::create_directory(dir.path() / "wheels");
   for (const Form& form : forms) {
@@ -143,7 +144,7 @@ TEST(HostileText, ErrorLinesShowFileNamesWithTheirControlsReplaced) {
     std::string err;
   };
   const Case cases[] = {
-      {DAT2VLB_PROGRAM, {hostile + ".dat"}, "dat2vlb: cannot open input file " + shown + ".dat: No such file or directory\n"},
+      {DAT2VLB_PROGRAM, {hostile + ".dat"}, "dat2vlb: cannot open input file " + shown + ".dat: "},
       {DAT2VLB_PROGRAM, {"--" + hostile}, "dat2vlb: unknown option --" + shown + " ("},
       {DAT2VLB_VLBDUMP, {hostile + ".vlb"}, "vlbdump: " + shown + ".vlb: cannot be read: "},
       {DAT2VLB_VLBDUMP, {"--" + hostile}, "vlbdump: unknown option --" + shown + "\n"},

@@ -48,7 +48,8 @@ const StoredHead kExpected[] = {
     {"Carlos Silva", 42292, 43200 + 10800, -43.12f, -22.54f, "Rio de Janeiro", 3.0, 0, kNone},
     {"Maximilian Alexander von Hohenzollern-Si", 15020, 69300 - 3600, 8.26f, 49.29f, "Ludwigshafen am", 1.0, 1,
      kNone},
-    {"Anna Maria", 45759, 43200 - 3600, 13.24f, 52.31f, "Berlin", 1.0, 1, {false, true, false}},  // «13:45 pm»
+    // «13:45 pm»: computed as an unknown time, without houses.
+    {"Anna Maria", 45759, 43200 - 3600, 13.24f, 52.31f, "Berlin", 1.0, 0, {false, true, false}},
 };
 
 TEST(InputFile, EveryLineIsStoredFieldByField) {

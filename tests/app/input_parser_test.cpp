@@ -67,6 +67,9 @@ constexpr LineProblems kBadCoordinate{false, false, true};
 constexpr LineProblems kPackedDecimal{.packedDecimalCoordinate = true};
 constexpr LineProblems kBadZone{.unreadableZone = true};
 constexpr LineProblems kYearTaken{.currentYearTaken = true};
+constexpr LineProblems kFarZone{.zoneFarFromLongitude = true};
+constexpr LineProblems kUnsigned{.unsignedZone = true};
+constexpr LineProblems kNoCalendar{.dateOutsideBothCalendars = true};
 
 // Zone of the LMT line: -(37 + 0.35/0.6)/15 = -2.50556 hours, packed as
 // -2 - 0.50556 × 0.6.
@@ -78,10 +81,29 @@ std::vector<LineCase> LineCases() {
   const ParseSettings year2024{false, 2024};
   return {
       {"Anna", Line(kAnna), plain, "Anna", 35489, 27000, 37.35f, 55.45f, "Moscow", 3.0, 1, kNone},
+      // LMT with the standard zone's offset: the time from the offset, named.
       {"local mean time", AnnaWith(5, "LMT"), plain, "Anna", 35489, 27000, 37.35f, 55.45f, "Moscow", kAnnaLmtZone, 1,
-       kNone},
-      {"Adelaide", AnnaWith(8, "Adelaide"), plain, "Anna", 35489, 37800, 0, 0, "", 0.0, 0, kNone},
-      {"no place", AnnaWith(8, ""), plain, "Anna", 35489, 37800, 0, 0, "", 0.0, 0, kNone},
+       LineProblems{.lmtOffsetDisagrees = true}},
+      // 37°35' east is 2 h 30 min 20 s ahead of Greenwich.
+      {"local mean time of the longitude", AnnaWith({{5, "LMT"}, {6, "-02:30:20"}}), plain, "Anna", 35489, 28780,
+       37.35f, 55.45f, "Moscow", kAnnaLmtZone, 1, kNone},
+      {"local mean time a minute off", AnnaWith({{5, "LMT"}, {6, "-02:31:20"}}), plain, "Anna", 35489, 28720, 37.35f,
+       55.45f, "Moscow", kAnnaLmtZone, 1, kNone},
+      {"local mean time more than a minute off", AnnaWith({{5, "LMT"}, {6, "-02:31:21"}}), plain, "Anna", 35489,
+       28719, 37.35f, 55.45f, "Moscow", kAnnaLmtZone, 1, LineProblems{.lmtOffsetDisagrees = true}},
+      {"lmt in small letters", AnnaWith({{5, "lmt"}, {6, "-02:30:20"}}), plain, "Anna", 35489, 28780, 37.35f, 55.45f,
+       "Moscow", 2.5, 1, LineProblems{.lmtNotInCapitals = true}},
+      // An unknown place with coordinates: computed at Greenwich as before, named.
+      {"Adelaide", AnnaWith(8, "Adelaide"), plain, "Anna", 35489, 37800, 0, 0, "", 0.0, 0,
+       LineProblems{.unknownPlaceWithCoordinates = true}},
+      {"no place", AnnaWith(8, ""), plain, "Anna", 35489, 37800, 0, 0, "", 0.0, 0,
+       LineProblems{.unknownPlaceWithCoordinates = true}},
+      {"no place, only a zone", AnnaWith({{8, ""}, {9, "000E00"}, {10, "00N00"}}), plain, "Anna", 35489, 37800, 0, 0,
+       "", 0.0, 0, LineProblems{.unknownPlaceWithCoordinates = true}},
+      {"no place, nothing given", AnnaWith({{6, "+00:00"}, {8, "Adelaide"}, {9, "000E00"}, {10, "00N00"}}), plain,
+       "Anna", 35489, 37800, 0, 0, "", 0.0, 0, kNone},
+      {"no place, fields empty", AnnaWith({{6, ""}, {8, ""}, {9, ""}, {10, ""}}), plain, "Anna", 35489, 37800, 0, 0,
+       "", 0.0, 0, kNone},
       {"Unknown time", AnnaWith(7, "Unknown"), plain, "Anna", 35489, 32400, 37.35f, 55.45f, "Moscow", 3.0, 0, kNone},
       {"no time", AnnaWith(7, ""), plain, "Anna", 35489, 32400, 37.35f, 55.45f, "Moscow", 3.0, 0, kNone},
       {"12:00 am", AnnaWith(7, "12:00 am"), plain, "Anna", 35489, -10800, 37.35f, 55.45f, "Moscow", 3.0, 1, kNone},
@@ -89,10 +111,10 @@ std::vector<LineCase> LineCases() {
       {"1:05 pm", AnnaWith(7, "1:05 pm"), plain, "Anna", 35489, 36300, 37.35f, 55.45f, "Moscow", 3.0, 1, kNone},
       {"24-hour 14:30", AnnaWith(7, "14:30"), plain, "Anna", 35489, 41400, 37.35f, 55.45f, "Moscow", 3.0, 1, kNone},
       {"24-hour 9:05", AnnaWith(7, "9:05"), plain, "Anna", 35489, 21900, 37.35f, 55.45f, "Moscow", 3.0, 1, kNone},
-      {"13:30 pm is noon", AnnaWith(7, "13:30 pm"), plain, "Anna", 35489, 32400, 37.35f, 55.45f, "Moscow", 3.0, 1,
+      {"13:30 pm is noon", AnnaWith(7, "13:30 pm"), plain, "Anna", 35489, 32400, 37.35f, 55.45f, "Moscow", 3.0, 0,
        kBadTime},
-      {"24:00 is noon", AnnaWith(7, "24:00"), plain, "Anna", 35489, 32400, 37.35f, 55.45f, "Moscow", 3.0, 1, kBadTime},
-      {"10:30 xm is noon", AnnaWith(7, "10:30 xm"), plain, "Anna", 35489, 32400, 37.35f, 55.45f, "Moscow", 3.0, 1,
+      {"24:00 is noon", AnnaWith(7, "24:00"), plain, "Anna", 35489, 32400, 37.35f, 55.45f, "Moscow", 3.0, 0, kBadTime},
+      {"10:30 xm is noon", AnnaWith(7, "10:30 xm"), plain, "Anna", 35489, 32400, 37.35f, 55.45f, "Moscow", 3.0, 0,
        kBadTime},
       {"Smith, John", AnnaWith(1, "Smith, John"), plain, "Smith, John", 35489, 27000, 37.35f, 55.45f, "Moscow", 3.0, 1,
        kNone},
@@ -136,11 +158,11 @@ std::vector<LineCase> LineCases() {
       {"west and south", Line({"Lucia", "25 Dec 1969", "1", "1", "ART", "+03:00", "3:10 am", "Buenos Aires", "058W23",
                                "34S36"}),
        plain, "Lucia", 40580, 22200, -58.23f, -34.36f, "Buenos Aires", 3.0, 1, kNone},
-      {"zone +05:00", AnnaWith(6, "+05:00"), plain, "Anna", 35489, 55800, 37.35f, 55.45f, "Moscow", 5.0, 1, kNone},
+      {"zone +05:00", AnnaWith(6, "+05:00"), plain, "Anna", 35489, 55800, 37.35f, 55.45f, "Moscow", 5.0, 1, kFarZone},
       {"zone -05:30", AnnaWith(6, "-05:30"), plain, "Anna", 35489, 18000, 37.35f, 55.45f, "Moscow", 5.5, 1, kNone},
-      {"zone +3:00", AnnaWith(6, "+3:00"), plain, "Anna", 35489, 48600, 37.35f, 55.45f, "Moscow", 3.0, 1, kNone},
+      {"zone +3:00", AnnaWith(6, "+3:00"), plain, "Anna", 35489, 48600, 37.35f, 55.45f, "Moscow", 3.0, 1, kFarZone},
       {"zone +10:00:00", AnnaWith(6, "+10:00:00"), plain, "Anna", 35489, 73800, 37.35f, 55.45f, "Moscow", 10.0, 1,
-       kNone},
+       kFarZone},
       {"zone with seconds", AnnaWith(6, "-02:30:28"), plain, "Anna", 35489, 28772, 37.35f, 55.45f, "Moscow", 2.5, 1,
        kNone},
       {"zone beyond 14 hours", AnnaWith(6, "+25:00"), plain, "Anna", 35489, 37800, 37.35f, 55.45f, "Moscow", 0.0, 1,
@@ -193,15 +215,15 @@ std::vector<LineCase> IrregularLineCases() {
       {"1:30 PM", AnnaWith(7, "1:30 PM"), plain, "Anna", 35489, 37800, 37.35f, 55.45f, "Moscow", 3.0, 1, kNone},
       {"10:30:15 am", AnnaWith(7, "10:30:15 am"), plain, "Anna", 35489, 27015, 37.35f, 55.45f, "Moscow", 3.0, 1, kNone},
       {"14.30", AnnaWith(7, "14.30"), plain, "Anna", 35489, 41400, 37.35f, 55.45f, "Moscow", 3.0, 1, kNone},
-      {"1030 am", AnnaWith(7, "1030 am"), plain, "Anna", 35489, 32400, 37.35f, 55.45f, "Moscow", 3.0, 1, kBadTime},
-      {"10:3 am", AnnaWith(7, "10:3 am"), plain, "Anna", 35489, 32400, 37.35f, 55.45f, "Moscow", 3.0, 1, kBadTime},
-      {"10:30 amx", AnnaWith(7, "10:30 amx"), plain, "Anna", 35489, 32400, 37.35f, 55.45f, "Moscow", 3.0, 1, kBadTime},
+      {"1030 am", AnnaWith(7, "1030 am"), plain, "Anna", 35489, 32400, 37.35f, 55.45f, "Moscow", 3.0, 0, kBadTime},
+      {"10:3 am", AnnaWith(7, "10:3 am"), plain, "Anna", 35489, 32400, 37.35f, 55.45f, "Moscow", 3.0, 0, kBadTime},
+      {"10:30 amx", AnnaWith(7, "10:30 amx"), plain, "Anna", 35489, 32400, 37.35f, 55.45f, "Moscow", 3.0, 0, kBadTime},
       // Unknown times.
       {"unknown", AnnaWith(7, "unknown"), plain, "Anna", 35489, 32400, 37.35f, 55.45f, "Moscow", 3.0, 0, kNone},
       {"UNKNOWN", AnnaWith(7, "UNKNOWN"), plain, "Anna", 35489, 32400, 37.35f, 55.45f, "Moscow", 3.0, 0, kNone},
       {"?", AnnaWith(7, "?"), plain, "Anna", 35489, 32400, 37.35f, 55.45f, "Moscow", 3.0, 0, kNone},
       // Hemisphere letters.
-      {"037w35", AnnaWith(9, "037w35"), plain, "Anna", 35489, 27000, -37.35f, 55.45f, "Moscow", 3.0, 1, kNone},
+      {"037w35", AnnaWith(9, "037w35"), plain, "Anna", 35489, 27000, -37.35f, 55.45f, "Moscow", 3.0, 1, kFarZone},
       {"55s45", AnnaWith(10, "55s45"), plain, "Anna", 35489, 27000, 37.35f, -55.45f, "Moscow", 3.0, 1, kNone},
       {"037X35", AnnaWith(9, "037X35"), plain, "Anna", 35489, 27000, 0, 55.45f, "Moscow", 3.0, 0, kBadCoordinate},
       {"999E99", AnnaWith(9, "999E99"), plain, "Anna", 35489, 27000, 0, 55.45f, "Moscow", 3.0, 0, kBadCoordinate},
@@ -211,16 +233,30 @@ std::vector<LineCase> IrregularLineCases() {
        kBadCoordinate},
       {"37.58", AnnaWith(9, "37.58"), plain, "Anna", 35489, 27000, 37.58f, 55.45f, "Moscow", 3.0, 1, kPackedDecimal},
       {"-37.35", AnnaWith(9, "-37.35"), plain, "Anna", 35489, 27000, -37.35f, 55.45f, "Moscow", 3.0, 1,
-       kPackedDecimal},
+       LineProblems{.packedDecimalCoordinate = true, .zoneFarFromLongitude = true}},
       {"37.00", AnnaWith(9, "37.00"), plain, "Anna", 35489, 27000, 37.0f, 55.45f, "Moscow", 3.0, 1, kNone},
       {"55.75", AnnaWith(10, "55.75"), plain, "Anna", 35489, 27000, 37.35f, 0, "Moscow", 3.0, 0, kBadCoordinate},
       // Zones.
       {"zone -3", AnnaWith(6, "-3"), plain, "Anna", 35489, 27000, 37.35f, 55.45f, "Moscow", 3.0, 1, kNone},
-      {"zone +5", AnnaWith(6, "+5"), plain, "Anna", 35489, 55800, 37.35f, 55.45f, "Moscow", 5.0, 1, kNone},
+      {"zone +5", AnnaWith(6, "+5"), plain, "Anna", 35489, 55800, 37.35f, 55.45f, "Moscow", 5.0, 1, kFarZone},
       {"zone -5.30", AnnaWith(6, "-5.30"), plain, "Anna", 35489, 18000, 37.35f, 55.45f, "Moscow", 5.5, 1, kNone},
-      {"zone 03:00", AnnaWith(6, "03:00"), plain, "Anna", 35489, 27000, 37.35f, 55.45f, "Moscow", 3.0, 1, kNone},
-      {"zone 3:00", AnnaWith(6, "3:00"), plain, "Anna", 35489, 27000, 37.35f, 55.45f, "Moscow", 3.0, 1, kNone},
-      {"zone -14:00", AnnaWith(6, "-14:00"), plain, "Anna", 35489, -12600, 37.35f, 55.45f, "Moscow", 14.0, 1, kNone},
+      {"zone 03:00", AnnaWith(6, "03:00"), plain, "Anna", 35489, 27000, 37.35f, 55.45f, "Moscow", 3.0, 1, kUnsigned},
+      {"zone 3:00", AnnaWith(6, "3:00"), plain, "Anna", 35489, 27000, 37.35f, 55.45f, "Moscow", 3.0, 1, kUnsigned},
+      {"zone -14:00", AnnaWith(6, "-14:00"), plain, "Anna", 35489, -12600, 37.35f, 55.45f, "Moscow", 14.0, 1,
+       kFarZone},
+      // Reversed signs: Moscow +03:00 and New York -05:00 are named; the
+      // widest true zone, -08:00 at Kashgar (075E59), 3.1 hours off, is not.
+      {"Moscow +03:00", AnnaWith(6, "+03:00"), plain, "Anna", 35489, 48600, 37.35f, 55.45f, "Moscow", 3.0, 1,
+       kFarZone},
+      {"New York -05:00", AnnaWith({{6, "-05:00"}, {8, "New York"}, {9, "073W57"}, {10, "40N45"}}), plain, "Anna",
+       35489, 19800, -73.57f, 40.45f, "New York", 5.0, 1, kFarZone},
+      {"Kashgar -08:00", AnnaWith({{6, "-08:00"}, {8, "Kashgar"}, {9, "075E59"}, {10, "39N28"}}), plain, "Anna",
+       35489, 9000, 75.59f, 39.28f, "Kashgar", 8.0, 1, kNone},
+      // Over the date line: 179°W at -12:00 is 4 minutes off, not 24 hours.
+      {"-12:00 at 179W", AnnaWith({{6, "-12:00"}, {9, "179W00"}}), plain, "Anna", 35489, -5400, -179.0f, 55.45f,
+       "Moscow", 12.0, 1, kNone},
+      {"+12:00 at 179E", AnnaWith({{6, "+12:00"}, {9, "179E00"}}), plain, "Anna", 35489, 81000, 179.0f, 55.45f,
+       "Moscow", 12.0, 1, kNone},
       {"zone +99:99", AnnaWith(6, "+99:99"), plain, "Anna", 35489, 37800, 37.35f, 55.45f, "Moscow", 0.0, 1, kBadZone},
       {"zone -12:60", AnnaWith(6, "-12:60"), plain, "Anna", 35489, 37800, 37.35f, 55.45f, "Moscow", 0.0, 1, kBadZone},
       {"zone +14:00:99", AnnaWith(6, "+14:00:99"), plain, "Anna", 35489, 37800, 37.35f, 55.45f, "Moscow", 0.0, 1,
@@ -268,6 +304,50 @@ std::vector<LineCase> IrregularLineCases() {
        kBadDate},
       {"16 Nov 1858", AnnaWith(2, "16 Nov 1858"), plain, "Anna", -1, 27000, 37.35f, 55.45f, "Moscow", 3.0, 1,
        LineProblems{.dayNumberMinusOne = true}},
+      // Russian dates: month names in full, genitive and nominative, any
+      // case, and the year's mark «г» or «г.» after it.
+      {"3 апреля 1966", AnnaWith(2, Cp866("3 апреля 1966")), plain, "Anna", ModifiedJulianDay(3, 4, 1966), 27000,
+       37.35f, 55.45f, "Moscow", 3.0, 1, kNone},
+      {"17 января 1956", AnnaWith(2, Cp866("17 января 1956")), plain, "Anna", 35489, 27000, 37.35f, 55.45f, "Moscow",
+       3.0, 1, kNone},
+      {"17 Январь 1956", AnnaWith(2, Cp866("17 Январь 1956")), plain, "Anna", 35489, 27000, 37.35f, 55.45f, "Moscow",
+       3.0, 1, kNone},
+      {"1 МАЯ 1990", AnnaWith(2, Cp866("1 МАЯ 1990")), plain, "Anna", ModifiedJulianDay(1, 5, 1990), 27000, 37.35f,
+       55.45f, "Moscow", 3.0, 1, kNone},
+      {"12 ноября 1998 г.", AnnaWith(2, Cp866("12 ноября 1998 г.")), plain, "Anna", ModifiedJulianDay(12, 11, 1998),
+       27000, 37.35f, 55.45f, "Moscow", 3.0, 1, kNone},
+      {"05 мая 2001г", AnnaWith(2, Cp866("05 мая 2001г")), plain, "Anna", ModifiedJulianDay(5, 5, 2001), 27000, 37.35f,
+       55.45f, "Moscow", 3.0, 1, kNone},
+      {"17 СЕНТЯБРЯ 1956 Г.", AnnaWith(2, Cp866("17 СЕНТЯБРЯ 1956 Г.")), plain, "Anna", ModifiedJulianDay(17, 9, 1956),
+       27000, 37.35f, 55.45f, "Moscow", 3.0, 1, kNone},
+      {"17 август 1956", AnnaWith(2, Cp866("17 август 1956")), plain, "Anna", ModifiedJulianDay(17, 8, 1956), 27000,
+       37.35f, 55.45f, "Moscow", 3.0, 1, kNone},
+      {"17.01.1956 г.", AnnaWith(2, Cp866("17.01.1956 г.")), plain, "Anna", 35489, 27000, 37.35f, 55.45f, "Moscow", 3.0,
+       1, kNone},
+      {"17 январ 1956", AnnaWith(2, Cp866("17 январ 1956")), plain, "Anna", -1, 27000, 37.35f, 55.45f, "Moscow", 3.0, 1,
+       kBadDate},
+      {"17 января 1956 гг", AnnaWith(2, Cp866("17 января 1956 гг")), plain, "Anna", -1, 27000, 37.35f, 55.45f, "Moscow",
+       3.0, 1, kBadDate},
+      {"г.", AnnaWith(2, Cp866("г.")), plain, "Anna", -1, 27000, 37.35f, 55.45f, "Moscow", 3.0, 1, kBadDate},
+      // 5-14 October 1582, days of neither calendar: read as Gregorian, named.
+      {"5 Oct 1582", AnnaWith(2, "5 Oct 1582"), plain, "Anna", -100850, 27000, 37.35f, 55.45f, "Moscow", 3.0, 1,
+       kNoCalendar},
+      {"14.10.1582", AnnaWith(2, "14.10.1582"), plain, "Anna", -100841, 27000, 37.35f, 55.45f, "Moscow", 3.0, 1,
+       kNoCalendar},
+      // Clock times that say one time plainly.
+      {"10h30", AnnaWith(7, "10h30"), plain, "Anna", 35489, 27000, 37.35f, 55.45f, "Moscow", 3.0, 1, kNone},
+      {"10H30", AnnaWith(7, "10H30"), plain, "Anna", 35489, 27000, 37.35f, 55.45f, "Moscow", 3.0, 1, kNone},
+      {"10h", AnnaWith(7, "10h"), plain, "Anna", 35489, 25200, 37.35f, 55.45f, "Moscow", 3.0, 1, kNone},
+      {"10:30 h", AnnaWith(7, "10:30 h"), plain, "Anna", 35489, 27000, 37.35f, 55.45f, "Moscow", 3.0, 1, kNone},
+      {"10.30h", AnnaWith(7, "10.30h"), plain, "Anna", 35489, 27000, 37.35f, 55.45f, "Moscow", 3.0, 1, kNone},
+      {"22h05", AnnaWith(7, "22h05"), plain, "Anna", 35489, 68700, 37.35f, 55.45f, "Moscow", 3.0, 1, kNone},
+      // Times that cannot be read: computed as an unknown time, without houses.
+      {"10-04", AnnaWith(7, "10-04"), plain, "Anna", 35489, 32400, 37.35f, 55.45f, "Moscow", 3.0, 0, kBadTime},
+      {"25:10", AnnaWith(7, "25:10"), plain, "Anna", 35489, 32400, 37.35f, 55.45f, "Moscow", 3.0, 0, kBadTime},
+      {"13:30 pm", AnnaWith(7, "13:30 pm"), plain, "Anna", 35489, 32400, 37.35f, 55.45f, "Moscow", 3.0, 0, kBadTime},
+      {"0104", AnnaWith(7, "0104"), plain, "Anna", 35489, 32400, 37.35f, 55.45f, "Moscow", 3.0, 0, kBadTime},
+      {"24h", AnnaWith(7, "24h"), plain, "Anna", 35489, 32400, 37.35f, 55.45f, "Moscow", 3.0, 0, kBadTime},
+      {"10:30 h pm", AnnaWith(7, "10:30 h pm"), plain, "Anna", 35489, 32400, 37.35f, 55.45f, "Moscow", 3.0, 0, kBadTime},
   };
 }
 

@@ -256,7 +256,9 @@ std::string MakeLine(Picker& pick, int currentYear, Expected& expected) {
   expected.zone = zone ? zone->zone : 0.0;
   expected.longitude = longitude.value_or(0.0f);
   expected.latitude = latitude.value_or(0.0f);
-  expected.houseSystem = clock && longitude && latitude ? 1 : 0;
+  // A time that cannot be read is computed as an unknown one: no houses.
+  const bool timeRead = clock && !expected.remarks.contains(Remark::kTime);
+  expected.houseSystem = timeRead && longitude && latitude ? 1 : 0;
 
   const std::string blanks = pick.OneIn(3) ? " " : "";
   auto quoted = [&](const std::string& text) { return blanks + "\"" + text + "\"" + blanks; };

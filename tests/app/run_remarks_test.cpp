@@ -53,18 +53,36 @@ TEST(RunRemarks, OneLinePerKindInTheirOrder) {
   remarks.NoteLine(10, LineProblems{});
   remarks.NoteLine(12, LineProblems{.unreadableZone = true, .currentYearTaken = true});
   remarks.NoteLine(13, LineProblems{.packedDecimalCoordinate = true});
+  remarks.NoteLine(14, LineProblems{.zoneFarFromLongitude = true, .unknownPlaceWithCoordinates = true});
+  remarks.NoteLine(15, LineProblems{.unsignedZone = true, .lmtOffsetDisagrees = true, .lmtNotInCapitals = true,
+                                    .dateOutsideBothCalendars = true});
+  remarks.NoteLine(16, LineProblems{.notUtf8ReadAsCp866 = true});
+  remarks.NoteLine(17, LineProblems{.notUtf8ReadAsCp1251 = true});
   remarks.NoteRun("the rest of the file was not read");
   EXPECT_FALSE(remarks.empty());
   EXPECT_EQ(remarks.Lines(LineRemark::kUnreadableCoordinate).count(), 2u);
   EXPECT_EQ(Reported(remarks),
             "dat2vlb: 1 line with an unreadable date (no chart): 7\n"
-            "dat2vlb: 1 line with an unreadable time (computed for noon): 7\n"
+            "dat2vlb: 1 line with an unreadable time (computed as an unknown time: for noon, without houses): 7\n"
             "dat2vlb: 2 lines with an unreadable coordinate (computed without houses): 4, 9\n"
+            "dat2vlb: 1 line with an unknown place (empty or \"Adelaide\") but coordinates or a zone (computed at "
+            "Greenwich in Universal Time without houses; the coordinates and the zone are not used): 14\n"
             "dat2vlb: 1 line with an unreadable zone (the clock time taken as Universal Time, zone 0): 12\n"
+            "dat2vlb: 1 line with a zone more than 3.5 hours from the mean time of its longitude (its sign may be "
+            "reversed: \"-\" is east of Greenwich, Moscow -03:00; \"+\" west, New York +05:00): 14\n"
+            "dat2vlb: 1 line with a zone without a sign, read as east of Greenwich (\"-\" is east, \"+\" west): 15\n"
+            "dat2vlb: 1 line with LMT whose offset is more than a minute from the mean time of its longitude (the "
+            "time computed from the offset, the zone stored from the longitude): 15\n"
+            "dat2vlb: 1 line with a zone kind lmt not in capitals, read as a standard zone (only LMT is local mean "
+            "time): 15\n"
             "dat2vlb: 1 line with a coordinate without a hemisphere letter, read as degrees and minutes "
             "(37.58 as 37 deg 58 min, not 37.58 deg): 13\n"
             "dat2vlb: 1 line with a year that reads as 0, taken as the current year 2026 (the library depends on "
             "the day of the run): 12\n"
+            "dat2vlb: 1 line with a date from 5 to 14 October 1582, days that neither calendar has (read in the "
+            "Gregorian calendar: 25 September to 4 October in the Julian): 15\n"
+            "dat2vlb: 1 line with bytes that are not UTF-8 in a UTF-8 file (the line read as CP866): 16\n"
+            "dat2vlb: 1 line with bytes that are not UTF-8 in a UTF-8 file (the line read as CP1251): 17\n"
             "dat2vlb: the rest of the file was not read\n");
 }
 

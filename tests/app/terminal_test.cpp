@@ -24,9 +24,11 @@ namespace {
 using testing::ShellQuote;
 using testing::Slurp;
 
-std::string Capture(const std::string& session) {
+// The pane's text; `options` for capture-pane, e.g. "-S -" for all that
+// scrolled off it too.
+std::string Capture(const std::string& session, const std::string& options = "") {
   const std::string file = "/tmp/" + session + ".capture";
-  const std::string command = "tmux capture-pane -p -t " + session + " > " + file + " 2>/dev/null";
+  const std::string command = "tmux capture-pane -p " + options + " -t " + session + " > " + file + " 2>/dev/null";
   if (std::system(command.c_str()) != 0) return "";
   std::string text = Slurp(file);
   std::remove(file.c_str());
@@ -92,6 +94,8 @@ class TerminalRun {
 
   bool started() const { return started_; }
   std::string Screen() const { return Capture(session_); }
+  // The pane with all that scrolled off it.
+  std::string ScreenWithHistory() const { return Capture(session_, "-S -"); }
   bool WaitForScreenText(const std::string& text) const {
     return WaitFor([&] { return Screen().find(text) != std::string::npos; });
   }
@@ -284,6 +288,51 @@ TEST(Terminal, ClosingTheTerminalWhileTheBoxWaitsEndsTheRun) {
   run.CloseTerminal();
   ASSERT_TRUE(run.WaitUntilTheProcessEnded());
   EXPECT_EQ(std::filesystem::file_size(run.File("polar.vlb")), 58u + 7 * 2023u);
+}
+
+// Lines of charts that raise no notice (Moscow, 1956), each its own name.
+std::string QuietLines(int count) {
+  std::string lines;
+  for (int n = 1; n <= count; ++n) {
+    lines += "\"Anna " + std::to_string(n) +
+             "\",\"17 Jan 1956\",5,3,\"MSK\",\"-03:00\",\"10:30 am\",\"Moscow\",\"037E35\",\"55N45\"\r\n";
+  }
+  return lines;
+}
+
+std::size_t Occurrences(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+// On a terminal the progress is one line written again in place, which ends
+// with the whole count; nothing scrolls by, no dots.
+TEST(Terminal, TheProgressIsOneLineThatEndsWithTheCount) {
+  SKIP_WITHOUT_TMUX();
+  const TerminalRun run(QuietLines(20000));
+  ASSERT_TRUE(run.started());
+  ASSERT_TRUE(run.WaitUntilFinished());
+  const std::string screen = run.ScreenWithHistory();
+  EXPECT_NE(screen.find("DAT to VELMAR VLB Convertor.\n\nConvert records: 20000 written, 100% of 20000 lines, "),
+            std::string::npos)
+      << screen;
+  EXPECT_NE(screen.find(" charts/s\n\n--> 20000 records converted.\n"), std::string::npos) << screen;
+  EXPECT_EQ(Occurrences(screen, "Convert records:"), 1u) << screen;
+  EXPECT_EQ(screen.find(".."), std::string::npos) << screen;
+  EXPECT_EQ(std::filesystem::file_size(run.File("polar.vlb")), 58u + 20000u * 2023u);
+}
+
+// With standard output in a file the run prints its dots, one for every ten
+// records, as it always has.
+TEST(Terminal, OffTheTerminalTheProgressIsTheDotsAsBefore) {
+  SKIP_WITHOUT_TMUX();
+  const TerminalRun run(QuietLines(200), "> out.txt");
+  ASSERT_TRUE(run.started());
+  ASSERT_TRUE(run.WaitUntilFinished());
+  EXPECT_EQ(Slurp(run.File("out.txt")),
+            "\nDAT to VELMAR VLB Convertor.\n\nConvert records: " + std::string(20, '.') +
+                "\n\n--> 200 records converted.\n");
 }
 
 }  // namespace

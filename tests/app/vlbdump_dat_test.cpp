@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -134,13 +135,15 @@ TEST(VlbdumpDat, WhatALineCannotCarryIsSaid) {
   early.Day = static_cast<std::int32_t>(DayNumberFromDate(1, 1, -1500, 0.0));
   testing::WriteBytes(dir.File("kinds.vlb"), testing::LibraryBytes("Kinds", {natal, helio, early}));
   std::ostringstream out, err;
-  EXPECT_EQ(RunVlbdump({dir.File("kinds.vlb"), "--dat"}, out, err, ConsoleEncoding::kUtf8), kVlbdumpOk);
+  // Only the natal chart's line is written; the others are named.
+  EXPECT_EQ(RunVlbdump({dir.File("kinds.vlb"), "--dat"}, out, err, ConsoleEncoding::kUtf8), kVlbdumpNotCarriedWhole);
   EXPECT_EQ(err.str(),
-            "vlbdump: record 2: the DAT line cannot hold: heliocentric, house system 8 (converted back, it gives "
-            "another chart)\n"
-            "vlbdump: record 3: the DAT line cannot hold: year -1500 (converted back, it gives another chart)\n");
+            "vlbdump: record 2 not written: its DAT line would give another chart (heliocentric; house system 8)\n"
+            "vlbdump: record 3 not written: its DAT line would give another chart (year -1500)\n"
+            "vlbdump: 2 of 3 records not written as DAT lines\n");
   const std::string lines = out.str();
-  EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 3);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 1);
+  EXPECT_TRUE(lines.starts_with("\"Natal\",")) << lines;
 }
 
 TEST(VlbdumpSvg, OneFileForOneRecordAndOneFilePerRecordInADirectory) {
@@ -180,6 +183,116 @@ TEST(VlbdumpSvg, OneFileForOneRecordAndOneFilePerRecordInADirectory) {
   EXPECT_NE(output.find("the drawing cannot be written"), std::string::npos) << output;
   EXPECT_EQ(run({library, "--svg"}), kVlbdumpUsage);
   EXPECT_EQ(run({library, "--svg", "x.svg", "--json"}), kVlbdumpUsage);
+}
+
+}  // namespace
+}  // namespace dat2vlb
+
+namespace dat2vlb {
+namespace {
+
+// Records a DAT line may carry or not: each written line converts back into
+// the same head (name, place, date, UT, coordinates, zone, houses); each
+// record whose line would not is left out and named with what differs.
+TEST(VlbdumpDat, ALineIsWrittenOnlyWhereItGivesTheSameChart) {
+  struct Case {
+    std::string what;
+    std::function<void(ChartRecord&)> change;
+    std::string difference;  // "" when the line is written
+  };
+  const Case cases[] = {
+      {"plain", [](ChartRecord&) {}, ""},
+      {"a comma and quotes in the name", [](ChartRecord& r) { r.Name = "Smith, \"Jo\""; }, ""},
+      {"a place ending in a comma", [](ChartRecord& r) { r.Place = Cp866("Ростов-на-Дону,"); }, ""},
+      {"no place, UT with seconds",
+       [](ChartRecord& r) {
+         r.Place = "";
+         r.HouseSystem = 0;
+         r.Longitude = 0.0f;
+         r.Latitude = 0.0f;
+         r.Zone = 0.0;
+         r.Time = 3600 * 5 + 61;
+       },
+       ""},
+      {"a zone of 14 hours, UT with seconds",
+       [](ChartRecord& r) {
+         r.Zone = 14.0;
+         r.Longitude = 172.3f;
+         r.Time = 3600 * 2 + 55;
+       },
+       ""},
+      {"an empty place with coordinates and houses", [](ChartRecord& r) { r.Place = ""; },
+       "longitude 37.35 comes back as 0"},
+      {"Adelaide", [](ChartRecord& r) { r.Place = "Adelaide"; }, "place \"Adelaide\" comes back as \"\""},
+      {"a line end in the name", [](ChartRecord& r) { r.Name = "Ann\r\nBob"; },
+       "the name holds a line end, which splits the line"},
+      {"a line feed in the place", [](ChartRecord& r) { r.Place = "Mos\ncow"; },
+       "the place holds a line end, which splits the line"},
+      {"Ctrl-Z in the name", [](ChartRecord& r) { r.Name = "Ann\x1a"; }, "the name holds Ctrl-Z, which ends the file"},
+      {"blanks at the ends of the name", [](ChartRecord& r) { r.Name = "  Ann  "; },
+       "name \"  Ann  \" comes back as \"Ann\""},
+      {"a control at the end of the place", [](ChartRecord& r) { r.Place = "Moscow\x07"; },
+       "the place \"Moscow?\" holds a control character"},
+      {"a tab inside the place", [](ChartRecord& r) { r.Place = "New\tYork"; },
+       "the place \"New?York\" holds a control character"},
+      {"an escape sequence inside the name", [](ChartRecord& r) { r.Name = "A\x1b[2JZ"; },
+       "the name \"A?[2JZ\" holds a control character"},
+      {"controls at the ends of the name", [](ChartRecord& r) { r.Name = "\x1b]0;pwned\x07"; },
+       "the name \"?]0;pwned?\" holds a control character"},
+  };
+  std::vector<ChartRecord> records;
+  for (const Case& c : cases) {
+    ChartRecord record = testing::SampleRecord("Anna", 35489, 27000, 0.1);
+    record.Zone = 3.0;
+    c.change(record);
+    records.push_back(record);
+  }
+  const testing::TempDir dir;
+  testing::WriteBytes(dir.File("hostile.vlb"), testing::LibraryBytes("Hostile", records));
+  std::ostringstream out, err;
+  EXPECT_EQ(RunVlbdump({dir.File("hostile.vlb"), "--dat"}, out, err, ConsoleEncoding::kUtf8), kVlbdumpNotCarriedWhole);
+
+  // What is said of each record.
+  std::vector<std::size_t> written;
+  std::size_t leftOut = 0;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].what);
+    const std::string named = "vlbdump: record " + std::to_string(i + 1) + " not written: ";
+    const std::size_t at = err.str().find(named);
+    if (cases[i].difference.empty()) {
+      EXPECT_EQ(at, std::string::npos) << err.str();
+      written.push_back(i);
+      continue;
+    }
+    ++leftOut;
+    ASSERT_NE(at, std::string::npos) << err.str();
+    const std::string line = err.str().substr(at, err.str().find('\n', at) - at);
+    EXPECT_NE(line.find(cases[i].difference), std::string::npos) << line;
+  }
+  EXPECT_NE(err.str().find("vlbdump: " + std::to_string(leftOut) + " of " + std::to_string(std::size(cases)) +
+                           " records not written as DAT lines\n"),
+            std::string::npos);
+  for (const char c : err.str()) EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 && c != '\n') << err.str();
+
+  // The lines written convert back into the same heads.
+  dir.Write("back.dat", out.str());
+  const auto run = testing::RunProgram(DAT2VLB_PROGRAM, {"back.dat"}, dir.path().string());
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const LibraryContents back = ReadLibrary(dir.File("back.vlb"));
+  ASSERT_EQ(back.Records.size(), written.size());
+  for (std::size_t n = 0; n < written.size(); ++n) {
+    const ChartRecord& a = records[written[n]];
+    const ChartRecord& b = back.Records[n];
+    SCOPED_TRACE(cases[written[n]].what);
+    EXPECT_EQ(b.Name, a.Name);
+    EXPECT_EQ(b.Place, a.Place);
+    EXPECT_EQ(b.Day, a.Day);
+    EXPECT_EQ(b.Time, a.Time);
+    EXPECT_EQ(b.Longitude, a.Longitude);
+    EXPECT_EQ(b.Latitude, a.Latitude);
+    EXPECT_EQ(b.Zone, a.Zone);
+    EXPECT_EQ(b.HouseSystem == 0, a.HouseSystem == 0);
+  }
 }
 
 }  // namespace

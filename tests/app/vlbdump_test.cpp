@@ -6,8 +6,10 @@
 #include <clocale>
 #include <cmath>
 #include <cwchar>
+#include <map>
 #include <sstream>
 
+#include "app/chart_wheel.h"
 #include "app/json_test_parser.h"
 #include "app/vlbdump_csv.h"
 #include "app/vlbdump_json.h"
@@ -666,6 +668,65 @@ TEST_F(VlbdumpTest, CsvHasOneLinePerRecordWithEveryField) {
     EXPECT_EQ(std::strtod(row[column("InclinedPoint.Distance")].c_str(), nullptr),
               records[n].Points[point::kInclinedOrbit].Distance);
   }
+}
+
+// --aspects: the triangle of the planets' aspects after the points, each cell
+// the aspect the positions imply with its orb, every line within 79 columns.
+TEST_F(VlbdumpTest, AspectsAreAGridOfThePlanetsWithTheirOrbs) {
+  std::vector<ChartRecord> records = Records();
+  // The planets at places that make aspects of every kind.
+  const double longitudes[] = {0.0, 90.5, 183.0, 270.0, 60.0, 124.0, 5.0, 301.0, 33.3, 212.0};
+  for (int i = 0; i < 10; ++i) records[0].Points[static_cast<std::size_t>(point::kSun + i)].Longitude = longitudes[i];
+  const std::string path = Write("aspects.vlb", LibraryBytes("Charts", records));
+  const Outcome plain = Vlbdump({path, "1", "--no-glyphs"});
+  EXPECT_EQ(plain.out.find("Aspects of the planets"), std::string::npos);
+
+  const Outcome run = Vlbdump({path, "1", "--aspects", "--no-glyphs"});
+  ASSERT_EQ(run.code, kVlbdumpOk) << run.err;
+  const std::vector<WheelAspect> aspects = LayOutWheel(records[0]).Aspects;
+  ASSERT_GT(aspects.size(), 10u);
+  const char* names[] = {"Sun", "Moon", "Mercury", "Venus", "Mars", "Jupiter", "Saturn", "Uranus", "Neptune", "Pluto"};
+  const std::map<std::string, std::string> symbols = {
+      {"conjunction", "Cj"}, {"sextile", "Sx"}, {"square", "Sq"}, {"trine", "Tr"}, {"opposition", "Op"}};
+  EXPECT_NE(run.out.find("\n        Sun     Moon    Mercury Venus   Mars    Jupiter Saturn  Uranus  Neptune\n"),
+            std::string::npos)
+      << run.out;
+  std::size_t cells = 0;
+  for (int row = 1; row < 10; ++row) {
+    const std::string line = LineStartingWith(run.out, std::string(names[row]) + " ");
+    for (int column = 0; column < row; ++column) {
+      std::string expected = ".";
+      for (const WheelAspect& aspect : aspects) {
+        if (aspect.From != point::kSun + column || aspect.To != point::kSun + row) continue;
+        const long long minutes = std::llround(aspect.Departure * 60.0);
+        char orb[32];
+        std::snprintf(orb, sizeof orb, " %lld°%02lld", minutes / 60, minutes % 60);
+        expected = symbols.at(std::string(DefinitionOf(aspect.Kind).Name)) + orb;
+        ++cells;
+      }
+      // The cell's 8 columns (characters: "°" is two bytes).
+      std::vector<std::string> characters;
+      for (std::size_t i = 0; i < line.size(); ++i) {
+        if ((static_cast<unsigned char>(line[i]) & 0xC0) != 0x80) characters.emplace_back();
+        characters.back() += line[i];
+      }
+      std::string cell;
+      for (std::size_t i = 8 + 8 * static_cast<std::size_t>(column); i < characters.size() && i < 16u + 8u * column; ++i) {
+        cell += characters[i];
+      }
+      while (!cell.empty() && cell.back() == ' ') cell.pop_back();
+      EXPECT_EQ(cell, expected) << names[row] << " and " << names[column] << "\n" << run.out;
+    }
+  }
+  EXPECT_EQ(cells, aspects.size());
+  // Sun 0°, Moon 90.5°: a square 0°30' off exact.
+  EXPECT_TRUE(LineStartingWith(run.out, "Moon ").starts_with("Moon    Sq 0°30")) << run.out;
+  std::istringstream lines(run.out);
+  for (std::string line; std::getline(lines, line);) EXPECT_LE(DisplayWidth(line), 79u) << line;
+
+  // With glyphs, the aspect symbols.
+  const Outcome glyphs = Vlbdump({path, "1", "--aspects"});
+  EXPECT_TRUE(LineStartingWith(glyphs.out, "Moon ").starts_with("Moon    □ 0°30")) << glyphs.out;
 }
 
 // Beside the stored fields, numbers a script can use as they stand: decimal

@@ -306,7 +306,7 @@ TEST(TabulatedPosition, J2000IsReadFromPlanetBlock24AtStep2451520) {
 // How many files of `kind` the reader holds open.
 int OpenFiles(const EphemerisFileState& state, EphemerisKind kind) {
   int count = 0;
-  for (const OpenEphemerisFile& open : state.files[static_cast<int>(kind)]) count += open.file.IsOpen() ? 1 : 0;
+  for (const OpenEphemerisFile& open : state.files[static_cast<int>(kind)]) count += open.IsOpen() ? 1 : 0;
   return count;
 }
 
@@ -378,6 +378,31 @@ TEST_P(KeptOpen, AFileKeptOpenServesUntilItIsReplacedOrRemoved) {
 
   fs::remove("PLANET.EPH");
   EXPECT_EQ(TabulatedPosition(state, 5, later + 400.0 - kTeOrigin, result), -1);
+}
+
+// A run of many charts looks at the files once per batch of moments: a file
+// replaced within the batch serves until the batch is through (its contents
+// were read whole), and the first moment of the next batch reads the new one.
+TEST(TabulatedPosition, ABatchOfMomentsSharesOneLookAtTheFiles) {
+  ScratchDirectory scratch;
+  WriteBlock24Files(0);
+  EphemerisFileState state;
+  state.momentsPerFileCheck = 3;
+  TabulatedResult result{};
+  ASSERT_EQ(TabulatedPosition(state, 5, kJ2000 - kTeOrigin, result), 0);  // the first moment of a batch
+  // 25 steps later: the first file holds nothing but the base values there.
+  const double later = kJ2000 + 2000.0;
+  WriteFixtureBlock("replacement.eph", EphemerisKind::Planet, 24, StepsPerFile(EphemerisKind::Planet),
+                    WindowOf(EphemerisKind::Planet, later).t0, 5);
+  fs::rename("replacement.eph", "PLANET.EPH");
+  for (const double moment : {later, later + 400.0}) {  // the second and third moments
+    ASSERT_EQ(TabulatedPosition(state, 5, moment - kTeOrigin, result), 0);
+    EXPECT_EQ(result.longitude, Base(0) / 3600000.0) << "the file read at the batch's first moment";
+  }
+  EXPECT_EQ(state.counters.fileOpens, 1);
+  ASSERT_EQ(TabulatedPosition(state, 5, later - kTeOrigin, result), 0);  // the next batch
+  ExpectFixturePosition(result, 5, WindowOf(EphemerisKind::Planet, later).p, 5);
+  EXPECT_EQ(state.counters.fileOpens, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Directories, KeptOpen, ::testing::Values(false, true),

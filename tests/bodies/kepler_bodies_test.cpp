@@ -103,7 +103,7 @@ TEST(KeplerPosition, LightTimeOnlyForGeocentricRequests) {
   const double t = 40000.0;
   const double T = t / 36525.0;
   for (int body : {9, 12, 15}) {
-    const int entry = KeplerEntryOf(body);
+    const int entry = KeplerEntryOf(body).value();
     const KeplerOrbitSlot orbit = KeplerOrbit(entry, T);
     const KeplerOrbitSlot earth = KeplerOrbit(0, T);
     KeplerState state;
@@ -128,7 +128,7 @@ TEST(KeplerPosition, DistanceIsShortenedByTheCosineOfTheLatitude) {
   KeplerState state;
   KeplerResult out;
   KeplerPosition(state, 15, 12345.0, true, out);  // Pallas, inclined 35 deg
-  const KeplerOrbitSlot orbit = KeplerOrbit(KeplerEntryOf(15), 12345.0 / 36525.0);
+  const KeplerOrbitSlot orbit = KeplerOrbit(KeplerEntryOf(15).value(), 12345.0 / 36525.0);
   const double r = std::sqrt(orbit.x * orbit.x + orbit.y * orbit.y + orbit.z * orbit.z);
   ASSERT_GT(std::fabs(out.latitude), 1.0);
   EXPECT_NEAR(out.distance, r * CosDeg(out.latitude), 1e-9);

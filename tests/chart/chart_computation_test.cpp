@@ -47,7 +47,7 @@ class ChartComputationTest : public ::testing::Test {
     return cusps;
   }
   bool NoWarnings() const {
-    return warnings_.polarHouseSystem == 0 && warnings_.polarSystemWithoutCusps == 0 && !warnings_.vertexInTropics &&
+    return !warnings_.polarHouseSystem && !warnings_.polarSystemWithoutCusps && !warnings_.vertexInTropics &&
            warnings_.bodiesFromTheory.none() && !warnings_.chironOutsideKnownEra;
   }
 
@@ -123,7 +123,7 @@ TEST_F(ChartComputationTest, BeyondThePolarCircleEqualHousesFromTheMidheaven) {
   ChartRecord polar = NatalRecord(70.30f);
   Compute(polar);
   EXPECT_EQ(warnings_.polarHouseSystem, 1);
-  EXPECT_EQ(warnings_.polarSystemWithoutCusps, 0);
+  EXPECT_FALSE(warnings_.polarSystemWithoutCusps.has_value());
   EXPECT_FALSE(warnings_.vertexInTropics);
   EXPECT_EQ(polar.HouseSystem, 4);
   for (int n = 0; n < 12; ++n) {
@@ -146,7 +146,7 @@ TEST_F(ChartComputationTest, InTheTropicsEveryChartSaysThatItHasNoVertex) {
     ChartRecord r = NatalRecord(latitude);
     Compute(r);
     EXPECT_TRUE(warnings_.vertexInTropics) << latitude;
-    EXPECT_EQ(warnings_.polarHouseSystem, 0);
+    EXPECT_FALSE(warnings_.polarHouseSystem.has_value());
     EXPECT_EQ(At(r, point::kVertex).Longitude, NotComputed);
     EXPECT_NE(At(r, point::kEastPoint).Longitude, NotComputed);
   }

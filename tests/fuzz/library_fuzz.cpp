@@ -64,6 +64,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(svg.find('\0') == std::string::npos);
     const std::string line = DatLine(record);
     Check(line.ends_with("\r\n"));
+    // A line that is written converts back whole: it holds no line end
+    // before its own.
+    const DatExport exported = DatLineExport(record);
+    Check(!exported.Differences.empty() || exported.Line.find_first_of("\r\n\x1a") == exported.Line.size() - 2);
   }
   std::string document = LibraryJsonHead("fuzz.vlb", contents) + std::string(kLibraryJsonTail);
   Check(dat2vlb::testing::JsonParser(document).Parse().has_value());

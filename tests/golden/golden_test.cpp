@@ -1,7 +1,8 @@
 // The converter's output held fixed: the built program converts the sample
 // file and three thousand varied lines off a terminal, and the library, the
 // standard output and the standard error must equal the committed expected
-// files byte for byte. A change that deliberately changes the output
+// files byte for byte, on every core and on one, two and seven threads. A
+// change that deliberately changes the output
 // regenerates them with scripts/regenerate-golden (see tests/fixtures/golden/).
 // The same holds for the chart variants that only the chart computation
 // reaches (tests/golden/variants/chart_variants.cpp).
@@ -9,6 +10,8 @@
 
 #include <filesystem>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "support/library_comparison.h"
 #include "support/paths.h"
@@ -72,14 +75,22 @@ std::string WithLineFeeds(std::string text) {
 #endif
 }
 
-class GoldenRun : public ::testing::TestWithParam<GoldenCase> {};
+// The same bytes whatever the number of threads: the run on every core (no
+// --jobs), on one, and on two and seven (a number that divides neither the
+// window nor the input).
+const char* const kJobs[] = {"", "1", "2", "7"};
+
+class GoldenRun : public ::testing::TestWithParam<std::tuple<GoldenCase, const char*>> {};
 
 TEST_P(GoldenRun, LibraryAndMessagesAreUnchanged) {
-  const GoldenCase& golden = GetParam();
+  const GoldenCase& golden = std::get<0>(GetParam());
+  const std::string jobs = std::get<1>(GetParam());
   TempDir dir;
   std::filesystem::copy_file(golden.input, dir.File(std::string(golden.name) + ".dat"));
+  std::vector<std::string> arguments = {golden.name};
+  if (!jobs.empty()) arguments.insert(arguments.begin(), "--jobs=" + jobs);
   // A fixed locale: the notices on standard error are written in its encoding.
-  const auto run = RunProgram(DAT2VLB_PROGRAM, {golden.name}, dir.path(), "LC_ALL=C.UTF-8");
+  const auto run = RunProgram(DAT2VLB_PROGRAM, arguments, dir.path(), "LC_ALL=C.UTF-8");
   ASSERT_EQ(run.exitCode, 0) << run.err;
 
   const std::string expected = FixturePath("golden/" + std::string(golden.name));
@@ -92,9 +103,14 @@ TEST_P(GoldenRun, LibraryAndMessagesAreUnchanged) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, GoldenRun,
-                         ::testing::Values(GoldenCase{"sample", SourcePath("examples/sample.dat")},
-                                           GoldenCase{"varied", FixturePath("golden/varied.dat")}),
-                         [](const ::testing::TestParamInfo<GoldenCase>& param) { return std::string(param.param.name); });
+                         ::testing::Combine(::testing::Values(GoldenCase{"sample", SourcePath("examples/sample.dat")},
+                                                              GoldenCase{"varied", FixturePath("golden/varied.dat")}),
+                                            ::testing::ValuesIn(kJobs)),
+                         [](const ::testing::TestParamInfo<std::tuple<GoldenCase, const char*>>& param) {
+                           const std::string jobs = std::get<1>(param.param);
+                           return std::string(std::get<0>(param.param).name) +
+                                  (jobs.empty() ? "_EveryCore" : "_Jobs" + jobs);
+                         });
 
 // What the converter never asks for, computed in-process from the varied lines:
 // every house system, other chart kinds, midpoint moments, charts without

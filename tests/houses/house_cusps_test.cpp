@@ -24,7 +24,7 @@ using testing::AscendantOf;
 
 // A system at a place, a system at a RAMC, equal houses from a first cusp.
 CuspMethod At(int system, double longitude) { return SystemAtLongitude{static_cast<HouseSystem>(system), longitude}; }
-CuspMethod AtRamc(int system, double ramc) { return SystemAtRamc{static_cast<HouseSystem>(system), ramc}; }
+CuspMethod AtRamc(int system, double ramc) { return SystemAtGivenRamc{static_cast<HouseSystem>(system), ramc}; }
 CuspMethod FromFirstCusp(double firstCusp) { return EqualFromFirstCusp{firstCusp}; }
 
 struct CuspRun {

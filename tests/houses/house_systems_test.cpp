@@ -61,7 +61,7 @@ std::array<double, 13> Cusps(int system, const Chart& chart) {
   HouseState state;
   testing::TestSun sun;
   const HouseCuspResult result = HouseCusps(
-      state, sun, HouseCuspRequest{chart.moment, chart.latitude, SystemAtRamc{static_cast<HouseSystem>(system), chart.ramc}});
+      state, sun, HouseCuspRequest{chart.moment, chart.latitude, SystemAtGivenRamc{static_cast<HouseSystem>(system), chart.ramc}});
   EXPECT_EQ(result.status, HouseCuspsStatus::kComputed);
   std::array<double, 13> cusps{};
   for (int n = 1; n <= 12; ++n) cusps[n] = result.Cusp(n).value_or(std::nan(""));
@@ -288,7 +288,7 @@ TEST(HouseSystemsTest, ASystemAtItsRamcGivesTheCuspsOfThePlaceWhoseSiderealTimeT
       const double ramc = 15.0 * LocalSiderealTime(moment, longitude);
       EXPECT_EQ(HouseRamc(atPlace), ramc);
       const HouseCuspResult byRamc =
-          HouseCusps(ramcState, sun, HouseCuspRequest{moment, latitude, SystemAtRamc{typed, ramc}});
+          HouseCusps(ramcState, sun, HouseCuspRequest{moment, latitude, SystemAtGivenRamc{typed, ramc}});
       EXPECT_EQ(byRamc.status, plain.status);
       for (int n = 1; n <= 12; ++n) {
         ASSERT_EQ(byRamc.Cusp(n).has_value(), plain.Cusp(n).has_value()) << system << " " << i << " cusp " << n;

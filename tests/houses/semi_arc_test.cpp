@@ -123,7 +123,7 @@ TEST(SemiArcTest, HouseCuspsAtTheLimitLatitudeForOldAndNewDates) {
       testing::TestSun sun;
       const double ramc = 5.0 * k;
       const HouseCuspResult result =
-          HouseCusps(state, sun, HouseCuspRequest{moment, 66.56, SystemAtRamc{HouseSystem::kPlacidus, ramc}});
+          HouseCusps(state, sun, HouseCuspRequest{moment, 66.56, SystemAtGivenRamc{HouseSystem::kPlacidus, ramc}});
       ASSERT_EQ(result.status, HouseCuspsStatus::kComputed);
       const double epsilon = testing::TestObliquity(moment);
       ASSERT_TRUE(result.Cusp(1).has_value());

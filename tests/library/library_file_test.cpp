@@ -157,6 +157,56 @@ class HeldLibrary : public ::testing::Test {
   LibraryHold hold;
 };
 
+// Queued records wait until the queue is full or written; each write puts
+// them whole after the records before, in the order they were queued.
+TEST_F(HeldLibrary, QueuedRecordsAreWrittenTogetherInTheirOrder) {
+  const auto records = [&] { return (testing::ReadBytes(dir.File("charts.vlb")).size() - kLibraryHeaderSize) / kRecordSize; };
+  ChartRecord record;
+  for (std::size_t i = 1; i < kRecordsPerWrite; ++i) {
+    record.Day = static_cast<std::int32_t>(i);
+    const QueueWritten queued = hold.Queue(SerializeRecord(record), error);
+    EXPECT_EQ(queued.records, 0u);
+  }
+  EXPECT_EQ(hold.queued(), kRecordsPerWrite - 1);
+  EXPECT_EQ(records(), 1u);  // only the one of SetUp so far
+  record.Day = static_cast<std::int32_t>(kRecordsPerWrite);
+  const QueueWritten full = hold.Queue(SerializeRecord(record), error);
+  EXPECT_EQ(full.result, AppendResult::kWritten);
+  EXPECT_EQ(full.records, kRecordsPerWrite);
+  EXPECT_EQ(full.kept, kRecordsPerWrite);
+  EXPECT_EQ(hold.queued(), 0u);
+  EXPECT_EQ(records(), 1u + kRecordsPerWrite);
+
+  record.Day = 1000;
+  EXPECT_EQ(hold.Queue(SerializeRecord(record), error).records, 0u);
+  const QueueWritten rest = hold.WriteQueued(error);
+  EXPECT_EQ(rest.result, AppendResult::kWritten);
+  EXPECT_EQ(rest.records, 1u);
+  EXPECT_EQ(hold.WriteQueued(error).records, 0u);  // nothing left
+  ASSERT_TRUE(hold.Release(error));
+  const auto bytes = testing::ReadBytes(dir.File("charts.vlb"));
+  ASSERT_EQ(bytes.size(), kLibraryHeaderSize + (2 + kRecordsPerWrite) * kRecordSize);
+  for (std::size_t i = 1; i < 2 + kRecordsPerWrite; ++i) {
+    std::array<std::uint8_t, kRecordSize> stored{};
+    std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(kLibraryHeaderSize + i * kRecordSize), kRecordSize,
+                stored.begin());
+    EXPECT_EQ(DeserializeRecord(stored).Day, i <= kRecordsPerWrite ? static_cast<std::int32_t>(i) : 1000) << i;
+  }
+}
+
+// A library deleted while records wait in the queue gets none of them: they
+// are all reported missing, and no file is made under the name.
+TEST_F(HeldLibrary, QueuedRecordsOfADeletedLibraryAreReportedMissing) {
+  if (platform::OpenFilesKeepTheirName()) GTEST_SKIP() << "a held library cannot be deleted on this system";
+  for (int i = 0; i < 3; ++i) hold.Queue(SerializeRecord(ChartRecord{}), error);
+  std::filesystem::remove(dir.File("charts.vlb"));
+  const QueueWritten written = hold.WriteQueued(error);
+  EXPECT_EQ(written.result, AppendResult::kLibraryMissing);
+  EXPECT_EQ(written.records, 3u);
+  EXPECT_EQ(written.kept, 0u);
+  EXPECT_FALSE(std::filesystem::exists(dir.File("charts.vlb")));
+}
+
 // Where a held file keeps its name (Windows), the held library cannot be
 // deleted, moved or renamed during the run: the system refuses, and the
 // records still go into it.

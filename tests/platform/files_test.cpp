@@ -184,6 +184,41 @@ TEST(PlatformFile, MovedFileKeepsItsHandle) {
   EXPECT_TRUE(file.Close());  // closing a closed file succeeds
 }
 
+// A file taken in whole keeps what it held when it was taken, when the file
+// is replaced (a new file renamed over it) or removed afterwards; a folder, a
+// missing file and an empty one are told apart.
+TEST(PlatformFileContents, HoldsTheFileAsItWasRead) {
+  testing::TempDir directory;
+  const std::string large(300000, '\x5a');  // more than any one read of the system may give
+  directory.Write("bytes.bin", kAwkwardBytes + large);
+  FileContents contents;
+  ASSERT_TRUE(contents.Read(directory.File("bytes.bin"))) << ErrorText(contents.error());
+  EXPECT_TRUE(contents.IsOpen());
+  ASSERT_EQ(contents.size(), kAwkwardBytes.size() + large.size());
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(contents.data()), contents.size()), kAwkwardBytes + large);
+  EXPECT_EQ(contents.identity(), IdentityOfPath(directory.File("bytes.bin")));
+
+  directory.Write("new.bin", "replaced");
+  fs::rename(directory.File("new.bin"), directory.File("bytes.bin"));
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(contents.data()), 10), kAwkwardBytes);
+  fs::remove(directory.File("bytes.bin"));
+  EXPECT_EQ(contents.size(), kAwkwardBytes.size() + large.size());
+  EXPECT_EQ(contents.data()[contents.size() - 1], 0x5a);
+  contents.Close();
+  EXPECT_FALSE(contents.IsOpen());
+  EXPECT_EQ(contents.size(), 0u);
+
+  directory.Write("empty.bin", "");
+  EXPECT_TRUE(contents.Read(directory.File("empty.bin")));
+  EXPECT_EQ(contents.size(), 0u);
+  EXPECT_FALSE(contents.Read(directory.File("missing.bin")));
+  EXPECT_EQ(contents.error(), ENOENT);
+  EXPECT_FALSE(contents.IsOpen());
+  fs::create_directory(directory.path() / "folder");
+  EXPECT_FALSE(contents.Read(directory.File("folder")));
+  EXPECT_FALSE(contents.IsOpen());
+}
+
 TEST(PlatformPaths, KindsOfPaths) {
   testing::TempDir directory;
   directory.Write("file.txt", "text");

@@ -8,7 +8,10 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 #include <cstdio>
@@ -197,6 +200,45 @@ inline ProgramRun RunProgram(const std::string& program, const std::vector<std::
   run.out = Slurp(outFile);
   run.err = Slurp(errFile);
   std::remove(outFile.c_str());
+  std::remove(errFile.c_str());
+  return run;
+}
+
+// Runs `program` with standard output a pipe whose reader has gone before the
+// program starts, so that its first write to standard output meets a broken
+// pipe (EPIPE, or death by SIGPIPE where the program does not handle it: the
+// exit code is then 128 + the signal, as a shell gives it). SIGPIPE has its
+// default action in the program whatever this process does with it.
+// Standard input is the null device; standard error is captured.
+inline ProgramRun RunProgramIntoBrokenPipe(const std::string& program, const std::vector<std::string>& arguments,
+                                           const std::filesystem::path& workingDirectory) {
+  const std::string errFile = (workingDirectory / ".stderr").string();
+  int ends[2];
+  ProgramRun run;
+  if (::pipe(ends) != 0) return run;
+  ::close(ends[0]);  // the reader is gone
+  std::vector<std::string> words = {program};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const int input = ::open("/dev/null", O_RDONLY);
+    const int error = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (input < 0 || error < 0 || ::chdir(workingDirectory.c_str()) != 0) ::_exit(127);
+    ::dup2(input, 0);
+    ::dup2(ends[1], 1);
+    ::dup2(error, 2);
+    ::signal(SIGPIPE, SIG_DFL);
+    ::execv(program.c_str(), argv.data());
+    ::_exit(127);
+  }
+  ::close(ends[1]);
+  int status = 0;
+  if (child < 0 || ::waitpid(child, &status, 0) != child) return run;
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
+  run.err = Slurp(errFile);
   std::remove(errFile.c_str());
   return run;
 }

@@ -2,6 +2,9 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#ifndef __EMSCRIPTEN__
+#include <sys/mman.h>
+#endif
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -180,6 +183,19 @@ PathKind KindOfPath(const std::string& path) {
   return PathKind::kOther;
 }
 
+std::optional<SymbolicLink> ReadSymbolicLink(const std::string& path) {
+  struct stat own {};
+  if (::lstat(path.c_str(), &own) != 0 || !S_ISLNK(own.st_mode)) return std::nullopt;
+  SymbolicLink link;
+  std::string target(4096, '\0');
+  const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
+  if (length > 0) link.target.assign(target.data(), static_cast<std::size_t>(length));
+  link.leadsTo = KindOfPath(path);
+  struct stat followed {};
+  link.characterDevice = ::stat(path.c_str(), &followed) == 0 && S_ISCHR(followed.st_mode);
+  return link;
+}
+
 bool RemoveFile(const std::string& path, int& error) {
   if (::unlink(path.c_str()) == 0) return true;
   error = errno;
@@ -216,6 +232,52 @@ std::optional<std::string> StoredName(const std::string& path) {
   if (::lstat(path.c_str(), &info) != 0) return std::nullopt;
   const std::size_t slash = path.find_last_of('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool FileContents::Read(const std::string& path) {
+  Close();
+#ifdef __EMSCRIPTEN__
+  return ReadWhole(path);
+#else
+  int fd = -1;
+  do {
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    error_ = errno;
+    return false;
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    error_ = S_ISDIR(info.st_mode) ? EISDIR : (errno != 0 ? errno : EINVAL);
+    ::close(fd);
+    return false;
+  }
+  const auto size = static_cast<std::size_t>(info.st_size);
+  if (size > 0) {
+    void* view = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+    if (view == MAP_FAILED) {
+      error_ = errno;
+      ::close(fd);
+      return false;
+    }
+    data_ = static_cast<const unsigned char*>(view);
+    size_ = size;
+    mapped_ = true;
+  }
+  ::close(fd);  // the mapping stays
+  identity_ = {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+  open_ = true;
+  error_ = 0;
+  return true;
+#endif
+}
+
+void FileContents::Close() {
+#ifndef __EMSCRIPTEN__
+  if (mapped_) ::munmap(const_cast<unsigned char*>(data_), size_);
+#endif
+  Drop();
 }
 
 std::optional<DirectoryStamp> StampOfDirectory(const std::string& directory) {

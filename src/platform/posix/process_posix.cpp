@@ -2,6 +2,8 @@
 #ifdef __linux__
 #include <sched.h>
 #endif
+#include <fcntl.h>
+#include <signal.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -12,6 +14,23 @@
 #include "platform/process.h"
 
 namespace dat2vlb::platform {
+
+ClosedStandardStreams PrepareStandardStreams() {
+  ClosedStandardStreams closed;
+  // In order 0, 1, 2: open() takes the lowest free number, which is then the
+  // closed stream's own.
+  for (const int descriptor : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    if (::fcntl(descriptor, F_GETFD) != -1 || errno != EBADF) continue;
+    (descriptor == STDIN_FILENO ? closed.input : descriptor == STDOUT_FILENO ? closed.output : closed.error) = true;
+    const int opened = ::open("/dev/null", descriptor == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+    if (opened >= 0 && opened != descriptor) {
+      ::dup2(opened, descriptor);
+      ::close(opened);
+    }
+  }
+  ::signal(SIGPIPE, SIG_IGN);
+  return closed;
+}
 
 std::vector<std::string> CommandLineArguments(int argc, char** argv) {
   std::vector<std::string> arguments;

@@ -233,6 +233,24 @@ PathKind KindOfPath(const std::string& path) {
   return PathKind::kRegularFile;
 }
 
+std::optional<SymbolicLink> ReadSymbolicLink(const std::string& path) {
+  const std::wstring wide = WideFromUtf8(path);
+  const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) return std::nullopt;
+  SymbolicLink link;
+  // Opened through the link (backup semantics open a folder too): the final
+  // path is the file it leads to; a dangling link does not open.
+  const HANDLE handle = ::CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return link;
+  std::wstring target(32768, L'\0');
+  const DWORD length = ::GetFinalPathNameByHandleW(handle, target.data(), static_cast<DWORD>(target.size()), 0);
+  if (length > 0 && length < target.size()) link.target = Utf8FromWide(target.substr(0, length));
+  ::CloseHandle(handle);
+  link.leadsTo = KindOfPath(path);
+  return link;
+}
+
 bool RemoveFile(const std::string& path, int& error) {
   if (::DeleteFileW(WideFromUtf8(path).c_str())) return true;
   error = ErrorNumberOfWindowsError(::GetLastError());
@@ -308,5 +326,14 @@ std::optional<DirectoryStamp> StampOfDirectory(const std::string& directory) {
   stamp.reliable = false;
   return stamp;
 }
+
+// Read once: a file mapped on Windows could not be deleted or replaced by
+// its user until the run ends.
+bool FileContents::Read(const std::string& path) {
+  Close();
+  return ReadWhole(path);
+}
+
+void FileContents::Close() { Drop(); }
 
 }  // namespace dat2vlb::platform

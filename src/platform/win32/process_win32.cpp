@@ -1,13 +1,47 @@
 // The running program on Windows.
 #include <windows.h>
 #include <shellapi.h>
+#include <io.h>
 
+#include <cstdio>
 #include <string_view>
 
 #include "platform/process.h"
 #include "platform/win32/windows_text.h"
 
 namespace dat2vlb::platform {
+
+ClosedStandardStreams PrepareStandardStreams() {
+  ClosedStandardStreams closed;
+  struct Standard {
+    DWORD handleNumber;
+    std::FILE* stream;
+    bool input;
+    bool& closed;
+  };
+  const Standard standards[] = {{STD_INPUT_HANDLE, stdin, true, closed.input},
+                                {STD_OUTPUT_HANDLE, stdout, false, closed.output},
+                                {STD_ERROR_HANDLE, stderr, false, closed.error}};
+  for (const Standard& standard : standards) {
+    const HANDLE handle = ::GetStdHandle(standard.handleNumber);
+    if (handle == nullptr || handle == INVALID_HANDLE_VALUE) {
+      standard.closed = true;
+      SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+      const HANDLE nul = ::CreateFileW(L"NUL", standard.input ? GENERIC_READ : GENERIC_WRITE,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0, nullptr);
+      if (nul != INVALID_HANDLE_VALUE) ::SetStdHandle(standard.handleNumber, nul);
+    }
+    // The C library's stream of a closed handle has no descriptor (or one
+    // without a handle): it is given the null device too.
+    const int descriptor = ::_fileno(standard.stream);
+    if (descriptor < 0 || ::_get_osfhandle(descriptor) == -1 || ::_get_osfhandle(descriptor) == -2) {
+      std::FILE* reopened = nullptr;
+      ::freopen_s(&reopened, "NUL", standard.input ? "rb" : "wb", standard.stream);
+      standard.closed = true;
+    }
+  }
+  return closed;
+}
 
 std::vector<std::string> CommandLineArguments(int argc, char** argv) {
   int count = 0;

@@ -1,0 +1,183 @@
+// The public face of the library file component (dat2vlb/vlb.h): the stored
+// records of library/chart_record.h in the terms of the public API.
+#include "dat2vlb/vlb.h"
+
+#include <string_view>
+#include <utility>
+
+#include "library/chart_record.h"
+#include "library/library_file.h"
+#include "library/library_reader.h"
+#include "library/packed_degrees.h"
+#include "text/cp866.h"
+
+namespace dat2vlb {
+namespace {
+
+constexpr double kSecondsPerDay = 86400.0;
+
+std::optional<double> PresentUnless371(double stored) {
+  if (stored == NotComputed) return std::nullopt;
+  return stored;
+}
+
+StoredPoint PublicPoint(const ChartPoint& stored) {
+  StoredPoint p;
+  p.computed = stored.Longitude != NotComputed;
+  p.longitude = p.computed ? stored.Longitude : 0.0;
+  p.latitude = stored.Latitude;
+  p.housePosition = PresentUnless371(stored.HousePosition);
+  p.speed = PresentUnless371(stored.Speed);
+  p.distance = stored.Distance;
+  return p;
+}
+
+ChartPoint RecordPoint(const StoredPoint& p) {
+  ChartPoint stored;
+  stored.Longitude = p.computed ? p.longitude : NotComputed;
+  stored.Latitude = p.latitude;
+  stored.HousePosition = p.housePosition.value_or(NotComputed);
+  stored.Speed = p.speed.value_or(NotComputed);
+  stored.Distance = p.distance;
+  return stored;
+}
+
+StoredChart PublicChart(const ChartRecord& record) {
+  StoredChart chart;
+  chart.name = Utf8FromCp866(record.Name.view());
+  chart.place = Utf8FromCp866(record.Place.view());
+  chart.caption = Utf8FromCp866(record.Caption.view());
+  chart.day = record.Day;
+  chart.seconds = record.Time;
+  chart.longitude = UnpackedDegrees(record.Longitude);
+  chart.latitude = UnpackedDegrees(record.Latitude);
+  chart.deltaT = record.DeltaT;
+  chart.zone = record.Zone;
+  chart.houseSystem = record.HouseSystem;
+  chart.chartKind = record.ChartKind;
+  chart.heliocentric = record.Heliocentric != 0;
+  for (std::size_t i = 0; i < kStoredPointCount; ++i) chart.points[i] = PublicPoint(record.Points[i]);
+  return chart;
+}
+
+std::uint8_t ByteOf(int value) { return static_cast<std::uint8_t>(value & 0xFF); }
+
+ChartRecord RecordOf(const StoredChart& chart) {
+  ChartRecord record;
+  record.Name = Cp866FromUtf8(chart.name);
+  record.Place = Cp866FromUtf8(chart.place);
+  record.Caption = Cp866FromUtf8(chart.caption);
+  record.Day = chart.day;
+  record.Time = chart.seconds;
+  record.Longitude = static_cast<float>(PackedDegrees(chart.longitude));
+  record.Latitude = static_cast<float>(PackedDegrees(chart.latitude));
+  record.DeltaT = chart.deltaT;
+  record.Zone = chart.zone;
+  record.HouseSystem = ByteOf(chart.houseSystem);
+  record.ChartKind = ByteOf(chart.chartKind);
+  record.Heliocentric = chart.heliocentric ? 1 : 0;
+  record.MidpointDay1 = record.MidpointDay2 = -1;
+  for (std::size_t i = 0; i < kStoredPointCount; ++i) record.Points[i] = RecordPoint(chart.points[i]);
+  return record;
+}
+
+std::string Describe(const LibraryDamage& damage) {
+  std::string text;
+  switch (damage.Problem) {
+    case LibraryProblem::kUnreadable: text = "unreadable"; break;
+    case LibraryProblem::kShortHeader: text = "the file ends inside its header"; break;
+    case LibraryProblem::kWrongSignature: text = "not a VL15 library"; break;
+    case LibraryProblem::kPartialRecord: text = "the file ends inside record " + std::to_string(damage.Record); break;
+    case LibraryProblem::kOverlongString: text = "a text longer than its field"; break;
+  }
+  for (const std::string& field : damage.Fields) text += (&field == &damage.Fields.front() ? ": " : ", ") + field;
+  return text;
+}
+
+std::string ProblemText(const FileError& error) { return error.action + ": " + platform::ErrorText(error.osError); }
+
+}  // namespace
+
+std::optional<double> StoredChart::ModifiedJulianDate() const {
+  if (day == -1) return std::nullopt;
+  return day + seconds / kSecondsPerDay;
+}
+
+struct VlbReader::State {
+  explicit State(LibraryReader opened) : reader(std::move(opened)) {}
+  LibraryReader reader;
+};
+
+VlbReader::VlbReader(std::unique_ptr<State> state) : state_(std::move(state)) {}
+VlbReader::~VlbReader() = default;
+VlbReader::VlbReader(VlbReader&&) noexcept = default;
+VlbReader& VlbReader::operator=(VlbReader&&) noexcept = default;
+
+VlbReader VlbReader::Open(const std::string& path) {
+  return VlbReader(std::make_unique<State>(LibraryReader::OpenFile(path)));
+}
+
+bool VlbReader::Readable() const { return state_->reader.Readable(); }
+
+std::string VlbReader::Problem() const {
+  std::string problems;
+  const auto add = [&problems](const LibraryDamage& damage) {
+    problems += (problems.empty() ? "" : "; ") + Describe(damage);
+  };
+  for (const LibraryDamage& damage : state_->reader.HeadDamage()) add(damage);
+  if (state_->reader.PartialRecordDamage()) add(*state_->reader.PartialRecordDamage());
+  return problems;
+}
+
+std::string VlbReader::Title() const { return Utf8FromCp866(state_->reader.Summary().Header.Title.view()); }
+
+std::size_t VlbReader::ChartCount() const { return state_->reader.RecordCount(); }
+
+std::optional<StoredChart> VlbReader::Chart(std::size_t number) {
+  if (number < 1 || number > ChartCount()) return std::nullopt;
+  const std::optional<LibraryReader::StoredRecord> stored = state_->reader.ReadRecord(number);
+  if (!stored) return std::nullopt;
+  return PublicChart(stored->Record);
+}
+
+struct VlbWriter::State {
+  LibraryHold hold;
+};
+
+VlbWriter::VlbWriter(std::unique_ptr<State> state) : state_(std::move(state)) {}
+VlbWriter::~VlbWriter() {
+  if (!state_) return;
+  FileError ignored;
+  state_->hold.Release(ignored);
+}
+VlbWriter::VlbWriter(VlbWriter&&) noexcept = default;
+VlbWriter& VlbWriter::operator=(VlbWriter&&) noexcept = default;
+
+std::optional<VlbWriter> VlbWriter::Create(const std::string& path, const std::string& title, std::string& problem) {
+  auto state = std::make_unique<State>();
+  FileError error;
+  switch (state->hold.Take(path, error)) {
+    case LibraryHold::Result::kHeld: break;
+    case LibraryHold::Result::kHeldByOther: problem = "another program is writing the library"; return std::nullopt;
+    case LibraryHold::Result::kFailed: problem = ProblemText(error); return std::nullopt;
+  }
+  ChartLibrary library;
+  library.Title = Cp866FromUtf8(title);
+  if (!state->hold.ReplaceContents(LibraryHeader(library), error)) {
+    problem = ProblemText(error);
+    return std::nullopt;
+  }
+  return VlbWriter(std::move(state));
+}
+
+bool VlbWriter::Append(const StoredChart& chart, std::string& problem) {
+  FileError error;
+  switch (state_->hold.Append(SerializeRecord(RecordOf(chart)), error)) {
+    case AppendResult::kWritten: return true;
+    case AppendResult::kLibraryMissing: problem = "the library was deleted or moved"; return false;
+    case AppendResult::kWriteFailed: problem = ProblemText(error); return false;
+  }
+  return false;
+}
+
+}  // namespace dat2vlb

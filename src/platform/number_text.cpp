@@ -1,0 +1,156 @@
+// The shortest exact text of a number and the reading of a decimal, through
+// the standard library where it has them and portably where it does not.
+#include "platform/number_text.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <version>
+
+#if defined(__cpp_lib_to_chars)
+#include <charconv>
+#include <system_error>
+#define DAT2VLB_HAS_FLOAT_CHARCONV 1
+#endif
+
+namespace dat2vlb::platform {
+namespace detail {
+namespace {
+
+// What the C library reads back from a text in scientific form.
+template <typename Number>
+Number ReadBack(const char* text) {
+  if constexpr (std::is_same_v<Number, float>) {
+    return std::strtof(text, nullptr);
+  } else {
+    return std::strtod(text, nullptr);
+  }
+}
+
+// The shortest significand that reads back as `value`: the digits without a
+// point and the decimal exponent of the first digit. printf rounds to the
+// nearest, so the first precision that reads back gives the digits that
+// std::to_chars gives too.
+template <typename Number>
+void ShortestDigits(Number value, std::string& digits, int& exponent) {
+  constexpr int kMostDigits = std::is_same_v<Number, float> ? 9 : 17;
+  char text[64];
+  for (int precision = 0; precision < kMostDigits; ++precision) {
+    std::snprintf(text, sizeof text, "%.*e", precision, static_cast<double>(value));
+    if (ReadBack<Number>(text) == value || precision == kMostDigits - 1) break;
+  }
+  const std::string_view written(text);
+  const std::size_t e = written.find('e');
+  digits.clear();
+  for (char c : written.substr(0, e)) {
+    if (c >= '0' && c <= '9') digits += c;
+  }
+  exponent = std::atoi(written.data() + e + 1);
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+}
+
+std::string ScientificForm(const std::string& digits, int exponent) {
+  std::string text(1, digits.front());
+  if (digits.size() > 1) text += "." + digits.substr(1);
+  const int magnitude = exponent < 0 ? -exponent : exponent;
+  text += exponent < 0 ? "e-" : "e+";
+  if (magnitude < 10) text += '0';
+  return text + std::to_string(magnitude);
+}
+
+// The fixed form of a number whose shortest digits are `digits` with the
+// first at `exponent`. An integer longer than its digits is written with its
+// exact digits, not padded with zeros, as std::to_chars writes it (the same
+// number of characters).
+template <typename Number>
+std::string FixedForm(Number value, const std::string& digits, int exponent) {
+  const int count = static_cast<int>(digits.size());
+  if (exponent < 0) return "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+  if (exponent + 1 >= count) {
+    char exact[512];
+    std::snprintf(exact, sizeof exact, "%.0f", static_cast<double>(value));
+    return exact;
+  }
+  const auto integerDigits = static_cast<std::size_t>(exponent + 1);
+  return digits.substr(0, integerDigits) + "." + digits.substr(integerDigits);
+}
+
+template <typename Number>
+std::string Shortest(Number value) {
+  if (std::isnan(value)) return std::signbit(value) ? "-nan" : "nan";
+  const std::string sign = std::signbit(value) ? "-" : "";
+  if (std::isinf(value)) return sign + "inf";
+  if (value == 0) return sign + "0";
+  std::string digits;
+  int exponent = 0;
+  ShortestDigits(std::fabs(value), digits, exponent);
+  const std::string fixed = FixedForm(std::fabs(value), digits, exponent);
+  const std::string scientific = ScientificForm(digits, exponent);
+  return sign + (scientific.size() < fixed.size() ? scientific : fixed);
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// True when `text` is a decimal number as std::from_chars reads one.
+bool IsDecimal(std::string_view text) {
+  std::size_t i = 0;
+  if (i < text.size() && text[i] == '-') ++i;
+  std::size_t digits = 0;
+  for (; i < text.size() && IsDigit(text[i]); ++i) ++digits;
+  if (i < text.size() && text[i] == '.') {
+    for (++i; i < text.size() && IsDigit(text[i]); ++i) ++digits;
+  }
+  if (digits == 0) return false;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    std::size_t exponentDigits = 0;
+    for (; i < text.size() && IsDigit(text[i]); ++i) ++exponentDigits;
+    if (exponentDigits == 0) return false;
+  }
+  return i == text.size();
+}
+
+}  // namespace
+
+std::string ShortestTextPortable(double value) { return Shortest(value); }
+std::string ShortestTextPortable(float value) { return Shortest(value); }
+
+std::optional<double> ReadDoublePortable(std::string_view text) {
+  if (!IsDecimal(text)) return std::nullopt;
+  const std::string terminated(text);
+  errno = 0;
+  const double value = std::strtod(terminated.c_str(), nullptr);
+  if (errno == ERANGE) return std::nullopt;
+  return value;
+}
+
+}  // namespace detail
+
+#if defined(DAT2VLB_HAS_FLOAT_CHARCONV)
+namespace {
+template <typename Number>
+std::string ShortestByStandardLibrary(Number value) {
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
+}
+}  // namespace
+
+std::string ShortestText(double value) { return ShortestByStandardLibrary(value); }
+std::string ShortestText(float value) { return ShortestByStandardLibrary(value); }
+
+std::optional<double> ReadDouble(std::string_view text) {
+  double value = 0.0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+#else
+std::string ShortestText(double value) { return detail::ShortestTextPortable(value); }
+std::string ShortestText(float value) { return detail::ShortestTextPortable(value); }
+std::optional<double> ReadDouble(std::string_view text) { return detail::ReadDoublePortable(text); }
+#endif
+
+}  // namespace dat2vlb::platform
