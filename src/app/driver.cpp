@@ -139,7 +139,8 @@ std::string LibraryLinkRefusal(const std::string& library, const ProgramTexts& t
 // One line on standard error. The line may name files and hold arguments: it
 // is shown with its control characters replaced.
 void WriteErrorLine(std::FILE* err, const std::string& text) {
-  platform::WriteText(err, ConsoleSafeText(text, ConsoleEncodingFor(err)) + "\n");
+  const ConsoleEncoding encoding = ConsoleEncodingFor(err);
+  platform::WriteText(err, ConsoleSafeText(InConsoleEncoding(text, encoding), encoding) + "\n");
 }
 
 class Run {

@@ -70,7 +70,8 @@ CapturedRun Convert(const std::string& current, bool ownConsole, std::vector<std
 
 std::string Folder(const TempDir& dir, const std::string& name) {
   const std::string folder = dir.path().string() + "/" + name;
-  std::filesystem::create_directory(folder);
+  // The name is UTF-8 (a std::string path is in the ANSI code page on Windows).
+  std::filesystem::create_directory(std::filesystem::path(std::u8string(folder.begin(), folder.end())));
   return folder;
 }
 

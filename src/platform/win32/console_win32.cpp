@@ -114,6 +114,12 @@ bool WriteText(std::FILE* file, std::string_view text) {
   return true;
 }
 
+std::optional<unsigned> ConsoleOutputCodePage() {
+  const UINT codePage = ::GetConsoleOutputCP();  // 0 without a console
+  if (codePage == 0) return std::nullopt;
+  return codePage;
+}
+
 bool OwnsConsoleAlone() {
   DWORD processes[2] = {};
   return ::GetConsoleProcessList(processes, 2) == 1;
