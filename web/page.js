@@ -30,7 +30,8 @@
     [wasm.buffer, ...ephemeris.map((file) => file.bytes)]);
 
   // What the page shows of its state, for people and for the tests.
-  const state = { ready: false, busy: false, converted: null, library: null, urls: {} };
+  // progressShown: how often the bar moved during the last run.
+  const state = { ready: false, busy: false, converted: null, library: null, urls: {}, progressShown: 0 };
   window.dat2vlbPage = state;
 
   function setStatus(text) { $('status').textContent = text; }
@@ -60,6 +61,7 @@
     }
     state.busy = true;
     state.converted = null;
+    state.progressShown = 0;
     $('remarks').textContent = '';
     $('vlb-download').hidden = true;
     $('open-converted').hidden = true;
@@ -158,6 +160,7 @@
   function showChart(message) {
     const wheel = $('wheel');
     wheel.textContent = '';
+    state.svg = message.svg;
     if (message.svg) {
       const drawing = new DOMParser().parseFromString(message.svg, 'image/svg+xml').documentElement;
       const svg = document.importNode(drawing, true);
@@ -230,6 +233,7 @@
         $('progress').max = Math.max(message.lines, 1);
         $('progress').value = Math.min(message.charts, message.lines);
         setStatus('Converting: ' + message.charts + ' of ' + message.lines + ' lines…');
+        state.progressShown += 1;
         break;
       case 'line': addRemark(message.line); break;
       case 'converted': converted(message); break;

@@ -120,7 +120,7 @@ function runVlbdump(args, onErrorLine) {
   const errors = new LineSink(onErrorLine || (() => {}));
   wasmModule.FS.chdir('/library');
   try {
-    const code = run(wasmModule._dat2vlb_vlbdump, '/app/vlbdump', args, (b) => output.push(b), (b) => errors.push(b));
+    const code = run(wasmModule._VlbdumpForPage, '/app/vlbdump', args, (b) => output.push(b), (b) => errors.push(b));
     errors.finish();
     return { code, output };
   } finally {
@@ -128,7 +128,10 @@ function runVlbdump(args, onErrorLine) {
   }
 }
 
+let startMessage = null;    // what the programs were started with, to start them again
+
 async function start(message) {
+  startMessage = message;
   wasmModule = await createDat2vlbModule({
     wasmBinary: new Uint8Array(message.wasm),
     noInitialRun: true,
@@ -185,7 +188,7 @@ function convert(message) {
   let shown = 0;
   const errors = new LineSink((line) => postMessage({ type: 'line', line }));
   const started = performance.now();
-  const code = run(wasmModule._dat2vlb_convert, '/app/dat2vlb', args, (byte) => {
+  const code = run(wasmModule._ConvertForPage, '/app/dat2vlb', args, (byte) => {
     output.push(byte);
     if (byte !== 46) return;  // '.'
     charts += 10;
@@ -271,5 +274,12 @@ self.onmessage = async (event) => {
     await handlers[message.type](message);
   } catch (error) {
     postMessage({ type: 'failed', request: message.type, error: String(error && error.stack ? error.stack : error) });
+    // A program that stopped in the middle (out of memory, a trap) leaves
+    // the module as it stood: the programs are started afresh for the next
+    // request.
+    if (message.type !== 'start' && startMessage) {
+      wasmModule = null;
+      await start(startMessage);
+    }
   }
 };

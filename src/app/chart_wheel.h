@@ -91,7 +91,7 @@ inline constexpr std::array<double, 7> kSignGlyphOffsets = {15.0, 9.0, 21.0, 5.5
 inline constexpr double kSignGlyphClearance = 4.0;
 
 // The smallest angle between two glyphs on the ring, degrees.
-inline constexpr double kGlyphSeparation = 5.5;
+inline constexpr double kGlyphSeparation = 6.6;
 
 // A longitude whose point was computed: finite and within 0..360.
 bool IsDrawableLongitude(double longitude);

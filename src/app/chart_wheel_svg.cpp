@@ -359,8 +359,8 @@ std::string PointSymbol(int index, const Point2& at, double size, std::optional<
   if (label.empty()) return svg;
   if (angle) {
     const double radians = *angle * std::numbers::pi / 180.0;
-    const Point2 beside{at.X - size * 0.68 * std::sin(radians), at.Y - size * 0.68 * std::cos(radians)};
-    svg += Text({beside.X, beside.Y + size * 0.42 * 0.35}, size * 0.42, std::string(label),
+    const Point2 beside{at.X - size * 0.6 * std::sin(radians), at.Y - size * 0.6 * std::cos(radians)};
+    svg += Text({beside.X, beside.Y + size * 0.4 * 0.35}, size * 0.4, std::string(label),
                 "text-anchor=\"middle\" fill=\"#222222\"");
   } else {
     svg += Text({at.X + size * 0.5, at.Y - size * 0.3}, size * 0.42, std::string(label), "fill=\"#222222\"");

@@ -16,10 +16,11 @@ namespace {
 // The window: charts in flight per computing thread. Enough that no thread
 // waits for the reading or for the taking of one slow chart, and that the
 // computing threads go on while the reader or the taker waits for a core on
-// a busy machine (a few milliseconds of computation): with 32 a run on 15
-// threads of a machine loaded twice over took 4.1-4.9 s for 100,000 lines,
-// with 256 2.5-3.0 s.
-constexpr std::size_t kChartsPerThread = 128;
+// a busy machine (several milliseconds of computation). 100,000 lines on a
+// machine loaded two or three times over, the window sizes run by turns:
+// 32 charts a thread, 4.4-4.5 s on 15 threads; 128, 3.6-4.0 s; 256, 2.1-2.3 s
+// (one thread 4.3-5.0 s in the same minutes).
+constexpr std::size_t kChartsPerThread = 256;
 // The moments of a chart (its bodies are computed at one or two) that share
 // one look at the ephemeris directories: a few dozen charts.
 constexpr int kMomentsPerFileCheck = 64;

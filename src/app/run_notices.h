@@ -39,7 +39,7 @@ class ChartNotices {
   // Whether Show may show a notice for these warnings (or tell that one was
   // not shown).
   bool MayShow(const ChartWarnings& warnings) const {
-    return warnings.polarHouseSystem != 0 || warnings.polarSystemWithoutCusps != 0 ||
+    return warnings.polarHouseSystem.has_value() || warnings.polarSystemWithoutCusps.has_value() ||
            (warnings.vertexInTropics && !vertexNoticeShown_);
   }
 

@@ -49,10 +49,10 @@ class TextFileReader {
   // least as many, the file is UTF-8: each valid line is read as UTF-8, and
   // each other line in the fallback code page (readInFallback() names it).
   // Otherwise the whole file is read in one 8-bit code page. The code page,
-  // fallback or not, is CP1251 when more of its bytes fall on CP1251's
-  // Cyrillic letters that CP866 uses for box-drawing characters and signs
-  // (0xB0..0xDF, 0xF2..0xFF) than on CP866's letters А..п (0x80..0xAF), else
-  // CP866. A regular file is read through once for this, up to its Ctrl-Z;
+  // fallback or not, is CP1251 when some of its bytes are CP866's
+  // box-drawing characters 0xB0..0xDF (CP1251's capitals А..Я, which no name
+  // holds in CP866) and more of them fall on CP1251's letters there and on
+  // 0xF2..0xFF than on CP866's letters А..п (0x80..0xAF); else CP866. A regular file is read through once for this, up to its Ctrl-Z;
   // where a block of the reading ends plays no part. Input that cannot be
   // read twice (a pipe, a device) is converted as it comes: its first line
   // with a byte above 127 decides, together with the rest of what was read

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/input_parser.h"
+#include "app/text_input_encoding.h"
 #include "app/vlbdump_values.h"
 #include "library/month_names.h"
 #include "library/real6.h"
@@ -229,6 +230,14 @@ std::vector<std::string> DifferencesOnReading(const ChartRecord& record, const s
     if (const auto forbidden = ForbiddenByte(field, what)) differences.push_back(*forbidden);
   }
   if (!differences.empty()) return differences;
+  // The converter takes a line whose bytes above 127 form valid UTF-8 for
+  // UTF-8 where such lines are at least half of a file's: a CP866 name such
+  // as "раА" (E0 A0 80) would come back as another name.
+  const bool highBytes = std::any_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) > 127; });
+  if (highBytes && IsValidUtf8Line(std::string_view(line).substr(0, line.size() - 2), false)) {
+    differences.push_back("its CP866 bytes read as UTF-8 too, and the converter may take them so");
+    return differences;
+  }
 
   ChartRecord back;
   ParseInputLine(std::string_view(line).substr(0, line.size() - 2), ParseSettings{}, back);

@@ -12,8 +12,8 @@
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE int dat2vlb_convert(int argc, char** argv) { return dat2vlb::RunConverter(argc, argv); }
+EMSCRIPTEN_KEEPALIVE int ConvertForPage(int argc, char** argv) { return dat2vlb::RunConverter(argc, argv); }
 
-EMSCRIPTEN_KEEPALIVE int dat2vlb_vlbdump(int argc, char** argv) { return dat2vlb::RunVlbdump(argc, argv); }
+EMSCRIPTEN_KEEPALIVE int VlbdumpForPage(int argc, char** argv) { return dat2vlb::RunVlbdump(argc, argv); }
 
 }  // extern "C"

@@ -152,7 +152,7 @@ bool ReadSteps(EphemerisFileState& state, EphemerisKind kind, int block, long fi
 // used.
 bool ReadStepBlock(EphemerisFileState& state, EphemerisKind kind, double t0) {
   StepBlock& block = state.blocks[static_cast<int>(kind)];
-  block.key = 1.7e308;
+  block.key.reset();
   ++state.counters.blockReads;
   const double h = KindInfo(kind).stepDays;
   const StepLocation first = LocateStep(kind, t0 - 2 * h);
@@ -239,11 +239,11 @@ std::shared_ptr<const platform::FileContents> SharedEphemerisFiles::Open(const s
   return contents;
 }
 
-int TabulatedPosition(EphemerisFileState& state, int body, double tE, TabulatedResult& result) {
+bool TabulatedPosition(EphemerisFileState& state, int body, double tE, TabulatedResult& result) {
   const std::optional<BodySlot> slot = SlotOfBody(body);
-  if (!slot) return -1;
+  if (!slot) return false;
   const double julianDate = tE + kTeOrigin;
-  if (!(std::fabs(julianDate) < kLargestJulianDate)) return -1;  // also NaN
+  if (!(std::fabs(julianDate) < kLargestJulianDate)) return false;  // also NaN
   state.moment = julianDate;
 
   const EphemerisKind kind = slot->kind;
@@ -251,7 +251,7 @@ int TabulatedPosition(EphemerisFileState& state, int body, double tE, TabulatedR
   const double t0 = std::trunc((julianDate - 0.5) / h) * h + 0.5;
   const double p = (julianDate - t0) / h;
   StepBlock& block = state.blocks[static_cast<int>(kind)];
-  if (block.key != t0 && !ReadStepBlock(state, kind, t0)) return -1;
+  if (block.key != t0 && !ReadStepBlock(state, kind, t0)) return false;
 
   const int order = (body == 5 || body == 6) ? 5 : 3;
   std::array<EverettResult, 3> coordinates{};
@@ -267,7 +267,7 @@ int TabulatedPosition(EphemerisFileState& state, int body, double tE, TabulatedR
   // is no place (a radius vector shorter than the height above the ecliptic).
   if (!(coordinates[1].value > 0.0) || std::fabs(coordinates[2].value) > coordinates[1].value) {
     CloseEphemerisFiles(state);
-    return -1;
+    return false;
   }
   result.longitude = coordinates[0].value;
   result.radius = coordinates[1].value;
@@ -275,7 +275,7 @@ int TabulatedPosition(EphemerisFileState& state, int body, double tE, TabulatedR
   result.longitudeRate = coordinates[0].rate / h;
   result.radiusRate = coordinates[1].rate / h;
   result.zRate = coordinates[2].rate / h;
-  return 0;
+  return true;
 }
 
 }  // namespace dat2vlb

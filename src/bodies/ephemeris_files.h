@@ -16,6 +16,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -71,9 +72,9 @@ struct EphemerisFileNames {
 EphemerisFileNames BuildEphemerisFileNames(EphemerisKind kind, int block);
 
 // Six decoded steps g = 0..5 around a window; `key` is the Julian Date of
-// step g = 2 they were read for (1.7e308: none).
+// step g = 2 they were read for (none before the first).
 struct StepBlock {
-  double key = 1.7e308;
+  std::optional<double> key;
   std::array<std::array<std::int32_t, kMaxIntegersPerStep>, 6> steps{};
 };
 
@@ -161,12 +162,12 @@ struct TabulatedResult {
 };
 
 // The heliocentric position of body 5..9, 12 or 14..17 at tE (days since
-// JD 2433282.0). 0 on success, -1 on any failure (nothing is reported),
+// JD 2433282.0); false on any failure (nothing is reported),
 // also for a file whose numbers are no positions: a longitude outside the
 // circle, a radius vector that is not positive or shorter than the height
 // above the ecliptic, in a step or interpolated. The longitude may lie
 // slightly outside [0, 360); the caller reduces it.
-int TabulatedPosition(EphemerisFileState& state, int body, double tE, TabulatedResult& result);
+bool TabulatedPosition(EphemerisFileState& state, int body, double tE, TabulatedResult& result);
 
 // The first existing candidate for the block file of `kind`: the name, the
 // alias, both in the ephemeris directory, the alternative name, and that in

@@ -238,7 +238,7 @@ bool HeliocentricPlanet(InnerPlanetState& state, const MeanElements& elements, i
                         HeliocentricResult& out) {
   if (body >= 5) {
     TabulatedResult tabulated{};
-    if (TabulatedPosition(state.ephemerisFiles, body, tE, tabulated) != 0) return false;
+    if (!TabulatedPosition(state.ephemerisFiles, body, tE, tabulated)) return false;
     out = {tabulated.longitude,     tabulated.radius,     tabulated.z,
            tabulated.longitudeRate, tabulated.radiusRate, tabulated.zRate};
     return true;

@@ -164,12 +164,42 @@ std::vector<std::string> Crossings(const std::string& svg) {
   return found;
 }
 
+// The boxes of each group of the drawing whose opening tag begins with
+// `opening` (a point's label column, a cusp's label outside the ring).
+std::vector<std::vector<Box>> GroupBoxes(const std::string& svg, const std::string& opening) {
+  std::vector<std::vector<Box>> groups;
+  for (std::size_t at = svg.find(opening); at != std::string::npos; at = svg.find(opening, at + 1)) {
+    const std::size_t end = svg.find("</g>", at);
+    groups.push_back(LabelBoxes(ElementsOf(svg.substr(at, end - at))));
+  }
+  return groups;
+}
+
+bool Overlap(const Box& a, const Box& b) {
+  return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+}
+
+// The pairs of groups of which some box of one overlaps some box of the other.
+std::size_t OverlappingGroups(const std::vector<std::vector<Box>>& groups) {
+  std::size_t pairs = 0;
+  for (std::size_t i = 0; i < groups.size(); ++i) {
+    for (std::size_t j = i + 1; j < groups.size(); ++j) {
+      bool overlap = false;
+      for (const Box& a : groups[i]) {
+        for (const Box& b : groups[j]) overlap = overlap || Overlap(a, b);
+      }
+      if (overlap) ++pairs;
+    }
+  }
+  return pairs;
+}
+
 LibraryContents Varied() { return ReadLibrary(testing::SourcePath("tests/fixtures/golden/varied.vlb")); }
 
-TEST(ChartWheelLabels, NoLineCrossesALabelInAnyOfTheVariedCharts) {
+TEST(ChartWheelLabels, NoLineCrossesALabelAndNoLabelAnotherInAnyOfTheVariedCharts) {
   const LibraryContents library = Varied();
   ASSERT_EQ(library.Records.size(), 3000u);
-  std::size_t drawn = 0, lines = 0, labels = 0, failed = 0;
+  std::size_t drawn = 0, lines = 0, labels = 0, failed = 0, overlapping = 0;
   for (std::size_t n = 0; n < library.Records.size(); ++n) {
     const std::string svg = ChartWheelSvg(library.Records[n], n + 1, library.Records.size());
     const std::vector<Element> elements = ElementsOf(svg);
@@ -180,8 +210,19 @@ TEST(ChartWheelLabels, NoLineCrossesALabelInAnyOfTheVariedCharts) {
     if (!crossings.empty() && ++failed <= 5) {
       ADD_FAILURE() << "record " << n + 1 << ": " << crossings.size() << " crossings, first: " << crossings.front();
     }
+    // Nor do the labels overlap one another: the points' columns, and the
+    // cusps' labels outside the ring.
+    const std::size_t points = OverlappingGroups(GroupBoxes(svg, "<g class=\"point\" "));
+    std::vector<std::vector<Box>> outer = GroupBoxes(svg, "<g class=\"angle-label\" ");
+    for (auto& group : GroupBoxes(svg, "<g class=\"cusp-label\" ")) outer.push_back(group);
+    const std::size_t cusps = OverlappingGroups(outer);
+    if ((points != 0 || cusps != 0) && ++overlapping <= 5) {
+      ADD_FAILURE() << "record " << n + 1 << ": " << points << " pairs of points' labels and " << cusps
+                    << " of cusps' labels overlap";
+    }
   }
   EXPECT_EQ(failed, 0u);
+  EXPECT_EQ(overlapping, 0u);
   // The test looked at something: wheels with their lines and labels.
   EXPECT_GT(drawn, 2500u);
   EXPECT_GT(lines, 3000u * 24u);

@@ -74,6 +74,34 @@ TEST(RunNotices, PolarNoticesNameTheirChartTheVertexNoticeComesOnlyOnce) {
   EXPECT_TRUE(remarks.empty());
 }
 
+// MayShow tells which charts may show a notice (the converter writes the
+// records before them first): none for a chart without warnings, every polar
+// one, a tropical one until the Vertex notice was shown.
+TEST(RunNotices, MayShowIsTrueExactlyForTheChartsWithANotice) {
+  RecordingNotices notices;
+  RunRemarks remarks;
+  ChartNotices charts(notices, NoticeForm::kLines, remarks);
+  ChartWarnings tropical;
+  tropical.vertexInTropics = true;
+  ChartWarnings refusedCusps;
+  refusedCusps.polarSystemWithoutCusps = 2;
+  EXPECT_FALSE(charts.MayShow(ChartWarnings{}));
+  EXPECT_TRUE(charts.MayShow(Polar()));
+  EXPECT_TRUE(charts.MayShow(refusedCusps));
+  EXPECT_TRUE(charts.MayShow(tropical));
+  for (const ChartWarnings& warnings : {ChartWarnings{}, Polar(), refusedCusps, tropical}) {
+    const std::size_t before = notices.messages.size();
+    const bool mayShow = charts.MayShow(warnings);
+    charts.Show(warnings, 1, "Ana");
+    if (!mayShow) {
+      EXPECT_EQ(notices.messages.size(), before);
+    }
+  }
+  EXPECT_FALSE(charts.MayShow(tropical));  // the Vertex notice was shown
+  EXPECT_FALSE(charts.MayShow(ChartWarnings{}));
+  EXPECT_TRUE(charts.MayShow(Polar()));
+}
+
 TEST(RunNotices, OneChartsWarningsComeInTheOrderOfTheComputation) {
   RecordingNotices notices;
   RunRemarks remarks;

@@ -721,7 +721,8 @@ TEST_F(VlbdumpTest, AspectsAreAGridOfThePlanetsWithTheirOrbs) {
   EXPECT_EQ(cells, aspects.size());
   // Sun 0°, Moon 90.5°: a square 0°30' off exact.
   EXPECT_TRUE(LineStartingWith(run.out, "Moon ").starts_with("Moon    Sq 0°30")) << run.out;
-  std::istringstream lines(run.out);
+  // The grid's lines (the file's own line above may be as long as its path).
+  std::istringstream lines(run.out.substr(run.out.find("Aspects of the planets")));
   for (std::string line; std::getline(lines, line);) EXPECT_LE(DisplayWidth(line), 79u) << line;
 
   // With glyphs, the aspect symbols.

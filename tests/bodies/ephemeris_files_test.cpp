@@ -285,7 +285,7 @@ TEST(TabulatedPosition, EveryBodyFromItsSlotWithItsDifferenceOrder) {
   EphemerisFileState state;
   for (int body : kAllBodies) {
     TabulatedResult result{};
-    ASSERT_EQ(TabulatedPosition(state, body, kJ2000 - kTeOrigin, result), 0) << "body " << body;
+    ASSERT_TRUE(TabulatedPosition(state, body, kJ2000 - kTeOrigin, result)) << "body " << body;
     ExpectFixturePosition(result, body, WindowOf(KindOfBody(body), kJ2000).p, quartic);
   }
 }
@@ -297,7 +297,7 @@ TEST(TabulatedPosition, J2000IsReadFromPlanetBlock24AtStep2451520) {
   EphemerisFileState state;
   state.EphemerisDirectory = "eph";
   TabulatedResult result{};
-  ASSERT_EQ(TabulatedPosition(state, 5, 18263.0, result), 0);
+  ASSERT_TRUE(TabulatedPosition(state, 5, 18263.0, result));
   EXPECT_EQ(state.blocks[0].key, 2451520.5);
   EXPECT_EQ(state.coefficients.p, 0.30625);
   ExpectFixturePosition(result, 5, 0.30625, 0);
@@ -316,7 +316,7 @@ TEST(TabulatedPosition, OneReadOfSixStepsPerKindAndWindowAndTheFilesStayOpen) {
   EphemerisFileState state;
   TabulatedResult result{};
   for (int body : kAllBodies) {
-    ASSERT_EQ(TabulatedPosition(state, body, kJ2000 - kTeOrigin, result), 0);
+    ASSERT_TRUE(TabulatedPosition(state, body, kJ2000 - kTeOrigin, result));
     EXPECT_EQ(OpenFiles(state, KindOfBody(body)), 1);
   }
   EXPECT_EQ(state.counters.fileOpens, 3);
@@ -330,7 +330,7 @@ TEST(TabulatedPosition, OneReadOfSixStepsPerKindAndWindowAndTheFilesStayOpen) {
   fs::remove_all(scratch.path() / "ASTEROID.EPH");
   fs::remove_all(scratch.path() / "CHIRON.EPH");
   for (int body : kAllBodies) {
-    ASSERT_EQ(TabulatedPosition(state, body, kJ2000 + 1.0 - kTeOrigin, result), 0);
+    ASSERT_TRUE(TabulatedPosition(state, body, kJ2000 + 1.0 - kTeOrigin, result));
     ExpectFixturePosition(result, body, WindowOf(KindOfBody(body), kJ2000 + 1.0).p, 0);
   }
   EXPECT_EQ(state.counters.fileOpens, 3);
@@ -356,8 +356,8 @@ TEST_P(KeptOpen, AFileKeptOpenServesUntilItIsReplacedOrRemoved) {
   if (GetParam()) fs::last_write_time(scratch.path(), fs::file_time_type::clock::now() - std::chrono::hours(1));
   EphemerisFileState state;
   TabulatedResult result{};
-  ASSERT_EQ(TabulatedPosition(state, 5, kJ2000 - kTeOrigin, result), 0);
-  ASSERT_EQ(TabulatedPosition(state, 5, kJ2000 + 400.0 - kTeOrigin, result), 0);
+  ASSERT_TRUE(TabulatedPosition(state, 5, kJ2000 - kTeOrigin, result));
+  ASSERT_TRUE(TabulatedPosition(state, 5, kJ2000 + 400.0 - kTeOrigin, result));
   EXPECT_EQ(state.counters.fileOpens, 1);
   EXPECT_EQ(state.counters.blockReads, 2);
 
@@ -372,12 +372,12 @@ TEST_P(KeptOpen, AFileKeptOpenServesUntilItIsReplacedOrRemoved) {
   WriteFixtureBlock("replacement.eph", EphemerisKind::Planet, 24, StepsPerFile(EphemerisKind::Planet),
                     WindowOf(EphemerisKind::Planet, later).t0, 5);
   fs::rename("replacement.eph", "PLANET.EPH");
-  ASSERT_EQ(TabulatedPosition(state, 5, later - kTeOrigin, result), 0);
+  ASSERT_TRUE(TabulatedPosition(state, 5, later - kTeOrigin, result));
   ExpectFixturePosition(result, 5, WindowOf(EphemerisKind::Planet, later).p, 5);
   EXPECT_EQ(state.counters.fileOpens, 2);
 
   fs::remove("PLANET.EPH");
-  EXPECT_EQ(TabulatedPosition(state, 5, later + 400.0 - kTeOrigin, result), -1);
+  EXPECT_FALSE(TabulatedPosition(state, 5, later + 400.0 - kTeOrigin, result));
 }
 
 // A run of many charts looks at the files once per batch of moments: a file
@@ -389,18 +389,18 @@ TEST(TabulatedPosition, ABatchOfMomentsSharesOneLookAtTheFiles) {
   EphemerisFileState state;
   state.momentsPerFileCheck = 3;
   TabulatedResult result{};
-  ASSERT_EQ(TabulatedPosition(state, 5, kJ2000 - kTeOrigin, result), 0);  // the first moment of a batch
+  ASSERT_TRUE(TabulatedPosition(state, 5, kJ2000 - kTeOrigin, result));  // the first moment of a batch
   // 25 steps later: the first file holds nothing but the base values there.
   const double later = kJ2000 + 2000.0;
   WriteFixtureBlock("replacement.eph", EphemerisKind::Planet, 24, StepsPerFile(EphemerisKind::Planet),
                     WindowOf(EphemerisKind::Planet, later).t0, 5);
   fs::rename("replacement.eph", "PLANET.EPH");
   for (const double moment : {later, later + 400.0}) {  // the second and third moments
-    ASSERT_EQ(TabulatedPosition(state, 5, moment - kTeOrigin, result), 0);
+    ASSERT_TRUE(TabulatedPosition(state, 5, moment - kTeOrigin, result));
     EXPECT_EQ(result.longitude, Base(0) / 3600000.0) << "the file read at the batch's first moment";
   }
   EXPECT_EQ(state.counters.fileOpens, 1);
-  ASSERT_EQ(TabulatedPosition(state, 5, later - kTeOrigin, result), 0);  // the next batch
+  ASSERT_TRUE(TabulatedPosition(state, 5, later - kTeOrigin, result));  // the next batch
   ExpectFixturePosition(result, 5, WindowOf(EphemerisKind::Planet, later).p, 5);
   EXPECT_EQ(state.counters.fileOpens, 2);
 }
@@ -420,12 +420,12 @@ TEST(TabulatedPosition, WindowAcrossABlockBoundaryReadsBothFiles) {
   EphemerisFileState state;
   TabulatedResult result{};
 
-  EXPECT_EQ(TabulatedPosition(state, 5, julianDate - kTeOrigin, result), -1);  // block 25 missing
+  EXPECT_FALSE(TabulatedPosition(state, 5, julianDate - kTeOrigin, result));  // block 25 missing
   EXPECT_NE(state.blocks[0].key, window.t0);
 
   WriteFixtureBlock("EPLN_25.EPH", EphemerisKind::Planet, 25, 1250, window.t0, 5);
   for (int body : {5, 7}) {
-    ASSERT_EQ(TabulatedPosition(state, body, julianDate - kTeOrigin, result), 0);
+    ASSERT_TRUE(TabulatedPosition(state, body, julianDate - kTeOrigin, result));
     ExpectFixturePosition(result, body, window.p, 5);
   }
   EXPECT_EQ(state.counters.blockReads, 2);
@@ -449,7 +449,7 @@ TEST(TabulatedPosition, NegativeBlocksCountFromMinusInfinity) {
     WriteFixtureBlock("EPLN_0.EPH", EphemerisKind::Planet, 0, 1250, window.t0, 5);
     EphemerisFileState state;
     TabulatedResult result{};
-    ASSERT_EQ(TabulatedPosition(state, 6, c.julianDate - kTeOrigin, result), 0) << c.julianDate;
+    ASSERT_TRUE(TabulatedPosition(state, 6, c.julianDate - kTeOrigin, result)) << c.julianDate;
     ExpectFixturePosition(result, 6, window.p, 5);
   }
 }
@@ -458,16 +458,16 @@ TEST(TabulatedPosition, FileSizes) {
   struct Case {
     EphemerisKind kind;
     std::size_t bytes;
-    int expected;
+    bool found;
   };
   const Case cases[] = {
-      {EphemerisKind::Asteroid, 239996, -1},
-      {EphemerisKind::Asteroid, 240000, 0},
-      {EphemerisKind::Asteroid, 240004, -1},
-      {EphemerisKind::Planet, 75000, 0},  // J2000 needs steps 642..647 of block 24
-      {EphemerisKind::Planet, 648 * 60, 0},      // planet files are not size-checked: steps to 647 suffice
-      {EphemerisKind::Planet, 648 * 60 - 4, -1},  // the last integer of step 647 missing
-      {EphemerisKind::Chiron, 0, -1},
+      {EphemerisKind::Asteroid, 239996, false},
+      {EphemerisKind::Asteroid, 240000, true},
+      {EphemerisKind::Asteroid, 240004, false},
+      {EphemerisKind::Planet, 75000, true},  // J2000 needs steps 642..647 of block 24
+      {EphemerisKind::Planet, 648 * 60, true},      // planet files are not size-checked: steps to 647 suffice
+      {EphemerisKind::Planet, 648 * 60 - 4, false},  // the last integer of step 647 missing
+      {EphemerisKind::Chiron, 0, false},
   };
   for (const Case& c : cases) {
     ScratchDirectory scratch;
@@ -477,8 +477,8 @@ TEST(TabulatedPosition, FileSizes) {
     EphemerisFileState state;
     TabulatedResult result{};
     const int body = c.kind == EphemerisKind::Planet ? 5 : (c.kind == EphemerisKind::Chiron ? 12 : 14);
-    EXPECT_EQ(TabulatedPosition(state, body, kJ2000 - kTeOrigin, result), c.expected) << name << " " << c.bytes;
-    if (c.expected == 0) ExpectFixturePosition(result, body, WindowOf(c.kind, kJ2000).p, 0);
+    EXPECT_EQ(TabulatedPosition(state, body, kJ2000 - kTeOrigin, result), c.found) << name << " " << c.bytes;
+    if (c.found) ExpectFixturePosition(result, body, WindowOf(c.kind, kJ2000).p, 0);
   }
 }
 
@@ -527,15 +527,15 @@ TEST(TabulatedPosition, NumbersThatAreNoPositionsAreRefused) {
     EphemerisFileState state;
     TabulatedResult result{};
     const double tE = window.t0 + 0.5 * 80.0 - kTeOrigin;
-    EXPECT_EQ(TabulatedPosition(state, 5, tE, result), -1);
+    EXPECT_FALSE(TabulatedPosition(state, 5, tE, result));
     const bool stepRefused = c.values.size() == 1;
     if (stepRefused) {
       // Saturn's numbers in the same steps are fine, but steps with one body
       // of no meaning are not used for any.
       EXPECT_NE(state.blocks[0].key, window.t0);
-      EXPECT_EQ(TabulatedPosition(state, 6, tE, result), -1);
+      EXPECT_FALSE(TabulatedPosition(state, 6, tE, result));
     } else {
-      EXPECT_EQ(TabulatedPosition(state, 6, tE, result), 0);
+      EXPECT_TRUE(TabulatedPosition(state, 6, tE, result));
     }
   }
 }
@@ -546,16 +546,16 @@ TEST(TabulatedPosition, RefusesOtherBodiesAndMomentsWithoutTouchingFiles) {
   EphemerisFileState state;
   TabulatedResult result{};
   for (int body : {-1, 0, 1, 4, 10, 11, 13, 18, 25, 32767}) {
-    EXPECT_EQ(TabulatedPosition(state, body, kJ2000 - kTeOrigin, result), -1) << body;
+    EXPECT_FALSE(TabulatedPosition(state, body, kJ2000 - kTeOrigin, result)) << body;
   }
   for (double tE : {std::nan(""), HUGE_VAL, -HUGE_VAL, 1e300, -4e9}) {
-    EXPECT_EQ(TabulatedPosition(state, 5, tE, result), -1) << tE;
+    EXPECT_FALSE(TabulatedPosition(state, 5, tE, result)) << tE;
   }
   EXPECT_EQ(state.counters.fileOpens, 0);
   EXPECT_EQ(state.counters.blockReads, 0);
   // Moments without files (block 23, block -1) fail quietly.
-  EXPECT_EQ(TabulatedPosition(state, 5, 2350000.0 - kTeOrigin, result), -1);
-  EXPECT_EQ(TabulatedPosition(state, 14, -3000.0 - kTeOrigin, result), -1);
+  EXPECT_FALSE(TabulatedPosition(state, 5, 2350000.0 - kTeOrigin, result));
+  EXPECT_FALSE(TabulatedPosition(state, 14, -3000.0 - kTeOrigin, result));
 }
 
 }  // namespace

@@ -73,7 +73,7 @@ TEST(HeliocentricPlanet, OuterBodiesComeFromTheEphemerisFiles) {
     HeliocentricResult out;
     TabulatedResult expected{};
     ASSERT_TRUE(HeliocentricPlanet(state, elements, body, tE, out)) << body;
-    ASSERT_EQ(TabulatedPosition(direct, body, tE, expected), 0) << body;
+    ASSERT_TRUE(TabulatedPosition(direct, body, tE, expected)) << body;
     EXPECT_EQ(out.longitude, expected.longitude);
     EXPECT_EQ(out.radius, expected.radius);
     EXPECT_EQ(out.z, expected.z);

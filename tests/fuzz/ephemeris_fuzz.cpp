@@ -121,15 +121,13 @@ void CheckReader(EphemerisKind kind, double tE) {
   cached.EphemerisDirectory = Directory();
   for (int body = info.firstBody; body < info.firstBody + info.bodyCount; ++body) {
     TabulatedResult result{};
-    const int status = TabulatedPosition(cached, body, tE, result);
-    Check(status == 0 || status == -1);
-    if (status != 0) continue;
+    if (!TabulatedPosition(cached, body, tE, result)) continue;
     Check(Finite(result));
     // The first body read the window; the others take it from the cache.
     EphemerisFileState fresh;
     fresh.EphemerisDirectory = Directory();
     TabulatedResult again{};
-    Check(TabulatedPosition(fresh, body, tE, again) == 0);
+    Check(TabulatedPosition(fresh, body, tE, again));
     Check(Same(result, again));
   }
 }

@@ -58,6 +58,18 @@ EDGE_LINES = {
     "year-minus-4710": anna_with(f2="1 Jan -4710"),
     "long-line": anna_with(f1="N" * 120, f8="P" * 120),
     "no-commas": '"just a name"',
+    "rossi-comma-a": anna_with(f1="Rossi,A."),
+    "flat-5-comma-2": anna_with(f8="Flat 5,2 Main St"),
+    "doubled-quotes": anna_with(f1='Say ""hi"", Anna'),
+    "stray-quotes": anna_with(f1='Smith, "Bob"'),
+    "spreadsheet-csv": "Anna Petrova,17.01.1956,5,3,MSK,-03:00,10:30,Moscow,037E35,55N45",
+    "time-10h30": anna_with(f7="10h30"),
+    "time-10-30-h": anna_with(f7="10:30 h"),
+    "time-10-04": anna_with(f7="10-04"),
+    "zone-reversed": anna_with(f6="+03:00"),
+    "zone-unsigned": anna_with(f6="3:00"),
+    "lmt-small-letters": anna_with(f5="lmt"),
+    "5-oct-1582": anna_with(f2="5 Oct 1582"),
     "empty": "",
 }
 

@@ -72,7 +72,7 @@ double Reinterpolate(EphemerisFileState& state, int body, double tE, int coordin
   const int kind = KindIndexOf(body);
   const double h = kEphemerisKinds[static_cast<std::size_t>(kind)].stepDays;
   const StepBlock& block = state.blocks[static_cast<std::size_t>(kind)];
-  const double p = (tE + 2433282.0 - block.key) / h;
+  const double p = (tE + 2433282.0 - block.key.value()) / h;
   std::array<double, 6> y{};
   for (std::size_t g = 0; g < 6; ++g) {
     y[g] = block.steps[g][static_cast<std::size_t>(FirstIntegerOf(body) + coordinate)] /
@@ -94,7 +94,7 @@ int MeasureAccuracy(const std::string& checkTable) {
     const int body = numbers.at(cells[1]);
     const double tE = jd - 2433282.0;
     TabulatedResult r{};
-    if (TabulatedPosition(state, body, tE, r) != 0) {
+    if (!TabulatedPosition(state, body, tE, r)) {
       ++failures;
       return;
     }
@@ -157,7 +157,7 @@ void MeasureFileTraffic() {
     for (double jd : jds) {
       for (const Body& b : kBodies) {
         TabulatedResult r{};
-        if (TabulatedPosition(state, b.number, jd - 2433282.0, r) != 0) ++failures;
+        if (!TabulatedPosition(state, b.number, jd - 2433282.0, r)) ++failures;
       }
     }
     std::printf("1000 charts x 10 bodies, %-13s: %ld file opens, %ld six-step windows, %ld steps read, %ld failures\n",

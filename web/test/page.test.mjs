@@ -25,7 +25,9 @@ const screenshotPath = path.join(repository, 'dist', 'web', 'dat2vlb-page.png');
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'dat2vlb-web-test-'));
 
 let browser;
+let browserSession;
 let page;
+const downloads = path.join(work, 'downloads');
 const strayRequests = [];  // every request that would leave the page
 
 before(async () => {
@@ -42,6 +44,12 @@ before(async () => {
       request.abort();
     }
   });
+  // Downloads go into the test's folder, each under a name of its own, and
+  // are announced (Browser.downloadWillBegin, Browser.downloadProgress).
+  fs.mkdirSync(downloads);
+  browserSession = await browser.target().createCDPSession();
+  await browserSession.send('Browser.setDownloadBehavior',
+    { behavior: 'allowAndName', downloadPath: downloads, eventsEnabled: true });
   await page.goto(pageUrl);
   await page.waitForFunction(() => window.dat2vlbPage && (window.dat2vlbPage.ready || window.dat2vlbPage.failure),
     { timeout: 120000 });
@@ -64,6 +72,35 @@ async function bytesOfLink(selector) {
   return Buffer.from(text, 'base64');
 }
 
+// Clicks what makes the page download a file (`click` does) and waits until
+// the browser has written it: its suggested name and its bytes.
+async function download(click) {
+  let guid = null;
+  let suggestedName = null;
+  let settle;
+  const finished = new Promise((resolve, reject) => { settle = { resolve, reject }; });
+  const began = (event) => {
+    if (guid !== null) return;
+    guid = event.guid;
+    suggestedName = event.suggestedFilename;
+  };
+  const progressed = (event) => {
+    if (event.guid !== guid) return;
+    if (event.state === 'completed') settle.resolve();
+    if (event.state === 'canceled') settle.reject(new Error('the download was cancelled'));
+  };
+  browserSession.on('Browser.downloadWillBegin', began);
+  browserSession.on('Browser.downloadProgress', progressed);
+  try {
+    await click();
+    await finished;
+  } finally {
+    browserSession.off('Browser.downloadWillBegin', began);
+    browserSession.off('Browser.downloadProgress', progressed);
+  }
+  return { name: suggestedName, bytes: fs.readFileSync(path.join(downloads, guid)) };
+}
+
 // Converts `file` in the page as a person does: the encoding chosen, the file
 // given to the file chooser. Returns the library, the lines of #remarks and
 // the state the page reports.
@@ -77,8 +114,9 @@ async function convertInPage(file, encoding = '') {
     { timeout: 300000 });
   const converted = await page.evaluate(() => {
     const { name, code, charts, seconds } = window.dat2vlbPage.converted;
-    return { name, code, charts, seconds };
+    return { name, code, charts, seconds, progressShown: window.dat2vlbPage.progressShown };
   });
+  converted.bar = await page.$eval('#progress', (bar) => ({ value: bar.value, max: bar.max }));
   const remarks = await page.$$eval('#remarks li', (items) => items.map((item) => item.textContent));
   const link = await page.$eval('#vlb-download', (a) => ({ download: a.download, href: a.href, hidden: a.hidden }));
   const library = await bytesOfLink('#vlb-download');
@@ -168,11 +206,20 @@ describe('converting in the page gives the Linux converter\'s charts', () => {
       assert.equal(inPage.link.hidden, false);
       assert.ok(inPage.link.href.startsWith('blob:'), inPage.link.href);
       assert.equal(inPage.link.download, path.basename(linux.libraryPath));
+      if (testCase.label === 'sample') {
+        // The link downloads what it points at.
+        const downloaded = await download(() => page.click('#vlb-download'));
+        assert.equal(downloaded.name, 'sample.vlb');
+        assert.ok(downloaded.bytes.equals(inPage.library));
+      }
       const comparison = compareLibraries(inPage.library, linux.libraryPath, testCase.label);
       assert.equal(comparison.status, 0, comparison.stdout + comparison.stderr);
       // Every notice and remark of the run, as the console program writes them.
       assert.deepEqual(inPage.remarks, linux.errorLines);
+      assert.equal(inPage.converted.bar.value, inPage.converted.bar.max);
       if (testCase.label === 'varied') {
+        // The bar moved while the run went on, not only at its end.
+        assert.ok(inPage.converted.progressShown >= 10, 'progress shown ' + inPage.converted.progressShown + ' times');
         console.log('  varied: ' + testCase.charts + ' charts in ' + inPage.converted.seconds.toFixed(2) +
           ' s in the page (' + Math.round(testCase.charts / inPage.converted.seconds) + ' charts per second)');
       }
@@ -186,6 +233,25 @@ describe('converting in the page gives the Linux converter\'s charts', () => {
       // The title comes from the file's name; the charts are the sample's.
       assert.ok(inPage.library.subarray(58).equals(fromSample.library.subarray(58)), file);
     }
+  });
+
+  test('a file dropped on the page is converted', async () => {
+    await page.select('#encoding', '');
+    await page.evaluate(() => { window.dat2vlbPage.converted = null; });
+    const bytes = fs.readFileSync(sample).toString('base64');
+    await page.evaluate((base64) => {
+      const binary = atob(base64);
+      const data = Uint8Array.from(binary, (character) => character.charCodeAt(0));
+      const transfer = new DataTransfer();
+      transfer.items.add(new File([data], 'Dropped.dat'));
+      document.querySelector('main').dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+    }, bytes);
+    await page.waitForFunction(() => window.dat2vlbPage.converted && window.dat2vlbPage.converted.done,
+      { timeout: 120000 });
+    assert.equal(await page.$eval('#vlb-download', (a) => a.download), 'Dropped.vlb');
+    const library = await bytesOfLink('#vlb-download');
+    const fromChooser = await convertInPage(sample);
+    assert.ok(library.subarray(58).equals(fromChooser.library.subarray(58)));
   });
 
   test('a polar file shows its notices, each naming its line', async () => {
@@ -251,9 +317,10 @@ describe('looking at a library in the page', () => {
     assert.deepEqual(marks, linuxMarks);
     const positions = await page.$eval('#positions', (pre) => pre.textContent);
     assert.equal(positions, vlbdumpOnLinux(linux.libraryPath, ['3', '--encoding=utf8']).toString('utf8'));
-    const drawing = await bytesOfLink('#svg-download');
-    assert.equal(await page.$eval('#svg-download', (a) => a.download), 'sample-3.svg');
-    assert.ok(drawing.toString('utf8').includes('class="chart-wheel"'));
+    const drawing = await download(() => page.click('#svg-download'));
+    assert.equal(drawing.name, 'sample-3.svg');
+    assert.equal(drawing.bytes.toString('utf8'), await page.evaluate(() => window.dat2vlbPage.svg));
+    assert.ok(drawing.bytes.toString('utf8').includes('class="chart-wheel"'));
     await page.evaluate(() => window.scrollTo(0, 0));
     await page.screenshot({ path: screenshotPath });
     console.log('  screenshot: ' + path.relative(repository, screenshotPath));
@@ -261,16 +328,44 @@ describe('looking at a library in the page', () => {
 
   for (const form of ['json', 'csv', 'dat']) {
     test('the library as ' + form.toUpperCase() + ', as vlbdump writes it', async () => {
-      await page.evaluate(() => { document.getElementById('export-download').dataset.form = ''; });
-      await page.click('#' + form + '-export');
-      await page.waitForFunction((wanted) => document.getElementById('export-download').dataset.form === wanted,
-        { timeout: 60000 }, form);
-      const exported = await bytesOfLink('#export-download');
-      assert.equal(await page.$eval('#export-download', (a) => a.download), 'sample.' + form);
-      assert.ok(exported.length > 0);
-      assert.ok(exported.equals(vlbdumpOnLinux(linux.libraryPath, ['--' + form])), form + ' differs');
+      const exported = await download(() => page.click('#' + form + '-export'));
+      assert.equal(exported.name, 'sample.' + form);
+      assert.ok(exported.bytes.length > 0);
+      assert.ok(exported.bytes.equals(vlbdumpOnLinux(linux.libraryPath, ['--' + form])), form + ' differs');
     });
   }
+});
+
+test('the page\'s policy refuses a request to anywhere else', async () => {
+  const policy = await page.$eval('meta[http-equiv="Content-Security-Policy"]', (meta) => meta.content);
+  assert.match(policy, /default-src 'none'/);
+  assert.doesNotMatch(policy, /https?:|\*/);
+  // A connection, a script and an image from elsewhere are refused before
+  // any request is made.
+  const refused = await page.evaluate(async () => {
+    const violations = [];
+    document.addEventListener('securitypolicyviolation', (event) => violations.push(event.violatedDirective));
+    let fetched = 'made';
+    try {
+      await fetch('http://127.0.0.1:9/');
+    } catch (error) {
+      fetched = 'refused';
+    }
+    const script = document.createElement('script');
+    script.src = 'http://127.0.0.1:9/script.js';
+    document.body.appendChild(script);
+    const image = new Image();
+    image.src = 'http://127.0.0.1:9/image.png';
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    script.remove();
+    return { fetched, violations };
+  });
+  assert.equal(refused.fetched, 'refused');
+  for (const directive of ['connect-src', 'script-src', 'img-src']) {
+    assert.ok(refused.violations.some((violated) => violated.startsWith(directive)), refused.violations.join(', '));
+  }
+  assert.equal(await page.$eval('#privacy', (line) => line.textContent),
+    'Your data stays on this computer: this page works offline and sends nothing anywhere.');
 });
 
 test('every request of the page stayed inside the page', () => {
