@@ -292,6 +292,16 @@ int Run::Execute() {
                                                          {configurationName, settings->EphemerisDirectory.str()}));
   }
 
+  // A folder the configuration names that is not there would leave the
+  // bodies of the ephemeris files to the built-in theories without a word
+  // before the run: said here, the run goes on.
+  if (configuration.result == ConfigurationResult::kRead) {
+    const std::string folder = EphemerisFolder(settings->EphemerisDirectory.view(), env_.executablePath);
+    if (!folder.empty() && platform::KindOfPath(folder) != platform::PathKind::kDirectory) {
+      WriteErrorLine(env_.err, "dat2vlb: " + texts_.Format(TextId::kEphemerisFolderMissing, {folder, configurationName}));
+    }
+  }
+
   // Started from Explorer, every argument is a file dropped on the program.
   if (!env_.ownConsole) return Convert(commandLine.inputName, commandLine, *settings);
   int exitCode = 0;

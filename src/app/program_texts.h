@@ -47,6 +47,7 @@ enum class TextId {
   kLibraryBusy,     // {1} library
   kRecordsNotWritten,  // {1} the counted records
   kEphemerisDirectoryCut,  // {1} configuration file, {2} the folder as cut
+  kEphemerisFolderMissing,  // {1} the folder, {2} configuration file
   kLibraryLinkNotALibrary,    // {1} library, {2} the link's target
   kLibraryLinkDangling,       // {1} library, {2} the link's target
   kLibraryLinkTargetUnknown,  // the target where the system does not tell it

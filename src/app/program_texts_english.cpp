@@ -23,6 +23,9 @@ constexpr TextTable kEnglish{{
     {kLibraryBusy, "the library {1} is being written by another run of the converter; it was left as it is"},
     {kRecordsNotWritten, "{1} could not be written: the library file was not found"},
     {kEphemerisDirectoryCut, "the ephemeris directory in {1} is longer than 67 characters and was cut to \"{2}\""},
+    {kEphemerisFolderMissing,
+     "the ephemeris folder {1} that {2} names does not exist: the bodies of the ephemeris files come from the "
+     "built-in theories"},
     {kLibraryLinkNotALibrary,
      "the library {1} is a symbolic link to {2}, which is not a chart library; it was left as it is and nothing "
      "was written"},

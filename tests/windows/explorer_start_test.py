@@ -141,6 +141,32 @@ def check_russian(runner, program, work, checks):
                   "Russian: the library is named in Russian\n" + run.screen)
 
 
+def check_configuration_in_ansi(build, work, checks):
+    """A Russian Windows (ANSI code page 1251): dat2vlb.cfg written by
+    Notepad in CP1251 names a Cyrillic folder, which is found; one naming a
+    folder that is not there is said so, in Russian."""
+    repository = Path(__file__).resolve().parents[2]
+    for case, folder_name, exists in (("found", "Эфемериды", True), ("missing", "Нет такой папки", False)):
+        programs = work / ("ansi-" + case)
+        programs.mkdir()
+        shutil.copy(build / "dat2vlb.exe", programs / "dat2vlb.exe")
+        (programs / "dat2vlb.cfg").write_bytes(folder_name.encode("cp1251") + b"\r\n")
+        if exists:
+            shutil.copytree(repository / "data", programs / folder_name)
+        (programs / "charts.dat").write_bytes(LINE.encode())
+        completed = subprocess.run(["wine", str(programs / "dat2vlb.exe"), "charts.dat"], cwd=programs,
+                                   env=dict(os.environ, LANG="ru_RU.UTF-8", LC_ALL="ru_RU.UTF-8"),
+                                   stdin=subprocess.DEVNULL, capture_output=True, timeout=TIMEOUT)
+        err = completed.stderr.decode("utf-8", "replace")
+        checks.expect(completed.returncode == 0, "configuration %s: exit code 0\n%s" % (case, err))
+        if exists:
+            checks.expect("по встроенной теории" not in err and "нет:" not in err,
+                          "configuration in CP1251: the Cyrillic folder is found\n" + err)
+        else:
+            checks.expect("папки эфемерид" in err and folder_name in err,
+                          "configuration in CP1251: the missing folder is named\n" + err)
+
+
 def check_from_a_console(program, work, checks):
     """From cmd (two processes in the console) the run ends without a prompt
     and the library goes to the current folder."""
@@ -183,6 +209,8 @@ def main():
             check(runner, program, work, checks)
         print("from a console:")
         check_from_a_console(program, work, checks)
+        print("configuration in the ANSI code page:")
+        check_configuration_in_ansi(build, work, checks)
     print("Explorer start under Wine: %d checks passed, %d failed" % (checks.passed, len(checks.failures)))
     return 1 if checks.failures else 0
 

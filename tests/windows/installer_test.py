@@ -191,6 +191,8 @@ def main():
                 check_mode(wine, setup, runner, mode, Path(work), checks, with_web_page)
     finally:
         subprocess.run(["wineserver", "-k"], env=wine.environment, capture_output=True)
+        subprocess.run(["wineserver", "-w"], env=wine.environment, capture_output=True)
+        shutil.rmtree(wine.prefix, ignore_errors=True)
     print("Windows installer under Wine: %d checks passed, %d failed" % (checks.passed, len(checks.failures)))
     return 1 if checks.failures else 0
 
