@@ -223,24 +223,42 @@ function formatUniversalTime(seconds) {
 }
 
 // Opens a library: vlbdump's JSON of it, cut down to the table's columns.
+// The JSON holds every point of every chart (some 8.5 KB a chart), so it is
+// taken a range of records at a time: the memory stays that of one range
+// whatever the size of the library.
+const kChartsPerRange = 1000;
+
+function tableRows(records) {
+  return records.map((record) => ({
+    record: record.Record,
+    name: record.Name,
+    date: record.Date,
+    time: formatUniversalTime(record.Time),
+    place: record.Place,
+  }));
+}
+
 function open(message) {
   freshFolder('/library');
   openLibrary = message.name;
   wasmModule.FS.writeFile('/library/' + message.name, new Uint8Array(message.bytes));
   const errors = [];
-  const { code, output } = runVlbdump([openLibrary, '--json'], (line) => errors.push(line));
+  const noteError = (line) => { if (!errors.includes(line)) errors.push(line); };
+  // The first chart tells the count (and any damage of the file).
+  const first = runVlbdump([openLibrary, '1', '--json'], noteError);
   let charts = [];
   let title = '';
-  if (output.length > 0) {
-    const library = JSON.parse(output.text());
+  let code = first.code;
+  if (first.output.length > 0) {
+    const library = JSON.parse(first.output.text());
     title = library.Title;
-    charts = library.Records.map((record) => ({
-      record: record.Record,
-      name: record.Name,
-      date: record.Date,
-      time: formatUniversalTime(record.Time),
-      place: record.Place,
-    }));
+    charts = tableRows(library.Records);
+    for (let from = 2; from <= library.RecordCount; from += kChartsPerRange) {
+      const to = Math.min(from + kChartsPerRange - 1, library.RecordCount);
+      const range = runVlbdump([openLibrary, from + '-' + to, '--json'], noteError);
+      if (range.code !== 0) code = range.code;
+      if (range.output.length > 0) charts = charts.concat(tableRows(JSON.parse(range.output.text()).Records));
+    }
   }
   postMessage({ type: 'opened', name: message.name, title, code, charts, errors });
 }

@@ -32,6 +32,9 @@ std::string Duration(double seconds) {
 }  // namespace
 
 std::optional<std::uint64_t> CountLinesOfFile(const std::string& path) {
+  // Only a regular file is opened a second time: a pipe's reader would wait
+  // for a writer, or take lines from the converter.
+  if (platform::KindOfPath(path) != platform::PathKind::kRegularFile) return std::nullopt;
   platform::File file;
   if (!file.Open(path, platform::OpenMode::kRead) || !file.IsRegularFile()) return std::nullopt;
   std::vector<char> block(1 << 16);

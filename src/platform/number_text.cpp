@@ -14,6 +14,32 @@
 #define DAT2VLB_HAS_FLOAT_CHARCONV 1
 #endif
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten/emscripten.h>
+
+// In the browser the C library's printf and strtod compute in a long double
+// that WebAssembly emulates in software: some 2 ms a chart for vlbdump's JSON.
+// The browser's own shortest text of a number is the same text in a
+// thousandth of the time: toExponential() without a digit count gives the
+// fewest digits that read back as the number, the closest of them, as
+// std::to_chars does. (A float has no such text in the browser: its digits
+// are searched as printf's are, read back through Math.fround.)
+EM_JS(void, ShortestTextInBrowser, (double value, char* text, int size), {
+  stringToUTF8(value.toExponential(), text, size);
+});
+EM_JS(void, ShortestSingleTextInBrowser, (float value, char* text, int size), {
+  let written = value.toExponential(8);
+  for (let digits = 0; digits < 8; ++digits) {
+    const candidate = value.toExponential(digits);
+    if (Math.fround(Number(candidate)) === value) {
+      written = candidate;
+      break;
+    }
+  }
+  stringToUTF8(written, text, size);
+});
+#endif
+
 namespace dat2vlb::platform {
 namespace detail {
 namespace {
@@ -28,19 +54,45 @@ Number ReadBack(const char* text) {
   }
 }
 
-// The shortest significand that reads back as `value`: the digits without a
-// point and the decimal exponent of the first digit. printf rounds to the
-// nearest, so the first precision that reads back gives the digits that
-// std::to_chars gives too.
+// Writes `value` with `precision` digits after the point in scientific form
+// into `text`; true when that text reads back as `value`.
 template <typename Number>
-void ShortestDigits(Number value, std::string& digits, int& exponent) {
-  constexpr int kMostDigits = std::is_same_v<Number, float> ? 9 : 17;
-  char text[64];
-  for (int precision = 0; precision < kMostDigits; ++precision) {
-    std::snprintf(text, sizeof text, "%.*e", precision, static_cast<double>(value));
-    if (ReadBack<Number>(text) == value || precision == kMostDigits - 1) break;
+bool WriteScientific(Number value, int precision, char (&text)[64]) {
+  std::snprintf(text, sizeof text, "%.*e", precision, static_cast<double>(value));
+  return ReadBack<Number>(text) == value;
+}
+
+// The shortest text in scientific form that reads back as `value`. printf
+// rounds to the
+// nearest, so the fewest digits that read back are the digits std::to_chars
+// gives too. A text that reads back still does with one digit more, so the
+// fewest are found by halving the range of digit counts, starting where most
+// computed values are (15 digits).
+template <typename Number>
+void ShortestScientific(Number value, char (&text)[64]) {
+  constexpr int kMostPrecision = std::is_same_v<Number, float> ? 8 : 16;  // digits after the point
+  constexpr int kFirstGuess = std::is_same_v<Number, float> ? 5 : 14;
+  int low = 0;                // fewer than low + 1 digits do not read back
+  int high = kMostPrecision;  // high + 1 digits read back
+  if (WriteScientific(value, kFirstGuess, text)) {
+    high = kFirstGuess;
+  } else {
+    low = kFirstGuess + 1;
   }
-  const std::string_view written(text);
+  while (low < high) {
+    const int middle = (low + high) / 2;
+    if (WriteScientific(value, middle, text)) {
+      high = middle;
+    } else {
+      low = middle + 1;
+    }
+  }
+  WriteScientific(value, high, text);
+}
+
+// The digits and the exponent of a text in scientific form ("1.25e+02",
+// "1e-7").
+void ReadScientific(std::string_view written, std::string& digits, int& exponent) {
   const std::size_t e = written.find('e');
   digits.clear();
   for (char c : written.substr(0, e)) {
@@ -76,15 +128,39 @@ std::string FixedForm(Number value, const std::string& digits, int exponent) {
   return digits.substr(0, integerDigits) + "." + digits.substr(integerDigits);
 }
 
+// Where the digits come from: the C library's printf, searched as above, or
+// the browser's own shortest text of a number (see ShortestTextInBrowser).
+enum class DigitSource { kPrintf, kBrowser };
+
 template <typename Number>
-std::string Shortest(Number value) {
+void ShortestDigits(Number value, DigitSource source, std::string& digits, int& exponent) {
+  char text[64];
+#if defined(__EMSCRIPTEN__)
+  if (source == DigitSource::kBrowser) {
+    if constexpr (std::is_same_v<Number, float>) {
+      ShortestSingleTextInBrowser(value, text, sizeof text);
+    } else {
+      ShortestTextInBrowser(value, text, sizeof text);
+    }
+    ReadScientific(text, digits, exponent);
+    return;
+  }
+#else
+  (void)source;
+#endif
+  ShortestScientific(value, text);
+  ReadScientific(text, digits, exponent);
+}
+
+template <typename Number>
+std::string Shortest(Number value, DigitSource source) {
   if (std::isnan(value)) return std::signbit(value) ? "-nan" : "nan";
   const std::string sign = std::signbit(value) ? "-" : "";
   if (std::isinf(value)) return sign + "inf";
   if (value == 0) return sign + "0";
   std::string digits;
   int exponent = 0;
-  ShortestDigits(std::fabs(value), digits, exponent);
+  ShortestDigits(std::fabs(value), source, digits, exponent);
   const std::string fixed = FixedForm(std::fabs(value), digits, exponent);
   const std::string scientific = ScientificForm(digits, exponent);
   return sign + (scientific.size() < fixed.size() ? scientific : fixed);
@@ -114,8 +190,13 @@ bool IsDecimal(std::string_view text) {
 
 }  // namespace
 
-std::string ShortestTextPortable(double value) { return Shortest(value); }
-std::string ShortestTextPortable(float value) { return Shortest(value); }
+std::string ShortestTextPortable(double value) { return Shortest(value, DigitSource::kPrintf); }
+std::string ShortestTextPortable(float value) { return Shortest(value, DigitSource::kPrintf); }
+
+#if defined(__EMSCRIPTEN__)
+std::string ShortestTextOfBrowser(double value) { return Shortest(value, DigitSource::kBrowser); }
+std::string ShortestTextOfBrowser(float value) { return Shortest(value, DigitSource::kBrowser); }
+#endif
 
 std::optional<double> ReadDoublePortable(std::string_view text) {
   if (!IsDecimal(text)) return std::nullopt;
@@ -147,6 +228,10 @@ std::optional<double> ReadDouble(std::string_view text) {
   if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
   return value;
 }
+#elif defined(__EMSCRIPTEN__)
+std::string ShortestText(double value) { return detail::ShortestTextOfBrowser(value); }
+std::string ShortestText(float value) { return detail::ShortestTextOfBrowser(value); }
+std::optional<double> ReadDouble(std::string_view text) { return detail::ReadDoublePortable(text); }
 #else
 std::string ShortestText(double value) { return detail::ShortestTextPortable(value); }
 std::string ShortestText(float value) { return detail::ShortestTextPortable(value); }

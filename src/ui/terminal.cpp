@@ -20,14 +20,15 @@ void ConsoleTerminal::Present(const Screen& screen) {
   for (int row = 1; row <= kScreenRows; ++row) {
     for (int column = 1; column <= kScreenColumns; ++column) {
       const Cell& cell = screen.At(row, column);
-      // Control codes have no picture on a terminal: they show as blanks.
-      const std::uint8_t character = cell.character < 0x20 ? ' ' : cell.character;
+      const std::uint8_t character = ShownCharacter(cell.character);
       cells[static_cast<std::size_t>((row - 1) * kScreenColumns + (column - 1))] = {
           character, UnicodeFromCp866(character), cell.attribute};
     }
   }
   screen_->Show(cells, kScreenRows, kScreenColumns);
 }
+
+std::uint8_t ShownCharacter(std::uint8_t cp866) { return cp866 < 0x20 || cp866 == 0x7F ? ' ' : cp866; }
 
 void ConsoleTerminal::Dismiss() { screen_->Restore(); }
 

@@ -2,6 +2,7 @@
 // waiting for a key or a mouse button, and timing.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "ui/console.h"
@@ -48,6 +49,11 @@ class ConsoleTerminal : public Terminal {
  private:
   std::unique_ptr<platform::TextScreen> screen_;
 };
+
+// The character a screen cell shows on a terminal (CP866): a control code
+// (below 0x20, and DEL) has no picture and would steer the terminal; it
+// shows as a blank.
+std::uint8_t ShownCharacter(std::uint8_t cp866);
 
 // True when both standard input and standard output are a console: only then
 // does a message box wait for a key.

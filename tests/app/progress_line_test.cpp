@@ -4,6 +4,10 @@
 
 #include <string>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include "app/progress_line.h"
 #include "support/temp_dir.h"
 
@@ -48,6 +52,11 @@ TEST(ProgressLine, CountsTheLinesOfTheInput) {
   }
   EXPECT_FALSE(CountLinesOfFile(dir.File("missing.dat")).has_value());
   EXPECT_FALSE(CountLinesOfFile(dir.path().string()).has_value());  // a directory
+#ifndef _WIN32
+  // A pipe is not opened again (its reader would wait for a writer).
+  ASSERT_EQ(::mkfifo(dir.File("pipe.dat").c_str(), 0600), 0);
+  EXPECT_FALSE(CountLinesOfFile(dir.File("pipe.dat")).has_value());
+#endif
 }
 
 TEST(ProgressLine, TheFinalLineCountsEveryLineReadAsTheWhole) {

@@ -287,6 +287,16 @@ def check(svg, width, height, rows):
     if not all(sum(p) < 300 for p in dark):
         failures.append("no dark line across the zodiac ring at 9 o'clock")
 
+    # The Ascendant's label, name and degree, outside the ring at 9 o'clock.
+    if 'data-angle="AC"' in svg:
+        label = sum(1 for y in range(int(cy - 30), int(cy + 30)) for p in rows[y][int(cx - 590):int(cx - 488)]
+                    if sum(p) < 300)
+        print("AC label: %d dark pixels" % label)
+        if label < 60:
+            failures.append("no label of the Ascendant outside the ring at 9 o'clock")
+    else:
+        failures.append("the SVG has no label of the Ascendant")
+
     # The aspects the SVG names are there in their colours.
     named = set(re.findall(r'data-aspect="([a-z]+)"', svg))
     if not named:

@@ -266,7 +266,7 @@ describe('converting in the page gives the Linux converter\'s charts', () => {
 // vlbdump of the Linux build on `args`, run beside the library.
 function vlbdumpOnLinux(libraryPath, args) {
   return execFileSync(linuxVlbdump, [path.basename(libraryPath), ...args],
-    { cwd: path.dirname(libraryPath), env: { ...process.env, LANG: 'C.UTF-8' } });
+    { cwd: path.dirname(libraryPath), env: { ...process.env, LANG: 'C.UTF-8' }, maxBuffer: 1 << 30 });
 }
 
 describe('looking at a library in the page', () => {
@@ -334,6 +334,26 @@ describe('looking at a library in the page', () => {
       assert.ok(exported.bytes.equals(vlbdumpOnLinux(linux.libraryPath, ['--' + form])), form + ' differs');
     });
   }
+});
+
+test('a library of 3,000 charts lists every one of them', async () => {
+  const linux = convertOnLinux(varied);
+  const chooser = await page.$('#vlb-file');
+  const started = Date.now();
+  await chooser.uploadFile(linux.libraryPath);
+  await page.waitForFunction(() => window.dat2vlbPage.library && window.dat2vlbPage.library.name === 'varied.vlb',
+    { timeout: 120000 });
+  console.log('  varied.vlb listed in ' + ((Date.now() - started) / 1000).toFixed(1) + ' s');
+  const rows = await page.$$eval('#charts tr[data-record]',
+    (all) => all.map((row) => [row.dataset.record, row.cells[1].textContent, row.cells[4].textContent]));
+  const json = JSON.parse(vlbdumpOnLinux(linux.libraryPath, ['--json']).toString('utf8'));
+  assert.equal(rows.length, 3000);
+  assert.deepEqual(rows, json.Records.map((record) => [String(record.Record), record.Name, record.Place]));
+  // Every stored value of the 3,000 charts, written as the shortest text that
+  // reads back (the browser's own digits in the page, std::to_chars on Linux).
+  const exported = await download(() => page.click('#csv-export'));
+  assert.equal(exported.name, 'varied.csv');
+  assert.ok(exported.bytes.equals(vlbdumpOnLinux(linux.libraryPath, ['--csv'])), 'the CSV of varied.vlb differs');
 });
 
 test('the page\'s policy refuses a request to anywhere else', async () => {
