@@ -289,14 +289,14 @@ int Run::Execute() {
     // The directory is a path: its bytes are shown as they stand, like the
     // configuration's own name.
     WriteErrorLine(env_.err, "dat2vlb: " + texts_.Format(TextId::kEphemerisDirectoryCut,
-                                                         {configurationName, settings->EphemerisDirectory.str()}));
+                                                         {configurationName, settings->ephemerisDirectory.String()}));
   }
 
   // A folder the configuration names that is not there would leave the
   // bodies of the ephemeris files to the built-in theories without a word
   // before the run: said here, the run goes on.
   if (configuration.result == ConfigurationResult::kRead) {
-    const std::string folder = EphemerisFolder(settings->EphemerisDirectory.view(), env_.executablePath);
+    const std::string folder = EphemerisFolder(settings->ephemerisDirectory.View(), env_.executablePath);
     if (!folder.empty() && platform::KindOfPath(folder) != platform::PathKind::kDirectory) {
       WriteErrorLine(env_.err, "dat2vlb: " + texts_.Format(TextId::kEphemerisFolderMissing, {folder, configurationName}));
     }
@@ -330,12 +330,12 @@ int Run::Convert(const std::string& givenName, const CommandLine& commandLine, c
 
   TextFileReader input;
   if (!input.Open(inputName, commandLine.encoding)) {
-    return FileFailure(TextId::kCannotOpenInput, inputName, input.osError(), OpenFailureExitCode(input.osError()));
+    return FileFailure(TextId::kCannotOpenInput, inputName, input.OsError(), OpenFailureExitCode(input.OsError()));
   }
 
   ChartLibrary library;
-  library.Path = CutAtCharacter(libraryName, kLibraryPathMax);
-  library.Title = LibraryTitle(libraryName);
+  library.path = CutAtCharacter(libraryName, kLibraryPathMax);
+  library.title = LibraryTitle(libraryName);
   // Everything that can fail is tried before an existing library is
   // replaced: the library is not the input, nor one made from another input
   // of this run, no other run writes it, it can be opened for writing, and
@@ -371,7 +371,7 @@ int Run::Convert(const std::string& givenName, const CommandLine& commandLine, c
   ShowLibraryCreated(notices);
 
   RunRemarks remarks(env_.currentYear, texts_);
-  const std::string ephemerisFolder = EphemerisFolder(settings.EphemerisDirectory.view(), env_.executablePath);
+  const std::string ephemerisFolder = EphemerisFolder(settings.ephemerisDirectory.View(), env_.executablePath);
   DataSourceRemarks dataSources(ephemerisFolder, texts_);
   ChartNotices chartNotices(notices, env_.screen != nullptr ? NoticeForm::kBoxes : NoticeForm::kLines, remarks);
 
@@ -393,9 +393,9 @@ int Run::Convert(const std::string& givenName, const CommandLine& commandLine, c
   const auto readChart = [&](ChartJob& job) {
     if (!input.ReadLine(job.line)) return false;
     job.lineNumber = ++lineNumber;
-    job.lineProblems.charactersNotInCp866 = input.lineLostCharacters();
-    if (input.lineReadInFallback()) {
-      const bool cp1251 = input.fallbackEncoding() == InputEncoding::kCp1251;
+    job.lineProblems.charactersNotInCp866 = input.LineLostCharacters();
+    if (input.LineReadInFallback()) {
+      const bool cp1251 = input.FallbackEncoding() == InputEncoding::kCp1251;
       job.lineProblems.notUtf8ReadAsCp866 = !cp1251;
       job.lineProblems.notUtf8ReadAsCp1251 = cp1251;
     }
@@ -451,7 +451,7 @@ int Run::Convert(const std::string& givenName, const CommandLine& commandLine, c
     linesTaken = job.lineNumber;
     remarks.NoteLine(job.lineNumber, job.lineProblems);
     if (chartNotices.MayShow(job.warnings) && !countWritten(hold.WriteQueued(fileError))) return false;
-    chartNotices.Show(job.warnings, job.lineNumber, job.record.Name.view());
+    chartNotices.Show(job.warnings, job.lineNumber, job.record.name.View());
     dataSources.Note(job.lineNumber, job.warnings);
     if (!countWritten(hold.Queue(job.stored, fileError))) return false;
     return !writeEveryChart || countWritten(hold.WriteQueued(fileError));
@@ -461,15 +461,15 @@ int Run::Convert(const std::string& givenName, const CommandLine& commandLine, c
     ReportUnwritten(unwritten);
     return LibraryFailure(fileError, libraryPath, kExitReadOrWriteError);
   }
-  if (input.failed()) {
+  if (input.Failed()) {
     ReportUnwritten(unwritten);
-    return FileFailure(TextId::kCannotReadInput, inputName, input.osError(), kExitReadOrWriteError);
+    return FileFailure(TextId::kCannotReadInput, inputName, input.OsError(), kExitReadOrWriteError);
   }
   if (!hold.Release(fileError)) {
     return LibraryFailure(fileError, libraryPath, kExitReadOrWriteError);
   }
-  remarks.NoteTextAfterEnd(input.afterEnd(), lineNumber);
-  if (input.cp1251Detected()) remarks.NoteInputReadAsCp1251();
+  remarks.NoteTextAfterEnd(input.AfterEnd(), lineNumber);
+  if (input.Cp1251Detected()) remarks.NoteInputReadAsCp1251();
 
   if (progress && !console_.Print(progress->Final(written, lineNumber))) return ConsoleFailure(errno);
   if (!console_.Print("\n\n--> " + std::to_string(written) + " records converted.\n")) return ConsoleFailure(errno);

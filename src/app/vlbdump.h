@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/vlbdump_options.h"
-#include "ui/console.h"
+#include "ui/console_text.h"
 
 namespace dat2vlb {
 

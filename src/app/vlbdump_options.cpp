@@ -65,8 +65,8 @@ std::optional<std::size_t> ParseNumber(std::string_view text) {
 std::string ParseVlbdumpCommandLine(const std::vector<std::string>& arguments, VlbdumpOptions& options) {
   bool formGiven = false;
   auto setForm = [&](OutputForm form) -> std::string {
-    if (formGiven && options.Form != form) return "--json, --csv, --svg and --dat exclude each other";
-    options.Form = form;
+    if (formGiven && options.form != form) return "--json, --csv, --svg and --dat exclude each other";
+    options.form = form;
     formGiven = true;
     return {};
   };
@@ -78,9 +78,9 @@ std::string ParseVlbdumpCommandLine(const std::vector<std::string>& arguments, V
       if (arg == "--") {
         onlyOperands = true;
       } else if (arg == "-h" || arg == "--help") {
-        options.Help = true;
+        options.help = true;
       } else if (arg == "--version") {
-        options.Version = true;
+        options.version = true;
       } else if (arg == "--json") {
         error = setForm(OutputForm::kJson);
       } else if (arg == "--csv") {
@@ -89,37 +89,37 @@ std::string ParseVlbdumpCommandLine(const std::vector<std::string>& arguments, V
         error = setForm(OutputForm::kDat);
       } else if (arg == "--svg" || arg.starts_with("--svg=")) {
         if (arg == "--svg" && i + 1 == arguments.size()) return "--svg needs a file or a directory to write";
-        options.SvgTarget = arg == "--svg" ? arguments[++i] : arg.substr(6);
-        if (options.SvgTarget.empty()) return "--svg needs a file or a directory to write";
+        options.svgTarget = arg == "--svg" ? arguments[++i] : arg.substr(6);
+        if (options.svgTarget.empty()) return "--svg needs a file or a directory to write";
         error = setForm(OutputForm::kSvg);
       } else if (arg == "--all-points") {
-        options.Text.AllPoints = true;
+        options.text.allPoints = true;
       } else if (arg == "--aspects") {
-        options.Text.Aspects = true;
+        options.text.aspects = true;
       } else if (arg == "--no-glyphs") {
-        options.NoGlyphs = true;
+        options.noGlyphs = true;
       } else if (arg == "--encoding=utf8" || arg == "--encoding=utf-8") {
-        options.Encoding = ConsoleEncoding::kUtf8;
+        options.encoding = ConsoleEncoding::kUtf8;
       } else if (arg == "--encoding=cp866") {
-        options.Encoding = ConsoleEncoding::kCp866;
+        options.encoding = ConsoleEncoding::kCp866;
       } else if (arg.starts_with("--name=")) {
-        options.Names.push_back(arg.substr(7));
+        options.names.push_back(arg.substr(7));
       } else if (arg == "-n" || arg == "--name") {
         if (i + 1 == arguments.size()) return arg + " needs the text to look for";
-        options.Names.push_back(arguments[++i]);
+        options.names.push_back(arguments[++i]);
       } else {
         error = "unknown option " + arg;
       }
       if (!error.empty()) return error;
       continue;
     }
-    if (options.File.empty()) {
-      options.File = arg;
+    if (options.file.empty()) {
+      options.file = arg;
       continue;
     }
     const auto ranges = ParseRecordSelection(arg);
     if (!ranges) return "not a record number or range: " + arg + " (use --name to select by name)";
-    options.Records.insert(options.Records.end(), ranges->begin(), ranges->end());
+    options.records.insert(options.records.end(), ranges->begin(), ranges->end());
   }
   return {};
 }

@@ -39,7 +39,7 @@ CapturedRun RunConfigured(const TempDir& dir, const std::string& setting) {
   environment.notices = &notices;
   CapturedRun run;
   {
-    CurrentDirectory inside(dir.path());
+    CurrentDirectory inside(dir.Path());
     run.exitCode = RunConversion(environment);
   }
   run.err = err.Text();
@@ -63,7 +63,7 @@ TEST(ConfigurationFolder, AFolderThatIsThereIsNotMentioned) {
   };
   for (const Case& c : {Case{"data"}, Case{"Эфемериды"}}) {
     TempDir dir;
-    std::filesystem::create_directory(dir.path() / std::filesystem::path(std::u8string(c.folder.begin(), c.folder.end())));
+    std::filesystem::create_directory(dir.Path() / std::filesystem::path(std::u8string(c.folder.begin(), c.folder.end())));
     const CapturedRun run = RunConfigured(dir, c.folder);
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err.find("does not exist"), std::string::npos) << c.folder << "\n" << run.err;

@@ -69,7 +69,7 @@ CapturedRun Convert(const std::string& current, bool ownConsole, std::vector<std
 }
 
 std::string Folder(const TempDir& dir, const std::string& name) {
-  const std::string folder = dir.path().string() + "/" + name;
+  const std::string folder = dir.Path().string() + "/" + name;
   // The name is UTF-8 (a std::string path is in the ANSI code page on Windows).
   std::filesystem::create_directory(std::filesystem::path(std::u8string(folder.begin(), folder.end())));
   return folder;
@@ -111,13 +111,13 @@ TEST(ExplorerStart, AFileThatFailsDoesNotStopTheOthers) {
 
 TEST(ExplorerStart, ADoubleClickShowsTheUsageAndSaysAFileCanBeDropped) {
   TempDir dir;
-  const CapturedRun explorer = Convert(dir.path().string(), true, {});
+  const CapturedRun explorer = Convert(dir.Path().string(), true, {});
   EXPECT_EQ(explorer.exitCode, 0);
   EXPECT_NE(explorer.out.find("USAGE: dat2vlb"), std::string::npos) << explorer.out;
   EXPECT_NE(explorer.out.find("A .dat file dropped on the icon of this program is converted"), std::string::npos)
       << explorer.out;
   // From a console the usage is as it was.
-  const CapturedRun console = Convert(dir.path().string(), false, {});
+  const CapturedRun console = Convert(dir.Path().string(), false, {});
   EXPECT_EQ(console.out.find("dropped"), std::string::npos) << console.out;
 }
 
@@ -140,7 +140,7 @@ const std::string kCutLibrary = "Клиенты Марии Петровны Ив
 
 TEST(LibraryNameCut, ALongNameIsCutAt64CharactersAndTheCutIsNamed) {
   TempDir dir;
-  const std::string current = dir.path().string();
+  const std::string current = dir.Path().string();
   WriteFile(current + "/" + kYear2023, kLine);
   const CapturedRun run = Convert(current, false, {kYear2023});
   EXPECT_EQ(run.exitCode, 0) << run.err;

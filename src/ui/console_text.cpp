@@ -1,4 +1,4 @@
-#include "ui/console.h"
+#include "ui/console_text.h"
 
 #include <cctype>
 #include <cerrno>
@@ -127,7 +127,7 @@ std::string InConsoleEncoding(std::string_view text, ConsoleEncoding encoding) {
   if (encoding == ConsoleEncoding::kUtf8) return std::string(text);
   Utf8Check check;
   check.Feed(text);
-  return check.valid() && check.multiByte() ? Cp866FromUtf8(text) : std::string(text);
+  return check.Valid() && check.MultiByte() ? Cp866FromUtf8(text) : std::string(text);
 }
 
 std::string ForConsole(std::string_view cp866, ConsoleEncoding encoding) {
