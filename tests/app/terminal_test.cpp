@@ -24,11 +24,18 @@ namespace {
 using testing::ShellQuote;
 using testing::Slurp;
 
+// The tmux command for a server of the test's own, listening on `socket`
+// (in the test's folder, so that it goes with the folder): the sessions of
+// other tests or users on the default server, and that server's end when its
+// last session closes, cannot reach the test's pane.
+std::string Tmux(const std::string& socket) { return "tmux -S " + ShellQuote(socket) + " "; }
+
 // The pane's text; `options` for capture-pane, e.g. "-S -" for all that
 // scrolled off it too.
-std::string Capture(const std::string& session, const std::string& options = "") {
+std::string Capture(const std::string& socket, const std::string& session, const std::string& options = "") {
   const std::string file = "/tmp/" + session + ".capture";
-  const std::string command = "tmux capture-pane -p " + options + " -t " + session + " > " + file + " 2>/dev/null";
+  const std::string command =
+      Tmux(socket) + "capture-pane -p " + options + " -t " + session + " > " + file + " 2>/dev/null";
   if (std::system(command.c_str()) != 0) return "";
   std::string text = Slurp(file);
   std::remove(file.c_str());
@@ -78,28 +85,31 @@ bool ProcessEnded(long pid) {
 class TerminalRun {
  public:
   TerminalRun(const std::string& input, const std::string& redirection = "", int columns = 80, int rows = 25)
-      : session_("dat2vlb-test-" + std::to_string(::getpid()) + "-" + std::to_string(++runs)) {
+      : session_("dat2vlb-test-" + std::to_string(::getpid()) + "-" + std::to_string(++runs)),
+        socket_(dir_.File("tmux.socket")) {
     dir_.Write("polar.dat", input);
     const std::string inner = "cd " + ShellQuote(dir_.Path().string()) + " && LANG=C.UTF-8 " +
                               RecordingItsProcess(DAT2VLB_PROGRAM, "polar " + redirection) + kWriteExitCode +
                               "; sleep 300";
     const std::string size = " -x " + std::to_string(columns) + " -y " + std::to_string(rows) + " ";
-    started_ = std::system(("tmux new-session -d -s " + session_ + size + ShellQuote(inner)).c_str()) == 0;
+    started_ = std::system((Tmux(socket_) + "new-session -d -s " + session_ + size + ShellQuote(inner)).c_str()) == 0;
   }
   ~TerminalRun() { CloseTerminal(); }
   // Closes the pane, as a user closes the window of the terminal.
-  void CloseTerminal() const { std::system(("tmux kill-session -t " + session_ + " 2>/dev/null").c_str()); }
+  void CloseTerminal() const { std::system((Tmux(socket_) + "kill-session -t " + session_ + " 2>/dev/null").c_str()); }
   TerminalRun(const TerminalRun&) = delete;
   TerminalRun& operator=(const TerminalRun&) = delete;
 
   bool Started() const { return started_; }
-  std::string Screen() const { return Capture(session_); }
+  std::string Screen() const { return Capture(socket_, session_); }
   // The pane with all that scrolled off it.
-  std::string ScreenWithHistory() const { return Capture(session_, "-S -"); }
+  std::string ScreenWithHistory() const { return Capture(socket_, session_, "-S -"); }
   bool WaitForScreenText(const std::string& text) const {
     return WaitFor([&] { return Screen().find(text) != std::string::npos; });
   }
-  void SendKey(const std::string& key) const { std::system(("tmux send-keys -t " + session_ + " " + key).c_str()); }
+  void SendKey(const std::string& key) const {
+    std::system((Tmux(socket_) + "send-keys -t " + session_ + " " + key).c_str());
+  }
   bool Finished() const { return std::filesystem::exists(dir_.File("exit-code")); }
   bool WaitUntilFinished() const { return WaitFor([&] { return Finished(); }); }
   // Waits until the converter's process has ended, however it ended (the
@@ -115,6 +125,7 @@ class TerminalRun {
   static inline int runs = 0;
   testing::TempDir dir_;
   std::string session_;
+  std::string socket_;
   bool started_ = false;
 };
 
@@ -194,19 +205,20 @@ TEST(Terminal, TheBoxHoldsBackTheLaterChartsOfAParallelRun) {
   }
   dir.Write("charts.dat", input);
   const std::string session = "dat2vlb-jobs-" + std::to_string(::getpid());
+  const std::string socket = dir.File("tmux.socket");
   const std::string inner = "cd " + ShellQuote(dir.Path().string()) + " && LANG=C.UTF-8 " +
                             ShellQuote(DAT2VLB_PROGRAM) + " --jobs 4 charts" + kWriteExitCode + "; sleep 300";
-  const std::string start = "tmux new-session -d -s " + session + " -x 80 -y 25 " + ShellQuote(inner);
+  const std::string start = Tmux(socket) + "new-session -d -s " + session + " -x 80 -y 25 " + ShellQuote(inner);
   ASSERT_EQ(std::system(start.c_str()), 0);
 
-  const bool boxShown = WaitFor([&] { return Capture(session).find("Продолжить") != std::string::npos; });
-  EXPECT_TRUE(boxShown) << Capture(session);
+  const bool boxShown = WaitFor([&] { return Capture(socket, session).find("Продолжить") != std::string::npos; });
+  EXPECT_TRUE(boxShown) << Capture(socket, session);
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   EXPECT_EQ(std::filesystem::file_size(dir.File("charts.vlb")), 58u + (kPolarLine - 1) * 2023u);
 
-  std::system(("tmux send-keys -t " + session + " Enter").c_str());
+  std::system((Tmux(socket) + "send-keys -t " + session + " Enter").c_str());
   const bool finished = WaitFor([&] { return std::filesystem::exists(dir.File("exit-code")); });
-  std::system(("tmux kill-session -t " + session + " 2>/dev/null").c_str());
+  std::system((Tmux(socket) + "kill-session -t " + session + " 2>/dev/null").c_str());
   ASSERT_TRUE(finished);
   EXPECT_EQ(Slurp(dir.File("exit-code")), "0\n");
   const std::string onTerminal = Slurp(dir.File("charts.vlb"));

@@ -18,6 +18,10 @@ import tempfile
 import time
 from pathlib import Path
 
+# A tmux server of this run's own: the sessions of other tests or users on the
+# machine's default server, and that server's end when its last session
+# closes, cannot reach these panes.
+TMUX = ["tmux", "-L", "dat2vlb-windows-console-%d" % os.getpid()]
 POLAR_LINE = '"{}","12 Dec 1975",1,1,"MSK","-03:00","8:15 pm","Murmansk","033E05","68N58"\r\n'
 WAIT_SECONDS = 60
 
@@ -28,11 +32,11 @@ class Pane:
     def __init__(self, name, command, folder):
         self.name = name
         inner = "cd '%s' && %s; echo $? > exit-code; sleep 120" % (folder, command)
-        subprocess.run(["tmux", "new-session", "-d", "-s", name, "-x", "80", "-y", "25", inner], check=True)
+        subprocess.run(TMUX + ["new-session", "-d", "-s", name, "-x", "80", "-y", "25", inner], check=True)
         self.exit_code = Path(folder) / "exit-code"
 
     def screen(self):
-        return subprocess.run(["tmux", "capture-pane", "-p", "-t", self.name], capture_output=True,
+        return subprocess.run(TMUX + ["capture-pane", "-p", "-t", self.name], capture_output=True,
                               text=True).stdout
 
     def wait_for(self, condition):
@@ -50,10 +54,10 @@ class Pane:
         return self.exit_code.exists() and self.exit_code.read_text().strip() != ""
 
     def send(self, key):
-        subprocess.run(["tmux", "send-keys", "-t", self.name, key], check=True)
+        subprocess.run(TMUX + ["send-keys", "-t", self.name, key], check=True)
 
     def close(self):
-        subprocess.run(["tmux", "kill-session", "-t", self.name], capture_output=True)
+        subprocess.run(TMUX + ["kill-session", "-t", self.name], capture_output=True)
 
 
 class Checks:
@@ -157,11 +161,14 @@ def main():
         return 0
     program = str((Path(sys.argv[1]) / "dat2vlb.exe").resolve())
     checks = Checks()
-    with tempfile.TemporaryDirectory(prefix="dat2vlb-windows-console-") as work:
-        for check in (check_box_waits_for_a_key, check_escape_stops_the_polar_boxes,
-                      check_ctrl_c_ends_the_run, check_cyrillic_text_on_the_console):
-            print(check.__name__.replace("check_", "").replace("_", " ") + ":")
-            check(program, work, checks)
+    try:
+        with tempfile.TemporaryDirectory(prefix="dat2vlb-windows-console-") as work:
+            for check in (check_box_waits_for_a_key, check_escape_stops_the_polar_boxes,
+                          check_ctrl_c_ends_the_run, check_cyrillic_text_on_the_console):
+                print(check.__name__.replace("check_", "").replace("_", " ") + ":")
+                check(program, work, checks)
+    finally:
+        subprocess.run(TMUX + ["kill-server"], capture_output=True)
     print("Windows console under Wine: %d checks passed, %d failed" % (checks.passed, len(checks.failures)))
     return 1 if checks.failures else 0
 
