@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <string>
 
-#include "bodies/body.h"
+#include "dat2vlb/body.h"
 #include "bodies/ephemeris_files.h"
 #include "bodies/inner_planets.h"
 #include "bodies/kepler_bodies.h"
