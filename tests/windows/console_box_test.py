@@ -18,10 +18,11 @@ import tempfile
 import time
 from pathlib import Path
 
-# A tmux server of this run's own: the sessions of other tests or users on the
-# machine's default server, and that server's end when its last session
-# closes, cannot reach these panes.
-TMUX = ["tmux", "-L", "dat2vlb-windows-console-%d" % os.getpid()]
+# The tmux command, for a server of this run's own (its socket in the run's
+# folder, set by main): the sessions of other tests or users on the machine's
+# default server, and that server's end when its last session closes, cannot
+# reach these panes.
+TMUX = ["tmux"]
 POLAR_LINE = '"{}","12 Dec 1975",1,1,"MSK","-03:00","8:15 pm","Murmansk","033E05","68N58"\r\n'
 WAIT_SECONDS = 60
 
@@ -161,14 +162,15 @@ def main():
         return 0
     program = str((Path(sys.argv[1]) / "dat2vlb.exe").resolve())
     checks = Checks()
-    try:
-        with tempfile.TemporaryDirectory(prefix="dat2vlb-windows-console-") as work:
+    with tempfile.TemporaryDirectory(prefix="dat2vlb-windows-console-") as work:
+        TMUX.extend(["-S", os.path.join(work, "tmux.socket")])
+        try:
             for check in (check_box_waits_for_a_key, check_escape_stops_the_polar_boxes,
                           check_ctrl_c_ends_the_run, check_cyrillic_text_on_the_console):
                 print(check.__name__.replace("check_", "").replace("_", " ") + ":")
                 check(program, work, checks)
-    finally:
-        subprocess.run(TMUX + ["kill-server"], capture_output=True)
+        finally:
+            subprocess.run(TMUX + ["kill-server"], capture_output=True)
     print("Windows console under Wine: %d checks passed, %d failed" % (checks.passed, len(checks.failures)))
     return 1 if checks.failures else 0
 
