@@ -40,16 +40,16 @@ void ComputeOneChart(benchmark::State& state) {
   context->bodies.ephemerisDirectorySetting = kShippedData;
   dat2vlb::ChartRecord record;
   record.Day = 40000;
-  record.Longitude = 37.35f;
-  record.Latitude = 55.45f;
-  record.DeltaT = 40.0;
-  record.ChartKind = 1;
-  record.HouseSystem = 1;
-  record.MidpointDay1 = record.MidpointDay2 = -1;
+  record.longitude = 37.35f;
+  record.latitude = 55.45f;
+  record.deltaT = 40.0;
+  record.chartKind = 1;
+  record.houseSystem = 1;
+  record.midpointDay1 = record.midpointDay2 = -1;
   for (auto _ : state) {
     record.Day += 3;
-    record.Time = (record.Time + 7919) % 86400;
-    record.HouseSystem = 1;
+    record.time = (record.time + 7919) % 86400;
+    record.houseSystem = 1;
     dat2vlb::ComputeChart(*context, record, true, true);
     benchmark::DoNotOptimize(record);
   }

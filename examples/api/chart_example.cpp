@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
   std::printf("%-12s %11s %10s %11s %12s %7s\n", "point", "longitude", "latitude", "speed", "distance", "house");
   for (const dat2vlb::PointPosition& p : chart.points) {
     const char* name = kPointNames[dat2vlb::PointIndex(p.point) - 1];
-    if (!p.computed()) {
+    if (!p.Computed()) {
       std::printf("%-12s not computed: %s\n", name, Reason(p.reason));
       continue;
     }
@@ -68,5 +68,5 @@ int main(int argc, char** argv) {
   std::printf("Koch cusps:");
   for (double cusp : koch.cusps) std::printf(" %.3f", cusp);
   std::printf("\n");
-  return chart[dat2vlb::PointId::kSun].computed() ? 0 : 1;
+  return chart[dat2vlb::PointId::kSun].Computed() ? 0 : 1;
 }

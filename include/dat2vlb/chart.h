@@ -96,7 +96,7 @@ struct PointPosition {
   double distance = 0.0;       // AU; 0 where a point has none
   double housePosition = 0.0;  // [1, 13); 0 when the chart has no houses
 
-  bool computed() const { return reason == NotComputedReason::kComputed; }
+  bool Computed() const { return reason == NotComputedReason::kComputed; }
 };
 
 // What a chart is computed for.
@@ -168,7 +168,7 @@ struct HouseCuspSet {
   std::optional<double> armc;  // the RAMC of the cusps, degrees; none for equal houses from a first cusp
   std::vector<ChartWarning> warnings;  // kPolarHouseSystemReplaced, kVertexInTropics, kBodyFromTheory
 
-  bool computed() const { return reason == NotComputedReason::kComputed; }
+  bool Computed() const { return reason == NotComputedReason::kComputed; }
   bool Has(ChartWarning warning) const;
 };
 

@@ -36,7 +36,7 @@ PointPosition PositionOf(PointId point, const ChartPointValues& computed) {
   PointPosition p;
   p.point = point;
   p.reason = computed.reason;
-  if (!computed.computed()) return p;
+  if (!computed.Computed()) return p;
   p.longitude = computed.longitude;
   p.latitude = computed.latitude;
   p.speed = computed.speed.value_or(0.0);  // the cusps have no speed
@@ -132,18 +132,18 @@ PointPosition Calculator::BodyAt(Body body, const Moment& moment, bool heliocent
   const double tt = ut + DeltaTForDayNumber(ut) / kSecondsPerDay;
   BodyResult computed;
   const bool found =
-      BodyPosition(state_->charts.bodies, heliocentric ? OptHeliocentric : 0, tt, body, computed, true);
-  if (!found || !std::isfinite(computed.Longitude) || !std::isfinite(computed.Speed)) {
-    return NotComputedPosition(point, computed.source == BodySource::OutsideKnownEra
+      BodyPosition(state_->charts.bodies, heliocentric ? kOptHeliocentric : 0, tt, body, computed, true);
+  if (!found || !std::isfinite(computed.longitude) || !std::isfinite(computed.speed)) {
+    return NotComputedPosition(point, computed.source == BodySource::kOutsideKnownEra
                                           ? NotComputedReason::kOutsideKnownEra
                                           : NotComputedReason::kNotComputable);
   }
   PointPosition p;
   p.point = point;
-  p.longitude = computed.Longitude;
-  p.latitude = computed.Latitude;
-  p.speed = computed.Speed;
-  p.distance = computed.Distance;
+  p.longitude = computed.longitude;
+  p.latitude = computed.latitude;
+  p.speed = computed.speed;
+  p.distance = computed.distance;
   return p;
 }
 
@@ -235,8 +235,8 @@ HouseCuspSet Calculator::CuspsAt(const Moment& moment, const CuspRequest& reques
         set.reason = NotComputedReason::kMissingInput;
         return set;
       }
-      if (body.source == BodySource::TheoryForMissingFile) set.warnings.push_back(ChartWarning::kBodyFromTheory);
-      method = EqualFromFirstCusp{Norm360(body.Longitude + from->offset)};
+      if (body.source == BodySource::kTheoryForMissingFile) set.warnings.push_back(ChartWarning::kBodyFromTheory);
+      method = EqualFromFirstCusp{Norm360(body.longitude + from->offset)};
     } else if (ramc) {
       method = SystemAtGivenRamc{system, *ramc};
     } else {
@@ -253,7 +253,7 @@ HouseCuspSet Calculator::CuspsAt(const Moment& moment, const CuspRequest& reques
   for (std::size_t i = 0; i < set.cusps.size(); ++i) {
     set.cuspComputed[i] = cusps.cusps[i].has_value();
     set.cusps[i] = cusps.cusps[i].value_or(0.0);
-    if (!cusps.cusps[i] && set.computed()) set.reason = absent;
+    if (!cusps.cusps[i] && set.Computed()) set.reason = absent;
   }
   set.armc = cusps.ramc;
   const auto angle = [&](PointId point, int cusp) {

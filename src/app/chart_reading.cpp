@@ -28,31 +28,31 @@ double DecimalDegrees(float packed) {
 
 ZoneOffset ZoneOffsetOf(const ChartRecord& record) {
   const ZoneFieldReading reading = ReadZoneField(record);
-  ZoneOffset zone{reading.Form, ZoneSide::kStored, reading.OffsetSeconds};
-  if (reading.Form == ZoneForm::kNotAZone) zone.Side = ZoneSide::kUnknown;
-  if (reading.Form != ZoneForm::kUnsigned) return zone;
+  ZoneOffset zone{reading.form, ZoneSide::kStored, reading.offsetSeconds};
+  if (reading.form == ZoneForm::kNotAZone) zone.side = ZoneSide::kUnknown;
+  if (reading.form != ZoneForm::kUnsigned) return zone;
 
-  const std::int64_t size = reading.OffsetSeconds;
-  const double longitude = DecimalDegrees(record.Longitude);
+  const std::int64_t size = reading.offsetSeconds;
+  const double longitude = DecimalDegrees(record.longitude);
   const bool east = std::isfinite(longitude) && NearMeanTime(size, longitude);
   const bool west = std::isfinite(longitude) && NearMeanTime(-size, longitude);
-  if (east != west) return {reading.Form, ZoneSide::kByLongitude, east ? size : -size};
+  if (east != west) return {reading.form, ZoneSide::kByLongitude, east ? size : -size};
 
   // The record's day is the date of the clock time (UT is counted from its
   // 0h), so a sign that moves the clock time off that day is not the one
   // meant.
   if (record.Day != -1) {
     const auto onTheDay = [&record](std::int64_t offset) {
-      return record.Time + offset >= 0 && record.Time + offset < kSecondsPerDay;
+      return record.time + offset >= 0 && record.time + offset < kSecondsPerDay;
     };
-    if (onTheDay(size) != onTheDay(-size)) return {reading.Form, ZoneSide::kByDate, onTheDay(size) ? size : -size};
+    if (onTheDay(size) != onTheDay(-size)) return {reading.form, ZoneSide::kByDate, onTheDay(size) ? size : -size};
   }
-  return {reading.Form, ZoneSide::kUnknown, size};
+  return {reading.form, ZoneSide::kUnknown, size};
 }
 
 std::optional<double> ZoneHours(const ZoneOffset& zone) {
-  if (zone.Side == ZoneSide::kUnknown) return std::nullopt;
-  return static_cast<double>(zone.Seconds) / 3600.0;
+  if (zone.side == ZoneSide::kUnknown) return std::nullopt;
+  return static_cast<double>(zone.seconds) / 3600.0;
 }
 
 }  // namespace dat2vlb

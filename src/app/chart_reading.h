@@ -25,10 +25,10 @@ enum class ZoneSide {
 };
 
 struct ZoneOffset {
-  ZoneForm Form = ZoneForm::kUniversal;
-  ZoneSide Side = ZoneSide::kUnknown;
+  ZoneForm form = ZoneForm::kUniversal;
+  ZoneSide side = ZoneSide::kUnknown;
   // Local time minus UT, seconds, east positive; for kUnknown the size only.
-  std::int64_t Seconds = 0;
+  std::int64_t seconds = 0;
 };
 
 // A standard zone further than this from the mean time of the place's

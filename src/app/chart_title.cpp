@@ -29,46 +29,46 @@ std::string ClockOn(std::int32_t recordDay, std::int64_t seconds) {
   return text;
 }
 
-bool HasHouses(const ChartRecord& record) { return record.Points[point::kFirstCusp].Longitude != NotComputed; }
+bool HasHouses(const ChartRecord& record) { return record.points[point::kFirstCusp].longitude != kNotComputed; }
 
 // The chart is a noon chart: no houses, and the local clock at 12:00 by
 // the zone (by one of its signs where the side is not known).
 bool IsNoonChart(const ChartRecord& record, const ZoneOffset& zone) {
-  if (HasHouses(record) || record.Day == -1 || zone.Form == ZoneForm::kNotAZone) return false;
+  if (HasHouses(record) || record.Day == -1 || zone.form == ZoneForm::kNotAZone) return false;
   const auto atNoon = [&record](std::int64_t offset) {
-    const std::int64_t local = record.Time + offset;
+    const std::int64_t local = record.time + offset;
     return local - FloorDiv(local, kSecondsPerDay) * kSecondsPerDay == kNoon;
   };
-  if (zone.Side == ZoneSide::kUnknown) return atNoon(zone.Seconds) || atNoon(-zone.Seconds);
-  return atNoon(zone.Seconds);
+  if (zone.side == ZoneSide::kUnknown) return atNoon(zone.seconds) || atNoon(-zone.seconds);
+  return atNoon(zone.seconds);
 }
 
 std::string TimeText(const ChartRecord& record, const ZoneOffset& zone) {
   if (record.Day == -1) return "unknown (no valid date)";
   if (IsNoonChart(record, zone)) return "time unknown — noon chart, no houses";
-  const std::int64_t ut = record.Time;
-  switch (zone.Form) {
+  const std::int64_t ut = record.time;
+  switch (zone.form) {
     case ZoneForm::kUniversal:
       return ClockOn(record.Day, ut) + " UT";
     case ZoneForm::kLocalMean:
-      return ClockOn(record.Day, ut + zone.Seconds) + " local mean time (" + ShortOffsetText(zone.Seconds) + ")";
+      return ClockOn(record.Day, ut + zone.seconds) + " local mean time (" + ShortOffsetText(zone.seconds) + ")";
     case ZoneForm::kNotAZone:
       return "unknown (the zone field holds no zone)";
     case ZoneForm::kUnsigned:
       break;
   }
-  if (zone.Side != ZoneSide::kUnknown) return ClockOn(record.Day, ut + zone.Seconds) + " (" + ShortOffsetText(zone.Seconds) + ")";
+  if (zone.side != ZoneSide::kUnknown) return ClockOn(record.Day, ut + zone.seconds) + " (" + ShortOffsetText(zone.seconds) + ")";
   // Either side may be meant: the longitude's hemisphere first.
-  const std::int64_t first = record.Longitude < 0 ? -zone.Seconds : zone.Seconds;
+  const std::int64_t first = record.longitude < 0 ? -zone.seconds : zone.seconds;
   return ClockOn(record.Day, ut + first) + " (" + ShortOffsetText(first) + ") or " +
          ClockOn(record.Day, ut - first) + " (" + ShortOffsetText(-first) + ")";
 }
 
 std::string HousesText(const ChartRecord& record) {
-  if (!HasHouses(record)) return record.HouseSystem == 0 ? "none" : "none computed";
-  std::string name(HouseSystemEnglishName(record.HouseSystem));
-  if (name.empty()) name = "system " + std::to_string(record.HouseSystem);
-  if (record.HouseSystem == 4) name += " (cusp 1 = MC + 90°)";
+  if (!HasHouses(record)) return record.houseSystem == 0 ? "none" : "none computed";
+  std::string name(HouseSystemEnglishName(record.houseSystem));
+  if (name.empty()) name = "system " + std::to_string(record.houseSystem);
+  if (record.houseSystem == 4) name += " (cusp 1 = MC + 90°)";
   return name;
 }
 
@@ -88,12 +88,12 @@ std::vector<TitleLine> ChartTitleLines(const ChartRecord& record) {
   std::vector<TitleLine> lines;
   lines.push_back({"Date", record.Day == -1 ? "none (not a valid date)" : CalendarDateText(record.Day)});
   lines.push_back({"Time", TimeText(record, zone)});
-  if (record.Day != -1) lines.push_back({"UT", ClockOn(record.Day, record.Time)});
-  lines.push_back({"Place", record.Place.empty() ? "not given" : ReadableText(record.Place.view())});
+  if (record.Day != -1) lines.push_back({"UT", ClockOn(record.Day, record.time)});
+  lines.push_back({"Place", record.place.empty() ? "not given" : ReadableText(record.place.View())});
   lines.push_back({"Coordinates",
-                   PackedCoordinate(record.Latitude, 'N', 'S') + ", " + PackedCoordinate(record.Longitude, 'E', 'W')});
+                   PackedCoordinate(record.latitude, 'N', 'S') + ", " + PackedCoordinate(record.longitude, 'E', 'W')});
   lines.push_back({"Houses", HousesText(record)});
-  if (!record.Caption.empty()) lines.push_back({"Caption", ReadableText(record.Caption.view())});
+  if (!record.caption.empty()) lines.push_back({"Caption", ReadableText(record.caption.View())});
   return lines;
 }
 

@@ -11,8 +11,8 @@
 namespace dat2vlb {
 
 struct TitleLine {
-  std::string Label;
-  std::string Value;  // UTF-8, one line of any length
+  std::string label;
+  std::string value;  // UTF-8, one line of any length
 };
 
 // Date, time (with the zone), UT, place, coordinates, houses and caption.

@@ -17,13 +17,13 @@ double Reduced(double degrees, double period = 360.0) {
 // A run of neighbouring glyphs spread evenly about the mean of their true
 // angles.
 struct Cluster {
-  std::size_t First = 0;  // in the unwrapped order
-  std::size_t Count = 1;
+  std::size_t first = 0;  // in the unwrapped order
+  std::size_t count = 1;
   double Sum = 0.0;       // of the members' true angles
 
-  double Centre() const { return Sum / static_cast<double>(Count); }
-  double Start(double separation) const { return Centre() - separation * static_cast<double>(Count - 1) / 2.0; }
-  double End(double separation) const { return Centre() + separation * static_cast<double>(Count - 1) / 2.0; }
+  double Centre() const { return Sum / static_cast<double>(count); }
+  double Start(double separation) const { return Centre() - separation * static_cast<double>(count - 1) / 2.0; }
+  double End(double separation) const { return Centre() + separation * static_cast<double>(count - 1) / 2.0; }
 };
 
 bool IsPlanet(int index) { return index >= point::kSun && index < point::kSun + 10; }
@@ -32,7 +32,7 @@ bool IsPlanet(int index) { return index >= point::kSun && index < point::kSun + 
 
 const AspectDefinition& DefinitionOf(AspectKind kind) {
   for (const AspectDefinition& definition : kAspectDefinitions) {
-    if (definition.Kind == kind) return definition;
+    if (definition.kind == kind) return definition;
   }
   return kAspectDefinitions.front();
 }
@@ -78,7 +78,7 @@ std::vector<double> SpreadOnCircle(const std::vector<double>& angles, double sep
     merged = false;
     for (std::size_t c = 0; c + 1 < clusters.size(); ++c) {
       if (clusters[c].End(separation) + separation <= clusters[c + 1].Start(separation) + 1e-9) continue;
-      clusters[c].Count += clusters[c + 1].Count;
+      clusters[c].count += clusters[c + 1].count;
       clusters[c].Sum += clusters[c + 1].Sum;
       clusters.erase(clusters.begin() + static_cast<std::ptrdiff_t>(c + 1));
       merged = true;
@@ -90,8 +90,8 @@ std::vector<double> SpreadOnCircle(const std::vector<double>& angles, double sep
   const bool overlapsAround = clusters.back().End(separation) + separation >
                               clusters.front().Start(separation) + period + 1e-9;
   for (const Cluster& cluster : clusters) {
-    for (std::size_t i = 0; i < cluster.Count; ++i) {
-      const std::size_t k = cluster.First + i;
+    for (std::size_t i = 0; i < cluster.count; ++i) {
+      const std::size_t k = cluster.first + i;
       // A circle too full to spread in clusters gets the glyphs evenly
       // around it, in their order.
       const double angle = overlapsAround ? unwrapped[0] + separation * static_cast<double>(k)
@@ -136,7 +136,7 @@ std::vector<double> SpreadAroundWalls(const std::vector<double>& angles, double 
   // The open stretches: from the end of each closed one to the start of the
   // next, laid end to end on a line of `total` degrees.
   struct Open {
-    double Start = 0.0, Length = 0.0, Before = 0.0;  // Before: the open degrees ahead of it
+    double start = 0.0, length = 0.0, before = 0.0;  // Before: the open degrees ahead of it
   };
   std::vector<Open> open;
   double total = 0.0;
@@ -152,18 +152,18 @@ std::vector<double> SpreadAroundWalls(const std::vector<double>& angles, double 
 
   // Each angle on that line (one inside a closed stretch where the stretch
   // was taken out), spread there as on a circle, and put back.
-  const double origin = open.front().Start;
+  const double origin = open.front().start;
   std::vector<double> along;
   for (double angle : angles) {
     const double a = origin + Reduced(angle - origin);
     double place = 0.0;  // after the last open stretch: where the first begins
     for (const Open& o : open) {
-      if (a < o.Start) {
-        place = o.Before;
+      if (a < o.start) {
+        place = o.before;
         break;
       }
-      if (a <= o.Start + o.Length) {
-        place = o.Before + (a - o.Start);
+      if (a <= o.start + o.length) {
+        place = o.before + (a - o.start);
         break;
       }
     }
@@ -173,12 +173,12 @@ std::vector<double> SpreadAroundWalls(const std::vector<double>& angles, double 
   for (double place : SpreadOnCircle(along, separation, total)) {
     const Open* at = &open.back();
     for (const Open& o : open) {
-      if (place < o.Before + o.Length) {
+      if (place < o.before + o.length) {
         at = &o;
         break;
       }
     }
-    result.push_back(Reduced(at->Start + std::clamp(place - at->Before, 0.0, at->Length)));
+    result.push_back(Reduced(at->start + std::clamp(place - at->before, 0.0, at->length)));
   }
   return result;
 }
@@ -201,21 +201,21 @@ std::vector<WheelAspect> FindAspects(const std::vector<WheelPoint>& points) {
   std::vector<WheelAspect> aspects;
   for (std::size_t a = 0; a < points.size(); ++a) {
     for (std::size_t b = a + 1; b < points.size(); ++b) {
-      if (!IsPlanet(points[a].Index) || !IsPlanet(points[b].Index)) continue;
-      double separation = Reduced(points[a].Longitude - points[b].Longitude);
+      if (!IsPlanet(points[a].index) || !IsPlanet(points[b].index)) continue;
+      double separation = Reduced(points[a].longitude - points[b].longitude);
       if (separation > 180.0) separation = 360.0 - separation;
       const AspectDefinition* closest = nullptr;
       double departure = 0.0;
       for (const AspectDefinition& definition : kAspectDefinitions) {
-        const double off = std::fabs(separation - definition.Angle);
+        const double off = std::fabs(separation - definition.angle);
         if (off <= definition.Orb && (closest == nullptr || off < departure)) {
           closest = &definition;
           departure = off;
         }
       }
       if (closest == nullptr) continue;
-      aspects.push_back({closest->Kind, std::min(points[a].Index, points[b].Index),
-                         std::max(points[a].Index, points[b].Index), departure});
+      aspects.push_back({closest->kind, std::min(points[a].index, points[b].index),
+                         std::max(points[a].index, points[b].index), departure});
     }
   }
   return aspects;
@@ -223,49 +223,49 @@ std::vector<WheelAspect> FindAspects(const std::vector<WheelPoint>& points) {
 
 WheelLayout LayOutWheel(const ChartRecord& record) {
   WheelLayout layout;
-  layout.HasDate = record.Day != -1;
-  const double ascendant = record.Points[point::kAscendant].Longitude;
-  layout.HasHouses = IsDrawableLongitude(ascendant);
-  layout.LongitudeAtNineOClock = layout.HasHouses ? ascendant : 0.0;
+  layout.hasDate = record.Day != -1;
+  const double ascendant = record.points[point::kAscendant].longitude;
+  layout.hasHouses = IsDrawableLongitude(ascendant);
+  layout.longitudeAtNineOClock = layout.hasHouses ? ascendant : 0.0;
 
-  if (layout.HasHouses) {
+  if (layout.hasHouses) {
     for (int number = 1; number <= 12; ++number) {
-      const double longitude = record.Points[static_cast<std::size_t>(point::kFirstCusp + number - 1)].Longitude;
+      const double longitude = record.points[static_cast<std::size_t>(point::kFirstCusp + number - 1)].longitude;
       if (!IsDrawableLongitude(longitude)) continue;
-      layout.Cusps.push_back({number, longitude, WheelAngle(longitude, layout.LongitudeAtNineOClock)});
+      layout.cusps.push_back({number, longitude, WheelAngle(longitude, layout.longitudeAtNineOClock)});
     }
   }
 
   std::vector<double> angles;
   for (int index : kWheelPoints) {
-    const ChartPoint& p = record.Points[static_cast<std::size_t>(index)];
-    if (!IsDrawableLongitude(p.Longitude)) continue;
+    const ChartPoint& p = record.points[static_cast<std::size_t>(index)];
+    if (!IsDrawableLongitude(p.longitude)) continue;
     WheelPoint wheelPoint;
-    wheelPoint.Index = index;
-    wheelPoint.Longitude = p.Longitude;
-    wheelPoint.Angle = WheelAngle(p.Longitude, layout.LongitudeAtNineOClock);
+    wheelPoint.index = index;
+    wheelPoint.longitude = p.longitude;
+    wheelPoint.angle = WheelAngle(p.longitude, layout.longitudeAtNineOClock);
     // Only the bodies and the lunar points have a daily motion.
-    wheelPoint.Retrograde = index <= point::kMeanApogee && std::isfinite(p.Speed) && p.Speed < 0.0;
-    layout.Points.push_back(wheelPoint);
-    angles.push_back(wheelPoint.Angle);
+    wheelPoint.retrograde = index <= point::kMeanApogee && std::isfinite(p.speed) && p.speed < 0.0;
+    layout.points.push_back(wheelPoint);
+    angles.push_back(wheelPoint.angle);
   }
   // The labels keep clear of the cusp lines, which run through their band.
   std::vector<double> walls;
-  for (const WheelCusp& cusp : layout.Cusps) walls.push_back(cusp.Angle);
+  for (const WheelCusp& cusp : layout.cusps) walls.push_back(cusp.angle);
   const std::vector<double> glyphAngles = SpreadAroundWalls(angles, kGlyphSeparation, walls, kLabelClearance);
-  for (std::size_t i = 0; i < layout.Points.size(); ++i) layout.Points[i].GlyphAngle = glyphAngles[i];
+  for (std::size_t i = 0; i < layout.points.size(); ++i) layout.points[i].glyphAngle = glyphAngles[i];
 
-  layout.Aspects = FindAspects(layout.Points);
+  layout.aspects = FindAspects(layout.points);
 
   // The axis lines cross the zodiac ring: no sign glyph lies on one.
   for (int sign = 0; sign < 12; ++sign) {
-    double& chosen = layout.SignGlyphOffsets[static_cast<std::size_t>(sign)];
+    double& chosen = layout.signGlyphOffsets[static_cast<std::size_t>(sign)];
     chosen = kSignGlyphOffsets.front();
     for (double offset : kSignGlyphOffsets) {
       bool clear = true;
-      for (const WheelCusp& cusp : layout.Cusps) {
-        if (cusp.Number % 3 != 1) continue;  // the axes: cusps 1, 4, 7 and 10
-        const double off = Reduced(cusp.Longitude - (30.0 * sign + offset));
+      for (const WheelCusp& cusp : layout.cusps) {
+        if (cusp.number % 3 != 1) continue;  // the axes: cusps 1, 4, 7 and 10
+        const double off = Reduced(cusp.longitude - (30.0 * sign + offset));
         if (std::min(off, 360.0 - off) < kSignGlyphClearance) clear = false;
       }
       if (clear) {

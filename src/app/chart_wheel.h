@@ -19,9 +19,9 @@ namespace dat2vlb {
 enum class AspectKind { kConjunction, kSextile, kSquare, kTrine, kOpposition };
 
 struct AspectDefinition {
-  AspectKind Kind;
-  std::string_view Name;  // as the drawing names it: "conjunction", ...
-  double Angle;           // degrees
+  AspectKind kind;
+  std::string_view name;  // as the drawing names it: "conjunction", ...
+  double angle;           // degrees
   double Orb;             // the largest departure from Angle that still counts
 };
 
@@ -47,36 +47,36 @@ inline constexpr std::array<int, 18> kWheelPoints = {
     point::kChiron,    point::kMeanApogee, point::kFirstLot, point::kFirstLot + 1, point::kEastPoint, point::kVertex};
 
 struct WheelPoint {
-  int Index = 0;             // in the point table
-  double Longitude = 0.0;    // as stored, degrees
-  double Angle = 0.0;        // of its true place on the drawing
-  double GlyphAngle = 0.0;   // of its glyph, spread apart from its neighbours
-  bool Retrograde = false;
+  int index = 0;             // in the point table
+  double longitude = 0.0;    // as stored, degrees
+  double angle = 0.0;        // of its true place on the drawing
+  double glyphAngle = 0.0;   // of its glyph, spread apart from its neighbours
+  bool retrograde = false;
 };
 
 struct WheelCusp {
-  int Number = 0;  // 1..12
-  double Longitude = 0.0;
-  double Angle = 0.0;
+  int number = 0;  // 1..12
+  double longitude = 0.0;
+  double angle = 0.0;
 };
 
 struct WheelAspect {
-  AspectKind Kind = AspectKind::kConjunction;
-  int From = 0;  // point indices, From < To
+  AspectKind kind = AspectKind::kConjunction;
+  int from = 0;  // point indices, From < To
   int To = 0;
-  double Departure = 0.0;  // from the exact aspect, degrees
+  double departure = 0.0;  // from the exact aspect, degrees
 };
 
 struct WheelLayout {
-  bool HasHouses = false;
-  bool HasDate = true;                 // a record without a valid date draws no wheel
-  double LongitudeAtNineOClock = 0.0;  // the Ascendant, or 0° Aries without houses
-  std::vector<WheelCusp> Cusps;        // none without houses
-  std::vector<WheelPoint> Points;      // only those computed
-  std::vector<WheelAspect> Aspects;    // among the ten planets
+  bool hasHouses = false;
+  bool hasDate = true;                 // a record without a valid date draws no wheel
+  double longitudeAtNineOClock = 0.0;  // the Ascendant, or 0° Aries without houses
+  std::vector<WheelCusp> cusps;        // none without houses
+  std::vector<WheelPoint> points;      // only those computed
+  std::vector<WheelAspect> aspects;    // among the ten planets
   // Where each sign's glyph lies in its sector, degrees from the sign's
   // start: 15 but where an axis line would run through the glyph.
-  std::array<double, 12> SignGlyphOffsets{};
+  std::array<double, 12> signGlyphOffsets{};
 };
 
 // The smallest angle between a cusp line and the middle of a point's label

@@ -108,7 +108,7 @@ std::string Sector(double inner, double outer, double from, double to, const std
 // The four elements: the pale fill of a sign's sector and the colour of its
 // glyph (fire, earth, air, water in the order of the signs).
 struct ElementColours {
-  std::string_view Fill;
+  std::string_view fill;
   std::string_view Ink;
 };
 constexpr ElementColours kElements[4] = {
@@ -139,13 +139,13 @@ double TextWidth(std::string_view utf8, double size, bool bold) {
 
 // A label of a few lines, each a row of words and glyphs, laid out in a box.
 struct LabelPiece {
-  std::string Text;            // words, or
-  std::string_view Path;       // a glyph
-  double Size = 12.0;
-  bool Bold = false;
-  std::string_view Colour = kInk;
+  std::string text;            // words, or
+  std::string_view path;       // a glyph
+  double size = 12.0;
+  bool bold = false;
+  std::string_view colour = kInk;
 
-  double Width() const { return Path.empty() ? TextWidth(Text, Size, Bold) : Size; }
+  double Width() const { return path.empty() ? TextWidth(text, size, bold) : size; }
 };
 using LabelRow = std::vector<LabelPiece>;
 
@@ -159,7 +159,7 @@ double RowWidth(const LabelRow& row) {
 
 double RowHeight(const LabelRow& row) {
   double size = 0.0;
-  for (const LabelPiece& piece : row) size = std::max(size, piece.Size);
+  for (const LabelPiece& piece : row) size = std::max(size, piece.size);
   return size * 1.25;
 }
 
@@ -171,12 +171,12 @@ std::string DrawRows(const std::vector<LabelRow>& rows, Point2 at, double width)
     const double height = RowHeight(row);
     double x = at.X + (width - RowWidth(row)) / 2.0;
     for (const LabelPiece& piece : row) {
-      if (piece.Path.empty()) {
-        svg += Text({x, top + height / 2.0 + piece.Size * 0.35}, piece.Size, piece.Text,
-                    std::string("fill=\"") + std::string(piece.Colour) + "\"" +
-                        (piece.Bold ? " font-weight=\"bold\"" : ""));
+      if (piece.path.empty()) {
+        svg += Text({x, top + height / 2.0 + piece.size * 0.35}, piece.size, piece.text,
+                    std::string("fill=\"") + std::string(piece.colour) + "\"" +
+                        (piece.bold ? " font-weight=\"bold\"" : ""));
       } else {
-        svg += Glyph(piece.Path, {x + piece.Size / 2.0, top + height / 2.0}, piece.Size, piece.Colour, 2.0);
+        svg += Glyph(piece.path, {x + piece.size / 2.0, top + height / 2.0}, piece.size, piece.colour, 2.0);
       }
       x += piece.Width() + kPieceGap;
     }
@@ -204,18 +204,18 @@ std::string OuterLabel(const std::vector<LabelRow>& rows, double angle, const st
 // Degree, sign glyph and minute of a longitude, rounded to the minute.
 LabelRow DegreeRow(double longitude, double size) {
   const SignPosition position = SignPositionOf(std::round(longitude * 60.0) / 60.0);
-  return {{std::to_string(position.Degrees) + "°", {}, size, false, kInk},
-          {{}, SignGlyphPath(position.Sign), size * 0.95, false, ElementOf(position.Sign).Ink},
-          {PrintfText("%02d'", position.Minutes), {}, size * 0.85, false, "#444444"}};
+  return {{std::to_string(position.degrees) + "°", {}, size, false, kInk},
+          {{}, SignGlyphPath(position.sign), size * 0.95, false, ElementOf(position.sign).Ink},
+          {PrintfText("%02d'", position.minutes), {}, size * 0.85, false, "#444444"}};
 }
 
 std::string ZodiacRing(const WheelLayout& layout) {
-  const double atNineOClock = layout.LongitudeAtNineOClock;
+  const double atNineOClock = layout.longitudeAtNineOClock;
   std::string svg = "<g class=\"zodiac\">\n";
   for (int sign = 0; sign < 12; ++sign) {
     const double from = WheelAngle(30.0 * sign, atNineOClock);
     svg += Sector(kSignInnerRadius, kOuterRadius, from, from + 30.0,
-                  "fill=\"" + std::string(ElementOf(sign).Fill) + "\" stroke=\"none\" data-sign=\"" +
+                  "fill=\"" + std::string(ElementOf(sign).fill) + "\" stroke=\"none\" data-sign=\"" +
                       std::string(SignAbbreviation(sign)) + "\"");
   }
   svg += Circle({kWheelCentreX, kWheelCentreY}, kOuterRadius, "fill=\"none\" stroke=\"#222222\"");
@@ -225,7 +225,7 @@ std::string ZodiacRing(const WheelLayout& layout) {
     svg += Line(Polar(kSignInnerRadius, from), Polar(kOuterRadius, from),
                 "class=\"sign-line\" data-longitude=\"" + std::to_string(30 * sign) +
                     "\" stroke=\"#222222\" stroke-width=\"1\"");
-    const double offset = layout.SignGlyphOffsets[static_cast<std::size_t>(sign)];
+    const double offset = layout.signGlyphOffsets[static_cast<std::size_t>(sign)];
     svg += Glyph(SignGlyphPath(sign), Polar(kSignRadius, from + offset), 30.0, ElementOf(sign).Ink, 1.5);
   }
   // The degree scale: a tick for every degree, longer every 5 and 10.
@@ -258,35 +258,35 @@ std::string Houses(const WheelLayout& layout, int system) {
   std::string svg = "<g class=\"houses\">\n";
   svg += Circle({kWheelCentreX, kWheelCentreY}, kHouseOuterRadius, "fill=\"#ffffff\" stroke=\"#222222\"");
   svg += Circle({kWheelCentreX, kWheelCentreY}, kAspectRadius, "fill=\"#fbfbf8\" stroke=\"#222222\"");
-  for (std::size_t i = 0; i < layout.Cusps.size(); ++i) {
-    const WheelCusp& cusp = layout.Cusps[i];
-    const bool axis = IsAxis(cusp.Number);
+  for (std::size_t i = 0; i < layout.cusps.size(); ++i) {
+    const WheelCusp& cusp = layout.cusps[i];
+    const bool axis = IsAxis(cusp.number);
     const double outer = axis ? kAxisEndRadius : kSignInnerRadius;
-    svg += Line(Polar(kAspectRadius, cusp.Angle), Polar(outer, cusp.Angle),
-                "class=\"cusp\" data-cusp=\"" + std::to_string(cusp.Number) + "\" data-longitude=\"" +
-                    ExactNumber(cusp.Longitude) + "\" stroke=\"" + (axis ? "#111111" : "#8a8a8a") +
+    svg += Line(Polar(kAspectRadius, cusp.angle), Polar(outer, cusp.angle),
+                "class=\"cusp\" data-cusp=\"" + std::to_string(cusp.number) + "\" data-longitude=\"" +
+                    ExactNumber(cusp.longitude) + "\" stroke=\"" + (axis ? "#111111" : "#8a8a8a") +
                     "\" stroke-width=\"" + (axis ? "2.4" : "1") + "\"");
     // The house number halfway to the next cusp, where the house is wide
     // enough to hold it between its lines.
-    const WheelCusp& next = layout.Cusps[(i + 1) % layout.Cusps.size()];
-    const double width = std::fmod(next.Angle - cusp.Angle + 360.0, 360.0);
-    if (next.Number == cusp.Number % 12 + 1 && width >= kNarrowestNumberedHouse) {
-      const Point2 at = Polar(kHouseNumberRadius, cusp.Angle + width / 2.0);
-      svg += Text({at.X, at.Y + 5.0}, 14.0, std::to_string(cusp.Number),
+    const WheelCusp& next = layout.cusps[(i + 1) % layout.cusps.size()];
+    const double width = std::fmod(next.angle - cusp.angle + 360.0, 360.0);
+    if (next.number == cusp.number % 12 + 1 && width >= kNarrowestNumberedHouse) {
+      const Point2 at = Polar(kHouseNumberRadius, cusp.angle + width / 2.0);
+      svg += Text({at.X, at.Y + 5.0}, 14.0, std::to_string(cusp.number),
                   "text-anchor=\"middle\" fill=\"#555555\" class=\"house-number\"");
     }
   }
 
   // The degree of every cusp outside the ring, the four angles named.
   std::vector<double> angles;
-  for (const WheelCusp& cusp : layout.Cusps) angles.push_back(cusp.Angle);
+  for (const WheelCusp& cusp : layout.cusps) angles.push_back(cusp.angle);
   const std::vector<double> labelAngles = SpreadAngles(angles, kCuspLabelSeparation);
-  for (std::size_t i = 0; i < layout.Cusps.size(); ++i) {
-    const WheelCusp& cusp = layout.Cusps[i];
-    if (IsAxis(cusp.Number)) {
-      const std::string_view name = AxisName(cusp.Number, system);
+  for (std::size_t i = 0; i < layout.cusps.size(); ++i) {
+    const WheelCusp& cusp = layout.cusps[i];
+    if (IsAxis(cusp.number)) {
+      const std::string_view name = AxisName(cusp.number, system);
       std::vector<LabelRow> rows = {{{std::string(name), {}, name.size() == 2 ? 17.0 : 13.0, true, "#111111"}},
-                                    DegreeRow(cusp.Longitude, 15.0)};
+                                    DegreeRow(cusp.longitude, 15.0)};
       std::string attributes;
       if (name.size() == 2) {
         attributes = "class=\"angle-label\" data-angle=\"" + std::string(name) + "\"";
@@ -296,36 +296,36 @@ std::string Houses(const WheelLayout& layout, int system) {
                                                 "#555555"}});
         attributes = "class=\"cusp-label\"";
       }
-      svg += OuterLabel(rows, labelAngles[i], attributes + " data-cusp=\"" + std::to_string(cusp.Number) + "\"");
+      svg += OuterLabel(rows, labelAngles[i], attributes + " data-cusp=\"" + std::to_string(cusp.number) + "\"");
     } else {
-      svg += OuterLabel({DegreeRow(cusp.Longitude, 12.5)}, labelAngles[i],
-                        "class=\"cusp-label\" data-cusp=\"" + std::to_string(cusp.Number) + "\"");
+      svg += OuterLabel({DegreeRow(cusp.longitude, 12.5)}, labelAngles[i],
+                        "class=\"cusp-label\" data-cusp=\"" + std::to_string(cusp.number) + "\"");
     }
   }
   return svg + "</g>\n";
 }
 
 double AngleOfPoint(const WheelLayout& layout, int index) {
-  for (const WheelPoint& p : layout.Points) {
-    if (p.Index == index) return p.Angle;
+  for (const WheelPoint& p : layout.points) {
+    if (p.index == index) return p.angle;
   }
   return 0.0;
 }
 
 std::string Aspects(const WheelLayout& layout) {
   std::string svg = "<g class=\"aspects\">\n";
-  for (const WheelAspect& aspect : layout.Aspects) {
-    const AspectDefinition& definition = DefinitionOf(aspect.Kind);
-    const bool soft = aspect.Kind == AspectKind::kSextile || aspect.Kind == AspectKind::kTrine;
-    const double from = AngleOfPoint(layout, aspect.From), to = AngleOfPoint(layout, aspect.To);
-    const std::string names = "data-from=\"" + XmlText(PointName(aspect.From)) + "\" data-to=\"" +
+  for (const WheelAspect& aspect : layout.aspects) {
+    const AspectDefinition& definition = DefinitionOf(aspect.kind);
+    const bool soft = aspect.kind == AspectKind::kSextile || aspect.kind == AspectKind::kTrine;
+    const double from = AngleOfPoint(layout, aspect.from), to = AngleOfPoint(layout, aspect.To);
+    const std::string names = "data-from=\"" + XmlText(PointName(aspect.from)) + "\" data-to=\"" +
                               XmlText(PointName(aspect.To)) + "\"";
     svg += Line(Polar(kAspectRadius, from), Polar(kAspectRadius, to),
-                "class=\"aspect\" data-aspect=\"" + std::string(definition.Name) + "\" " + names + " data-orb=\"" +
-                    Number(aspect.Departure) + "\" stroke=\"" + std::string(AspectColour(aspect.Kind)) +
+                "class=\"aspect\" data-aspect=\"" + std::string(definition.name) + "\" " + names + " data-orb=\"" +
+                    Number(aspect.departure) + "\" stroke=\"" + std::string(AspectColour(aspect.kind)) +
                     "\" stroke-width=\"" + (soft ? "1.3" : "1.6") + "\"" +
-                    (aspect.Kind == AspectKind::kSextile ? " stroke-dasharray=\"6 4\"" : ""));
-    if (aspect.Kind != AspectKind::kConjunction) continue;
+                    (aspect.kind == AspectKind::kSextile ? " stroke-dasharray=\"6 4\"" : ""));
+    if (aspect.kind != AspectKind::kConjunction) continue;
     // A conjunction's line is as short as the planets are close: an arc
     // inside the circle joins them, with a dot at each planet.
     double start = from, sweep = std::fmod(to - from + 360.0, 360.0);
@@ -336,9 +336,9 @@ std::string Aspects(const WheelLayout& layout) {
     const Point2 a = Polar(kConjunctionRadius, start), b = Polar(kConjunctionRadius, start + sweep);
     svg += "<path class=\"conjunction-mark\" " + names + " d=\"M" + At(a) + " A" + Number(kConjunctionRadius) + " " +
            Number(kConjunctionRadius) + " 0 0 0 " + At(b) + "\" fill=\"none\" stroke=\"" +
-           std::string(AspectColour(aspect.Kind)) + "\" stroke-width=\"4\" stroke-linecap=\"round\"/>\n";
-    svg += Circle(a, 3.5, "fill=\"" + std::string(AspectColour(aspect.Kind)) + "\"");
-    svg += Circle(b, 3.5, "fill=\"" + std::string(AspectColour(aspect.Kind)) + "\"");
+           std::string(AspectColour(aspect.kind)) + "\" stroke-width=\"4\" stroke-linecap=\"round\"/>\n";
+    svg += Circle(a, 3.5, "fill=\"" + std::string(AspectColour(aspect.kind)) + "\"");
+    svg += Circle(b, 3.5, "fill=\"" + std::string(AspectColour(aspect.kind)) + "\"");
   }
   return svg + "</g>\n";
 }
@@ -370,30 +370,30 @@ std::string PointSymbol(int index, const Point2& at, double size, std::optional<
 
 std::string Points(const WheelLayout& layout) {
   std::string svg = "<g class=\"points\">\n";
-  for (const WheelPoint& p : layout.Points) {
-    const std::string name = XmlText(PointName(p.Index));
+  for (const WheelPoint& p : layout.points) {
+    const std::string name = XmlText(PointName(p.index));
     svg += "<g class=\"point\" data-point=\"" + name + "\">\n";
-    svg += Circle(Polar(kScaleInnerRadius, p.Angle), 3.2,
-                  "class=\"point-mark\" data-point=\"" + name + "\" data-longitude=\"" + ExactNumber(p.Longitude) +
+    svg += Circle(Polar(kScaleInnerRadius, p.angle), 3.2,
+                  "class=\"point-mark\" data-point=\"" + name + "\" data-longitude=\"" + ExactNumber(p.longitude) +
                       "\" fill=\"#222222\"");
     // The leader from the true place to the glyph.
-    svg += "<polyline class=\"leader\" points=\"" + At(Polar(kScaleInnerRadius, p.Angle)) + " " +
-           At(Polar(kLeaderBendRadius, p.Angle)) + " " + At(Polar(kLeaderEndRadius, p.GlyphAngle)) +
+    svg += "<polyline class=\"leader\" points=\"" + At(Polar(kScaleInnerRadius, p.angle)) + " " +
+           At(Polar(kLeaderBendRadius, p.angle)) + " " + At(Polar(kLeaderEndRadius, p.glyphAngle)) +
            "\" fill=\"none\" stroke=\"#777777\" stroke-width=\"0.9\"/>\n";
-    svg += PointSymbol(p.Index, Polar(kGlyphRadius, p.GlyphAngle), 23.0, p.GlyphAngle);
+    svg += PointSymbol(p.index, Polar(kGlyphRadius, p.glyphAngle), 23.0, p.glyphAngle);
 
     // Degree and minute in the sign, rounded to the minute.
-    const SignPosition position = SignPositionOf(std::round(p.Longitude * 60.0) / 60.0);
-    const Point2 degree = Polar(kDegreeRadius, p.GlyphAngle);
-    svg += Text({degree.X, degree.Y + 5.0}, 14.0, std::to_string(position.Degrees) + "°",
+    const SignPosition position = SignPositionOf(std::round(p.longitude * 60.0) / 60.0);
+    const Point2 degree = Polar(kDegreeRadius, p.glyphAngle);
+    svg += Text({degree.X, degree.Y + 5.0}, 14.0, std::to_string(position.degrees) + "°",
                 "text-anchor=\"middle\" fill=\"#222222\"");
-    svg += Glyph(SignGlyphPath(position.Sign), Polar(kSmallSignRadius, p.GlyphAngle), 13.0,
-                 ElementOf(position.Sign).Ink, 2.0);
-    const Point2 minute = Polar(kMinuteRadius, p.GlyphAngle);
-    svg += Text({minute.X, minute.Y + 4.0}, 11.5, PrintfText("%02d'", position.Minutes),
+    svg += Glyph(SignGlyphPath(position.sign), Polar(kSmallSignRadius, p.glyphAngle), 13.0,
+                 ElementOf(position.sign).Ink, 2.0);
+    const Point2 minute = Polar(kMinuteRadius, p.glyphAngle);
+    svg += Text({minute.X, minute.Y + 4.0}, 11.5, PrintfText("%02d'", position.minutes),
                 "text-anchor=\"middle\" fill=\"#444444\"");
-    if (p.Retrograde) {
-      const Point2 r = Polar(kRetrogradeRadius, p.GlyphAngle);
+    if (p.retrograde) {
+      const Point2 r = Polar(kRetrogradeRadius, p.glyphAngle);
       svg += Text({r.X, r.Y + 4.0}, 11.5, "R", "text-anchor=\"middle\" fill=\"#c0392b\" class=\"retrograde\"");
     }
     svg += "</g>\n";
@@ -403,7 +403,7 @@ std::string Points(const WheelLayout& layout) {
 
 std::string TitleBlock(const ChartRecord& record, std::size_t number, std::size_t count) {
   std::string svg = "<g class=\"title\">\n";
-  const std::string name = ReadableText(record.Name.view());
+  const std::string name = ReadableText(record.name.View());
   double y = 56.0;
   for (const std::string& part : WrapWords(name.empty() ? "(no name)" : name, 20)) {
     svg += Text({kTitleX, y}, 24.0, part, "font-weight=\"bold\" fill=\"#111111\" class=\"chart-name\"");
@@ -413,9 +413,9 @@ std::string TitleBlock(const ChartRecord& record, std::size_t number, std::size_
               "fill=\"#777777\"");
   y += 34.0;
   for (const TitleLine& line : ChartTitleLines(record)) {
-    svg += Text({kTitleX, y}, 11.0, line.Label, "fill=\"#777777\" letter-spacing=\"0.5\"");
+    svg += Text({kTitleX, y}, 11.0, line.label, "fill=\"#777777\" letter-spacing=\"0.5\"");
     y += 16.0;
-    for (const std::string& part : WrapWords(line.Value, 34)) {
+    for (const std::string& part : WrapWords(line.value, 34)) {
       svg += Text({kTitleX, y}, 14.0, part, "fill=\"#222222\"");
       y += 18.0;
     }
@@ -429,9 +429,9 @@ std::string TitleBlock(const ChartRecord& record, std::size_t number, std::size_
 std::string LegendRow(double y, const std::string& symbol, double longitude, const std::string& name) {
   std::string svg = symbol;
   const SignPosition position = SignPositionOf(std::round(longitude * 60.0) / 60.0);
-  svg += Text({kLegendX + 30.0, y}, 13.0, PrintfText("%2d°%02d'", position.Degrees, position.Minutes),
+  svg += Text({kLegendX + 30.0, y}, 13.0, PrintfText("%2d°%02d'", position.degrees, position.minutes),
               "fill=\"#222222\"");
-  svg += Glyph(SignGlyphPath(position.Sign), {kLegendX + 92.0, y - 5.0}, 12.0, ElementOf(position.Sign).Ink, 2.0);
+  svg += Glyph(SignGlyphPath(position.sign), {kLegendX + 92.0, y - 5.0}, 12.0, ElementOf(position.sign).Ink, 2.0);
   svg += Text({kLegendX + 108.0, y}, 12.0, name, "fill=\"#555555\"");
   return svg;
 }
@@ -447,7 +447,7 @@ constexpr std::array<std::string_view, 5> kAspectGlyphPaths = {
 
 std::string_view AspectGlyphPath(AspectKind kind) {
   for (std::size_t k = 0; k < kAspectDefinitions.size(); ++k) {
-    if (kAspectDefinitions[k].Kind == kind) return kAspectGlyphPaths[k];
+    if (kAspectDefinitions[k].kind == kind) return kAspectGlyphPaths[k];
   }
   return {};
 }
@@ -459,34 +459,34 @@ std::string Legend(const WheelLayout& layout, int system) {
   svg += Text({x, y}, 15.0, "Positions", "font-weight=\"bold\" fill=\"#111111\"");
   y += 26.0;
   // The Ascendant and the MC first, where the system gives them.
-  for (const WheelCusp& cusp : layout.Cusps) {
-    if (cusp.Number != 1 && cusp.Number != 10) continue;
-    const std::string name(AxisName(cusp.Number, system));
+  for (const WheelCusp& cusp : layout.cusps) {
+    if (cusp.number != 1 && cusp.number != 10) continue;
+    const std::string name(AxisName(cusp.number, system));
     const bool angle = name.size() == 2;
-    svg += "<g class=\"legend-angle\" data-cusp=\"" + std::to_string(cusp.Number) + "\">\n";
+    svg += "<g class=\"legend-angle\" data-cusp=\"" + std::to_string(cusp.number) + "\">\n";
     svg += LegendRow(y,
-                     Text({x + 9.0, y}, angle ? 12.0 : 9.0, angle ? name : "c" + std::to_string(cusp.Number),
+                     Text({x + 9.0, y}, angle ? 12.0 : 9.0, angle ? name : "c" + std::to_string(cusp.number),
                           "text-anchor=\"middle\" font-weight=\"bold\" fill=\"#111111\""),
-                     cusp.Longitude,
-                     angle ? (cusp.Number == 1 ? "Ascendant" : "Midheaven") : "Cusp " + std::to_string(cusp.Number));
+                     cusp.longitude,
+                     angle ? (cusp.number == 1 ? "Ascendant" : "Midheaven") : "Cusp " + std::to_string(cusp.number));
     svg += "</g>\n";
     y += 21.0;
   }
-  for (const WheelPoint& p : layout.Points) {
-    svg += LegendRow(y, PointSymbol(p.Index, {x + 9.0, y - 5.0}, 15.0), p.Longitude,
-                     std::string(PointName(p.Index)) + (p.Retrograde ? " R" : ""));
+  for (const WheelPoint& p : layout.points) {
+    svg += LegendRow(y, PointSymbol(p.index, {x + 9.0, y - 5.0}, 15.0), p.longitude,
+                     std::string(PointName(p.index)) + (p.retrograde ? " R" : ""));
     y += 21.0;
   }
   y += 20.0;
   svg += Text({x, y}, 15.0, "Aspects (orb)", "font-weight=\"bold\" fill=\"#111111\"");
   y += 24.0;
   for (const AspectDefinition& definition : kAspectDefinitions) {
-    svg += Glyph(AspectGlyphPath(definition.Kind), {x + 8.0, y - 5.0}, 13.0, AspectColour(definition.Kind), 2.0);
+    svg += Glyph(AspectGlyphPath(definition.kind), {x + 8.0, y - 5.0}, 13.0, AspectColour(definition.kind), 2.0);
     svg += Line({x + 22.0, y - 5.0}, {x + 48.0, y - 5.0},
-                "stroke=\"" + std::string(AspectColour(definition.Kind)) + "\" stroke-width=\"2\"" +
-                    (definition.Kind == AspectKind::kSextile ? " stroke-dasharray=\"6 4\"" : ""));
+                "stroke=\"" + std::string(AspectColour(definition.kind)) + "\" stroke-width=\"2\"" +
+                    (definition.kind == AspectKind::kSextile ? " stroke-dasharray=\"6 4\"" : ""));
     svg += Text({x + 56.0, y}, 13.0,
-                std::string(definition.Name) + " " + PrintfText("%g°", definition.Angle) + " (" +
+                std::string(definition.name) + " " + PrintfText("%g°", definition.angle) + " (" +
                     PrintfText("%g°", definition.Orb) + ")",
                 "fill=\"#222222\"");
     y += 21.0;
@@ -499,8 +499,8 @@ std::string Legend(const WheelLayout& layout, int system) {
 // planets, with its orb in degrees and minutes.
 std::string AspectGrid(const WheelLayout& layout) {
   std::vector<const WheelPoint*> planets;
-  for (const WheelPoint& p : layout.Points) {
-    if (p.Index >= point::kSun && p.Index < point::kSun + 10) planets.push_back(&p);
+  for (const WheelPoint& p : layout.points) {
+    if (p.index >= point::kSun && p.index < point::kSun + 10) planets.push_back(&p);
   }
   if (planets.empty()) return {};
   const double left = kTitleX;
@@ -515,17 +515,17 @@ std::string AspectGrid(const WheelLayout& layout) {
              "\" height=\"" + Number(kGridCell) + "\" fill=\"" + (row == column ? "#f1f1ec" : "#ffffff") +
              "\" stroke=\"#9a9a9a\" stroke-width=\"0.8\"/>\n";
       if (row == column) {
-        svg += PointSymbol(planets[row]->Index, middle, 18.0);
+        svg += PointSymbol(planets[row]->index, middle, 18.0);
         continue;
       }
-      const int a = std::min(planets[row]->Index, planets[column]->Index);
-      const int b = std::max(planets[row]->Index, planets[column]->Index);
-      for (const WheelAspect& aspect : layout.Aspects) {
-        if (aspect.From != a || aspect.To != b) continue;
-        const long long minutes = std::llround(aspect.Departure * 60.0);
-        svg += "<g class=\"aspect-cell\" data-aspect=\"" + std::string(DefinitionOf(aspect.Kind).Name) +
+      const int a = std::min(planets[row]->index, planets[column]->index);
+      const int b = std::max(planets[row]->index, planets[column]->index);
+      for (const WheelAspect& aspect : layout.aspects) {
+        if (aspect.from != a || aspect.To != b) continue;
+        const long long minutes = std::llround(aspect.departure * 60.0);
+        svg += "<g class=\"aspect-cell\" data-aspect=\"" + std::string(DefinitionOf(aspect.kind).name) +
                "\" data-from=\"" + XmlText(PointName(a)) + "\" data-to=\"" + XmlText(PointName(b)) + "\">\n";
-        svg += Glyph(AspectGlyphPath(aspect.Kind), {middle.X, middle.Y - 5.0}, 12.0, AspectColour(aspect.Kind), 2.0);
+        svg += Glyph(AspectGlyphPath(aspect.kind), {middle.X, middle.Y - 5.0}, 12.0, AspectColour(aspect.kind), 2.0);
         svg += Text({middle.X, middle.Y + 12.0}, 8.5, PrintfText("%lld°%02lld'", minutes / 60, minutes % 60),
                     "text-anchor=\"middle\" fill=\"#444444\"");
         svg += "</g>\n";
@@ -552,24 +552,24 @@ std::string ChartWheelSvg(const ChartRecord& record, std::size_t number, std::si
   std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"chart-wheel\" viewBox=\"0 0 " + Number(kWheelViewWidth) + " " +
          Number(kWheelViewHeight) + "\" font-family=\"" + std::string(kFont) + "\" data-record=\"" +
-         std::to_string(number) + "\" data-houses=\"" + (layout.HasHouses ? "yes" : "no") +
-         "\" data-longitude-at-nine-o-clock=\"" + ExactNumber(layout.LongitudeAtNineOClock) + "\">\n";
-  svg += "<title>" + XmlText(ReadableText(record.Name.view())) + "</title>\n";
+         std::to_string(number) + "\" data-houses=\"" + (layout.hasHouses ? "yes" : "no") +
+         "\" data-longitude-at-nine-o-clock=\"" + ExactNumber(layout.longitudeAtNineOClock) + "\">\n";
+  svg += "<title>" + XmlText(ReadableText(record.name.View())) + "</title>\n";
   svg += "<rect x=\"0\" y=\"0\" width=\"" + Number(kWheelViewWidth) + "\" height=\"" + Number(kWheelViewHeight) +
          "\" fill=\"#ffffff\"/>\n";
   svg += TitleBlock(record, number, count);
-  if (!layout.HasDate) return svg + NoChartMessage() + "</svg>\n";
+  if (!layout.hasDate) return svg + NoChartMessage() + "</svg>\n";
 
   svg += ZodiacRing(layout);
   svg += Circle({kWheelCentreX, kWheelCentreY}, kHouseOuterRadius, "fill=\"#ffffff\" stroke=\"#222222\"");
-  if (layout.HasHouses) {
-    svg += Houses(layout, record.HouseSystem);
+  if (layout.hasHouses) {
+    svg += Houses(layout, record.houseSystem);
   } else {
     svg += Circle({kWheelCentreX, kWheelCentreY}, kAspectRadius, "fill=\"#fbfbf8\" stroke=\"#222222\"");
   }
   svg += Aspects(layout);
   svg += Points(layout);
-  svg += Legend(layout, record.HouseSystem);
+  svg += Legend(layout, record.houseSystem);
   svg += AspectGrid(layout);
   return svg + "</svg>\n";
 }

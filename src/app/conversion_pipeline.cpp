@@ -39,7 +39,7 @@ struct RunWideSettings {
   bool operator==(const RunWideSettings&) const = default;
 };
 
-RunWideSettings SettingsOf(const ChartState& state) { return {state.PointSet, state.PositionOptions}; }
+RunWideSettings SettingsOf(const ChartState& state) { return {state.pointSet, state.positionOptions}; }
 
 // A chart context of the run; the contexts of a parallel run share
 // `sharedFiles`, so that each ephemeris file is taken in once.
@@ -73,8 +73,8 @@ struct Slot {
 };
 
 void ComputeWithSettings(ChartContext& context, Slot& slot, const RunWideSettings& before) {
-  context.chart.PointSet = before.pointSet;
-  context.chart.PositionOptions = before.positionOptions;
+  context.chart.pointSet = before.pointSet;
+  context.chart.positionOptions = before.positionOptions;
   slot.before = before;
   Compute(context, slot.job);
   slot.after = SettingsOf(context.chart);

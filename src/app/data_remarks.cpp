@@ -17,7 +17,7 @@ constexpr FileBody kFileBodies[] = {
 };
 
 std::string LinesWith(const ProgramTexts& texts, const LineList& lines, const std::string& what) {
-  return texts.Format(TextId::kLinesRemark, {texts.Count(TextId::kCountLines, lines.count()), what, lines.Text(texts)});
+  return texts.Format(TextId::kLinesRemark, {texts.Count(TextId::kCountLines, lines.Count()), what, lines.Text(texts)});
 }
 
 // "/opt/dat2vlb/./ephem/" as "/opt/dat2vlb/ephem/": a relative setting such as

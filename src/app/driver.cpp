@@ -278,33 +278,33 @@ int Run::Execute() {
     // The directory is a path: its bytes are shown as they stand, like the
     // configuration's own name.
     WriteErrorLine(env_.err, "dat2vlb: " + texts_.Format(TextId::kEphemerisDirectoryCut,
-                                                         {configurationName, settings->EphemerisDirectory.str()}));
+                                                         {configurationName, settings->ephemerisDirectory.String()}));
   }
 
   TextFileReader input;
   if (!input.Open(inputName, commandLine.encoding)) {
-    return FileFailure(TextId::kCannotOpenInput, inputName, input.osError(), OpenFailureExitCode(input.osError()));
+    return FileFailure(TextId::kCannotOpenInput, inputName, input.OsError(), OpenFailureExitCode(input.OsError()));
   }
 
   ChartLibrary library;
-  library.Path = CutAtCharacter(libraryName, kLibraryPathMax);
-  library.Title = LibraryTitle(libraryName);
+  library.path = CutAtCharacter(libraryName, kLibraryPathMax);
+  library.title = LibraryTitle(libraryName);
   // Everything that can fail is tried before an existing library is
   // replaced: the library is not the input, no other run writes it, it can be
   // opened for writing, and the console takes the banner.
-  if (NameTheSameFile(inputName, library.Path.str())) return InputIsLibrary(inputName, library.Path.str());
-  if (const std::string refusal = LibraryLinkRefusal(library.Path.str(), texts_); !refusal.empty()) {
+  if (NameTheSameFile(inputName, library.path.String())) return InputIsLibrary(inputName, library.path.String());
+  if (const std::string refusal = LibraryLinkRefusal(library.path.String(), texts_); !refusal.empty()) {
     return Refuse(refusal, kExitLibraryLinkRefused);
   }
   LibraryHold hold;
   FileError fileError;
-  switch (hold.Take(library.Path.str(), fileError)) {
+  switch (hold.Take(library.path.String(), fileError)) {
     case LibraryHold::Result::kHeld:
       break;
     case LibraryHold::Result::kHeldByOther:
-      return LibraryBusy(library.Path.str());
+      return LibraryBusy(library.path.String());
     case LibraryHold::Result::kFailed:
-      return LibraryFailure(fileError, library.Path.str(), OpenFailureExitCode(fileError.osError));
+      return LibraryFailure(fileError, library.path.String(), OpenFailureExitCode(fileError.osError));
   }
   if (!console_.Print("\n" + std::string(kBanner) + "\n\nConvert records: ")) {
     const int consoleError = errno;
@@ -312,12 +312,12 @@ int Run::Execute() {
     return ConsoleFailure(consoleError);
   }
   if (!CreateLibrary(library, hold, fileError)) {
-    return LibraryFailure(fileError, library.Path.str(), kExitReadOrWriteError);
+    return LibraryFailure(fileError, library.path.String(), kExitReadOrWriteError);
   }
   ShowLibraryCreated(notices);
 
   RunRemarks remarks(env_.currentYear, texts_);
-  const std::string ephemerisFolder = EphemerisFolder(settings->EphemerisDirectory.view(), env_.executablePath);
+  const std::string ephemerisFolder = EphemerisFolder(settings->ephemerisDirectory.View(), env_.executablePath);
   DataSourceRemarks dataSources(ephemerisFolder, texts_);
   ChartNotices chartNotices(notices, env_.screen != nullptr ? NoticeForm::kBoxes : NoticeForm::kLines, remarks);
 
@@ -339,9 +339,9 @@ int Run::Execute() {
   const auto readChart = [&](ChartJob& job) {
     if (!input.ReadLine(job.line)) return false;
     job.lineNumber = ++lineNumber;
-    job.lineProblems.charactersNotInCp866 = input.lineLostCharacters();
-    if (input.lineReadInFallback()) {
-      const bool cp1251 = input.fallbackEncoding() == InputEncoding::kCp1251;
+    job.lineProblems.charactersNotInCp866 = input.LineLostCharacters();
+    if (input.LineReadInFallback()) {
+      const bool cp1251 = input.FallbackEncoding() == InputEncoding::kCp1251;
       job.lineProblems.notUtf8ReadAsCp866 = !cp1251;
       job.lineProblems.notUtf8ReadAsCp1251 = cp1251;
     }
@@ -397,7 +397,7 @@ int Run::Execute() {
     linesTaken = job.lineNumber;
     remarks.NoteLine(job.lineNumber, job.lineProblems);
     if (chartNotices.MayShow(job.warnings) && !countWritten(hold.WriteQueued(fileError))) return false;
-    chartNotices.Show(job.warnings, job.lineNumber, job.record.Name.view());
+    chartNotices.Show(job.warnings, job.lineNumber, job.record.name.View());
     dataSources.Note(job.lineNumber, job.warnings);
     if (!countWritten(hold.Queue(job.stored, fileError))) return false;
     return !writeEveryChart || countWritten(hold.WriteQueued(fileError));
@@ -405,17 +405,17 @@ int Run::Execute() {
   if (!ConvertCharts(pipeline, readChart, takeChart) || !countWritten(hold.WriteQueued(fileError))) {
     if (consoleFailed) return ConsoleFailure(consoleError);
     ReportUnwritten(unwritten);
-    return LibraryFailure(fileError, library.Path.str(), kExitReadOrWriteError);
+    return LibraryFailure(fileError, library.path.String(), kExitReadOrWriteError);
   }
-  if (input.failed()) {
+  if (input.Failed()) {
     ReportUnwritten(unwritten);
-    return FileFailure(TextId::kCannotReadInput, inputName, input.osError(), kExitReadOrWriteError);
+    return FileFailure(TextId::kCannotReadInput, inputName, input.OsError(), kExitReadOrWriteError);
   }
   if (!hold.Release(fileError)) {
-    return LibraryFailure(fileError, library.Path.str(), kExitReadOrWriteError);
+    return LibraryFailure(fileError, library.path.String(), kExitReadOrWriteError);
   }
-  remarks.NoteTextAfterEnd(input.afterEnd(), lineNumber);
-  if (input.cp1251Detected()) remarks.NoteInputReadAsCp1251();
+  remarks.NoteTextAfterEnd(input.AfterEnd(), lineNumber);
+  if (input.Cp1251Detected()) remarks.NoteInputReadAsCp1251();
 
   if (progress && !console_.Print(progress->Final(written, lineNumber))) return ConsoleFailure(errno);
   if (!console_.Print("\n\n--> " + std::to_string(written) + " records converted.\n")) return ConsoleFailure(errno);

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/program_texts.h"
-#include "ui/console.h"
+#include "ui/console_text.h"
 #include "ui/notices.h"
 
 namespace dat2vlb {

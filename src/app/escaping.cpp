@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "ui/console.h"
+#include "ui/console_text.h"
 
 namespace dat2vlb {
 namespace {

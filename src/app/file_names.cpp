@@ -27,7 +27,7 @@ std::string CutAtCharacter(std::string_view name, std::size_t maxBytes) {
   check.Feed(name);
   std::size_t cut = maxBytes;
   // In UTF-8 a character is not split: the cut goes back to its first byte.
-  if (check.valid()) {
+  if (check.Valid()) {
     while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
   }
   return std::string(name.substr(0, cut));
@@ -58,7 +58,7 @@ std::string LibraryTitle(std::string_view libraryName) {
   Utf8Check check;
   check.Feed(libraryName);
   const std::string cp866Name =
-      check.valid() && check.multiByte() ? Cp866FromUtf8(libraryName) : std::string(libraryName);
+      check.Valid() && check.MultiByte() ? Cp866FromUtf8(libraryName) : std::string(libraryName);
   std::string title(cp866Name.substr(0, cp866Name.find('.')));
   for (char& c : title) c = ToLowerCp866(c);
   if (!title.empty()) title[0] = ToUpperCp866(title[0]);

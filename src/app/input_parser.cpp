@@ -401,15 +401,15 @@ std::int32_t SecondsOffMeanTime(std::int32_t zoneSeconds, double packedLongitude
 }
 
 void FillNatalChartConstants(ChartRecord& record) {
-  record.ChartKind = 1;
-  record.Caption = Cp866("НАТАЛЬНАЯ КАРТА");
-  record.Byte83 = 0;
-  record.Byte40 = 0;
-  record.Heliocentric = 0;
-  record.MidpointDay1 = -1;
-  record.MidpointTime1 = 0;
-  record.MidpointDay2 = -1;
-  record.MidpointTime2 = 0;
+  record.chartKind = 1;
+  record.caption = Cp866("НАТАЛЬНАЯ КАРТА");
+  record.byte83 = 0;
+  record.byte40 = 0;
+  record.heliocentric = 0;
+  record.midpointDay1 = -1;
+  record.midpointTime1 = 0;
+  record.midpointDay2 = -1;
+  record.midpointTime2 = 0;
 }
 
 }  // namespace
@@ -667,20 +667,20 @@ LineProblems ParseInputLine(std::string_view line, const ParseSettings& settings
   }
 
   // The person and the place.
-  record.Time = universalTime;
-  record.Name = fields[field::kName];
-  record.Place = fields[field::kPlace];
-  problems.nameCut = fields[field::kName].size() > record.Name.kMaxLength;
-  problems.placeCut = fields[field::kPlace].size() > record.Place.kMaxLength;
-  record.Longitude = static_cast<float>(longitude.value.value_or(0.0));
-  record.Latitude = static_cast<float>(latitude.value.value_or(0.0));
+  record.time = universalTime;
+  record.name = fields[field::kName];
+  record.place = fields[field::kPlace];
+  problems.nameCut = fields[field::kName].size() > record.name.kMaxLength;
+  problems.placeCut = fields[field::kPlace].size() > record.place.kMaxLength;
+  record.longitude = static_cast<float>(longitude.value.value_or(0.0));
+  record.latitude = static_cast<float>(latitude.value.value_or(0.0));
 
   // The zone, in one of its two forms.
   const bool localMeanTime = fields[field::kZoneKind] == "LMT";
   if (localMeanTime) {
-    record.Zone = LocalMeanTimeZone(record.Longitude);
+    record.zone = LocalMeanTimeZone(record.longitude);
   } else {
-    record.Zone = zone ? zone->hours : 0.0;
+    record.zone = zone ? zone->hours : 0.0;
   }
   problems.lmtNotInCapitals = !localMeanTime && IsLmtInAnyCase(fields[field::kZoneKind]);
   if (placeKnown && zone) {
@@ -693,9 +693,9 @@ LineProblems ParseInputLine(std::string_view line, const ParseSettings& settings
   }
 
   // Houses, Delta-T and the constant fields.
-  record.Byte106 = 0;
-  record.HouseSystem = natal ? 1 : 0;
-  record.DeltaT = DeltaTForDayNumber(record.Day);
+  record.byte106 = 0;
+  record.houseSystem = natal ? 1 : 0;
+  record.deltaT = DeltaTForDayNumber(record.Day);
   FillNatalChartConstants(record);
   return problems;
 }

@@ -20,14 +20,14 @@ ConfigurationRead ReadConfiguration(const std::string& path, ProgramSettings& se
   if (!reader.Open(path, InputEncoding::kCp866)) return read;
   std::string line;
   if (!reader.ReadLine(line)) line.clear();
-  if (reader.failed()) {
+  if (reader.Failed()) {
     read.result = ConfigurationResult::kReadError;
-    read.osError = reader.osError();
+    read.osError = reader.OsError();
     return read;
   }
-  settings.EphemerisDirectory = line;
+  settings.ephemerisDirectory = line;
   read.result = ConfigurationResult::kRead;
-  read.directoryCut = line.size() > decltype(settings.EphemerisDirectory)::kMaxLength;
+  read.directoryCut = line.size() > decltype(settings.ephemerisDirectory)::kMaxLength;
   return read;
 }
 

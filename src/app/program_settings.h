@@ -12,11 +12,11 @@ namespace dat2vlb {
 
 struct ProgramSettings {
   // Where the ephemeris files are looked for after the current directory.
-  CountedString<67> EphemerisDirectory{".\\ephem"};
+  CountedString<67> ephemerisDirectory{".\\ephem"};
   // Switches of the message box: growing animation and sound. The converter
   // sets neither, so the box is a plain shadowed window without sound.
-  std::uint8_t ExplodingWindows = 0;
-  std::uint8_t SoundOn = 0;
+  std::uint8_t explodingWindows = 0;
+  std::uint8_t soundOn = 0;
 };
 
 enum class ConfigurationResult {

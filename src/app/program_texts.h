@@ -164,7 +164,7 @@ class ProgramTexts {
  public:
   explicit ProgramTexts(Language language = Language::kEnglish);
 
-  Language language() const { return language_; }
+  Language TextLanguage() const { return language_; }
 
   // The text with {1}, {2}, ... replaced by the arguments (UTF-8).
   std::string Format(TextId id, std::initializer_list<std::string_view> arguments = {}) const;

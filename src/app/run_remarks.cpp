@@ -6,7 +6,7 @@
 #include "library/chart_record.h"
 #include "app/text_input.h"
 #include "platform/console.h"
-#include "ui/console.h"
+#include "ui/console_text.h"
 
 namespace dat2vlb {
 
@@ -84,9 +84,9 @@ std::string RunRemarks::Text(LineRemark kind) const {
     case LineRemark::kDayNumberMinusOne:
       return texts_.Format(TextId::kRemarkDayNumberMinusOne);
     case LineRemark::kNameCut:
-      return texts_.Format(TextId::kRemarkNameCut, {std::to_string(decltype(ChartRecord::Name)::kMaxLength)});
+      return texts_.Format(TextId::kRemarkNameCut, {std::to_string(decltype(ChartRecord::name)::kMaxLength)});
     case LineRemark::kPlaceCut:
-      return texts_.Format(TextId::kRemarkPlaceCut, {std::to_string(decltype(ChartRecord::Place)::kMaxLength)});
+      return texts_.Format(TextId::kRemarkPlaceCut, {std::to_string(decltype(ChartRecord::place)::kMaxLength)});
   }
   return {};
 }
@@ -124,7 +124,7 @@ void RunRemarks::Report(std::FILE* err) const {
     // Through the platform's console output: a folder named in the remarks
     // may hold letters that a Windows console shows only as Unicode.
     platform::WriteText(err, "dat2vlb: " +
-                                 texts_.Format(TextId::kLinesRemark, {texts_.Count(TextId::kCountLines, lines.count()),
+                                 texts_.Format(TextId::kLinesRemark, {texts_.Count(TextId::kCountLines, lines.Count()),
                                                                       Text(static_cast<LineRemark>(kind)),
                                                                       lines.Text(texts_)}) +
                                  "\n");

@@ -24,7 +24,7 @@ class LineList {
   static constexpr std::size_t kListed = 20;
 
   void Add(unsigned long lineNumber);
-  std::size_t count() const { return count_; }
+  std::size_t Count() const { return count_; }
   bool empty() const { return count_ == 0; }
   // "3, 7, 12" or, past kListed lines, "1, 2, ..., 20 and 5 more".
   std::string Text(const ProgramTexts& texts = ProgramTexts()) const;

@@ -30,7 +30,7 @@ TextFileReader::~TextFileReader() = default;
 bool TextFileReader::Open(const std::string& path, InputEncoding encoding) {
   // A folder does not open (EISDIR).
   if (!file_.Open(path, platform::OpenMode::kRead)) {
-    osError_ = file_.error();
+    osError_ = file_.Error();
     return false;
   }
   encoding_ = encoding;
@@ -49,7 +49,7 @@ void TextFileReader::NoteReadError(int error) {
 bool TextFileReader::FillFromFile(char* data, std::size_t size, std::size_t& got) {
   const std::optional<std::size_t> read = file_.Read(data, size);
   if (!read) {
-    NoteReadError(file_.error());
+    NoteReadError(file_.Error());
     return false;
   }
   got = *read;
@@ -65,7 +65,7 @@ void TextFileReader::DetectEncoding() {
   if (!DetectByteFormOfFile()) return;
   if (form_ != ByteForm::kBytes) {
     encoding_ = InputEncoding::kUtf8;
-    if (!file_.SeekTo(0)) NoteReadError(file_.error());
+    if (!file_.SeekTo(0)) NoteReadError(file_.Error());
     return;
   }
   LineEncodingSurvey survey;
@@ -75,13 +75,13 @@ void TextFileReader::DetectEncoding() {
     if (got == 0 || !survey.Feed({buffer_.data(), got})) break;
   }
   survey.Finish();
-  if (!file_.SeekTo(0)) return NoteReadError(file_.error());
-  if (survey.utf8Lines() > 0 && survey.utf8Lines() >= survey.otherLines()) {
+  if (!file_.SeekTo(0)) return NoteReadError(file_.Error());
+  if (survey.Utf8Lines() > 0 && survey.Utf8Lines() >= survey.OtherLines()) {
     encoding_ = InputEncoding::kUtf8;
     perLineFallback_ = true;
     fallbackDecided_ = true;
-    fallback_ = survey.otherLinesEvidence().LooksLikeCp1251() ? InputEncoding::kCp1251 : InputEncoding::kCp866;
-  } else if (survey.allLinesEvidence().LooksLikeCp1251()) {
+    fallback_ = survey.OtherLinesEvidence().LooksLikeCp1251() ? InputEncoding::kCp1251 : InputEncoding::kCp866;
+  } else if (survey.AllLinesEvidence().LooksLikeCp1251()) {
     encoding_ = InputEncoding::kCp1251;
     cp1251Detected_ = true;
   } else {
@@ -101,7 +101,7 @@ bool TextFileReader::DetectByteFormOfFile() {
   form_ = DetectByteForm({buffer_.data(), filled});
   if (form_ != ByteForm::kBytes) utf16Decoder_.emplace(form_ == ByteForm::kUtf16BigEndian);
   if (!file_.SeekTo(0)) {
-    NoteReadError(file_.error());
+    NoteReadError(file_.Error());
     return false;
   }
   return true;
@@ -117,7 +117,7 @@ void TextFileReader::DecideFromLine(const std::string& raw) {
   Utf8Check rest;
   const std::string_view restOfBlock(buffer_.data() + position_, filled_ - position_);
   FeedUpToCtrlZ(rest, restOfBlock);
-  if (line.validSoFar() && rest.validSoFar()) {
+  if (line.ValidSoFar() && rest.ValidSoFar()) {
     encoding_ = InputEncoding::kUtf8;
     perLineFallback_ = true;
     return;

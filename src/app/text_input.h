@@ -63,25 +63,25 @@ class TextFileReader {
   // or on a read error (see failed()).
   bool ReadLine(std::string& line);
 
-  bool failed() const { return failed_; }
-  int osError() const { return osError_; }
+  bool Failed() const { return failed_; }
+  int OsError() const { return osError_; }
   // The encoding the text is read in (UTF-16 is read as the UTF-8 it
   // becomes); kDetect while a pipe has shown only ASCII.
-  InputEncoding encoding() const { return encoding_; }
+  InputEncoding Encoding() const { return encoding_; }
   // The code page of the lines of a detected UTF-8 file that are not UTF-8.
-  InputEncoding fallbackEncoding() const { return fallback_; }
+  InputEncoding FallbackEncoding() const { return fallback_; }
   // The text is UTF-16.
-  bool utf16() const { return form_ != ByteForm::kBytes; }
+  bool Utf16() const { return form_ != ByteForm::kBytes; }
   // The whole text was found to be CP1251 (not forced).
-  bool cp1251Detected() const { return cp1251Detected_; }
+  bool Cp1251Detected() const { return cp1251Detected_; }
   // The last line held characters that CP866 cannot hold (or malformed
   // UTF-8), now "?".
-  bool lineLostCharacters() const { return lineLostCharacters_; }
+  bool LineLostCharacters() const { return lineLostCharacters_; }
   // The last line was not valid UTF-8 in a file detected as UTF-8 and was
   // read in fallbackEncoding().
-  bool lineReadInFallback() const { return lineReadInFallback_; }
+  bool LineReadInFallback() const { return lineReadInFallback_; }
   // After ReadLine returned false: what followed the end of the text.
-  const TextAfterEnd& afterEnd() const { return afterEnd_; }
+  const TextAfterEnd& AfterEnd() const { return afterEnd_; }
 
  private:
   bool Fill();      // false at end of file or on error

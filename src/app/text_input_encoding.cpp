@@ -158,7 +158,7 @@ void LineEncodingSurvey::Finish() { EndLine(); }
 
 void LineEncodingSurvey::EndLine() {
   if (lineHasHigh_) {
-    if (lineCheck_.valid()) {
+    if (lineCheck_.Valid()) {
       ++utf8Lines_;
     } else {
       ++otherLines_;
@@ -174,7 +174,7 @@ void LineEncodingSurvey::EndLine() {
 bool IsValidUtf8Line(std::string_view raw, bool cut) {
   Utf8Check check;
   check.Feed(raw);
-  return cut ? check.validSoFar() : check.valid();
+  return cut ? check.ValidSoFar() : check.Valid();
 }
 
 }  // namespace dat2vlb

@@ -73,11 +73,11 @@ class LineEncodingSurvey {
   // Ends the last line (one without a line end).
   void Finish();
 
-  std::uint64_t utf8Lines() const { return utf8Lines_; }
-  std::uint64_t otherLines() const { return otherLines_; }
+  std::uint64_t Utf8Lines() const { return utf8Lines_; }
+  std::uint64_t OtherLines() const { return otherLines_; }
   // Of the lines that are not UTF-8 alone, and of every line above 127.
-  const CodePageEvidence& otherLinesEvidence() const { return otherEvidence_; }
-  const CodePageEvidence& allLinesEvidence() const { return allEvidence_; }
+  const CodePageEvidence& OtherLinesEvidence() const { return otherEvidence_; }
+  const CodePageEvidence& AllLinesEvidence() const { return allEvidence_; }
 
  private:
   void EndLine();

@@ -34,35 +34,35 @@ std::string LibraryPath(const std::string& name) {
 // The records asked for, as ranges in the order of the file that do not
 // overlap and lie within the library, and what was asked for beyond it.
 struct Selection {
-  std::vector<RecordRange> Ranges;
-  std::vector<std::string> Missing;  // UTF-8 texts of what was asked for but is not there
+  std::vector<RecordRange> ranges;
+  std::vector<std::string> missing;  // UTF-8 texts of what was asked for but is not there
 };
 
 Selection SelectRanges(const std::vector<RecordRange>& asked, std::size_t count, const VlbdumpTexts& texts) {
   Selection selection;
   if (asked.empty()) {
-    if (count > 0) selection.Ranges.push_back({1, count});
+    if (count > 0) selection.ranges.push_back({1, count});
     return selection;
   }
   std::vector<RecordRange> within;
   for (const RecordRange& range : asked) {
-    const std::size_t last = range.Last == RecordRange::kOpenEnd ? std::max(range.First, count) : range.Last;
-    if (range.First <= count) within.push_back({range.First, std::min(last, count)});
+    const std::size_t last = range.last == RecordRange::kOpenEnd ? std::max(range.first, count) : range.last;
+    if (range.first <= count) within.push_back({range.first, std::min(last, count)});
     if (last > count) {
-      const std::size_t from = std::max(range.First, count + 1);
+      const std::size_t from = std::max(range.first, count + 1);
       const std::string charts = texts.Count(VlbdumpTextId::kCountCharts, count);
-      selection.Missing.push_back(
+      selection.missing.push_back(
           from == last ? texts.Format(VlbdumpTextId::kRecordBeyondLibrary, {std::to_string(from), charts})
                        : texts.Format(VlbdumpTextId::kRecordsBeyondLibrary,
                                       {std::to_string(from), std::to_string(last), charts}));
     }
   }
-  std::sort(within.begin(), within.end(), [](const RecordRange& a, const RecordRange& b) { return a.First < b.First; });
+  std::sort(within.begin(), within.end(), [](const RecordRange& a, const RecordRange& b) { return a.first < b.first; });
   for (const RecordRange& range : within) {
-    if (!selection.Ranges.empty() && range.First <= selection.Ranges.back().Last + 1) {
-      selection.Ranges.back().Last = std::max(selection.Ranges.back().Last, range.Last);
+    if (!selection.ranges.empty() && range.first <= selection.ranges.back().last + 1) {
+      selection.ranges.back().last = std::max(selection.ranges.back().last, range.last);
     } else {
-      selection.Ranges.push_back(range);
+      selection.ranges.push_back(range);
     }
   }
   return selection;
@@ -70,15 +70,15 @@ Selection SelectRanges(const std::vector<RecordRange>& asked, std::size_t count,
 
 // The name patterns of the command line and which of them matched a chart.
 struct NameFilter {
-  std::vector<NamePattern> Patterns;
-  std::vector<bool> Found;
+  std::vector<NamePattern> patterns;
+  std::vector<bool> found;
 
   bool Accepts(std::string_view cp866Name) {
-    bool matches = Patterns.empty();
-    for (std::size_t p = 0; p < Patterns.size(); ++p) {
-      if (Patterns[p].Matches(cp866Name)) {
+    bool matches = patterns.empty();
+    for (std::size_t p = 0; p < patterns.size(); ++p) {
+      if (patterns[p].Matches(cp866Name)) {
         matches = true;
-        Found[p] = true;
+        found[p] = true;
       }
     }
     return matches;
@@ -95,18 +95,18 @@ using DamageReport = std::function<void(const LibraryDamage& damage)>;
 // lost anyway, and the failure is reported at the end.
 void VisitSelected(LibraryReader& reader, const Selection& selection, NameFilter& filter,
                    const RecordVisitor& visit, const DamageReport& report, const std::ostream* output = nullptr) {
-  for (const RecordRange& range : selection.Ranges) {
-    for (std::size_t number = range.First; number <= range.Last; ++number) {
+  for (const RecordRange& range : selection.ranges) {
+    for (std::size_t number = range.first; number <= range.last; ++number) {
       if (output != nullptr && !*output) return;
       const auto stored = reader.ReadRecord(number);
       if (!stored) {
         report({LibraryProblem::kUnreadable, number, {"reading failed"}, 0});
         return;
       }
-      if (!stored->OverlongFields.empty()) {
-        report({LibraryProblem::kOverlongString, number, stored->OverlongFields, 0});
+      if (!stored->overlongFields.empty()) {
+        report({LibraryProblem::kOverlongString, number, stored->overlongFields, 0});
       }
-      if (filter.Accepts(stored->Record.Name.view())) visit(number, *stored);
+      if (filter.Accepts(stored->record.name.View())) visit(number, *stored);
     }
   }
 }
@@ -124,14 +124,14 @@ std::string LineForTerminal(const std::string& utf8, ConsoleEncoding console) {
 
 std::string LibraryText(const std::string& path, const LibrarySummary& summary, std::size_t count) {
   std::string passwords;
-  for (std::size_t i = 0; i < summary.Header.Passwords.size(); ++i) {
-    if (summary.Header.Passwords[i].empty()) continue;
+  for (std::size_t i = 0; i < summary.header.passwords.size(); ++i) {
+    if (summary.header.passwords[i].empty()) continue;
     passwords += (passwords.empty() ? "" : ", ") + std::to_string(i + 1);
   }
   // The title comes from whoever wrote the library, the path from the
   // command line: neither may steer the terminal or break the layout.
-  const std::string title = ReadableText(summary.Header.Title.view());
-  return "File        " + ConsoleSafeText(path, ConsoleEncoding::kUtf8) + " (" + std::to_string(summary.FileSize) + " bytes)\n" +
+  const std::string title = ReadableText(summary.header.title.View());
+  return "File        " + ConsoleSafeText(path, ConsoleEncoding::kUtf8) + " (" + std::to_string(summary.fileSize) + " bytes)\n" +
          "Title       " + (title.empty() ? "none" : title) + "\n" +
          "Charts      " + std::to_string(count) + "\n" +
          "Passwords   " + (passwords.empty() ? "none" : passwords + " set") + "\n";
@@ -143,12 +143,13 @@ std::string LibraryText(const std::string& path, const LibrarySummary& summary, 
 int WriteWheels(const VlbdumpOptions& options, const std::string& libraryPath, LibraryReader& reader,
                 const Selection& selection, NameFilter& filter, std::ostream& out, std::ostream& err,
                 ConsoleEncoding console, const VlbdumpTexts& texts, const DamageReport& report) {
-  const std::string& target = options.SvgTarget;
+  const std::string& target = options.svgTarget;
   const bool intoDirectory = platform::KindOfPath(target) == platform::PathKind::kDirectory;
   // The target comes in the console's encoding, the texts in UTF-8.
   const std::string shownTarget = console == ConsoleEncoding::kUtf8 ? target : Utf8FromCp866(target);
   if (!intoDirectory && (target.back() == '/' || target.back() == '\\')) {
-    err << LineForTerminal("vlbdump: " + texts.Format(VlbdumpTextId::kSvgNoSuchDirectory, {shownTarget}), console) << "\n";
+    err << LineForTerminal("vlbdump: " + texts.Format(VlbdumpTextId::kSvgNoSuchDirectory, {shownTarget}), console)
+        << "\n";
     return kVlbdumpCannotWrite;
   }
   if (!intoDirectory) {
@@ -158,9 +159,9 @@ int WriteWheels(const VlbdumpOptions& options, const std::string& libraryPath, L
       ++selected;
     }, [](const LibraryDamage&) {});
     if (selected > 1) {
-      err << LineForTerminal(
-                 "vlbdump: " + texts.Format(VlbdumpTextId::kSvgDrawsOneChart, {shownTarget, std::to_string(selected)}),
-                 console)
+      err << LineForTerminal("vlbdump: " + texts.Format(VlbdumpTextId::kSvgDrawsOneChart,
+                                                        {shownTarget, std::to_string(selected)}),
+                             console)
           << "\n";
       return kVlbdumpUsage;
     }
@@ -176,7 +177,7 @@ int WriteWheels(const VlbdumpOptions& options, const std::string& libraryPath, L
       [&](std::size_t number, const LibraryReader::StoredRecord& stored) {
         const std::string file =
             intoDirectory ? target + separator + stem + "-" + std::to_string(number) + ".svg" : target;
-        const std::string svg = ChartWheelSvg(stored.Record, number, reader.RecordCount());
+        const std::string svg = ChartWheelSvg(stored.record, number, reader.RecordCount());
         platform::File drawing;
         const bool written = drawing.Open(file, platform::OpenMode::kCreateTruncate) &&
                              drawing.WriteAll(svg.data(), svg.size()) && drawing.Close();
@@ -206,7 +207,7 @@ std::size_t WriteOutput(const VlbdumpOptions& options, const std::string& path, 
   const auto reportPartialRecord = [&reader](const DamageReport& to) {
     if (reader.PartialRecordDamage()) to(*reader.PartialRecordDamage());
   };
-  switch (options.Form) {
+  switch (options.form) {
     case OutputForm::kJson: {
       // The damage comes first in the document: a first pass reads the
       // selected records for it, a second writes them.
@@ -228,7 +229,7 @@ std::size_t WriteOutput(const VlbdumpOptions& options, const std::string& path, 
       VisitSelected(
           reader, selection, filter,
           [&](std::size_t number, const LibraryReader::StoredRecord& stored) {
-            out << (firstRecord ? "" : ",\n") << RecordJson(stored.Record, number, stored.OverlongFields);
+            out << (firstRecord ? "" : ",\n") << RecordJson(stored.record, number, stored.overlongFields);
             firstRecord = false;
           },
           [](const LibraryDamage&) {}, &out);
@@ -240,7 +241,7 @@ std::size_t WriteOutput(const VlbdumpOptions& options, const std::string& path, 
       VisitSelected(
           reader, selection, filter,
           [&](std::size_t number, const LibraryReader::StoredRecord& stored) {
-            out << RecordCsv(stored.Record, number);
+            out << RecordCsv(stored.record, number);
           },
           report, &out);
       reportPartialRecord(report);
@@ -254,14 +255,14 @@ std::size_t WriteOutput(const VlbdumpOptions& options, const std::string& path, 
           reader, selection, filter,
           [&](std::size_t number, const LibraryReader::StoredRecord& stored) {
             ++selected;
-            const DatExport line = DatLineExport(stored.Record);
-            if (line.Differences.empty()) {
-              out << line.Line;
+            const DatExport line = DatLineExport(stored.record);
+            if (line.differences.empty()) {
+              out << line.line;
               return;
             }
             ++notCarried;
             std::string differences;
-            for (const std::string& difference : line.Differences) {
+            for (const std::string& difference : line.differences) {
               differences += (differences.empty() ? "" : "; ") + difference;
             }
             err << LineForTerminal("vlbdump: " + texts.Format(VlbdumpTextId::kDatRecordNotWritten,
@@ -282,14 +283,14 @@ std::size_t WriteOutput(const VlbdumpOptions& options, const std::string& path, 
     case OutputForm::kSvg:
       break;  // WriteWheels
     case OutputForm::kText: {
-      TextOptions text = options.Text;
-      text.Signs = console == ConsoleEncoding::kUtf8 && !options.NoGlyphs ? SignStyle::kGlyph
+      TextOptions text = options.text;
+      text.signs = console == ConsoleEncoding::kUtf8 && !options.noGlyphs ? SignStyle::kGlyph
                                                                            : SignStyle::kAbbreviation;
       out << ForTerminal(LibraryText(path, summary, reader.RecordCount()), console);
       VisitSelected(
           reader, selection, filter,
           [&](std::size_t number, const LibraryReader::StoredRecord& stored) {
-            out << "\n" << ForTerminal(ChartText(stored.Record, number, reader.RecordCount(), text), console);
+            out << "\n" << ForTerminal(ChartText(stored.record, number, reader.RecordCount(), text), console);
           },
           report, &out);
       reportPartialRecord(report);
@@ -328,26 +329,26 @@ static int RunVlbdumpOrThrow(const std::vector<std::string>& arguments, std::ost
                              ConsoleEncoding console, const VlbdumpTexts& texts) {
   VlbdumpOptions options;
   const std::optional<CommandLineError> error = ParseVlbdumpCommandLine(arguments, options);
-  if (options.Encoding) console = *options.Encoding;
+  if (options.encoding) console = *options.encoding;
   if (error) {
     // The argument comes in the console's encoding, the texts in UTF-8.
     const std::string argument =
-        console == ConsoleEncoding::kUtf8 ? error->Argument : Utf8FromCp866(error->Argument);
-    err << LineForTerminal("vlbdump: " + texts.Format(error->Text, {argument}), console) << "\n"
+        console == ConsoleEncoding::kUtf8 ? error->argument : Utf8FromCp866(error->argument);
+    err << LineForTerminal("vlbdump: " + texts.Format(error->text, {argument}), console) << "\n"
         << ForTerminal(texts.Format(VlbdumpTextId::kTryHelp), console) << "\n";
     return kVlbdumpUsage;
   }
-  if (options.Version && !options.Help) {
+  if (options.version && !options.help) {
     out << VlbdumpVersionText();
     return kVlbdumpOk;
   }
-  if (options.Help || options.File.empty()) {
+  if (options.help || options.file.empty()) {
     out << ForTerminal(VlbdumpHelpText(texts), console);
     return kVlbdumpOk;
   }
 
   // File names are shown as the user typed them.
-  const std::string path = LibraryPath(options.File);
+  const std::string path = LibraryPath(options.file);
   const std::string shownPath = console == ConsoleEncoding::kUtf8 ? path : Utf8FromCp866(path);
   LibraryReader reader = LibraryReader::OpenFile(path);
   bool damaged = false;
@@ -358,26 +359,26 @@ static int RunVlbdumpOrThrow(const std::vector<std::string>& arguments, std::ost
   for (const LibraryDamage& damage : reader.HeadDamage()) report(damage);
   if (!reader.Readable()) return kVlbdumpUnreadable;
 
-  const Selection selection = SelectRanges(options.Records, reader.RecordCount(), texts);
+  const Selection selection = SelectRanges(options.records, reader.RecordCount(), texts);
   NameFilter filter;
-  for (const std::string& name : options.Names) filter.Patterns.emplace_back(name, console);
-  filter.Found.assign(filter.Patterns.size(), false);
+  for (const std::string& name : options.names) filter.patterns.emplace_back(name, console);
+  filter.found.assign(filter.patterns.size(), false);
   int written = kVlbdumpOk;
   std::size_t notCarried = 0;
-  if (options.Form == OutputForm::kSvg) {
-    written = WriteWheels(options, path, reader, selection, filter, out, err, console, texts, report);
+  if (options.form == OutputForm::kSvg) {
+    written = WriteWheels(options, path, reader, selection, filter, out, err, console, report);
     if (written == kVlbdumpUsage) return written;
   } else {
-    notCarried = WriteOutput(options, shownPath, reader, selection, filter, out, err, console, texts, report);
+    notCarried = WriteOutput(options, shownPath, reader, selection, filter, out, err, console, report);
   }
 
-  std::vector<std::string> missing = selection.Missing;
-  for (std::size_t p = 0; p < filter.Patterns.size(); ++p) {
-    if (filter.Found[p]) continue;
-    const std::string& name = options.Names[p];
+  std::vector<std::string> missing = selection.missing;
+  for (std::size_t p = 0; p < filter.patterns.size(); ++p) {
+    if (filter.found[p]) continue;
+    const std::string& name = options.names[p];
     const std::string shown = console == ConsoleEncoding::kUtf8 ? name : Utf8FromCp866(name);
     missing.push_back(texts.Format(
-        options.Records.empty() ? VlbdumpTextId::kNoChartNamed : VlbdumpTextId::kNoSelectedChartNamed, {shown}));
+        options.records.empty() ? VlbdumpTextId::kNoChartNamed : VlbdumpTextId::kNoSelectedChartNamed, {shown}));
   }
   for (const std::string& text : missing) err << LineForTerminal("vlbdump: " + text, console) << "\n";
   if (written != kVlbdumpOk) return written;
@@ -396,7 +397,7 @@ int CheckedOutput(int code, std::ostream& out, std::ostream& err, ConsoleEncodin
   out.flush();
   if (out) return code;
   const auto* buffer = dynamic_cast<const ConsoleStreamBuffer*>(out.rdbuf());
-  const int error = buffer != nullptr ? buffer->error() : 0;
+  const int error = buffer != nullptr ? buffer->Error() : 0;
   const std::string line =
       error != 0 ? texts.Format(VlbdumpTextId::kCannotWriteStandardOutputBecause, {texts.Reason(error)})
                  : texts.Format(VlbdumpTextId::kCannotWriteStandardOutput);

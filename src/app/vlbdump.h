@@ -11,7 +11,7 @@
 
 #include "app/vlbdump_options.h"
 #include "app/vlbdump_texts.h"
-#include "ui/console.h"
+#include "ui/console_text.h"
 
 namespace dat2vlb {
 

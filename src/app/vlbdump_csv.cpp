@@ -39,11 +39,11 @@ std::string RecordCsv(const ChartRecord& record, std::size_t number) {
     out += CsvValue(field);
     first = false;
   }
-  for (const ChartPoint& p : record.Points) {
+  for (const ChartPoint& p : record.points) {
     for (double value : PointValues(p)) out += "," + ExactNumber(value);
   }
   for (const HeadField& field : DecimalHeadFields(record)) out += "," + CsvValue(field);
-  for (const ChartPoint& p : record.Points) {
+  for (const ChartPoint& p : record.points) {
     for (const HeadField& field : ComputedPointFields(p)) out += "," + CsvValue(field);
   }
   return out + "\n";

@@ -38,7 +38,7 @@ std::string Quoted(std::string_view text) {
 // the same way: a chart whose Sun was computed is of that day).
 std::string DateField(const ChartRecord& record) {
   if (record.Day == -1) {
-    return record.Points[point::kSun].Longitude == NotComputed ? std::string() : std::string("16 Nov 1858");
+    return record.points[point::kSun].longitude == kNotComputed ? std::string() : std::string("16 Nov 1858");
   }
   // The year in exactly four characters, as the converter reads it: 0043,
   // -043. (Years before -999 and the year 0 have no such form.)
@@ -75,9 +75,9 @@ std::string ClockField(std::int64_t seconds) {
 // clock - offset for a zone east of Greenwich ("-" in the line), clock +
 // offset west of it ("+").
 struct ClockAndOffset {
-  std::int64_t Clock = 0;          // seconds after midnight, whole minutes
-  std::int64_t OffsetSeconds = 0;  // the size of the offset
-  bool East = true;
+  std::int64_t clock = 0;          // seconds after midnight, whole minutes
+  std::int64_t offsetSeconds = 0;  // the size of the offset
+  bool east = true;
 };
 
 // Where the seconds of Universal Time go in a line: into the zone offset
@@ -93,28 +93,28 @@ std::optional<ClockAndOffset> ClockFor(std::int64_t ut, std::int64_t zoneMinutes
                                       SecondsGo seconds = SecondsGo::kIntoTheOffset) {
   const std::int64_t zone = zoneMinutes * 60;
   ClockAndOffset result;
-  result.East = east;
+  result.east = east;
   if (seconds == SecondsGo::kIntoTheClock) {
-    result.Clock = east ? ut + zone : ut - zone;
-    result.OffsetSeconds = zone;
+    result.clock = east ? ut + zone : ut - zone;
+    result.offsetSeconds = zone;
   } else if (east) {
     // ut = clock - (zone + s): clock - s = ut + zone.
     const std::int64_t local = ut + zone;
-    result.Clock = (local % 60 == 0 ? local : local + (60 - ((local % 60) + 60) % 60));
-    result.OffsetSeconds = zone + (result.Clock - local);
+    result.clock = (local % 60 == 0 ? local : local + (60 - ((local % 60) + 60) % 60));
+    result.offsetSeconds = zone + (result.clock - local);
   } else {
     // ut = clock + (zone + s): clock + s = ut - zone.
     const std::int64_t local = ut - zone;
-    result.Clock = local - ((local % 60) + 60) % 60;
-    result.OffsetSeconds = zone + (local - result.Clock);
+    result.clock = local - ((local % 60) + 60) % 60;
+    result.offsetSeconds = zone + (local - result.clock);
   }
-  if (result.Clock < 0 || result.Clock >= kSecondsPerDay) return std::nullopt;
+  if (result.clock < 0 || result.clock >= kSecondsPerDay) return std::nullopt;
   return result;
 }
 
 std::string OffsetField(const ClockAndOffset& clock) {
-  const std::int64_t size = clock.OffsetSeconds;
-  std::string text = PrintfText("%c%02d:%02d", clock.East ? '-' : '+', static_cast<int>(size / 3600),
+  const std::int64_t size = clock.offsetSeconds;
+  std::string text = PrintfText("%c%02d:%02d", clock.east ? '-' : '+', static_cast<int>(size / 3600),
                                 static_cast<int>(size / 60 % 60));
   if (size % 60 != 0) text += PrintfText(":%02d", static_cast<int>(size % 60));
   return text;
@@ -124,20 +124,20 @@ std::string OffsetField(const ClockAndOffset& clock) {
 
 std::string LineOf(const ChartRecord& record, SecondsGo seconds) {
   const ZoneFieldReading zone = ReadZoneField(record);
-  const bool westOfGreenwich = record.Longitude < 0.0f;
-  std::string kind = zone.Form == ZoneForm::kLocalMean ? "LMT" : "STD";
+  const bool westOfGreenwich = record.longitude < 0.0f;
+  std::string kind = zone.form == ZoneForm::kLocalMean ? "LMT" : "STD";
 
   // The offset's size in whole minutes and the signs it may have, the
   // likelier first.
   std::int64_t zoneMinutes = 0;
   bool signs[2] = {!westOfGreenwich, westOfGreenwich};
-  switch (zone.Form) {
+  switch (zone.form) {
     case ZoneForm::kLocalMean:
-      zoneMinutes = std::llabs(zone.OffsetSeconds) / 60;
-      signs[0] = signs[1] = zone.OffsetSeconds >= 0;
+      zoneMinutes = std::llabs(zone.offsetSeconds) / 60;
+      signs[0] = signs[1] = zone.offsetSeconds >= 0;
       break;
     case ZoneForm::kUnsigned:
-      zoneMinutes = std::llround(static_cast<double>(zone.OffsetSeconds) / 60.0);
+      zoneMinutes = std::llround(static_cast<double>(zone.offsetSeconds) / 60.0);
       break;
     case ZoneForm::kUniversal:
     case ZoneForm::kNotAZone:
@@ -146,43 +146,43 @@ std::string LineOf(const ChartRecord& record, SecondsGo seconds) {
 
   // A chart without houses at a known place had no clock time (noon was
   // used), or a coordinate the converter could not read (it stored 0).
-  const bool noHouses = record.HouseSystem == 0 && !record.Place.empty();
+  const bool noHouses = record.houseSystem == 0 && !record.place.empty();
   std::optional<ClockAndOffset> clock;
   bool unknownTime = false;
   if (noHouses) {
-    const std::int64_t offset = std::llabs(static_cast<std::int64_t>(record.Time) - kNoon);
-    const bool east = record.Time <= kNoon;
-    if (zone.Form == ZoneForm::kLocalMean || offset / 60 == zoneMinutes) {
+    const std::int64_t offset = std::llabs(static_cast<std::int64_t>(record.time) - kNoon);
+    const bool east = record.time <= kNoon;
+    if (zone.form == ZoneForm::kLocalMean || offset / 60 == zoneMinutes) {
       clock = ClockAndOffset{kNoon, offset, east};
       unknownTime = true;
     }
   }
   for (bool east : signs) {
-    if (!clock) clock = ClockFor(record.Time, zoneMinutes, east, seconds);
+    if (!clock) clock = ClockFor(record.time, zoneMinutes, east, seconds);
   }
   // Where the zone's offset cannot bring a clock time of the chart's date to
   // its UT, and "LMT" gives the stored zone all the same (a local-mean-time
   // chart, or a zone of 0 at longitude 0), the line's offset is free: it is
   // the one from the nearest clock time of the date.
-  const bool offsetFree = zone.Form == ZoneForm::kLocalMean ||
-                          (zone.Form == ZoneForm::kUniversal && LocalMeanTimeZone(record.Longitude) == 0.0);
+  const bool offsetFree = zone.form == ZoneForm::kLocalMean ||
+                          (zone.form == ZoneForm::kUniversal && LocalMeanTimeZone(record.longitude) == 0.0);
   if (!clock && offsetFree) {
-    const std::int64_t nearest = std::clamp<std::int64_t>(record.Time, 0, kSecondsPerDay - 60);
-    clock = ClockFor(record.Time, std::llabs(nearest - record.Time) / 60, nearest >= record.Time);
+    const std::int64_t nearest = std::clamp<std::int64_t>(record.time, 0, kSecondsPerDay - 60);
+    clock = ClockFor(record.time, std::llabs(nearest - record.time) / 60, nearest >= record.time);
     if (clock) kind = "LMT";
   }
-  if (!clock) clock = ClockFor(((record.Time % kSecondsPerDay) + kSecondsPerDay) % kSecondsPerDay, 0, true);
+  if (!clock) clock = ClockFor(((record.time % kSecondsPerDay) + kSecondsPerDay) % kSecondsPerDay, 0, true);
 
-  std::string longitude = CoordinateField(record.Longitude, 3, 'E', 'W');
-  std::string latitude = CoordinateField(record.Latitude, 2, 'N', 'S');
+  std::string longitude = CoordinateField(record.longitude, 3, 'E', 'W');
+  std::string latitude = CoordinateField(record.latitude, 2, 'N', 'S');
   if (noHouses && !unknownTime) {
     // The coordinate stored as 0 is the one that was not read.
-    (record.Longitude == 0.0f ? longitude : latitude) = "unknown";
+    (record.longitude == 0.0f ? longitude : latitude) = "unknown";
   }
 
-  return Quoted(record.Name.view()) + "," + Quoted(DateField(record)) + ",0,0," + Quoted(kind) + "," +
-         Quoted(OffsetField(*clock)) + "," + Quoted(unknownTime ? "Unknown" : ClockField(clock->Clock)) + "," +
-         Quoted(record.Place.view()) + "," + Quoted(longitude) + "," + Quoted(latitude) + "\r\n";
+  return Quoted(record.name.View()) + "," + Quoted(DateField(record)) + ",0,0," + Quoted(kind) + "," +
+         Quoted(OffsetField(*clock)) + "," + Quoted(unknownTime ? "Unknown" : ClockField(clock->clock)) + "," +
+         Quoted(record.place.View()) + "," + Quoted(longitude) + "," + Quoted(latitude) + "\r\n";
 }
 
 // What of the record no DAT line holds: the converter writes natal,
@@ -190,10 +190,10 @@ std::string LineOf(const ChartRecord& record, SecondsGo seconds) {
 // fallback (4) or none (0), of years with a four-character form.
 std::vector<std::string> WhatNoLineHolds(const ChartRecord& record) {
   std::vector<std::string> losses;
-  if (record.ChartKind != 1) losses.push_back("chart kind " + std::to_string(record.ChartKind) + " (not natal)");
-  if (record.Heliocentric != 0) losses.push_back("heliocentric");
-  if (record.HouseSystem != 0 && record.HouseSystem != 1 && record.HouseSystem != 4) {
-    losses.push_back("house system " + std::to_string(record.HouseSystem));
+  if (record.chartKind != 1) losses.push_back("chart kind " + std::to_string(record.chartKind) + " (not natal)");
+  if (record.heliocentric != 0) losses.push_back("heliocentric");
+  if (record.houseSystem != 0 && record.houseSystem != 1 && record.houseSystem != 4) {
+    losses.push_back("house system " + std::to_string(record.houseSystem));
   }
   if (record.Day != -1) {
     const int year = DateFromDayNumber(record.Day).year;
@@ -226,7 +226,7 @@ std::optional<std::string> ForbiddenByte(std::string_view field, const char* wha
 // converter computes from them).
 std::vector<std::string> DifferencesOnReading(const ChartRecord& record, const std::string& line) {
   std::vector<std::string> differences;
-  for (const auto& [field, what] : {std::pair{record.Name.view(), "the name"}, {record.Place.view(), "the place"}}) {
+  for (const auto& [field, what] : {std::pair{record.name.View(), "the name"}, {record.place.View(), "the place"}}) {
     if (const auto forbidden = ForbiddenByte(field, what)) differences.push_back(*forbidden);
   }
   if (!differences.empty()) return differences;
@@ -249,25 +249,25 @@ std::vector<std::string> DifferencesOnReading(const ChartRecord& record, const s
       differences.push_back(std::string(what) + " " + ExactNumber(stored) + " comes back as " + ExactNumber(read));
     }
   };
-  text("name", record.Name.view(), back.Name.view());
-  text("place", record.Place.view(), back.Place.view());
+  text("name", record.name.View(), back.name.View());
+  text("place", record.place.View(), back.place.View());
   if (record.Day != back.Day) {
     differences.push_back("day number " + std::to_string(record.Day) + " comes back as " + std::to_string(back.Day));
   }
-  if (record.Time != back.Time) {
-    differences.push_back("UT " + std::to_string(record.Time) + " s comes back as " + std::to_string(back.Time) + " s");
+  if (record.time != back.time) {
+    differences.push_back("UT " + std::to_string(record.time) + " s comes back as " + std::to_string(back.time) + " s");
   }
-  number("longitude", record.Longitude, back.Longitude);
-  number("latitude", record.Latitude, back.Latitude);
-  number("zone", record.Zone, Real6::Round(back.Zone));  // stored as a Real6, as the record holds it
-  if ((record.HouseSystem == 0) != (back.HouseSystem == 0)) {
-    differences.push_back(record.HouseSystem == 0 ? "it comes back with houses" : "it comes back without houses");
+  number("longitude", record.longitude, back.longitude);
+  number("latitude", record.latitude, back.latitude);
+  number("zone", record.zone, Real6::Round(back.zone));  // stored as a Real6, as the record holds it
+  if ((record.houseSystem == 0) != (back.houseSystem == 0)) {
+    differences.push_back(record.houseSystem == 0 ? "it comes back with houses" : "it comes back without houses");
   }
-  text("caption", record.Caption.view(), back.Caption.view());
-  const bool sameRest = record.Byte40 == back.Byte40 && record.Byte83 == back.Byte83 &&
-                        record.Byte106 == back.Byte106 && record.MidpointDay1 == back.MidpointDay1 &&
-                        record.MidpointTime1 == back.MidpointTime1 && record.MidpointDay2 == back.MidpointDay2 &&
-                        record.MidpointTime2 == back.MidpointTime2;
+  text("caption", record.caption.View(), back.caption.View());
+  const bool sameRest = record.byte40 == back.byte40 && record.byte83 == back.byte83 &&
+                        record.byte106 == back.byte106 && record.midpointDay1 == back.midpointDay1 &&
+                        record.midpointTime1 == back.midpointTime1 && record.midpointDay2 == back.midpointDay2 &&
+                        record.midpointTime2 == back.midpointTime2;
   if (!sameRest) differences.push_back("the reserved bytes or the midpoint moments differ");
   return differences;
 }
@@ -276,17 +276,17 @@ std::string DatLine(const ChartRecord& record) { return LineOf(record, SecondsGo
 
 DatExport DatLineExport(const ChartRecord& record) {
   DatExport result;
-  result.Line = DatLine(record);
-  result.Differences = WhatNoLineHolds(record);
-  if (!result.Differences.empty()) return result;
-  result.Differences = DifferencesOnReading(record, result.Line);
+  result.line = DatLine(record);
+  result.differences = WhatNoLineHolds(record);
+  if (!result.differences.empty()) return result;
+  result.differences = DifferencesOnReading(record, result.line);
   // The seconds of UT that the offset cannot carry may go into the clock
   // time instead.
-  if (!result.Differences.empty() && record.Time % 60 != 0) {
+  if (!result.differences.empty() && record.time % 60 != 0) {
     const std::string withSeconds = LineOf(record, SecondsGo::kIntoTheClock);
     if (DifferencesOnReading(record, withSeconds).empty()) {
-      result.Line = withSeconds;
-      result.Differences.clear();
+      result.line = withSeconds;
+      result.differences.clear();
     }
   }
   return result;

@@ -35,8 +35,8 @@ std::string DatLine(const ChartRecord& record);
 // system, heliocentric ones and years without a four-character form no line
 // can hold.
 struct DatExport {
-  std::string Line;                      // CP866, CR LF
-  std::vector<std::string> Differences;  // UTF-8; empty when the line gives the record again
+  std::string line;                      // CP866, CR LF
+  std::vector<std::string> differences;  // UTF-8; empty when the line gives the record again
 };
 DatExport DatLineExport(const ChartRecord& record);
 

@@ -31,11 +31,11 @@ HeadField Text(const char* key, std::string_view cp866) { return {key, ValueKind
 }  // namespace
 
 std::string FieldValue(const HeadField& field, std::string (*quote)(std::string_view), std::string_view none) {
-  switch (field.Kind) {
+  switch (field.kind) {
     case ValueKind::kNumber:
-      return field.Value;
+      return field.value;
     case ValueKind::kText:
-      return quote(field.Value);
+      return quote(field.value);
     case ValueKind::kNull:
       return std::string(none);
   }
@@ -45,27 +45,27 @@ std::string FieldValue(const HeadField& field, std::string (*quote)(std::string_
 std::vector<HeadField> HeadFields(const ChartRecord& r, std::size_t number) {
   return {
       Integer("Record", static_cast<std::int64_t>(number)),
-      Text("Name", r.Name.view()),
-      Text("Place", r.Place.view()),
-      Text("Caption", r.Caption.view()),
+      Text("Name", r.name.View()),
+      Text("Place", r.place.View()),
+      Text("Caption", r.caption.View()),
       r.Day == -1 ? HeadField{"Date", ValueKind::kNull, {}} : HeadField{"Date", ValueKind::kText, IsoDateText(r.Day)},
       Integer("Day", r.Day),
-      Integer("Time", r.Time),
-      Single("Longitude", r.Longitude),
-      Single("Latitude", r.Latitude),
-      Number("DeltaT", r.DeltaT),
-      Number("Zone", r.Zone),
-      Integer("ChartKind", r.ChartKind),
-      Integer("HouseSystem", r.HouseSystem),
-      Text("HouseSystemName", HouseSystemNames(r.HouseSystem)),
-      Integer("Heliocentric", r.Heliocentric),
-      Integer("Byte40", r.Byte40),
-      Integer("Byte83", r.Byte83),
-      Integer("Byte106", r.Byte106),
-      Integer("MidpointDay1", r.MidpointDay1),
-      Integer("MidpointTime1", r.MidpointTime1),
-      Integer("MidpointDay2", r.MidpointDay2),
-      Integer("MidpointTime2", r.MidpointTime2),
+      Integer("Time", r.time),
+      Single("Longitude", r.longitude),
+      Single("Latitude", r.latitude),
+      Number("DeltaT", r.deltaT),
+      Number("Zone", r.zone),
+      Integer("ChartKind", r.chartKind),
+      Integer("HouseSystem", r.houseSystem),
+      Text("HouseSystemName", HouseSystemNames(r.houseSystem)),
+      Integer("Heliocentric", r.heliocentric),
+      Integer("Byte40", r.byte40),
+      Integer("Byte83", r.byte83),
+      Integer("Byte106", r.byte106),
+      Integer("MidpointDay1", r.midpointDay1),
+      Integer("MidpointTime1", r.midpointTime1),
+      Integer("MidpointDay2", r.midpointDay2),
+      Integer("MidpointTime2", r.midpointTime2),
   };
 }
 
@@ -73,15 +73,15 @@ std::vector<HeadField> DecimalHeadFields(const ChartRecord& r) {
   const ZoneOffset zone = ZoneOffsetOf(r);
   const std::optional<double> hours = ZoneHours(zone);
   const char* side = "unknown";
-  switch (zone.Side) {
+  switch (zone.side) {
     case ZoneSide::kStored: side = "stored"; break;
     case ZoneSide::kByLongitude: side = "longitude"; break;
     case ZoneSide::kByDate: side = "date"; break;
     case ZoneSide::kUnknown: break;
   }
   return {
-      Rounded("LongitudeDegrees", DecimalDegrees(r.Longitude)),
-      Rounded("LatitudeDegrees", DecimalDegrees(r.Latitude)),
+      Rounded("LongitudeDegrees", DecimalDegrees(r.longitude)),
+      Rounded("LatitudeDegrees", DecimalDegrees(r.latitude)),
       hours ? Rounded("ZoneHours", *hours) : Null("ZoneHours"),
       {"ZoneSide", ValueKind::kText, side},
   };
@@ -91,7 +91,7 @@ std::array<HeadField, 5> ComputedPointFields(const ChartPoint& p) {
   const std::array<double, 5> values = PointValues(p);
   std::array<HeadField, 5> fields{};
   for (std::size_t f = 0; f < values.size(); ++f) {
-    const bool computed = p.Longitude != NotComputed && values[f] != NotComputed && std::isfinite(values[f]);
+    const bool computed = p.longitude != kNotComputed && values[f] != kNotComputed && std::isfinite(values[f]);
     fields[f] = computed ? Number(kComputedPointFieldKeys[f], values[f]) : Null(kComputedPointFieldKeys[f]);
   }
   return fields;

@@ -16,8 +16,8 @@ enum class ValueKind { kNumber, kText, kNull };
 
 struct HeadField {
   const char* Key;
-  ValueKind Kind;
-  std::string Value;  // a number's text, or UTF-8 text
+  ValueKind kind;
+  std::string value;  // a number's text, or UTF-8 text
 };
 
 // A field's value in one of the forms: a number as it stands, text through
@@ -44,7 +44,7 @@ std::array<HeadField, 5> ComputedPointFields(const ChartPoint& p);
 
 // The values of a point in the order of kPointFieldKeys.
 inline std::array<double, 5> PointValues(const ChartPoint& p) {
-  return {p.Longitude, p.Latitude, p.HousePosition, p.Speed, p.Distance};
+  return {p.longitude, p.latitude, p.housePosition, p.speed, p.distance};
 }
 
 }  // namespace dat2vlb

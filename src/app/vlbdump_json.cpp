@@ -44,11 +44,11 @@ std::string RecordJson(const ChartRecord& record, std::size_t number, const std:
   for (std::size_t i = 0; i < kPointCount; ++i) {
     if (i) out += ",";
     out += "{\"Index\":" + std::to_string(i) + ",\"Point\":" + JsonString(PointKey(static_cast<int>(i)));
-    const auto values = PointValues(record.Points[i]);
+    const auto values = PointValues(record.points[i]);
     for (std::size_t f = 0; f < values.size(); ++f) {
       out += ",\"" + std::string(kPointFieldKeys[f]) + "\":" + ExactNumber(values[f]);
     }
-    for (const HeadField& field : ComputedPointFields(record.Points[i])) {
+    for (const HeadField& field : ComputedPointFields(record.points[i])) {
       out += "," + JsonString(field.Key) + ":" + JsonValue(field);
     }
     out += "}";
@@ -57,25 +57,25 @@ std::string RecordJson(const ChartRecord& record, std::size_t number, const std:
 }
 
 std::string LibraryJsonOpening(const std::string& path, const LibrarySummary& summary, std::size_t recordCount) {
-  std::string out = "{\"File\":" + JsonString(path) + ",\"FileSize\":" + std::to_string(summary.FileSize) +
-                    ",\"Signature\":" + JsonString(Utf8FromCp866(summary.Header.Signature)) +
-                    ",\"Title\":" + JsonString(Utf8FromCp866(summary.Header.Title.view())) + ",\"Passwords\":[";
-  for (std::size_t i = 0; i < summary.Header.Passwords.size(); ++i) {
-    out += (i ? "," : "") + JsonString(Utf8FromCp866(summary.Header.Passwords[i].view()));
+  std::string out = "{\"File\":" + JsonString(path) + ",\"FileSize\":" + std::to_string(summary.fileSize) +
+                    ",\"Signature\":" + JsonString(Utf8FromCp866(summary.header.signature)) +
+                    ",\"Title\":" + JsonString(Utf8FromCp866(summary.header.title.View())) + ",\"Passwords\":[";
+  for (std::size_t i = 0; i < summary.header.passwords.size(); ++i) {
+    out += (i ? "," : "") + JsonString(Utf8FromCp866(summary.header.passwords[i].View()));
   }
   return out + "],\"RecordCount\":" + std::to_string(recordCount) + ",\"Damage\":[";
 }
 
 std::string DamageJson(const LibraryDamage& damage, const LibrarySummary& summary) {
-  return "{\"Problem\":" + JsonString(ProblemKey(damage.Problem)) + ",\"Record\":" + std::to_string(damage.Record) +
-         ",\"Bytes\":" + std::to_string(damage.Bytes) + ",\"Message\":" + JsonString(DamageText(damage, summary)) +
+  return "{\"Problem\":" + JsonString(ProblemKey(damage.problem)) + ",\"Record\":" + std::to_string(damage.record) +
+         ",\"Bytes\":" + std::to_string(damage.bytes) + ",\"Message\":" + JsonString(DamageText(damage, summary)) +
          "}";
 }
 
 std::string LibraryJsonHead(const std::string& path, const LibraryContents& contents) {
-  std::string out = LibraryJsonOpening(path, contents, contents.Records.size());
-  for (std::size_t i = 0; i < contents.Damage.size(); ++i) {
-    out += (i ? "," : "") + DamageJson(contents.Damage[i], contents);
+  std::string out = LibraryJsonOpening(path, contents, contents.records.size());
+  for (std::size_t i = 0; i < contents.damage.size(); ++i) {
+    out += (i ? "," : "") + DamageJson(contents.damage[i], contents);
   }
   return out + std::string(kLibraryJsonRecordsOpening);
 }

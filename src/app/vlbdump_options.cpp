@@ -25,8 +25,8 @@ std::optional<CommandLineError> ParseVlbdumpCommandLine(const std::vector<std::s
   using enum VlbdumpTextId;
   bool formGiven = false;
   auto setForm = [&](OutputForm form) -> std::optional<CommandLineError> {
-    if (formGiven && options.Form != form) return CommandLineError{kFormsExcludeEachOther, {}};
-    options.Form = form;
+    if (formGiven && options.form != form) return CommandLineError{kFormsExcludeEachOther, {}};
+    options.form = form;
     formGiven = true;
     return std::nullopt;
   };
@@ -38,9 +38,9 @@ std::optional<CommandLineError> ParseVlbdumpCommandLine(const std::vector<std::s
       if (arg == "--") {
         onlyOperands = true;
       } else if (arg == "-h" || arg == "--help") {
-        options.Help = true;
+        options.help = true;
       } else if (arg == "--version") {
-        options.Version = true;
+        options.version = true;
       } else if (arg == "--json") {
         error = setForm(OutputForm::kJson);
       } else if (arg == "--csv") {
@@ -49,37 +49,37 @@ std::optional<CommandLineError> ParseVlbdumpCommandLine(const std::vector<std::s
         error = setForm(OutputForm::kDat);
       } else if (arg == "--svg" || arg.starts_with("--svg=")) {
         if (arg == "--svg" && i + 1 == arguments.size()) return CommandLineError{kSvgNeedsTarget, {}};
-        options.SvgTarget = arg == "--svg" ? arguments[++i] : arg.substr(6);
-        if (options.SvgTarget.empty()) return CommandLineError{kSvgNeedsTarget, {}};
+        options.svgTarget = arg == "--svg" ? arguments[++i] : arg.substr(6);
+        if (options.svgTarget.empty()) return CommandLineError{kSvgNeedsTarget, {}};
         error = setForm(OutputForm::kSvg);
       } else if (arg == "--all-points") {
-        options.Text.AllPoints = true;
+        options.text.allPoints = true;
       } else if (arg == "--aspects") {
-        options.Text.Aspects = true;
+        options.text.aspects = true;
       } else if (arg == "--no-glyphs") {
-        options.NoGlyphs = true;
+        options.noGlyphs = true;
       } else if (arg == "--encoding=utf8" || arg == "--encoding=utf-8") {
-        options.Encoding = ConsoleEncoding::kUtf8;
+        options.encoding = ConsoleEncoding::kUtf8;
       } else if (arg == "--encoding=cp866") {
-        options.Encoding = ConsoleEncoding::kCp866;
+        options.encoding = ConsoleEncoding::kCp866;
       } else if (arg.starts_with("--name=")) {
-        options.Names.push_back(arg.substr(7));
+        options.names.push_back(arg.substr(7));
       } else if (arg == "-n" || arg == "--name") {
         if (i + 1 == arguments.size()) return CommandLineError{kOptionNeedsText, arg};
-        options.Names.push_back(arguments[++i]);
+        options.names.push_back(arguments[++i]);
       } else {
         error = CommandLineError{kUnknownOption, arg};
       }
       if (error) return error;
       continue;
     }
-    if (options.File.empty()) {
-      options.File = arg;
+    if (options.file.empty()) {
+      options.file = arg;
       continue;
     }
     const auto ranges = ParseRecordSelection(arg);
     if (!ranges) return CommandLineError{kNotARecordSelection, arg};
-    options.Records.insert(options.Records.end(), ranges->begin(), ranges->end());
+    options.records.insert(options.records.end(), ranges->begin(), ranges->end());
   }
   return {};
 }

@@ -10,14 +10,14 @@
 
 #include "app/vlbdump_text.h"
 #include "app/vlbdump_texts.h"
-#include "ui/console.h"
+#include "ui/console_text.h"
 
 namespace dat2vlb {
 
 // Record numbers counted from 1, both ends included.
 struct RecordRange {
-  std::size_t First = 1;
-  std::size_t Last = 1;  // kOpenEnd: up to the last record
+  std::size_t first = 1;
+  std::size_t last = 1;  // kOpenEnd: up to the last record
   static constexpr std::size_t kOpenEnd = static_cast<std::size_t>(-1);
 };
 
@@ -28,23 +28,23 @@ std::optional<std::vector<RecordRange>> ParseRecordSelection(std::string_view te
 enum class OutputForm { kText, kJson, kCsv, kSvg, kDat };
 
 struct VlbdumpOptions {
-  bool Help = false;
-  bool Version = false;
-  OutputForm Form = OutputForm::kText;
-  TextOptions Text;
-  bool NoGlyphs = false;
-  std::optional<ConsoleEncoding> Encoding;
-  std::string File;
-  std::vector<RecordRange> Records;
-  std::vector<std::string> Names;
-  std::string SvgTarget;  // --svg: a file for one record, or a directory
+  bool help = false;
+  bool version = false;
+  OutputForm form = OutputForm::kText;
+  TextOptions text;
+  bool noGlyphs = false;
+  std::optional<ConsoleEncoding> encoding;
+  std::string file;
+  std::vector<RecordRange> records;
+  std::vector<std::string> names;
+  std::string svgTarget;  // --svg: a file for one record, or a directory
 };
 
 // What is wrong with a command line: the text that says it, and the
 // argument it names (as typed, in the console's encoding), if any.
 struct CommandLineError {
-  VlbdumpTextId Text;
-  std::string Argument;
+  VlbdumpTextId text;
+  std::string argument;
 };
 
 // Reads the command line (without the program name) into `options`; returns
@@ -52,7 +52,7 @@ struct CommandLineError {
 std::optional<CommandLineError> ParseVlbdumpCommandLine(const std::vector<std::string>& arguments,
                                                         VlbdumpOptions& options);
 
-// The text of --help (UTF-8).
+// The text of --help (UTF-8) in the language of `texts`.
 std::string VlbdumpHelpText(const VlbdumpTexts& texts = VlbdumpTexts());
 
 // The text of --version.

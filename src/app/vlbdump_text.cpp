@@ -39,7 +39,7 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
 // A moment as a day number and the seconds of that day, 0..86399.
 struct DayClock {
   std::int64_t Day = 0;
-  std::int64_t Seconds = 0;
+  std::int64_t seconds = 0;
 };
 
 DayClock Normalised(std::int64_t day, std::int64_t seconds) {
@@ -55,7 +55,7 @@ std::string ClockText(std::int64_t seconds) {
 // A clock time, with its date when it does not fall on the record's own day.
 std::string MomentText(std::int64_t recordDay, std::int64_t seconds) {
   const DayClock moment = Normalised(recordDay, seconds);
-  std::string text = ClockText(moment.Seconds);
+  std::string text = ClockText(moment.seconds);
   if (moment.Day != recordDay) text += " on " + CalendarDateText(static_cast<std::int32_t>(moment.Day));
   return text;
 }
@@ -100,8 +100,8 @@ unsigned MeaningfulFields(int index) {
 // it does not use, so that the table can pass over it.
 bool IsUnusedPoint(int index, const ChartPoint& p) {
   if (index == 0) return p == ChartPoint{};
-  if (index == point::kZeroPoint) return p.Longitude == 0.0;
-  if (index >= point::kFirstUnused) return p.Longitude == NotComputed;
+  if (index == point::kZeroPoint) return p.longitude == 0.0;
+  if (index >= point::kFirstUnused) return p.longitude == kNotComputed;
   return false;
 }
 
@@ -124,20 +124,20 @@ std::string TableHeading() {
 std::string PointRow(int index, const ChartPoint& p, bool housesComputed, SignStyle signs) {
   std::string line = PadLeft(std::to_string(index), kNumberWidth) + "  " +
                      PadRight(std::string(PointName(index)), kNameWidth);
-  if (p.Longitude == NotComputed) return line + "not computed\n";
-  line += PadRight(ZodiacPosition(p.Longitude, signs), kLongitudeWidth);
+  if (p.longitude == kNotComputed) return line + "not computed\n";
+  line += PadRight(ZodiacPosition(p.longitude, signs), kLongitudeWidth);
 
   const unsigned fields = MeaningfulFields(index);
   std::string latitude, speed = "  ", distance, house;
-  if (fields & kLatitudeField) latitude = SignedArc(p.Latitude);
+  if (fields & kLatitudeField) latitude = SignedArc(p.latitude);
   if (fields & kSpeedField) {
-    speed = PrintfText("%+.5f", p.Speed) + (p.Speed < 0 ? " R" : "  ");
+    speed = PrintfText("%+.5f", p.speed) + (p.speed < 0 ? " R" : "  ");
   }
-  if (fields & kDistanceField) distance = PrintfText("%.7f", p.Distance);
-  if ((fields & kHouseField) && housesComputed && p.HousePosition >= 1.0 && p.HousePosition < 13.0) {
+  if (fields & kDistanceField) distance = PrintfText("%.7f", p.distance);
+  if ((fields & kHouseField) && housesComputed && p.housePosition >= 1.0 && p.housePosition < 13.0) {
     // Cut, not rounded, so that 12.999 stays in house 12; the small margin
     // keeps 2.47 from showing as 2.46 where the stored value lies just below.
-    house = PrintfText("%.2f", std::floor(p.HousePosition * 100.0 + 1e-6) / 100.0);
+    house = PrintfText("%.2f", std::floor(p.housePosition * 100.0 + 1e-6) / 100.0);
   }
   line += PadLeft(latitude, kLatitudeWidth) + PadLeft(speed, kSpeedWidth + 2) + PadLeft(distance, kDistanceWidth) +
           PadLeft(house, kHouseWidth);
@@ -146,7 +146,7 @@ std::string PointRow(int index, const ChartPoint& p, bool housesComputed, SignSt
 }
 
 std::string HouseSystemText(const ChartRecord& record, bool housesComputed) {
-  const int code = record.HouseSystem;
+  const int code = record.houseSystem;
   std::string text;
   if (code < kHouseSystemCount) {
     text = Utf8FromCp866(HouseSystemNames(code)) + " (" + std::string(HouseSystemEnglishName(code)) +
@@ -159,15 +159,15 @@ std::string HouseSystemText(const ChartRecord& record, bool housesComputed) {
 }
 
 std::string ZoneText(const ChartRecord& record, const ZoneFieldReading& zone) {
-  const std::string stored = PrintfText("%.6g", record.Zone);
-  switch (zone.Form) {
+  const std::string stored = PrintfText("%.6g", record.zone);
+  switch (zone.form) {
     case ZoneForm::kUniversal:
       return "0 (UT)";
     case ZoneForm::kLocalMean:
-      return "local mean time " + OffsetText(zone.OffsetSeconds) + " (stored " + stored +
+      return "local mean time " + OffsetText(zone.offsetSeconds) + " (stored " + stored +
              ", h.mm, east negative)";
     case ZoneForm::kUnsigned:
-      return OffsetText(zone.OffsetSeconds).substr(3) + " hours east or west; the sign is not stored (stored " +
+      return OffsetText(zone.offsetSeconds).substr(3) + " hours east or west; the sign is not stored (stored " +
              stored + ")";
     case ZoneForm::kNotAZone:
       return stored + " (not a zone)";
@@ -177,18 +177,18 @@ std::string ZoneText(const ChartRecord& record, const ZoneFieldReading& zone) {
 
 std::string LocalTimeText(const ChartRecord& record, const ZoneFieldReading& zone, double longitude) {
   if (record.Day == -1) return "unknown (no valid date)";
-  const std::int64_t ut = record.Time;
-  switch (zone.Form) {
+  const std::int64_t ut = record.time;
+  switch (zone.form) {
     case ZoneForm::kUniversal:
       return MomentText(record.Day, ut) + " (UT)";
     case ZoneForm::kLocalMean:
-      return MomentText(record.Day, ut + zone.OffsetSeconds) + " local mean time";
+      return MomentText(record.Day, ut + zone.offsetSeconds) + " local mean time";
     case ZoneForm::kUnsigned: {
       // Either sign may be meant; the one of the longitude's hemisphere is
       // shown first. The record's day is the date of the clock time (UT is
       // counted from its 0h), so a sign that moves the clock time off that
       // day is not the one meant.
-      std::int64_t first = zone.OffsetSeconds;
+      std::int64_t first = zone.offsetSeconds;
       if (longitude < 0) first = -first;
       const auto onTheDay = [ut](std::int64_t offset) {
         return ut + offset >= 0 && ut + offset < kSecondsPerDay;
@@ -210,16 +210,16 @@ std::string LocalTimeText(const ChartRecord& record, const ZoneFieldReading& zon
 std::string UniversalTimeText(const ChartRecord& record) {
   std::string text;
   if (record.Day == -1) {
-    text = "unknown (no valid date; Time " + std::to_string(record.Time) + " s)";
+    text = "unknown (no valid date; Time " + std::to_string(record.time) + " s)";
   } else {
-    text = MomentText(record.Day, record.Time);
+    text = MomentText(record.Day, record.time);
   }
-  return text + PrintfText("; Delta-T %.2f s", record.DeltaT);
+  return text + PrintfText("; Delta-T %.2f s", record.deltaT);
 }
 
 std::string MidpointText(std::int32_t day, std::int32_t seconds) {
   const DayClock moment = Normalised(day, seconds);
-  return CalendarDateText(static_cast<std::int32_t>(moment.Day)) + " " + ClockText(moment.Seconds) + " UT";
+  return CalendarDateText(static_cast<std::int32_t>(moment.Day)) + " " + ClockText(moment.seconds) + " UT";
 }
 
 // A labelled line; a value too long for the line goes on over further lines,
@@ -286,24 +286,24 @@ std::vector<std::string> WrapWords(const std::string& text, std::size_t columns)
 }
 
 std::vector<HeadLine> HeadLines(const ChartRecord& record) {
-  const bool housesComputed = record.Points[point::kAscendant].Longitude != NotComputed;
+  const bool housesComputed = record.points[point::kAscendant].longitude != kNotComputed;
   const ZoneFieldReading zone = ReadZoneField(record);
   std::vector<HeadLine> lines;
-  lines.push_back({"Name", ReadableText(record.Name.view())});
-  lines.push_back({"Caption", ReadableText(record.Caption.view()) + " (chart kind " + std::to_string(record.ChartKind) +
-                                  ", " + (record.Heliocentric ? "heliocentric" : "geocentric") + ")"});
+  lines.push_back({"Name", ReadableText(record.name.View())});
+  lines.push_back({"Caption", ReadableText(record.caption.View()) + " (chart kind " + std::to_string(record.chartKind) +
+                                  ", " + (record.heliocentric ? "heliocentric" : "geocentric") + ")"});
   lines.push_back({"Date", record.Day == -1 ? "none (not a valid date)" : CalendarDateText(record.Day)});
-  if (record.Day == -1 && record.MidpointDay1 != -1) {
-    std::string midpoint = "between " + MidpointText(record.MidpointDay1, record.MidpointTime1);
-    if (record.MidpointDay2 != -1) midpoint += " and " + MidpointText(record.MidpointDay2, record.MidpointTime2);
+  if (record.Day == -1 && record.midpointDay1 != -1) {
+    std::string midpoint = "between " + MidpointText(record.midpointDay1, record.midpointTime1);
+    if (record.midpointDay2 != -1) midpoint += " and " + MidpointText(record.midpointDay2, record.midpointTime2);
     lines.push_back({"Midpoint", midpoint});
   }
   lines.push_back({"UT", UniversalTimeText(record)});
-  lines.push_back({"Local time", LocalTimeText(record, zone, record.Longitude)});
+  lines.push_back({"Local time", LocalTimeText(record, zone, record.longitude)});
   lines.push_back({"Zone", ZoneText(record, zone)});
-  lines.push_back({"Place", record.Place.empty() ? "none" : ReadableText(record.Place.view())});
+  lines.push_back({"Place", record.place.empty() ? "none" : ReadableText(record.place.View())});
   lines.push_back({"Coordinates",
-                   PackedCoordinate(record.Latitude, 'N', 'S') + ", " + PackedCoordinate(record.Longitude, 'E', 'W')});
+                   PackedCoordinate(record.latitude, 'N', 'S') + ", " + PackedCoordinate(record.longitude, 'E', 'W')});
   lines.push_back({"Houses", HouseSystemText(record, housesComputed)});
   return lines;
 }
@@ -316,11 +316,11 @@ std::string AspectGridText(const ChartRecord& record, SignStyle signs) {
   constexpr std::size_t kRowLabel = 8, kCell = 8;
   const auto symbolOf = [&](AspectKind kind) {
     for (std::size_t k = 0; k < kAspectDefinitions.size(); ++k) {
-      if (kAspectDefinitions[k].Kind == kind) return signs == SignStyle::kGlyph ? kGlyphs[k] : kAbbreviations[k];
+      if (kAspectDefinitions[k].kind == kind) return signs == SignStyle::kGlyph ? kGlyphs[k] : kAbbreviations[k];
     }
     return std::string_view{};
   };
-  const std::vector<WheelAspect> aspects = LayOutWheel(record).Aspects;
+  const std::vector<WheelAspect> aspects = LayOutWheel(record).aspects;
   const auto nameOf = [](int planet) { return std::string(PointName(point::kSun + planet)); };
 
   std::string text = "\nAspects of the planets (orb in degrees and minutes)\n";
@@ -333,9 +333,9 @@ std::string AspectGridText(const ChartRecord& record, SignStyle signs) {
     for (int column = 0; column < row; ++column) {
       std::string cell;
       for (const WheelAspect& aspect : aspects) {
-        if (aspect.From != point::kSun + column || aspect.To != point::kSun + row) continue;
-        const long long minutes = std::llround(aspect.Departure * 60.0);
-        cell = std::string(symbolOf(aspect.Kind)) + PrintfText(" %lld°%02lld", minutes / 60, minutes % 60);
+        if (aspect.from != point::kSun + column || aspect.To != point::kSun + row) continue;
+        const long long minutes = std::llround(aspect.departure * 60.0);
+        cell = std::string(symbolOf(aspect.kind)) + PrintfText(" %lld°%02lld", minutes / 60, minutes % 60);
       }
       line += PadRight(cell.empty() ? "." : cell, kCell);
     }
@@ -345,8 +345,8 @@ std::string AspectGridText(const ChartRecord& record, SignStyle signs) {
   std::string key;
   for (std::size_t k = 0; k < kAspectDefinitions.size(); ++k) {
     const AspectDefinition& definition = kAspectDefinitions[k];
-    key += (key.empty() ? "" : ", ") + std::string(symbolOf(definition.Kind)) + " " + std::string(definition.Name) +
-           PrintfText(" %g°", definition.Angle) + PrintfText(" (orb %g°)", definition.Orb);
+    key += (key.empty() ? "" : ", ") + std::string(symbolOf(definition.kind)) + " " + std::string(definition.name) +
+           PrintfText(" %g°", definition.angle) + PrintfText(" (orb %g°)", definition.Orb);
   }
   for (const std::string& line : WrapWords(key, kLineColumns)) text += line + "\n";
   return text;
@@ -358,45 +358,45 @@ std::string ChartText(const ChartRecord& record, std::size_t number, std::size_t
   std::string text = heading + std::string(kLineColumns - std::min(kLineColumns, DisplayWidth(heading)), '=');
   text += "\n";
 
-  for (const HeadLine& line : HeadLines(record)) text += Label(line.Label.c_str(), line.Value);
-  const bool housesComputed = record.Points[point::kAscendant].Longitude != NotComputed;
+  for (const HeadLine& line : HeadLines(record)) text += Label(line.label.c_str(), line.value);
+  const bool housesComputed = record.points[point::kAscendant].longitude != kNotComputed;
   text += "\n" + TableHeading();
   for (int i = 0; i < static_cast<int>(kPointCount); ++i) {
-    const ChartPoint& p = record.Points[static_cast<std::size_t>(i)];
-    if (!options.AllPoints && IsUnusedPoint(i, p)) continue;
-    text += PointRow(i, p, housesComputed, options.Signs);
+    const ChartPoint& p = record.points[static_cast<std::size_t>(i)];
+    if (!options.allPoints && IsUnusedPoint(i, p)) continue;
+    text += PointRow(i, p, housesComputed, options.signs);
   }
-  if (options.Aspects) text += AspectGridText(record, options.Signs);
+  if (options.aspects) text += AspectGridText(record, options.signs);
   return text;
 }
 
 std::string DamageText(const LibraryDamage& damage, const LibrarySummary& contents) {
-  switch (damage.Problem) {
+  switch (damage.problem) {
     case LibraryProblem::kUnreadable:
-      if (damage.Record != 0) {
-        return "record " + std::to_string(damage.Record) + " cannot be read: " +
-               (damage.Fields.empty() ? std::string("unknown reason") : damage.Fields.front());
+      if (damage.record != 0) {
+        return "record " + std::to_string(damage.record) + " cannot be read: " +
+               (damage.fields.empty() ? std::string("unknown reason") : damage.fields.front());
       }
-      return "cannot be read: " + (damage.Fields.empty() ? std::string("unknown reason") : damage.Fields.front());
+      return "cannot be read: " + (damage.fields.empty() ? std::string("unknown reason") : damage.fields.front());
     case LibraryProblem::kShortHeader:
-      return "the file is " + std::to_string(damage.Bytes) +
+      return "the file is " + std::to_string(damage.bytes) +
              " bytes long, shorter than its 58-byte header: it holds no charts";
     case LibraryProblem::kWrongSignature:
-      return "the file does not begin with the signature \"VL15\" (found " + HexBytes(contents.Header.Signature) +
+      return "the file does not begin with the signature \"VL15\" (found " + HexBytes(contents.header.signature) +
              "): it may not be a chart library";
     case LibraryProblem::kPartialRecord: {
-      std::string text = "the size " + std::to_string(contents.FileSize) + " is not 58 + 2023 x n: record " +
-                         std::to_string(damage.Record) + " is cut off after " + std::to_string(damage.Bytes) +
+      std::string text = "the size " + std::to_string(contents.fileSize) + " is not 58 + 2023 x n: record " +
+                         std::to_string(damage.record) + " is cut off after " + std::to_string(damage.bytes) +
                          " of its 2023 bytes";
-      if (contents.PartialRecordName) {
-        text += " (name \"" + ReadableText(contents.PartialRecordName->view()) + "\")";
+      if (contents.partialRecordName) {
+        text += " (name \"" + ReadableText(contents.partialRecordName->View()) + "\")";
       }
       return text + " and is not shown";
     }
     case LibraryProblem::kOverlongString: {
-      std::string text = damage.Record == 0 ? "header" : "record " + std::to_string(damage.Record);
+      std::string text = damage.record == 0 ? "header" : "record " + std::to_string(damage.record);
       text += ":";
-      for (const std::string& field : damage.Fields) {
+      for (const std::string& field : damage.fields) {
         text += " " + field + " claims more than its " + std::to_string(FieldMaximum(field)) +
                 " characters and is cut to them;";
       }

@@ -15,17 +15,17 @@
 namespace dat2vlb {
 
 struct TextOptions {
-  SignStyle Signs = SignStyle::kAbbreviation;
-  bool AllPoints = false;  // also the points the converter leaves unused (0, 47, 48-55)
-  bool Aspects = false;    // the aspect grid of the ten planets after the points
+  SignStyle signs = SignStyle::kAbbreviation;
+  bool allPoints = false;  // also the points the converter leaves unused (0, 47, 48-55)
+  bool aspects = false;    // the aspect grid of the ten planets after the points
 };
 
 // The head of a record as labelled lines: name, caption, date, UT, local
 // time, zone, place, coordinates, house system (and the midpoint of a chart
 // between two moments). UTF-8, each value on one line of any length.
 struct HeadLine {
-  std::string Label;
-  std::string Value;
+  std::string label;
+  std::string value;
 };
 std::vector<HeadLine> HeadLines(const ChartRecord& record);
 

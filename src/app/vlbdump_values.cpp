@@ -8,7 +8,7 @@
 #include "library/packed_degrees.h"
 #include "platform/number_text.h"
 #include "time/calendar.h"
-#include "ui/console.h"
+#include "ui/console_text.h"
 
 namespace dat2vlb {
 
@@ -25,8 +25,8 @@ SignPosition SignPositionOf(double longitude) {
 std::string ZodiacPosition(double longitude, SignStyle style) {
   if (!std::isfinite(longitude)) return ExactNumber(longitude);
   const SignPosition p = SignPositionOf(longitude);
-  const std::string_view sign = style == SignStyle::kGlyph ? SignGlyph(p.Sign) : SignAbbreviation(p.Sign);
-  return PrintfText("%2d°%02d'%02d\" ", p.Degrees, p.Minutes, p.Seconds) + std::string(sign);
+  const std::string_view sign = style == SignStyle::kGlyph ? SignGlyph(p.sign) : SignAbbreviation(p.sign);
+  return PrintfText("%2d°%02d'%02d\" ", p.degrees, p.minutes, p.seconds) + std::string(sign);
 }
 
 std::string PackedCoordinate(float packed, char positiveLetter, char negativeLetter) {

@@ -26,10 +26,10 @@ enum class SignStyle { kAbbreviation, kGlyph };
 // A longitude in whole seconds of arc within its sign, rounded; a longitude
 // that rounds up to 30° of a sign is 0° of the next one.
 struct SignPosition {
-  int Sign = 0;  // 0 Aries .. 11 Pisces
-  int Degrees = 0;
-  int Minutes = 0;
-  int Seconds = 0;
+  int sign = 0;  // 0 Aries .. 11 Pisces
+  int degrees = 0;
+  int minutes = 0;
+  int seconds = 0;
 };
 // Only for finite longitudes (any value, reduced to 0..360).
 SignPosition SignPositionOf(double longitude);

@@ -30,7 +30,7 @@ constexpr double kMoonDefaultSpeed = 12.0;
 // osculating elements.
 constexpr double kOsculatingPlutoLimit = -12373.0;
 
-bool Heliocentric(std::uint16_t options) { return (options & OptHeliocentric) != 0; }
+bool Heliocentric(std::uint16_t options) { return (options & kOptHeliocentric) != 0; }
 
 // Does the route of `body` need the Earth?
 bool NeedsEarth(Body body, std::uint16_t options) {
@@ -45,7 +45,7 @@ bool PlanetEntryBody(Body body) {
          (body >= Body::kCeres && body <= Body::kVesta);
 }
 
-void ApplyLightTime(BodyResult& result) { result.Longitude -= kLightTimePerAu * result.Distance * result.Speed; }
+void ApplyLightTime(BodyResult& result) { result.longitude -= kLightTimePerAu * result.distance * result.speed; }
 
 // The same light-time step for the latitude, so that a stored place does not
 // mix an apparent longitude with a geometric latitude (Pluto off by up to
@@ -54,7 +54,7 @@ void ApplyLightTime(BodyResult& result) { result.Longitude -= kLightTimePerAu * 
 // A latitude near a pole with a large rate (only odd ephemeris files give
 // one) stays at the pole.
 void ApplyLightTimeToLatitude(BodyResult& result, double latitudeRate) {
-  result.Latitude = std::clamp(result.Latitude - kLightTimePerAu * result.Distance * latitudeRate, -90.0, 90.0);
+  result.latitude = std::clamp(result.latitude - kLightTimePerAu * result.distance * latitudeRate, -90.0, 90.0);
 }
 
 void UpdateEarth(BodyState& state, double tE) {
@@ -66,42 +66,42 @@ void UpdateEarth(BodyState& state, double tE) {
 
 void SunFromEarth(const BodyState& state, std::uint16_t options, BodyResult& result) {
   const HeliocentricResult& earth = state.earth.earth;
-  result.Longitude = earth.longitude;
-  result.Distance = earth.radius;
-  result.Speed = earth.longitudeRate;
+  result.longitude = earth.longitude;
+  result.distance = earth.radius;
+  result.speed = earth.longitudeRate;
   double z = earth.z;
   if (!Heliocentric(options)) {
-    result.Longitude = Norm360(result.Longitude + 180.0);
+    result.longitude = Norm360(result.longitude + 180.0);
     z = -z;
   }
-  result.Latitude = z;  // the Earth's orbit of the theory has no inclination: 0
+  result.latitude = z;  // the Earth's orbit of the theory has no inclination: 0
   ApplyLightTime(result);
 }
 
 void Moon(BodyState& state, double tE, std::uint16_t options, BodyResult& result) {
   const LunarCoordinates now = LunarPosition(state.elements);
   RememberMoon(state.moon, tE, now);
-  double longitude = now.Longitude, distance = now.Distance;
-  result.Speed = kMoonDefaultSpeed;
-  if (Heliocentric(options) || (options & OptDailyMotion)) {
+  double longitude = now.longitude, distance = now.distance;
+  result.speed = kMoonDefaultSpeed;
+  if (Heliocentric(options) || (options & kOptDailyMotion)) {
     const LunarCoordinates later = LunarPositionAt(tE + kMoonSpeedStep);
-    double laterLongitude = later.Longitude;
+    double laterLongitude = later.longitude;
     if (Heliocentric(options)) {
       // The Earth's heliocentric vector added to the Moon's geocentric one.
       const HeliocentricResult& earth = state.earth.earth;
-      const GeocentricPlace place = ToGeocentric(earth.longitude, -earth.radius, now.Longitude, now.Distance, now.Z);
+      const GeocentricPlace place = ToGeocentric(earth.longitude, -earth.radius, now.longitude, now.distance, now.Z);
       const GeocentricPlace placeLater =
           ToGeocentric(earth.longitude + kMoonSpeedStep * earth.longitudeRate,
-                       -(earth.radius + kMoonSpeedStep * earth.radiusRate), later.Longitude, later.Distance, later.Z);
+                       -(earth.radius + kMoonSpeedStep * earth.radiusRate), later.longitude, later.distance, later.Z);
       longitude = place.longitude;
       distance = place.distance;
       laterLongitude = placeLater.longitude;
     }
-    result.Speed = AngleDiff180(laterLongitude, longitude) / kMoonSpeedStep;
+    result.speed = AngleDiff180(laterLongitude, longitude) / kMoonSpeedStep;
   }
-  result.Longitude = longitude;
-  result.Distance = distance;
-  result.Latitude = RadToDeg(ArcSinRad(now.Z / distance));
+  result.longitude = longitude;
+  result.distance = distance;
+  result.latitude = RadToDeg(ArcSinRad(now.Z / distance));
 }
 
 // The body's latitude (degrees) from its height above the ecliptic and its
@@ -132,9 +132,9 @@ bool Planet(BodyState& state, int body, double tE, std::uint16_t options, BodyRe
   if (!HeliocentricPlanet(state.inner, state.elements, body, tE, planet)) return false;
   double latitudeRate = 0.0;  // degrees per day
   if (Heliocentric(options)) {
-    result.Longitude = planet.longitude;
-    result.Distance = planet.radius;
-    result.Speed = planet.longitudeRate;
+    result.longitude = planet.longitude;
+    result.distance = planet.radius;
+    result.speed = planet.longitudeRate;
     latitudeRate = HeliocentricLatitudeAlongRates(planet, 0.5) - HeliocentricLatitudeAlongRates(planet, -0.5);
   } else {
     const HeliocentricResult& earth = state.earth.earth;
@@ -146,22 +146,22 @@ bool Planet(BodyState& state, int body, double tE, std::uint16_t options, BodyRe
     // the same two places.
     const AdvancedPlace later = AdvancedAlongRates(earth, planet, 0.5);
     const AdvancedPlace earlier = AdvancedAlongRates(earth, planet, -0.5);
-    result.Longitude = now.longitude;
-    result.Distance = now.distance;
-    result.Speed = AngleDiff180(later.place.longitude, earlier.place.longitude);
+    result.longitude = now.longitude;
+    result.distance = now.distance;
+    result.speed = AngleDiff180(later.place.longitude, earlier.place.longitude);
     latitudeRate = later.latitude - earlier.latitude;
   }
-  result.Latitude = LatitudeOf(planet.z, result.Distance);
+  result.latitude = LatitudeOf(planet.z, result.distance);
   ApplyLightTime(result);
   ApplyLightTimeToLatitude(result, latitudeRate);
   return true;
 }
 
 void CopyLunarPoint(const LunarPointPosition& point, BodyResult& result) {
-  result.Longitude = point.Longitude;
-  result.Distance = point.Distance;
-  result.Latitude = point.Latitude;
-  result.Speed = point.Speed;
+  result.longitude = point.longitude;
+  result.distance = point.distance;
+  result.latitude = point.latitude;
+  result.speed = point.speed;
 }
 
 // Jupiter to Neptune from the analytic theory.
@@ -174,17 +174,17 @@ void AnalyticPlanet(BodyState& state, int body, double tB, std::uint16_t options
     // with like.
     longitude = p.helioLongitude;
     later = p.helioLongitudeLater;
-    result.Latitude = RadToDeg(p.helioLatitude);
-    result.Distance = p.radius;
+    result.latitude = RadToDeg(p.helioLatitude);
+    result.distance = p.radius;
   } else {
     longitude = p.geoLongitude;
     later = p.geoLongitudeLater;
-    result.Latitude = RadToDeg(p.geoLatitude);
-    result.Distance = p.geoDistance;
+    result.latitude = RadToDeg(p.geoLatitude);
+    result.distance = p.geoDistance;
   }
-  result.Longitude = Norm360(RadToDeg(longitude));
-  result.Speed = AngleDiff180(Norm360(RadToDeg(later)), result.Longitude);
-  result.Longitude = Norm360(result.Longitude + state.elements.NutationLongitude);
+  result.longitude = Norm360(RadToDeg(longitude));
+  result.speed = AngleDiff180(Norm360(RadToDeg(later)), result.longitude);
+  result.longitude = Norm360(result.longitude + state.elements.nutationLongitude);
 }
 
 // Pluto before 1825 from osculating elements, seen from the Earth of the
@@ -193,19 +193,19 @@ void OsculatingPluto(BodyState& state, double tB, bool withSpeed, BodyResult& re
   const HeliocentricResult& earth = state.earth.earth;
   const EarthPlace place{earth.longitude, earth.radius, earth.longitudeRate, earth.radiusRate};
   const PlutoPlace pluto = PlutoOsculatingGeocentric(tB, withSpeed, place);
-  result.Longitude = pluto.longitude;
-  result.Latitude = pluto.latitude;
-  result.Distance = pluto.distance;
-  result.Speed = pluto.speed;
+  result.longitude = pluto.longitude;
+  result.latitude = pluto.latitude;
+  result.distance = pluto.distance;
+  result.speed = pluto.speed;
 }
 
 bool OrbitalElementBody(BodyState& state, int body, double tB, std::uint16_t options, BodyResult& result) {
   KeplerResult kepler;
   if (!KeplerPosition(state.kepler, body, tB, Heliocentric(options), kepler)) return false;
-  result.Longitude = kepler.longitude;
-  result.Distance = kepler.distance;
-  result.Latitude = kepler.latitude;
-  result.Speed = kepler.speed;
+  result.longitude = kepler.longitude;
+  result.distance = kepler.distance;
+  result.latitude = kepler.latitude;
+  result.speed = kepler.speed;
   return true;
 }
 
@@ -244,20 +244,20 @@ bool PrimaryRoute(BodyState& state, Body body, double tE, std::uint16_t options,
   } else {
     return false;
   }
-  result.Longitude = Norm360(result.Longitude + state.elements.NutationLongitude);
+  result.longitude = Norm360(result.longitude + state.elements.nutationLongitude);
   return true;
 }
 
 bool BodyPosition(BodyState& state, std::uint16_t positionOptions, double mjd, Body body, BodyResult& result,
                   bool withSpeed) {
-  state.inner.ephemerisFiles.EphemerisDirectory = state.ephemerisDirectorySetting;
+  state.inner.ephemerisFiles.ephemerisDirectory = state.ephemerisDirectorySetting;
   std::uint16_t options = positionOptions;
-  if (withSpeed) options |= OptDailyMotion;
+  if (withSpeed) options |= kOptDailyMotion;
   const double tB = RoundToSixByteReal(mjd - kTBOrigin);
   const double tE = mjd - kTEOrigin;
   result = BodyResult{};
   if (body == Body::kChiron && mjd < kChironFirstKnownMjd) {
-    result.source = BodySource::OutsideKnownEra;
+    result.source = BodySource::kOutsideKnownEra;
     return false;
   }
 
@@ -267,7 +267,7 @@ bool BodyPosition(BodyState& state, std::uint16_t positionOptions, double mjd, B
   // Jupiter to Vesta reach a fallback only when no ephemeris file answered;
   // the transneptunian points have no file and always come from there.
   result = BodyResult{};
-  if (body >= Body::kJupiter && body <= Body::kVesta) result.source = BodySource::TheoryForMissingFile;
+  if (body >= Body::kJupiter && body <= Body::kVesta) result.source = BodySource::kTheoryForMissingFile;
   if (body >= Body::kJupiter && body <= Body::kNeptune) {
     AnalyticPlanet(state, BodyNumber(body), tB, options, withSpeed, result);
     return true;
@@ -279,7 +279,7 @@ bool BodyPosition(BodyState& state, std::uint16_t positionOptions, double mjd, B
   if (OrbitalElementBody(state, BodyNumber(body), tB, options, result)) return true;
 
   result = BodyResult{};
-  result.source = BodySource::UnknownBody;
+  result.source = BodySource::kUnknownBody;
   return false;
 }
 

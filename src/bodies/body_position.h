@@ -28,8 +28,8 @@
 namespace dat2vlb {
 
 // Bits of the option word of the body computation.
-inline constexpr std::uint16_t OptHeliocentric = 0x01;
-inline constexpr std::uint16_t OptDailyMotion = 0x10;
+inline constexpr std::uint16_t kOptHeliocentric = 0x01;
+inline constexpr std::uint16_t kOptDailyMotion = 0x10;
 
 // The Earth's heliocentric state at one tE, kept between calls.
 struct EarthState {
@@ -54,18 +54,18 @@ struct BodyState {
 
 // Where a position came from, for the remarks after a run.
 enum class BodySource {
-  Computed,           // the route meant for the body at that moment
-  TheoryForMissingFile,  // a built-in theory, because no ephemeris file answered
-  OutsideKnownEra,    // not computed: nothing knows the body then (Chiron before 675)
-  UnknownBody,        // not computed: no route knows the body number
+  kComputed,           // the route meant for the body at that moment
+  kTheoryForMissingFile,  // a built-in theory, because no ephemeris file answered
+  kOutsideKnownEra,    // not computed: nothing knows the body then (Chiron before 675)
+  kUnknownBody,        // not computed: no route knows the body number
 };
 
 struct BodyResult {
-  double Longitude = 0.0;  // degrees, [0, 360)
-  double Latitude = 0.0;   // degrees
-  double Distance = 0.0;   // AU
-  double Speed = 0.0;      // degrees per day in longitude
-  BodySource source = BodySource::Computed;
+  double longitude = 0.0;  // degrees, [0, 360)
+  double latitude = 0.0;   // degrees
+  double distance = 0.0;   // AU
+  double speed = 0.0;      // degrees per day in longitude
+  BodySource source = BodySource::kComputed;
 };
 
 // Chiron's orbit crosses those of Saturn and Uranus, and its positions before

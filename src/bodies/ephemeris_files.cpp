@@ -51,7 +51,7 @@ const platform::FileContents* OpenBlockFile(EphemerisFileState& state, Ephemeris
   const std::string name = FindEphemerisFile(state, kind, block);
   const unsigned long long search = state.lookup.searches;
   const auto fits = [&](const platform::FileContents& file) {
-    return kind != EphemerisKind::Asteroid || file.size() == std::size_t{kAsteroidFileIntegers * 4};
+    return kind != EphemerisKind::kAsteroid || file.size() == std::size_t{kAsteroidFileIntegers * 4};
   };
   OpenEphemerisFile* slot = &files[0];
   for (OpenEphemerisFile& open : files) {
@@ -66,7 +66,7 @@ const platform::FileContents* OpenBlockFile(EphemerisFileState& state, Ephemeris
   // (looked at once per search).
   if (slot->IsOpen() && slot->block == block && slot->name == name &&
       (slot->checkedInSearch == search || state.lookup.lastAnswerVouched ||
-       platform::IdentityOfPath(name) == slot->file->identity()) &&
+       platform::IdentityOfPath(name) == slot->file->Identity()) &&
       fits(*slot->file)) {
     slot->checkedInSearch = search;
     return slot->file.get();
@@ -186,15 +186,15 @@ std::string FindEphemerisFile(const EphemerisFileState& state, EphemerisKind kin
   // The names of a block are made once per directory setting.
   const BlockCandidates* known = nullptr;
   for (const BlockCandidates& candidates : state.blockCandidates) {
-    if (candidates.kind == kind && candidates.block == block && candidates.directory == state.EphemerisDirectory) {
+    if (candidates.kind == kind && candidates.block == block && candidates.directory == state.ephemerisDirectory) {
       known = &candidates;
     }
   }
   if (known == nullptr) {
     const EphemerisFileNames names = BuildEphemerisFileNames(kind, block);
-    const std::string directory = DirectoryPrefix(state.EphemerisDirectory);
+    const std::string directory = DirectoryPrefix(state.ephemerisDirectory);
     known = &state.blockCandidates.emplace_back(BlockCandidates{
-        kind, block, state.EphemerisDirectory,
+        kind, block, state.ephemerisDirectory,
         {names.name, names.alias, directory + names.name, directory + names.alias, names.alternative,
          directory + names.alternative}});
   }
@@ -221,7 +221,7 @@ std::shared_ptr<const platform::FileContents> SharedEphemerisFiles::Open(const s
   {
     const std::lock_guard lock(mutex_);
     for (const Entry& entry : entries_) {
-      if (entry.path == path && entry.contents->identity() == *identity) return entry.contents;
+      if (entry.path == path && entry.contents->Identity() == *identity) return entry.contents;
     }
   }
   // Taken in outside the lock: two threads may take in one file at once, and

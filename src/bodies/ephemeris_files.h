@@ -39,7 +39,7 @@ inline constexpr int kMaxIntegersPerStep = 15;
 // An asteroid file must hold exactly this many integers.
 inline constexpr long kAsteroidFileIntegers = 60000;
 
-enum class EphemerisKind { Planet = 0, Chiron = 1, Asteroid = 2 };
+enum class EphemerisKind { kPlanet = 0, kChiron = 1, kAsteroid = 2 };
 inline constexpr int kEphemerisKindCount = 3;
 
 struct EphemerisKindInfo {
@@ -133,7 +133,7 @@ struct BlockCandidates {
 struct EphemerisFileState {
   // Where the files are looked for after the current directory (the folder
   // the driver made of the setting: it may be longer than the setting holds).
-  std::string EphemerisDirectory;
+  std::string ephemerisDirectory;
   // The files shared with the other chart contexts of the run (none: this
   // state takes in its files itself).
   std::shared_ptr<SharedEphemerisFiles> sharedFiles;

@@ -54,8 +54,8 @@ class BuiltInSeriesPhases {
 };
 
 const std::vector<PhaseCosSin>* BuiltInPhasesOf(const PerturbationRecord* table) {
-  static const BuiltInSeriesPhases phases;
-  return phases.Of(table);
+  static const BuiltInSeriesPhases kPhases;
+  return kPhases.Of(table);
 }
 
 // Below this distance from pi the eccentric anomaly counts as pi (the
@@ -87,7 +87,7 @@ void EarthLunarTerms(const MeanElements& elements, double& dl0, double& dr0) {
   const double D = Norm360(moon.L - earth.L + 180.0);
   const double Mm = moon.M;
   const double Me = earth.M;
-  const double F2 = 2.0 * (earth.L - 180.0 - moon.Node);
+  const double F2 = 2.0 * (earth.L - 180.0 - moon.node);
   dl0 = 6.454 * SinDeg(D) + 0.013 * SinDeg(3.0 * D) + 0.177 * SinDeg(D + Mm) - 0.424 * SinDeg(D - Mm) +
         0.039 * SinDeg(3.0 * D - Mm) - 0.064 * SinDeg(D + Me) + 0.172 * SinDeg(D - Me) -
         0.013 * SinDeg(D - Mm - Me) - 0.013 * SinDeg(F2) + 0.202 * SinDeg(315.6 + 893.3 * earth.T);
@@ -185,8 +185,8 @@ bool EllipticPlanet(const MeanElements& elements, int body, EllipticState& out) 
   const OrbitalElements& el = elements.body[index];
   const double axis = SemiMajorAxis(index);
 
-  const double s = SinDeg(el.Inclination);
-  const double c = CosDeg(el.Inclination);
+  const double s = SinDeg(el.inclination);
+  const double c = CosDeg(el.inclination);
   const double f1 = std::sqrt((1.0 + el.e) / (1.0 - el.e));
 
   double M = el.M;
@@ -199,10 +199,10 @@ bool EllipticPlanet(const MeanElements& elements, int body, EllipticState& out) 
   const bool atAphelion = std::fabs(kPi - E) < kSingularMargin;
   const double nu = atAphelion ? E : 2.0 * std::atan(f1 * std::tan(E / 2.0));
 
-  const double u = Norm360(RadToDeg(nu) + el.Perihelion - el.Node);
+  const double u = Norm360(RadToDeg(nu) + el.perihelion - el.node);
   const double sinU = SinDeg(u);
   const double cosU = CosDeg(u);
-  const double longitude = LongitudeOnOrbit(u, s, c, el.Node);
+  const double longitude = LongitudeOnOrbit(u, s, c, el.node);
   const double z = r * sinU * s;
   const double cosB = std::cos(ArcSinRad(sinU * s));
   const double k = cosU * s / cosB;
@@ -246,7 +246,7 @@ bool HeliocentricPlanet(InnerPlanetState& state, const MeanElements& elements, i
   EllipticState ellipse;
   if (!EllipticPlanet(elements, body, ellipse)) return false;
   out = ellipse.position;
-  ApplyPerturbations(PerturbationSeriesOf(body), elements.PerturbationArguments, out.longitude, out.radius,
+  ApplyPerturbations(PerturbationSeriesOf(body), elements.perturbationArguments, out.longitude, out.radius,
                      ellipse.dl0, ellipse.dr0, ellipse.correctedMeanAnomaly);
   if (body == kBodyEarth) {
     state.handoff.tB = RoundToSixByteReal(tE + kTbMinusTe);

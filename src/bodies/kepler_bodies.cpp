@@ -184,9 +184,9 @@ KeplerOrbitSlot KeplerOrbit(int entry, double T) {
   const double sqrtOneMinusE2 = std::sqrt(1.0 - e * e);
 
   KeplerOrbitSlot s;
-  const double Edot = kGauss / (Power(el.a, 1.5) * (1.0 - e * std::cos(E)));
-  s.vx = -el.a * Edot * std::sin(E);
-  s.vy = el.a * Edot * sqrtOneMinusE2 * std::cos(E);
+  const double edot = kGauss / (Power(el.a, 1.5) * (1.0 - e * std::cos(E)));
+  s.vx = -el.a * edot * std::sin(E);
+  s.vy = el.a * edot * sqrtOneMinusE2 * std::cos(E);
   RotateIntoEcliptic(s.vx, s.vy, s.vz, omega, inclination, node);
 
   s.x = (std::cos(E) - e) * el.a;

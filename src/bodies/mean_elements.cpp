@@ -68,17 +68,17 @@ OrbitalElements ElementsOf(const ElementRow& c, double tE) {
   OrbitalElements el;
   el.T = T;
   el.L = Reduce360(c[3] + c[4] * d + (c[5] * T2 + c[6] * T3) / 3600.0);
-  el.Perihelion = Reduce360(c[7] + (c[8] * T + c[9] * T2 + c[10] * T3) / 3600.0);
+  el.perihelion = Reduce360(c[7] + (c[8] * T + c[9] * T2 + c[10] * T3) / 3600.0);
   el.e = c[11] + c[12] * T + c[13] * T2;
-  el.Node = Reduce360(c[14] + (c[15] * T + c[16] * T2 + c[17] * T3) / 3600.0);
-  el.Inclination = c[18] + (c[19] * T + c[20] * T2) / 3600.0;
-  el.M = Norm360(el.L - el.Perihelion);
+  el.node = Reduce360(c[14] + (c[15] * T + c[16] * T2 + c[17] * T3) / 3600.0);
+  el.inclination = c[18] + (c[19] * T + c[20] * T2) / 3600.0;
+  el.M = Norm360(el.L - el.perihelion);
   return el;
 }
 
 // Nutation in longitude (degrees) from the Moon's and the Earth's elements.
 double NutationInLongitude(const OrbitalElements& moon, const OrbitalElements& earth) {
-  const double node = moon.Node;
+  const double node = moon.node;
   const double L2 = 2.0 * moon.L;
   const double moonAnomaly = moon.M;
   const double S2 = 2.0 * earth.L;
@@ -102,10 +102,10 @@ double SiderealPeriod(ElementBody body) { return kElementTable[body][1]; }
 void ComputeMeanElements(MeanElements& elements, double tE) {
   if (tE == elements.key) return;
   for (std::size_t i = 0; i < kElementTable.size(); ++i) elements.body[i] = ElementsOf(kElementTable[i], tE);
-  elements.NutationLongitude = NutationInLongitude(elements.body[kElementMoon], elements.body[kElementEarth]);
+  elements.nutationLongitude = NutationInLongitude(elements.body[kElementMoon], elements.body[kElementEarth]);
   const double years = (tE + 36524.0) / 365.25;
   for (std::size_t j = 0; j < kArgumentTable.size(); ++j) {
-    elements.PerturbationArguments[j] = Reduce360(kArgumentTable[j].phase + kArgumentTable[j].rate * years);
+    elements.perturbationArguments[j] = Reduce360(kArgumentTable[j].phase + kArgumentTable[j].rate * years);
   }
   elements.key = tE;
   ++elements.computations;

@@ -14,10 +14,10 @@ enum ElementBody { kElementEarth = 0, kElementMoon = 1, kElementMercury = 2, kEl
 struct OrbitalElements {
   double T = 0.0;            // Julian centuries from JD 2415020.0
   double L = 0.0;            // mean longitude, degrees
-  double Perihelion = 0.0;   // longitude of perihelion (perigee for the Moon), degrees
+  double perihelion = 0.0;   // longitude of perihelion (perigee for the Moon), degrees
   double e = 0.0;            // eccentricity
-  double Node = 0.0;         // longitude of the ascending node, degrees
-  double Inclination = 0.0;  // degrees
+  double node = 0.0;         // longitude of the ascending node, degrees
+  double inclination = 0.0;  // degrees
   double M = 0.0;            // mean anomaly, degrees, [0, 360)
 };
 
@@ -25,8 +25,8 @@ struct MeanElements {
   // The tE the values belong to; none before the first computation.
   std::optional<double> key;
   std::array<OrbitalElements, 5> body{};
-  double NutationLongitude = 0.0;  // degrees
-  std::array<double, 16> PerturbationArguments{};  // degrees
+  double nutationLongitude = 0.0;  // degrees
+  std::array<double, 16> perturbationArguments{};  // degrees
   // How often the values were computed (the cache tests look at it).
   long computations = 0;
 };

@@ -24,8 +24,8 @@ double CosRev(double revolutions) { return std::cos(kTwoPi * revolutions); }
 // longitude, perigee, node and solar anomaly, and the latitude factor.
 struct LongPeriodCorrections {
   double L = 0.0;      // mean longitude, arcseconds
-  double Gamma = 0.0;  // perigee, arcseconds
-  double Node = 0.0;   // node, arcseconds
+  double gamma = 0.0;  // perigee, arcseconds
+  double node = 0.0;   // node, arcseconds
   double Sun = 0.0;    // Sun's mean anomaly, arcseconds
   double g = 1.0;      // latitude factor
 };
@@ -49,8 +49,8 @@ LongPeriodCorrections LongPeriodTerms(double d) {
 
   LongPeriodCorrections c;
   c.L = 0.84 * s3 + 0.31 * s7 + 14.27 * s1 + 7.261 * s2 + 0.282 * s4 + 0.237 * s6;
-  c.Gamma = -2.1 * s3 - 2.076 * s2 - 0.84 * s4 - 0.593 * s6;
-  c.Node = 0.63 * s3 + 95.96 * s2 + 15.58 * s4 + 1.86 * s5;
+  c.gamma = -2.1 * s3 - 2.076 * s2 - 0.84 * s4 - 0.593 * s6;
+  c.node = 0.63 * s3 + 95.96 * s2 + 15.58 * s4 + 1.86 * s5;
   c.Sun = -6.4 * s3 - 0.27 * s8 - 1.89 * s6 + 0.2 * s9;
   c.g = 1.000002708 + 139.978 * (-4.318 * k2 - 0.698 * k4) / 3600.0 / 360.0;
   return c;
@@ -70,8 +70,8 @@ struct Vector3 {
 };
 
 Vector3 ToCartesian(const LunarCoordinates& p) {
-  const double rho = std::sqrt(p.Distance * p.Distance - p.Z * p.Z);
-  return {rho * CosDeg(p.Longitude), rho * SinDeg(p.Longitude), p.Z};
+  const double rho = std::sqrt(p.distance * p.distance - p.Z * p.Z);
+  return {rho * CosDeg(p.longitude), rho * SinDeg(p.longitude), p.Z};
 }
 
 // Longitude of the ascending node of the plane through the Earth's centre and
@@ -179,8 +179,8 @@ class LunarSeriesPlan {
 // The plan is derived from the constant series alone; it is built once, on
 // first use (thread-safe), and never changes.
 const LunarSeriesPlan& SeriesPlan() {
-  static const LunarSeriesPlan plan;
-  return plan;
+  static const LunarSeriesPlan kPlan;
+  return kPlan;
 }
 
 // Every pair has at most one entry per term.
@@ -195,21 +195,21 @@ LunarArguments ComputeLunarArguments(const MeanElements& elements) {
   LunarArguments a;
   a.d = kDaysPerCentury * moon.T;
   const LongPeriodCorrections c = LongPeriodTerms(a.d);
-  a.l = DegToRad(moon.M + (c.L - c.Gamma) / 3600.0);
+  a.l = DegToRad(moon.M + (c.L - c.gamma) / 3600.0);
   a.lSun = DegToRad(earth.M + c.Sun / 3600.0);
-  a.F = DegToRad(moon.L - moon.Node + (c.L - c.Node) / 3600.0);
+  a.F = DegToRad(moon.L - moon.node + (c.L - c.node) / 3600.0);
   a.D = DegToRad(moon.L + 180.0 - earth.L + (c.L - c.Sun) / 3600.0);
   a.Ef = 1.0 - 6.832e-8 * a.d;
   a.g = c.g;
   a.G = c.g * c.g;
-  a.MeanLongitude = moon.L;
-  a.DeltaL = c.L;
-  a.Planetary = PlanetaryTerms(a.d);
+  a.meanLongitude = moon.L;
+  a.deltaL = c.L;
+  a.planetary = PlanetaryTerms(a.d);
   // The series reach 4 l, 3 l', 4 F and 6 D.
   a.lMultiples.Set(a.l, 4);
   a.lSunMultiples.Set(a.lSun, 3);
-  a.FMultiples.Set(a.F, 4);
-  a.DMultiples.Set(a.D, 6);
+  a.fMultiples.Set(a.F, 4);
+  a.dMultiples.Set(a.D, 6);
   return a;
 }
 
@@ -252,7 +252,7 @@ LunarCoordinates LunarPosition(const MeanElements& elements) {
   }
   std::array<CosSin, kMaxPairs> arguments;
   for (std::size_t i = 0; i < plan.argumentPairs.size(); ++i) {
-    arguments[i] = Add(a.FMultiples.Of(plan.argumentPairs[i].first), a.DMultiples.Of(plan.argumentPairs[i].second));
+    arguments[i] = Add(a.fMultiples.Of(plan.argumentPairs[i].first), a.dMultiples.Of(plan.argumentPairs[i].second));
   }
   std::array<double, LunarSeriesPlan::kFactorCount> factors{};
   for (int ms : LunarSeriesPlan::kFactorMs) {
@@ -279,7 +279,7 @@ LunarCoordinates LunarPosition(const MeanElements& elements) {
   }
 
   LunarCoordinates p;
-  p.Longitude = Norm360(a.MeanLongitude + (a.DeltaL + sumL + sum2 + a.Planetary) / 3600.0);
+  p.longitude = Norm360(a.meanLongitude + (a.deltaL + sumL + sum2 + a.planetary) / 3600.0);
 
   const double S = a.F + sumS / kArcsecondsPerRadian;
   const double N = SumOfTerms(kLatitudeTermsN, [&](std::size_t i) { return angleOf(plan.latitudeN[i]).sin; });
@@ -288,8 +288,8 @@ LunarCoordinates LunarPosition(const MeanElements& elements) {
   const double latitude = LatitudeFromArgument(S, K, a.g, N) / kArcsecondsPerRadian;
 
   const double parallax = kParallaxConstant + sumP;
-  p.Distance = kParallaxDistanceFactor / parallax;
-  p.Z = std::sin(latitude) * p.Distance;
+  p.distance = kParallaxDistanceFactor / parallax;
+  p.Z = std::sin(latitude) * p.distance;
   return p;
 }
 
@@ -300,18 +300,18 @@ LunarCoordinates LunarPositionAt(double tE) {
 }
 
 void RememberMoon(MoonState& moon, double tE, const LunarCoordinates& position) {
-  moon.Longitude = position.Longitude;
-  moon.Distance = position.Distance;
+  moon.longitude = position.longitude;
+  moon.distance = position.distance;
   moon.Z = position.Z;
   moon.key = tE;
 }
 
 LunarPointPosition MeanNode(const MeanElements& elements) {
   LunarPointPosition node;
-  node.Longitude = Norm360(elements.body[kElementMoon].Node);
-  node.Distance = kMeanLunarDistance;
-  node.Latitude = 0.0;
-  node.Speed = kMeanNodeSpeed;
+  node.longitude = Norm360(elements.body[kElementMoon].node);
+  node.distance = kMeanLunarDistance;
+  node.latitude = 0.0;
+  node.speed = kMeanNodeSpeed;
   return node;
 }
 
@@ -319,7 +319,7 @@ LunarPointPosition TrueNode(MeanElements& elements, const MoonState& moon, doubl
   const Vector3 later = ToCartesian(LunarPositionAt(tE + kTrueNodeStep));
   const Vector3 earlier = ToCartesian(LunarPositionAt(tE - kTrueNodeStep));
   ComputeMeanElements(elements, tE);
-  const Vector3 now = ToCartesian(moon.key == tE ? LunarCoordinates{moon.Longitude, moon.Distance, moon.Z}
+  const Vector3 now = ToCartesian(moon.key == tE ? LunarCoordinates{moon.longitude, moon.distance, moon.Z}
                                                  : LunarPosition(elements));
 
   const double nodeA = NodeOfPair(now, later);
@@ -327,28 +327,28 @@ LunarPointPosition TrueNode(MeanElements& elements, const MoonState& moon, doubl
   const double change = AngleDiff180(nodeA, nodeB);
   LunarPointPosition node;
   // The mean of the two estimates taken on the circle.
-  node.Longitude = Norm360(nodeB + change / 2.0);
-  node.Speed = change / kTrueNodeStep;
-  node.Distance = kMeanLunarDistance;
-  node.Latitude = 0.0;
+  node.longitude = Norm360(nodeB + change / 2.0);
+  node.speed = change / kTrueNodeStep;
+  node.distance = kMeanLunarDistance;
+  node.latitude = 0.0;
   return node;
 }
 
 LunarPointPosition MeanApogee(const MeanElements& elements) {
   const OrbitalElements& moon = elements.body[kElementMoon];
   // The apogee's angle from the node, in the orbit plane.
-  const double v = Norm360(moon.Perihelion - moon.Node + 180.0);
+  const double v = Norm360(moon.perihelion - moon.node + 180.0);
   double w = v;
-  if (moon.Inclination != 0.0 && !(std::fabs(v - 90.0) < 1e-10) && !(std::fabs(v - 270.0) < 1e-10)) {
-    w = ArcTanDeg(TanDeg(v) * CosDeg(moon.Inclination));
+  if (moon.inclination != 0.0 && !(std::fabs(v - 90.0) < 1e-10) && !(std::fabs(v - 270.0) < 1e-10)) {
+    w = ArcTanDeg(TanDeg(v) * CosDeg(moon.inclination));
     if (v > 90.0 && v < 270.0) w += 180.0;
   }
   LunarPointPosition apogee;
-  apogee.Longitude = Norm360(w + moon.Node);
-  apogee.Latitude = ArcSinDeg(SinDeg(v) * SinDeg(moon.Inclination));
+  apogee.longitude = Norm360(w + moon.node);
+  apogee.latitude = ArcSinDeg(SinDeg(v) * SinDeg(moon.inclination));
   // Twice the focal distance of the mean orbit.
-  apogee.Distance = 2.0 * kMeanLunarDistance * moon.e;
-  apogee.Speed = kMeanApogeeSpeed;
+  apogee.distance = 2.0 * kMeanLunarDistance * moon.e;
+  apogee.speed = kMeanApogeeSpeed;
   return apogee;
 }
 

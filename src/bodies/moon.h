@@ -16,23 +16,23 @@ namespace dat2vlb {
 // moment can reuse it.
 struct MoonState {
   std::optional<double> key;  // tE; none before the first Moon
-  double Longitude = 0.0;  // degrees
-  double Distance = 0.0;   // AU
+  double longitude = 0.0;  // degrees
+  double distance = 0.0;   // AU
   double Z = 0.0;          // height above the ecliptic, AU
 };
 
 struct LunarCoordinates {
-  double Longitude = 0.0;  // degrees, [0, 360)
-  double Distance = 0.0;   // AU
+  double longitude = 0.0;  // degrees, [0, 360)
+  double distance = 0.0;   // AU
   double Z = 0.0;          // AU
 };
 
 // What a lunar point gives the dispatcher.
 struct LunarPointPosition {
-  double Longitude = 0.0;  // degrees, [0, 360)
-  double Distance = 0.0;   // AU
-  double Latitude = 0.0;   // degrees
-  double Speed = 0.0;      // degrees per day
+  double longitude = 0.0;  // degrees, [0, 360)
+  double distance = 0.0;   // AU
+  double latitude = 0.0;   // degrees
+  double speed = 0.0;      // degrees per day
 };
 
 // The Moon for the tE of `elements`.
@@ -71,18 +71,18 @@ struct LunarArguments {
   double Ef = 1.0;         // factor of the terms in l'
   double G = 1.0;          // factor of the terms in F
   double g = 1.0;          // latitude factor
-  double MeanLongitude = 0.0;   // L of the Moon, degrees
-  double DeltaL = 0.0;     // long-period correction of the mean longitude, arcseconds
-  double Planetary = 0.0;  // planetary terms of the longitude, arcseconds
+  double meanLongitude = 0.0;   // L of the Moon, degrees
+  double deltaL = 0.0;     // long-period correction of the mean longitude, arcseconds
+  double planetary = 0.0;  // planetary terms of the longitude, arcseconds
   // The multiples of l, l', F and D, for the series.
-  AngleMultiples lMultiples, lSunMultiples, FMultiples, DMultiples;
+  AngleMultiples lMultiples, lSunMultiples, fMultiples, dMultiples;
 };
 
 LunarArguments ComputeLunarArguments(const MeanElements& elements);
 
 // cos and sin of ml*l + ms*l' + mF*F + mD*D.
 inline CosSin LunarAngle(const LunarArguments& a, int ml, int ms, int mF, int mD) {
-  return Add(Add(a.lMultiples.Of(ml), a.lSunMultiples.Of(ms)), Add(a.FMultiples.Of(mF), a.DMultiples.Of(mD)));
+  return Add(Add(a.lMultiples.Of(ml), a.lSunMultiples.Of(ms)), Add(a.fMultiples.Of(mF), a.dMultiples.Of(mD)));
 }
 
 // The factor a main-series sine takes for these multiples.

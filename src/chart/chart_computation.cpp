@@ -55,7 +55,7 @@ class ChartComputation {
         computeHouses_(input.computeHouses),
         houseSystem_(input.houseSystem),
         chartKind_(input.chartKind),
-        pointSet_(context.chart.PointSet) {}
+        pointSet_(context.chart.pointSet) {}
   ChartOutcome Run();
 
  private:
@@ -96,7 +96,7 @@ class ChartComputation {
 };
 
 ChartOutcome ChartComputation::Run() {
-  const std::uint16_t savedOptions = ctx_.chart.PositionOptions;
+  const std::uint16_t savedOptions = ctx_.chart.positionOptions;
   const int requestedHouseSystem = houseSystem_;
 
   if (!input_.ut || !std::isfinite(*input_.ut) || !std::isfinite(input_.tt)) {
@@ -120,13 +120,13 @@ ChartOutcome ChartComputation::Run() {
   }
 
   if (houseSystem_ == 0 && !input_.heliocentric) houseSystem_ = requestedHouseSystem;
-  ctx_.chart.PositionOptions = savedOptions;
+  ctx_.chart.positionOptions = savedOptions;
   Sanitise();
   return {warnings_, houseSystem_, chartKind_};
 }
 
 void ChartComputation::PrepareHeliocentric() {
-  ctx_.chart.PositionOptions |= OptHeliocentric;
+  ctx_.chart.positionOptions |= kOptHeliocentric;
   auto& set = pointSet_;
   // The lunar points, the chart's own points, the houses and angles have no
   // heliocentric meaning; Chiron, the asteroids and the transneptunian
@@ -137,7 +137,7 @@ void ChartComputation::PrepareHeliocentric() {
   leaveOut(PointId::kTrueNode, PointId::kMeanNode);
   leaveOut(PointId::kMeanApogee, PointId::kVertex);
   leaveOut(PointId::kInclinedOrbit, PointId::kLastUnused);
-  if (ctx_.chart.heliocentricPolicy == HeliocentricPolicy::kReducesTheRestOfTheRun) ctx_.chart.PointSet = set;
+  if (ctx_.chart.heliocentricPolicy == HeliocentricPolicy::kReducesTheRestOfTheRun) ctx_.chart.pointSet = set;
   computeHouses_ = true;
   houseSystem_ = 0;
 }
@@ -150,26 +150,26 @@ void ChartComputation::ComputeBody(int pointIndex) {
   }
   BodyResult body;
   const Body bodyOfPoint = BodyOfPoint(PointOfIndex(pointIndex));
-  const bool found = BodyPosition(ctx_.bodies, ctx_.chart.PositionOptions, tt_, bodyOfPoint, body, true);
-  if (body.source == BodySource::TheoryForMissingFile) {
+  const bool found = BodyPosition(ctx_.bodies, ctx_.chart.positionOptions, tt_, bodyOfPoint, body, true);
+  if (body.source == BodySource::kTheoryForMissingFile) {
     warnings_.bodiesFromTheory.set(static_cast<std::size_t>(BodyNumber(bodyOfPoint)));
   }
-  if (body.source == BodySource::OutsideKnownEra && bodyOfPoint == Body::kChiron) {
+  if (body.source == BodySource::kOutsideKnownEra && bodyOfPoint == Body::kChiron) {
     warnings_.chironOutsideKnownEra = true;
   }
   if (!found) {
     // A body without a position has no latitude and no speed, and the unit
     // distance that the converter has always stored for it; its house
     // position stays.
-    p = ChartPointValues{body.source == BodySource::OutsideKnownEra ? kOutsideKnownEra : kNotComputable, 0.0, 0.0,
+    p = ChartPointValues{body.source == BodySource::kOutsideKnownEra ? kOutsideKnownEra : kNotComputable, 0.0, 0.0,
                          p.housePosition, 0.0, 1.0};
     return;
   }
   p.reason = kComputed;
-  p.longitude = body.Longitude;
-  p.latitude = body.Latitude;
-  p.distance = body.Distance;
-  p.speed = body.Speed;
+  p.longitude = body.longitude;
+  p.latitude = body.latitude;
+  p.distance = body.distance;
+  p.speed = body.speed;
 }
 
 void ChartComputation::ComputeBodiesAndOwnPoints() {
@@ -209,7 +209,7 @@ void ChartComputation::ComputeUniformPoints() {
     MarkAbsent(slow, kNotInHeliocentricChart);
   }
   const ChartPointValues& sun = Point(PointId::kSun);
-  if (slow.computed() && sun.computed() && AngularDistance(slow.longitude, sun.longitude) > kSlowRetrogradeSeparation &&
+  if (slow.Computed() && sun.Computed() && AngularDistance(slow.longitude, sun.longitude) > kSlowRetrogradeSeparation &&
       slow.speed) {
     slow.speed = -*slow.speed;
   }
@@ -236,7 +236,7 @@ void ChartComputation::ComputeHouses() {
   } else if (chartKind_ == kVertexOnlyChartKind) {
     ComputeVertex(latitude, longitude);
     ChartPointValues& vertex = Point(PointId::kVertex);
-    vertex.housePosition = vertex.computed() ? HousePosition(vertex.longitude) : std::nullopt;
+    vertex.housePosition = vertex.Computed() ? HousePosition(vertex.longitude) : std::nullopt;
   }
 }
 
@@ -244,7 +244,7 @@ void ChartComputation::ComputeHouses() {
 // of the chart; without that body there are no cusps.
 void ChartComputation::CuspsFromGivenFirstCusp(double latitude, PointId referencePoint, double offset) {
   const ChartPointValues& reference = Point(referencePoint);
-  if (!reference.computed()) {
+  if (!reference.Computed()) {
     CuspsBy(latitude, SystemAtLongitude{HouseSystem::kNone, 0.0});
     for (int n = 0; n < 12; ++n) MarkAbsent(Point(kFirstCusp + n), kMissingInput);
     return;
@@ -299,7 +299,7 @@ void ChartComputation::CuspsBy(double latitude, const CuspMethod& method) {
 void ChartComputation::TakeCuspLongitudes() {
   for (std::size_t n = 0; n < cuspLongitudes_.size(); ++n) {
     const ChartPointValues& cusp = points_[static_cast<std::size_t>(kFirstCusp) + n];
-    cuspLongitudes_[n] = cusp.computed() ? cusp.longitude : kAbsentCuspLongitude;
+    cuspLongitudes_[n] = cusp.Computed() ? cusp.longitude : kAbsentCuspLongitude;
   }
 }
 
@@ -312,7 +312,7 @@ void ChartComputation::ComputeVertex(double latitude, double longitude) {
 void ChartComputation::HousePositions(int from, int to) {
   for (int i = from; i <= to; ++i) {
     ChartPointValues& p = Point(i);
-    if (p.computed()) p.housePosition = HousePosition(p.longitude);
+    if (p.Computed()) p.housePosition = HousePosition(p.longitude);
   }
 }
 
@@ -330,20 +330,20 @@ void ChartComputation::LotsMidpointAndAngles(double longitude, double latitude) 
   // computed; without the Ascendant for the reason the cusps have none.
   const NotComputedReason lotReason = ascendant.reason == kPolarLatitude ? kPolarLatitude : kMissingInput;
   auto lot = [&](const ChartPointValues& plus, const ChartPointValues& minus) -> std::optional<double> {
-    if (!ascendant.computed() || !plus.computed() || !minus.computed()) return std::nullopt;
+    if (!ascendant.Computed() || !plus.Computed() || !minus.Computed()) return std::nullopt;
     return Norm360(ascendant.longitude + plus.longitude - minus.longitude);
   };
   SetLongitude(Point(PointId::kFirstLot), dayChart ? lot(moon, sun) : lot(sun, moon), lotReason);
   SetLongitude(Point(PointId::kSecondLot), dayChart ? lot(mars, saturn) : lot(saturn, mars), lotReason);
   SetLongitude(Point(PointId::kSunMoonMidpoint),
-               sun.computed() && moon.computed() ? std::optional(NearerMidpoint(sun.longitude, moon.longitude))
+               sun.Computed() && moon.Computed() ? std::optional(NearerMidpoint(sun.longitude, moon.longitude))
                                                  : std::nullopt,
                kMissingInput);
   SetLongitude(Point(PointId::kEastPoint), EastPoint(ctx_.houses, ut_, longitude), kNotComputable);
   ComputeVertex(latitude, longitude);
   for (int i = kFirstLot; i <= kVertex; ++i) {
     ChartPointValues& p = Point(i);
-    p.housePosition = p.computed() ? HousePosition(p.longitude) : std::nullopt;
+    p.housePosition = p.Computed() ? HousePosition(p.longitude) : std::nullopt;
   }
 }
 
@@ -353,7 +353,7 @@ void ChartComputation::NoHouses() {
   ChartPointValues& midpoint = Point(PointId::kSunMoonMidpoint);
   const ChartPointValues& sun = Point(PointId::kSun);
   const ChartPointValues& moon = Point(PointId::kMoon);
-  if (!input_.heliocentric && sun.computed() && moon.computed()) {
+  if (!input_.heliocentric && sun.Computed() && moon.Computed()) {
     SetLongitude(midpoint, NearerMidpoint(sun.longitude, moon.longitude), kComputed);
   } else {
     MarkAbsent(midpoint, input_.heliocentric ? kNotInHeliocentricChart : kMissingInput);
@@ -372,7 +372,7 @@ void ChartComputation::NoChart() {
 void ChartComputation::Sanitise() {
   const auto finite = [](const std::optional<double>& value) { return !value || std::isfinite(*value); };
   for (ChartPointValues& p : points_) {
-    if ((!p.computed() || std::isfinite(p.longitude)) && std::isfinite(p.latitude) && finite(p.housePosition) &&
+    if ((!p.Computed() || std::isfinite(p.longitude)) && std::isfinite(p.latitude) && finite(p.housePosition) &&
         finite(p.speed) && std::isfinite(p.distance)) {
       continue;
     }
@@ -391,9 +391,9 @@ std::bitset<256> ChartState::InitialPointSet() {
 
 void BodySunSource::SunPosition(double mjd, double& longitude, double& latitude) {
   BodyResult sun;
-  BodyPosition(bodies_, chart_.PositionOptions, mjd, Body::kSun, sun, false);
-  longitude = sun.Longitude;
-  latitude = sun.Latitude;
+  BodyPosition(bodies_, chart_.positionOptions, mjd, Body::kSun, sun, false);
+  longitude = sun.longitude;
+  latitude = sun.latitude;
 }
 
 ChartOutcome ComputeChartPoints(ChartContext& context, const ChartInput& input, ChartPointTable& points) {

@@ -39,10 +39,10 @@ struct ChartState {
   HeliocentricPolicy heliocentricPolicy = HeliocentricPolicy::kPerChart;
   // The bodies and own points that are computed, by point index; reduced by
   // a heliocentric record under HeliocentricPolicy::kReducesTheRestOfTheRun.
-  std::bitset<256> PointSet = InitialPointSet();
+  std::bitset<256> pointSet = InitialPointSet();
   // The option word of the body computation; set for a heliocentric record
   // and restored afterwards.
-  std::uint16_t PositionOptions = 0;
+  std::uint16_t positionOptions = 0;
   // Points stored as not computed because a value came out as no finite
   // number. Never expected; the tests watch it.
   long nonFinitePoints = 0;
@@ -102,7 +102,7 @@ struct ChartPointValues {
   std::optional<double> speed = 0.0;          // degrees per day; none for the cusps
   double distance = 0.0;                      // AU
 
-  bool computed() const { return reason == NotComputedReason::kComputed; }
+  bool Computed() const { return reason == NotComputedReason::kComputed; }
   friend bool operator==(const ChartPointValues&, const ChartPointValues&) = default;
 };
 

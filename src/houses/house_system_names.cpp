@@ -21,10 +21,10 @@ std::array<std::string, kHouseSystemCount> MakeNames() {
 }  // namespace
 
 const std::string& HouseSystemNames(int code) {
-  static const std::array<std::string, kHouseSystemCount> names = MakeNames();
-  static const std::string none;
-  if (code < 0 || code >= kHouseSystemCount) return none;
-  return names[code];
+  static const std::array<std::string, kHouseSystemCount> kNames = MakeNames();
+  static const std::string kNone;
+  if (code < 0 || code >= kHouseSystemCount) return kNone;
+  return kNames[code];
 }
 
 }  // namespace dat2vlb

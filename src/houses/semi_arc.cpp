@@ -239,11 +239,11 @@ SemiArcSolution SolveSemiArc(double ramc, double epsilon, double start, double d
   SemiArcSolution solution;
   double last = start;
   if (IterateFixedPoint(equation, start, solution, last)) {
-    solution.method = SemiArcMethod::FixedPoint;
+    solution.method = SemiArcMethod::kFixedPoint;
   } else if (SolveByBracketing(equation, start, last, solution)) {
-    solution.method = SemiArcMethod::Bracketed;
+    solution.method = SemiArcMethod::kBracketed;
   } else {
-    solution.method = SemiArcMethod::NoSolution;
+    solution.method = SemiArcMethod::kNoSolution;
     solution.rightAscension = kNaN;
     return solution;
   }

@@ -16,14 +16,14 @@ namespace dat2vlb {
 
 // How a solution was found.
 enum class SemiArcMethod {
-  FixedPoint,  // the plain iteration alpha := g(alpha) converged
-  Bracketed,   // the plain iteration did not converge; a safeguarded root finder solved it
-  NoSolution,  // the equation has no solution (only beyond the polar circle)
+  kFixedPoint,  // the plain iteration alpha := g(alpha) converged
+  kBracketed,   // the plain iteration did not converge; a safeguarded root finder solved it
+  kNoSolution,  // the equation has no solution (only beyond the polar circle)
 };
 
 struct SemiArcSolution {
   double rightAscension = 0.0;  // degrees, [0, 360); NaN when there is no solution
-  SemiArcMethod method = SemiArcMethod::NoSolution;
+  SemiArcMethod method = SemiArcMethod::kNoSolution;
   int passes = 0;       // passes of the plain iteration
   int evaluations = 0;  // evaluations of the equation by the root finder
 };

@@ -181,17 +181,17 @@ EventHours FindEvents(SunSource& sun, SiderealState& sidereal, int body, double 
   if (body <= 1 && diskCentreOption) h0 += kDiskRadius;
   const EventAltitude altitude(sun, sidereal, day - zone / kHoursPerDay, longitude, latitude, h0);
   EventHours events;
-  for (const Crossing& crossing : Crossings(altitude, true, events.AboveAtStart)) {
+  for (const Crossing& crossing : Crossings(altitude, true, events.aboveAtStart)) {
     if (crossing.rise) {
       events.riseHour = crossing.hour;
-      events.RiseFound = true;
+      events.riseFound = true;
     } else {
       events.setHour = crossing.hour;
-      events.SetFound = true;
+      events.setFound = true;
     }
   }
-  if (events.RiseFound) events.riseHour = RefineEvent(altitude, events.riseHour);
-  if (events.SetFound) events.setHour = RefineEvent(altitude, events.setHour);
+  if (events.riseFound) events.riseHour = RefineEvent(altitude, events.riseHour);
+  if (events.setFound) events.setHour = RefineEvent(altitude, events.setHour);
   return events;
 }
 
@@ -199,9 +199,9 @@ SunEvents SunRiseSet(SunSource& sun, SiderealState& sidereal, std::int32_t day, 
                      double longitude) {
   const EventHours hours = FindEvents(sun, sidereal, 0, day, zone, longitude, latitude, kSunEventAltitude);
   SunEvents events;
-  events.AboveAtStart = hours.AboveAtStart;
-  if (hours.RiseFound) events.rise = SecondsOfHour(hours.riseHour);
-  if (hours.SetFound) events.set = SecondsOfHour(hours.setHour);
+  events.aboveAtStart = hours.aboveAtStart;
+  if (hours.riseFound) events.rise = SecondsOfHour(hours.riseHour);
+  if (hours.setFound) events.set = SecondsOfHour(hours.setHour);
   return events;
 }
 

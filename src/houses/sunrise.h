@@ -42,9 +42,9 @@ double SinAltitude(SunSource& sun, SiderealState& sidereal, double mjd0, double 
 struct EventHours {
   double riseHour = 0.0;  // hours after day - zone/24
   double setHour = 0.0;
-  bool RiseFound = false;
-  bool SetFound = false;
-  bool AboveAtStart = false;  // above the event altitude at hour 0
+  bool riseFound = false;
+  bool setFound = false;
+  bool aboveAtStart = false;  // above the event altitude at hour 0
 };
 
 // Rising and setting of `body` (0 = the Sun, the only body `sun` supplies) at
@@ -55,7 +55,7 @@ EventHours FindEvents(SunSource& sun, SiderealState& sidereal, int body, double 
 struct SunEvents {
   std::int32_t rise = -1;  // seconds after day - zone/24, or -1 when the Sun does not rise
   std::int32_t set = -1;   // likewise for the setting
-  bool AboveAtStart = false;
+  bool aboveAtStart = false;
 };
 
 SunEvents SunRiseSet(SunSource& sun, SiderealState& sidereal, std::int32_t day, double zone, double latitude,

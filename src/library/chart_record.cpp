@@ -37,13 +37,13 @@ class Writer {
   void I32(std::size_t offset, std::int32_t value) { U32(offset, static_cast<std::uint32_t>(value)); }
   void Single(std::size_t offset, float value) { U32(offset, platform::BitCast<std::uint32_t>(value)); }
   void Real(std::size_t offset, double value) {
-    const auto packed = Real6::FromDouble(value).bytes();
+    const auto packed = Real6::FromDouble(value).StoredBytes();
     std::memcpy(&bytes_[offset], packed.data(), packed.size());
   }
   template <std::size_t Max>
   void String(std::size_t offset, const CountedString<Max>& text) {
     bytes_[offset] = static_cast<std::uint8_t>(text.size());
-    std::memcpy(&bytes_[offset + 1], text.str().data(), text.size());
+    std::memcpy(&bytes_[offset + 1], text.String().data(), text.size());
   }
 
  private:
@@ -95,32 +95,32 @@ RecordBytes SerializeRecord(const ChartRecord& record) {
   RecordBytes bytes{};
   Writer out(bytes);
   out.I32(kDayOffset, record.Day);
-  out.I32(kTimeOffset, record.Time);
-  out.Single(kLongitudeOffset, record.Longitude);
-  out.Single(kLatitudeOffset, record.Latitude);
-  out.Real(kDeltaTOffset, record.DeltaT);
-  out.U8(kChartKindOffset, record.ChartKind);
-  out.String(kCaptionOffset, record.Caption);
-  out.U8(kHouseSystemOffset, record.HouseSystem);
-  out.U8(kByte40Offset, record.Byte40);
-  out.U8(kHeliocentricOffset, record.Heliocentric);
-  out.String(kNameOffset, record.Name);
-  out.U8(kByte83Offset, record.Byte83);
-  out.String(kPlaceOffset, record.Place);
-  out.Real(kZoneOffset, record.Zone);
-  out.U8(kByte106Offset, record.Byte106);
-  out.I32(kMidpointDay1Offset, record.MidpointDay1);
-  out.I32(kMidpointTime1Offset, record.MidpointTime1);
-  out.I32(kMidpointDay2Offset, record.MidpointDay2);
-  out.I32(kMidpointTime2Offset, record.MidpointTime2);
+  out.I32(kTimeOffset, record.time);
+  out.Single(kLongitudeOffset, record.longitude);
+  out.Single(kLatitudeOffset, record.latitude);
+  out.Real(kDeltaTOffset, record.deltaT);
+  out.U8(kChartKindOffset, record.chartKind);
+  out.String(kCaptionOffset, record.caption);
+  out.U8(kHouseSystemOffset, record.houseSystem);
+  out.U8(kByte40Offset, record.byte40);
+  out.U8(kHeliocentricOffset, record.heliocentric);
+  out.String(kNameOffset, record.name);
+  out.U8(kByte83Offset, record.byte83);
+  out.String(kPlaceOffset, record.place);
+  out.Real(kZoneOffset, record.zone);
+  out.U8(kByte106Offset, record.byte106);
+  out.I32(kMidpointDay1Offset, record.midpointDay1);
+  out.I32(kMidpointTime1Offset, record.midpointTime1);
+  out.I32(kMidpointDay2Offset, record.midpointDay2);
+  out.I32(kMidpointTime2Offset, record.midpointTime2);
   for (std::size_t i = 0; i < kPointCount; ++i) {
-    const ChartPoint& p = record.Points[i];
+    const ChartPoint& p = record.points[i];
     const std::size_t at = PointOffset(i);
-    out.Real(at + 0, p.Longitude);
-    out.Real(at + 6, p.Latitude);
-    out.Real(at + 12, p.HousePosition);
-    out.Real(at + 18, p.Speed);
-    out.Real(at + 24, p.Distance);
+    out.Real(at + 0, p.longitude);
+    out.Real(at + 6, p.latitude);
+    out.Real(at + 12, p.housePosition);
+    out.Real(at + 18, p.speed);
+    out.Real(at + 24, p.distance);
   }
   return bytes;
 }
@@ -130,32 +130,32 @@ ChartRecord DeserializeRecord(std::span<const std::uint8_t, kRecordSize> bytes,
   const Reader in(bytes, overlongStrings);
   ChartRecord record;
   record.Day = in.I32(kDayOffset);
-  record.Time = in.I32(kTimeOffset);
-  record.Longitude = in.Single(kLongitudeOffset);
-  record.Latitude = in.Single(kLatitudeOffset);
-  record.DeltaT = in.Real(kDeltaTOffset);
-  record.ChartKind = in.U8(kChartKindOffset);
-  record.Caption = in.String<15>(kCaptionOffset, "Caption");
-  record.HouseSystem = in.U8(kHouseSystemOffset);
-  record.Byte40 = in.U8(kByte40Offset);
-  record.Heliocentric = in.U8(kHeliocentricOffset);
-  record.Name = in.String<40>(kNameOffset, "Name");
-  record.Byte83 = in.U8(kByte83Offset);
-  record.Place = in.String<15>(kPlaceOffset, "Place");
-  record.Zone = in.Real(kZoneOffset);
-  record.Byte106 = in.U8(kByte106Offset);
-  record.MidpointDay1 = in.I32(kMidpointDay1Offset);
-  record.MidpointTime1 = in.I32(kMidpointTime1Offset);
-  record.MidpointDay2 = in.I32(kMidpointDay2Offset);
-  record.MidpointTime2 = in.I32(kMidpointTime2Offset);
+  record.time = in.I32(kTimeOffset);
+  record.longitude = in.Single(kLongitudeOffset);
+  record.latitude = in.Single(kLatitudeOffset);
+  record.deltaT = in.Real(kDeltaTOffset);
+  record.chartKind = in.U8(kChartKindOffset);
+  record.caption = in.String<15>(kCaptionOffset, "Caption");
+  record.houseSystem = in.U8(kHouseSystemOffset);
+  record.byte40 = in.U8(kByte40Offset);
+  record.heliocentric = in.U8(kHeliocentricOffset);
+  record.name = in.String<40>(kNameOffset, "Name");
+  record.byte83 = in.U8(kByte83Offset);
+  record.place = in.String<15>(kPlaceOffset, "Place");
+  record.zone = in.Real(kZoneOffset);
+  record.byte106 = in.U8(kByte106Offset);
+  record.midpointDay1 = in.I32(kMidpointDay1Offset);
+  record.midpointTime1 = in.I32(kMidpointTime1Offset);
+  record.midpointDay2 = in.I32(kMidpointDay2Offset);
+  record.midpointTime2 = in.I32(kMidpointTime2Offset);
   for (std::size_t i = 0; i < kPointCount; ++i) {
-    ChartPoint& p = record.Points[i];
+    ChartPoint& p = record.points[i];
     const std::size_t at = PointOffset(i);
-    p.Longitude = in.Real(at + 0);
-    p.Latitude = in.Real(at + 6);
-    p.HousePosition = in.Real(at + 12);
-    p.Speed = in.Real(at + 18);
-    p.Distance = in.Real(at + 24);
+    p.longitude = in.Real(at + 0);
+    p.latitude = in.Real(at + 6);
+    p.housePosition = in.Real(at + 12);
+    p.speed = in.Real(at + 18);
+    p.distance = in.Real(at + 24);
   }
   return record;
 }

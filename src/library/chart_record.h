@@ -19,7 +19,7 @@
 namespace dat2vlb {
 
 // The longitude that marks a point that was not computed.
-inline constexpr double NotComputed = 371.0;
+inline constexpr double kNotComputed = 371.0;
 
 inline constexpr std::size_t kRecordSize = 2023;
 inline constexpr std::size_t kRecordHeadSize = 343;
@@ -28,11 +28,11 @@ inline constexpr std::size_t kPointSize = 30;
 
 // One entry of the point table: five Real6 values in the file.
 struct ChartPoint {
-  double Longitude = 0.0;      // ecliptic longitude, degrees; NotComputed when not computed
-  double Latitude = 0.0;       // ecliptic latitude, degrees
-  double HousePosition = 0.0;  // house number plus the fraction of the house passed
-  double Speed = 0.0;          // daily motion in longitude, degrees per day
-  double Distance = 0.0;       // astronomical units
+  double longitude = 0.0;      // ecliptic longitude, degrees; NotComputed when not computed
+  double latitude = 0.0;       // ecliptic latitude, degrees
+  double housePosition = 0.0;  // house number plus the fraction of the house passed
+  double speed = 0.0;          // daily motion in longitude, degrees per day
+  double distance = 0.0;       // astronomical units
 
   friend bool operator==(const ChartPoint&, const ChartPoint&) = default;
 };
@@ -63,30 +63,30 @@ inline constexpr int kFirstUnused = PointIndex(PointId::kFirstUnused);
 
 struct ChartRecord {
   std::int32_t Day = 0;          // Modified Julian Day number at 0h; -1 = no valid date
-  std::int32_t Time = 0;         // Universal Time, seconds after 0h of Day (not normalised)
-  float Longitude = 0.0f;        // geographic, packed degrees.minutes, east positive
-  float Latitude = 0.0f;         // geographic, packed degrees.minutes, north positive
-  double DeltaT = 0.0;           // TT - UT, seconds
-  std::uint8_t ChartKind = 0;
-  CountedString<15> Caption;
-  std::uint8_t HouseSystem = 0;  // house-system code 0..19
-  std::uint8_t Byte40 = 0;
-  std::uint8_t Heliocentric = 0;
-  CountedString<40> Name;
-  std::uint8_t Byte83 = 0;
-  CountedString<15> Place;
-  double Zone = 0.0;             // zone value of the line (two forms, see the parser)
-  std::uint8_t Byte106 = 0;
-  std::int32_t MidpointDay1 = 0;
-  std::int32_t MidpointTime1 = 0;
-  std::int32_t MidpointDay2 = 0;
-  std::int32_t MidpointTime2 = 0;
-  std::array<ChartPoint, kPointCount> Points{};
+  std::int32_t time = 0;         // Universal Time, seconds after 0h of Day (not normalised)
+  float longitude = 0.0f;        // geographic, packed degrees.minutes, east positive
+  float latitude = 0.0f;         // geographic, packed degrees.minutes, north positive
+  double deltaT = 0.0;           // TT - UT, seconds
+  std::uint8_t chartKind = 0;
+  CountedString<15> caption;
+  std::uint8_t houseSystem = 0;  // house-system code 0..19
+  std::uint8_t byte40 = 0;
+  std::uint8_t heliocentric = 0;
+  CountedString<40> name;
+  std::uint8_t byte83 = 0;
+  CountedString<15> place;
+  double zone = 0.0;             // zone value of the line (two forms, see the parser)
+  std::uint8_t byte106 = 0;
+  std::int32_t midpointDay1 = 0;
+  std::int32_t midpointTime1 = 0;
+  std::int32_t midpointDay2 = 0;
+  std::int32_t midpointTime2 = 0;
+  std::array<ChartPoint, kPointCount> points{};
 
   friend bool operator==(const ChartRecord&, const ChartRecord&) = default;
 
-  ChartPoint& Point(PointId id) { return Points[static_cast<std::size_t>(PointIndex(id))]; }
-  const ChartPoint& Point(PointId id) const { return Points[static_cast<std::size_t>(PointIndex(id))]; }
+  ChartPoint& Point(PointId id) { return points[static_cast<std::size_t>(PointIndex(id))]; }
+  const ChartPoint& Point(PointId id) const { return points[static_cast<std::size_t>(PointIndex(id))]; }
 };
 
 using RecordBytes = std::array<std::uint8_t, kRecordSize>;

@@ -12,11 +12,11 @@ namespace {
 template <std::size_t Max>
 void PutCountedString(std::uint8_t* field, const CountedString<Max>& text) {
   field[0] = static_cast<std::uint8_t>(text.size());
-  std::memcpy(field + 1, text.str().data(), text.size());
+  std::memcpy(field + 1, text.String().data(), text.size());
 }
 
 bool Fail(FileError& error, const platform::File& file, const char* action) {
-  error.osError = file.error();
+  error.osError = file.Error();
   error.action = action;
   return false;
 }
@@ -48,10 +48,10 @@ AppendResult WriteAtEnd(platform::File& file, const std::uint8_t* bytes, std::si
 std::array<std::uint8_t, kLibraryHeaderSize> LibraryHeader(const ChartLibrary& library) {
   std::array<std::uint8_t, kLibraryHeaderSize> header{};
   std::memcpy(header.data(), kLibrarySignature, 4);
-  PutCountedString(&header[4], library.Title);
-  PutCountedString(&header[25], library.Passwords[0]);
-  PutCountedString(&header[36], library.Passwords[1]);
-  PutCountedString(&header[47], library.Passwords[2]);
+  PutCountedString(&header[4], library.title);
+  PutCountedString(&header[25], library.passwords[0]);
+  PutCountedString(&header[36], library.passwords[1]);
+  PutCountedString(&header[47], library.passwords[2]);
   return header;
 }
 
@@ -62,9 +62,9 @@ LibraryHold::Result LibraryHold::Take(const std::string& path, FileError& error)
   // during the run.
   constexpr platform::Sharing kKeepName = platform::Sharing::kKeepName;
   bool opened = file.Open(path, platform::OpenMode::kReadWrite, kKeepName);
-  if (!opened && file.error() == ENOENT) {
+  if (!opened && file.Error() == ENOENT) {
     opened = created_ = file.Open(path, platform::OpenMode::kCreateNew, kKeepName);
-    if (!opened && file.error() == EEXIST) {
+    if (!opened && file.Error() == EEXIST) {
       opened = file.Open(path, platform::OpenMode::kReadWrite, kKeepName);  // another run was quicker
     }
   }
@@ -95,7 +95,7 @@ LibraryHold::Result LibraryHold::Take(const std::string& path, FileError& error)
   return Result::kFailed;
 }
 
-bool LibraryHold::held() const { return file_.IsOpen(); }
+bool LibraryHold::Held() const { return file_.IsOpen(); }
 
 void LibraryHold::Remove() {
   int ignored = 0;
@@ -103,7 +103,7 @@ void LibraryHold::Remove() {
 }
 
 void LibraryHold::Abandon() {
-  if (!held()) return;
+  if (!Held()) return;
   // Closed first: Windows removes no file that is still open.
   file_.Close();
   if (created_) Remove();
@@ -132,7 +132,7 @@ bool CreateLibrary(const ChartLibrary& library, LibraryHold& hold, FileError& er
 
 bool CreateLibrary(const ChartLibrary& library, FileError& error) {
   LibraryHold hold;
-  if (hold.Take(library.Path.str(), error) != LibraryHold::Result::kHeld) return false;
+  if (hold.Take(library.path.String(), error) != LibraryHold::Result::kHeld) return false;
   return CreateLibrary(library, hold, error);
 }
 
@@ -143,7 +143,7 @@ bool CreateLibrary(const ChartLibrary& library, FileError& error) {
 // costs a handle each time on Windows, and under Wine each of them keeps a
 // descriptor of its server busy while the file is locked.
 bool LibraryHold::StillUnderItsName() const {
-  return held() && (platform::OpenFilesKeepTheirName() || platform::IdentityOfPath(path_) == identity_);
+  return Held() && (platform::OpenFilesKeepTheirName() || platform::IdentityOfPath(path_) == identity_);
 }
 
 AppendResult LibraryHold::Append(const RecordBytes& bytes, FileError& error) {
@@ -174,7 +174,7 @@ QueueWritten LibraryHold::WriteQueued(FileError& error) {
 }
 
 bool LibraryHold::Release(FileError& error) {
-  if (!held() || file_.Close()) return true;
+  if (!Held() || file_.Close()) return true;
   return Fail(error, file_, "close");
 }
 
@@ -185,7 +185,7 @@ AppendResult AppendRecord(const ChartRecord& record, const ChartLibrary&, Librar
 AppendResult AppendRecord(const ChartRecord& record, const ChartLibrary& library, FileError& error) {
   const RecordBytes bytes = SerializeRecord(record);
   platform::File file;
-  if (!file.Open(library.Path.str(), platform::OpenMode::kReadWrite)) return AppendResult::kLibraryMissing;
+  if (!file.Open(library.path.String(), platform::OpenMode::kReadWrite)) return AppendResult::kLibraryMissing;
   std::size_t kept = 0;
   const AppendResult result = WriteAtEnd(file, bytes.data(), bytes.size(), error, kept);
   if (result == AppendResult::kWritten && !file.Close()) {

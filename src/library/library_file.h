@@ -25,9 +25,9 @@ inline constexpr std::size_t kLibraryHeaderSize = 58;
 inline constexpr char kLibrarySignature[] = "VL15";
 
 struct ChartLibrary {
-  CountedString<79> Path;   // file name, opened in the current directory
-  CountedString<20> Title;
-  std::array<CountedString<10>, 3> Passwords;  // left empty by the converter
+  CountedString<79> path;   // file name, opened in the current directory
+  CountedString<20> title;
+  std::array<CountedString<10>, 3> passwords;  // left empty by the converter
 };
 
 // The 58 header bytes of a library.
@@ -98,14 +98,14 @@ class LibraryHold {
   // for all of them (whole records only; a write that fails part way is
   // undone). Otherwise they are dropped as kLibraryMissing.
   QueueWritten WriteQueued(FileError& error);
-  std::size_t queued() const { return queuedRecords_; }
+  std::size_t Queued() const { return queuedRecords_; }
   // Closes the held file at the end of the run: false, with `error`, when the
   // system reports that what was written may not have reached the file.
   // Records still queued are dropped: write them first.
   bool Release(FileError& error);
 
-  bool held() const;
-  const platform::FileIdentity& identity() const { return identity_; }
+  bool Held() const;
+  const platform::FileIdentity& Identity() const { return identity_; }
 
  private:
   void Remove();  // removes the file under its name, if the name still leads to it

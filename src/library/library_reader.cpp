@@ -36,19 +36,19 @@ CountedString<Max> HeaderString(std::span<const std::uint8_t> bytes, std::size_t
 LibraryHeaderContents ReadHeader(std::span<const std::uint8_t> bytes, std::vector<LibraryDamage>& damage) {
   LibraryHeaderContents header;
   const auto present = bytes.first(std::min(bytes.size(), kHeaderSize));
-  header.Signature.assign(reinterpret_cast<const char*>(present.data()), std::min(present.size(), kSignatureSize));
+  header.signature.assign(reinterpret_cast<const char*>(present.data()), std::min(present.size(), kSignatureSize));
 
   if (present.size() < kHeaderSize) {
     damage.push_back({LibraryProblem::kShortHeader, 0, {}, present.size()});
   }
-  if (header.Signature != kSignature) {
+  if (header.signature != kSignature) {
     damage.push_back({LibraryProblem::kWrongSignature, 0, {}, 0});
   }
   std::vector<std::string> overlong;
-  header.Title = HeaderString<20>(present, kTitleOffset, "Title", overlong);
+  header.title = HeaderString<20>(present, kTitleOffset, "Title", overlong);
   const char* const passwordNames[] = {"Password 1", "Password 2", "Password 3"};
   for (std::size_t i = 0; i < kPasswordOffsets.size(); ++i) {
-    header.Passwords[i] = HeaderString<10>(present, kPasswordOffsets[i], passwordNames[i], overlong);
+    header.passwords[i] = HeaderString<10>(present, kPasswordOffsets[i], passwordNames[i], overlong);
   }
   if (!overlong.empty()) damage.push_back({LibraryProblem::kOverlongString, 0, overlong, 0});
   return header;
@@ -61,9 +61,9 @@ LibraryHeaderContents ReadHeader(std::span<const std::uint8_t> bytes, std::vecto
 std::optional<CountedString<40>> NameOfPartialRecord(std::span<const std::uint8_t> present) {
   RecordBytes padded{};
   std::copy(present.begin(), present.end(), padded.begin());
-  const CountedString<40> withZeros = DeserializeRecord(padded).Name;
+  const CountedString<40> withZeros = DeserializeRecord(padded).name;
   std::fill(padded.begin() + static_cast<std::ptrdiff_t>(present.size()), padded.end(), std::uint8_t{0xFF});
-  const CountedString<40> withOnes = DeserializeRecord(padded).Name;
+  const CountedString<40> withOnes = DeserializeRecord(padded).name;
   if (withZeros != withOnes) return std::nullopt;
   return withZeros;
 }
@@ -113,23 +113,23 @@ std::size_t RecordCountOfSize(std::uintmax_t fileSize) {
 
 LibraryReader::LibraryReader(std::unique_ptr<LibrarySource> source) : source_(std::move(source)) {
   const std::uintmax_t size = source_->Size();
-  summary_.Readable = true;
-  summary_.FileSize = size;
+  summary_.readable = true;
+  summary_.fileSize = size;
   std::vector<std::uint8_t> head(static_cast<std::size_t>(std::min<std::uintmax_t>(size, kHeaderSize)));
   if (!source_->Read(0, head)) {
-    summary_.Readable = false;
+    summary_.readable = false;
     headDamage_.push_back({LibraryProblem::kUnreadable, 0, {"reading failed"}, 0});
     return;
   }
-  summary_.Header = ReadHeader(head, headDamage_);
+  summary_.header = ReadHeader(head, headDamage_);
   recordCount_ = RecordCountOfSize(size);
   if (size <= kHeaderSize) return;
 
   const auto rest = static_cast<std::size_t>((size - kHeaderSize) % kRecordSize);
   if (rest == 0) return;
   std::vector<std::uint8_t> partial(rest);
-  summary_.PartialRecordBytes = rest;
-  if (source_->Read(size - rest, partial)) summary_.PartialRecordName = NameOfPartialRecord(partial);
+  summary_.partialRecordBytes = rest;
+  if (source_->Read(size - rest, partial)) summary_.partialRecordName = NameOfPartialRecord(partial);
   partialDamage_ = LibraryDamage{LibraryProblem::kPartialRecord, recordCount_ + 1, {}, rest};
 }
 
@@ -155,7 +155,7 @@ std::optional<LibraryReader::StoredRecord> LibraryReader::ReadRecord(std::size_t
     return std::nullopt;
   }
   StoredRecord record;
-  record.Record = DeserializeRecord(stored, &record.OverlongFields);
+  record.record = DeserializeRecord(stored, &record.overlongFields);
   return record;
 }
 
@@ -171,21 +171,21 @@ namespace {
 LibraryContents ReadEveryRecord(LibraryReader reader) {
   LibraryContents contents;
   static_cast<LibrarySummary&>(contents) = reader.Summary();
-  contents.Damage = reader.HeadDamage();
+  contents.damage = reader.HeadDamage();
   if (!reader.Readable()) return contents;
-  contents.Records.reserve(reader.RecordCount());
+  contents.records.reserve(reader.RecordCount());
   for (std::size_t number = 1; number <= reader.RecordCount(); ++number) {
     auto stored = reader.ReadRecord(number);
     if (!stored) {
-      contents.Damage.push_back({LibraryProblem::kUnreadable, number, {"reading failed"}, 0});
+      contents.damage.push_back({LibraryProblem::kUnreadable, number, {"reading failed"}, 0});
       return contents;
     }
-    contents.Records.push_back(std::move(stored->Record));
-    if (!stored->OverlongFields.empty()) {
-      contents.Damage.push_back({LibraryProblem::kOverlongString, number, std::move(stored->OverlongFields), 0});
+    contents.records.push_back(std::move(stored->record));
+    if (!stored->overlongFields.empty()) {
+      contents.damage.push_back({LibraryProblem::kOverlongString, number, std::move(stored->overlongFields), 0});
     }
   }
-  if (reader.PartialRecordDamage()) contents.Damage.push_back(*reader.PartialRecordDamage());
+  if (reader.PartialRecordDamage()) contents.damage.push_back(*reader.PartialRecordDamage());
   return contents;
 }
 

@@ -22,9 +22,9 @@ namespace dat2vlb {
 
 // The header as it was found in the file.
 struct LibraryHeaderContents {
-  std::string Signature;  // the first four bytes (fewer when the file is shorter)
-  CountedString<20> Title;
-  std::array<CountedString<10>, 3> Passwords;
+  std::string signature;  // the first four bytes (fewer when the file is shorter)
+  CountedString<20> title;
+  std::array<CountedString<10>, 3> passwords;
 };
 
 enum class LibraryProblem {
@@ -36,36 +36,36 @@ enum class LibraryProblem {
 };
 
 struct LibraryDamage {
-  LibraryProblem Problem = LibraryProblem::kUnreadable;
+  LibraryProblem problem = LibraryProblem::kUnreadable;
   // The record concerned, counted from 1; 0 for the file and its header.
-  std::size_t Record = 0;
+  std::size_t record = 0;
   // kOverlongString: the fields concerned ("Title", "Password 1", "Caption",
   // "Name", "Place", ...). kUnreadable: the reason, in words.
-  std::vector<std::string> Fields;
+  std::vector<std::string> fields;
   // kShortHeader: the bytes there are; kPartialRecord: the bytes of the
   // record that are present.
-  std::size_t Bytes = 0;
+  std::size_t bytes = 0;
 };
 
 // What is known of a library without reading its records: its size, its
 // header and the record cut off at its end.
 struct LibrarySummary {
-  bool Readable = false;       // false: the file could not be read at all
-  std::uintmax_t FileSize = 0;
-  LibraryHeaderContents Header;
+  bool readable = false;       // false: the file could not be read at all
+  std::uintmax_t fileSize = 0;
+  LibraryHeaderContents header;
   // When the file ends inside a record (number RecordCount + 1): the bytes
   // of it that are present, and its name when all bytes of the name are.
-  std::size_t PartialRecordBytes = 0;
-  std::optional<CountedString<40>> PartialRecordName;
+  std::size_t partialRecordBytes = 0;
+  std::optional<CountedString<40>> partialRecordName;
 };
 
 // A whole library in memory (for small libraries and tests; vlbdump reads
 // through a LibraryReader).
 struct LibraryContents : LibrarySummary {
-  std::vector<ChartRecord> Records;
-  std::vector<LibraryDamage> Damage;  // in the order of the file
+  std::vector<ChartRecord> records;
+  std::vector<LibraryDamage> damage;  // in the order of the file
 
-  bool Damaged() const { return !Damage.empty(); }
+  bool Damaged() const { return !damage.empty(); }
 };
 
 // Where the bytes of a library come from.
@@ -88,7 +88,7 @@ class LibraryReader {
   static LibraryReader OverBytes(std::span<const std::uint8_t> bytes);
 
   const LibrarySummary& Summary() const { return summary_; }
-  bool Readable() const { return summary_.Readable; }
+  bool Readable() const { return summary_.readable; }
   std::size_t RecordCount() const { return recordCount_; }
 
   // The damage found in the header and the file's size (records are not
@@ -99,8 +99,8 @@ class LibraryReader {
   const std::optional<LibraryDamage>& PartialRecordDamage() const { return partialDamage_; }
 
   struct StoredRecord {
-    ChartRecord Record;
-    std::vector<std::string> OverlongFields;  // strings whose length bytes claim too much
+    ChartRecord record;
+    std::vector<std::string> overlongFields;  // strings whose length bytes claim too much
   };
   // Record `number` (1..RecordCount()); nothing when its bytes cannot be read.
   std::optional<StoredRecord> ReadRecord(std::size_t number);

@@ -45,7 +45,7 @@ struct KnownName {
 
 // Every name in upper case CP866, built once.
 const std::vector<KnownName>& KnownNames() {
-  static const std::vector<KnownName> names = [] {
+  static const std::vector<KnownName> kNames = [] {
     std::vector<KnownName> all;
     for (int month = 1; month <= 12; ++month) {
       all.push_back({UpperCase(kEnglishAbbreviations[month - 1]), month});
@@ -55,7 +55,7 @@ const std::vector<KnownName>& KnownNames() {
     for (const RussianName& name : kRussianNames) all.push_back({UpperCase(Cp866(name.utf8)), name.month});
     return all;
   }();
-  return names;
+  return kNames;
 }
 
 }  // namespace

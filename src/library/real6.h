@@ -30,7 +30,7 @@ class Real6 {
 
   // Exact: every Real6 is a double.
   double ToDouble() const;
-  const Bytes& bytes() const { return bytes_; }
+  const Bytes& StoredBytes() const { return bytes_; }
 
   // The double nearest to `value` that a Real6 can hold.
   static double Round(double value) { return FromDouble(value).ToDouble(); }

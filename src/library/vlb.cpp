@@ -17,46 +17,46 @@ namespace {
 constexpr double kSecondsPerDay = 86400.0;
 
 std::optional<double> PresentUnless371(double stored) {
-  if (stored == NotComputed) return std::nullopt;
+  if (stored == kNotComputed) return std::nullopt;
   return stored;
 }
 
 StoredPoint PublicPoint(const ChartPoint& stored) {
   StoredPoint p;
-  p.computed = stored.Longitude != NotComputed;
-  p.longitude = p.computed ? stored.Longitude : 0.0;
-  p.latitude = stored.Latitude;
-  p.housePosition = PresentUnless371(stored.HousePosition);
-  p.speed = PresentUnless371(stored.Speed);
-  p.distance = stored.Distance;
+  p.computed = stored.longitude != kNotComputed;
+  p.longitude = p.computed ? stored.longitude : 0.0;
+  p.latitude = stored.latitude;
+  p.housePosition = PresentUnless371(stored.housePosition);
+  p.speed = PresentUnless371(stored.speed);
+  p.distance = stored.distance;
   return p;
 }
 
 ChartPoint RecordPoint(const StoredPoint& p) {
   ChartPoint stored;
-  stored.Longitude = p.computed ? p.longitude : NotComputed;
-  stored.Latitude = p.latitude;
-  stored.HousePosition = p.housePosition.value_or(NotComputed);
-  stored.Speed = p.speed.value_or(NotComputed);
-  stored.Distance = p.distance;
+  stored.longitude = p.computed ? p.longitude : kNotComputed;
+  stored.latitude = p.latitude;
+  stored.housePosition = p.housePosition.value_or(kNotComputed);
+  stored.speed = p.speed.value_or(kNotComputed);
+  stored.distance = p.distance;
   return stored;
 }
 
 StoredChart PublicChart(const ChartRecord& record) {
   StoredChart chart;
-  chart.name = Utf8FromCp866(record.Name.view());
-  chart.place = Utf8FromCp866(record.Place.view());
-  chart.caption = Utf8FromCp866(record.Caption.view());
+  chart.name = Utf8FromCp866(record.name.View());
+  chart.place = Utf8FromCp866(record.place.View());
+  chart.caption = Utf8FromCp866(record.caption.View());
   chart.day = record.Day;
-  chart.seconds = record.Time;
-  chart.longitude = UnpackedDegrees(record.Longitude);
-  chart.latitude = UnpackedDegrees(record.Latitude);
-  chart.deltaT = record.DeltaT;
-  chart.zone = record.Zone;
-  chart.houseSystem = record.HouseSystem;
-  chart.chartKind = record.ChartKind;
-  chart.heliocentric = record.Heliocentric != 0;
-  for (std::size_t i = 0; i < kStoredPointCount; ++i) chart.points[i] = PublicPoint(record.Points[i]);
+  chart.seconds = record.time;
+  chart.longitude = UnpackedDegrees(record.longitude);
+  chart.latitude = UnpackedDegrees(record.latitude);
+  chart.deltaT = record.deltaT;
+  chart.zone = record.zone;
+  chart.houseSystem = record.houseSystem;
+  chart.chartKind = record.chartKind;
+  chart.heliocentric = record.heliocentric != 0;
+  for (std::size_t i = 0; i < kStoredPointCount; ++i) chart.points[i] = PublicPoint(record.points[i]);
   return chart;
 }
 
@@ -64,33 +64,33 @@ std::uint8_t ByteOf(int value) { return static_cast<std::uint8_t>(value & 0xFF);
 
 ChartRecord RecordOf(const StoredChart& chart) {
   ChartRecord record;
-  record.Name = Cp866FromUtf8(chart.name);
-  record.Place = Cp866FromUtf8(chart.place);
-  record.Caption = Cp866FromUtf8(chart.caption);
+  record.name = Cp866FromUtf8(chart.name);
+  record.place = Cp866FromUtf8(chart.place);
+  record.caption = Cp866FromUtf8(chart.caption);
   record.Day = chart.day;
-  record.Time = chart.seconds;
-  record.Longitude = static_cast<float>(PackedDegrees(chart.longitude));
-  record.Latitude = static_cast<float>(PackedDegrees(chart.latitude));
-  record.DeltaT = chart.deltaT;
-  record.Zone = chart.zone;
-  record.HouseSystem = ByteOf(chart.houseSystem);
-  record.ChartKind = ByteOf(chart.chartKind);
-  record.Heliocentric = chart.heliocentric ? 1 : 0;
-  record.MidpointDay1 = record.MidpointDay2 = -1;
-  for (std::size_t i = 0; i < kStoredPointCount; ++i) record.Points[i] = RecordPoint(chart.points[i]);
+  record.time = chart.seconds;
+  record.longitude = static_cast<float>(PackedDegrees(chart.longitude));
+  record.latitude = static_cast<float>(PackedDegrees(chart.latitude));
+  record.deltaT = chart.deltaT;
+  record.zone = chart.zone;
+  record.houseSystem = ByteOf(chart.houseSystem);
+  record.chartKind = ByteOf(chart.chartKind);
+  record.heliocentric = chart.heliocentric ? 1 : 0;
+  record.midpointDay1 = record.midpointDay2 = -1;
+  for (std::size_t i = 0; i < kStoredPointCount; ++i) record.points[i] = RecordPoint(chart.points[i]);
   return record;
 }
 
 std::string Describe(const LibraryDamage& damage) {
   std::string text;
-  switch (damage.Problem) {
+  switch (damage.problem) {
     case LibraryProblem::kUnreadable: text = "unreadable"; break;
     case LibraryProblem::kShortHeader: text = "the file ends inside its header"; break;
     case LibraryProblem::kWrongSignature: text = "not a VL15 library"; break;
-    case LibraryProblem::kPartialRecord: text = "the file ends inside record " + std::to_string(damage.Record); break;
+    case LibraryProblem::kPartialRecord: text = "the file ends inside record " + std::to_string(damage.record); break;
     case LibraryProblem::kOverlongString: text = "a text longer than its field"; break;
   }
-  for (const std::string& field : damage.Fields) text += (&field == &damage.Fields.front() ? ": " : ", ") + field;
+  for (const std::string& field : damage.fields) text += (&field == &damage.fields.front() ? ": " : ", ") + field;
   return text;
 }
 
@@ -129,7 +129,7 @@ std::string VlbReader::Problem() const {
   return problems;
 }
 
-std::string VlbReader::Title() const { return Utf8FromCp866(state_->reader.Summary().Header.Title.view()); }
+std::string VlbReader::Title() const { return Utf8FromCp866(state_->reader.Summary().header.title.View()); }
 
 std::size_t VlbReader::ChartCount() const { return state_->reader.RecordCount(); }
 
@@ -137,7 +137,7 @@ std::optional<StoredChart> VlbReader::Chart(std::size_t number) {
   if (number < 1 || number > ChartCount()) return std::nullopt;
   const std::optional<LibraryReader::StoredRecord> stored = state_->reader.ReadRecord(number);
   if (!stored) return std::nullopt;
-  return PublicChart(stored->Record);
+  return PublicChart(stored->record);
 }
 
 struct VlbWriter::State {
@@ -162,7 +162,7 @@ std::optional<VlbWriter> VlbWriter::Create(const std::string& path, const std::s
     case LibraryHold::Result::kFailed: problem = ProblemText(error); return std::nullopt;
   }
   ChartLibrary library;
-  library.Title = Cp866FromUtf8(title);
+  library.title = Cp866FromUtf8(title);
   if (!state->hold.ReplaceContents(LibraryHeader(library), error)) {
     problem = ProblemText(error);
     return std::nullopt;

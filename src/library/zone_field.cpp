@@ -13,10 +13,10 @@ double LocalMeanTimeZone(float longitude) {
 }
 
 ZoneFieldReading ReadZoneField(const ChartRecord& record) {
-  const double zone = record.Zone;
+  const double zone = record.zone;
   if (zone == 0.0) return {ZoneForm::kUniversal, 0};
   if (!(std::fabs(zone) <= 24.0)) return {ZoneForm::kNotAZone, 0};
-  if (zone < 0.0 || std::fabs(zone - Real6::Round(LocalMeanTimeZone(record.Longitude))) < 1e-6) {
+  if (zone < 0.0 || std::fabs(zone - Real6::Round(LocalMeanTimeZone(record.longitude))) < 1e-6) {
     return {ZoneForm::kLocalMean, std::llround(-UnpackedDegrees(zone) * 3600.0)};
   }
   return {ZoneForm::kUnsigned, std::llround(zone * 3600.0)};

@@ -23,10 +23,10 @@ enum class ZoneForm {
 };
 
 struct ZoneFieldReading {
-  ZoneForm Form = ZoneForm::kUniversal;
+  ZoneForm form = ZoneForm::kUniversal;
   // kLocalMean: local mean time minus UT, seconds (east positive).
   // kUnsigned: the size of the offset, seconds.
-  std::int64_t OffsetSeconds = 0;
+  std::int64_t offsetSeconds = 0;
 };
 
 // What the Zone field of `record` says.

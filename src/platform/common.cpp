@@ -25,13 +25,13 @@ File& File::operator=(File&& other) noexcept {
 bool FileContents::ReadWhole(const std::string& path) {
   File file;
   if (!file.Open(path, OpenMode::kRead)) {
-    error_ = file.error();
+    error_ = file.Error();
     return false;
   }
   const std::optional<FileIdentity> identity = file.Identity();
   const std::optional<std::uint64_t> size = file.Size();
   if (!identity || !size || !file.IsRegularFile()) {
-    error_ = file.error() != 0 ? file.error() : EINVAL;
+    error_ = file.Error() != 0 ? file.Error() : EINVAL;
     return false;
   }
   // One read for the whole file, and one more that finds its end (the file
@@ -42,7 +42,7 @@ bool FileContents::ReadWhole(const std::string& path) {
     if (got == copy_.size()) copy_.resize(copy_.size() + 65536);
     const std::optional<std::size_t> n = file.Read(copy_.data() + got, copy_.size() - got);
     if (!n) {
-      error_ = file.error();
+      error_ = file.Error();
       copy_.clear();
       return false;
     }

@@ -100,7 +100,7 @@ class File {
   // closed; the count says 0 once the deletion is pending.)
   std::optional<std::uint64_t> LinkCount();
 
-  int error() const { return error_; }
+  int Error() const { return error_; }
 
  private:
   bool Fail();  // records the system's last error; returns false
@@ -133,8 +133,8 @@ class FileContents {
   const unsigned char* data() const { return data_; }
   std::size_t size() const { return size_; }
   // The file that was read, as it was identified when it was opened.
-  const FileIdentity& identity() const { return identity_; }
-  int error() const { return error_; }
+  const FileIdentity& Identity() const { return identity_; }
+  int Error() const { return error_; }
 
  private:
   bool ReadWhole(const std::string& path);  // the read-once way

@@ -20,16 +20,16 @@ class CountedString {
   static constexpr std::size_t kStoredSize = Max + 1;
 
   CountedString() = default;
-  CountedString(std::string_view text) { assign(text); }  // NOLINT: implicit like a string
+  CountedString(std::string_view text) { Assign(text); }  // NOLINT: implicit like a string
   CountedString& operator=(std::string_view text) {
-    assign(text);
+    Assign(text);
     return *this;
   }
 
-  void assign(std::string_view text) { text_.assign(text.substr(0, std::min(text.size(), Max))); }
+  void Assign(std::string_view text) { text_.assign(text.substr(0, std::min(text.size(), Max))); }
 
-  const std::string& str() const { return text_; }
-  std::string_view view() const { return text_; }
+  const std::string& String() const { return text_; }
+  std::string_view View() const { return text_; }
   std::size_t size() const { return text_.size(); }
   bool empty() const { return text_.empty(); }
 

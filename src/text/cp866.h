@@ -38,10 +38,10 @@ Cp866Text Cp866FromCp1251Text(std::string_view cp1251, std::size_t maxCharacters
 class Utf8Check {
  public:
   void Feed(std::string_view bytes);
-  bool valid() const { return valid_ && remaining_ == 0; }
+  bool Valid() const { return valid_ && remaining_ == 0; }
   // Valid as far as fed, a sequence still open at the end allowed.
-  bool validSoFar() const { return valid_; }
-  bool multiByte() const { return multiByte_; }
+  bool ValidSoFar() const { return valid_; }
+  bool MultiByte() const { return multiByte_; }
 
  private:
   bool valid_ = true;

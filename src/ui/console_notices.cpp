@@ -34,8 +34,8 @@ constexpr std::uint8_t kButtonShadowAttribute = 0x10;
 constexpr std::uint8_t kButtonShadowMonochrome = 0x00;
 
 const std::string& ButtonText() {
-  static const std::string text = Cp866(" Продолжить ");
-  return text;
+  static const std::string kText = Cp866(" Продолжить ");
+  return kText;
 }
 
 // The box about one chart: the chart's name in the top frame line, and two
@@ -45,8 +45,8 @@ constexpr int kNoMoreButtonColumn = 21;
 constexpr std::size_t kFrameTitleMax = 47;  // leaves two frame characters on either side
 
 const std::string& NoMoreButtonText() {
-  static const std::string text = Cp866(" Esc: больше не показывать ");
-  return text;
+  static const std::string kText = Cp866(" Esc: больше не показывать ");
+  return kText;
 }
 
 // The interior of a top frame line of `width` columns with " title " in its
@@ -127,7 +127,7 @@ KeyOrClick ScreenNotices::ShowBox(std::string_view text, const std::string_view*
   style.exploding = switches_.explodingWindows;
   style.sound = switches_.soundOn;
   screen_.SetWindowStyle(style);
-  const FrameCharacters savedFrame = screen_.frame();
+  const FrameCharacters savedFrame = screen_.Frame();
   screen_.SetFrame(DoubleLineFrame());
 
   const MessageLines lines = WrapMessage(text);

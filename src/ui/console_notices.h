@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "ui/console.h"
+#include "ui/console_text.h"
 #include "ui/notices.h"
 #include "ui/screen.h"
 #include "ui/terminal.h"

@@ -59,9 +59,9 @@ class Screen {
   // Console output at the text cursor, with line feeds and scrolling.
   void Print(std::string_view text);
 
-  FrameCharacters frame() const { return frame_; }
+  FrameCharacters Frame() const { return frame_; }
   void SetFrame(const FrameCharacters& frame) { frame_ = frame; }
-  const WindowStyle& windowStyle() const { return style_; }
+  const WindowStyle& Style() const { return style_; }
   void SetWindowStyle(const WindowStyle& style) { style_ = style; }
 
   // Opens a framed window with the current frame characters and style: the
@@ -75,8 +75,8 @@ class Screen {
   // Restores what the window covered.
   void CloseWindow(const Window& window);
 
-  int cursorRow() const { return cursorRow_; }
-  int cursorColumn() const { return cursorColumn_; }
+  int CursorRow() const { return cursorRow_; }
+  int CursorColumn() const { return cursorColumn_; }
 
  private:
   Cell& CellAt(int row, int column);

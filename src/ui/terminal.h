@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "ui/console.h"
+#include "ui/console_text.h"
 #include "ui/screen.h"
 
 namespace dat2vlb::platform {

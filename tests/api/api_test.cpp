@@ -65,13 +65,13 @@ TEST(ApiChart, EqualsTheConvertersChartOfTheSameMomentAndPlace) {
                         Case{80000, 80000, 151, 12, -33, 52}, Case{51544, 43200, 0, 0, 0, 30}}) {
     ChartRecord record;
     record.Day = c.day;
-    record.Time = c.seconds;
-    record.Longitude = static_cast<float>(c.lonDegrees + (c.lonDegrees < 0 ? -c.lonMinutes : c.lonMinutes) / 100.0);
-    record.Latitude = static_cast<float>(c.latDegrees + (c.latDegrees < 0 ? -c.latMinutes : c.latMinutes) / 100.0);
-    record.DeltaT = DeltaTForDayNumber(c.day);
-    record.ChartKind = 1;
-    record.HouseSystem = 1;
-    record.MidpointDay1 = record.MidpointDay2 = -1;
+    record.time = c.seconds;
+    record.longitude = static_cast<float>(c.lonDegrees + (c.lonDegrees < 0 ? -c.lonMinutes : c.lonMinutes) / 100.0);
+    record.latitude = static_cast<float>(c.latDegrees + (c.latDegrees < 0 ? -c.latMinutes : c.latMinutes) / 100.0);
+    record.deltaT = DeltaTForDayNumber(c.day);
+    record.chartKind = 1;
+    record.houseSystem = 1;
+    record.midpointDay1 = record.midpointDay2 = -1;
     ChartContext context;
     context.bodies.ephemerisDirectorySetting = kData;
     ComputeChart(context, record, true, true);
@@ -82,16 +82,16 @@ TEST(ApiChart, EqualsTheConvertersChartOfTheSameMomentAndPlace) {
     ASSERT_EQ(chart.points.size(), 47u);
     for (int i = 1; i <= 47; ++i) {
       const PointPosition& p = chart[PointOfIndex(i)];
-      const ChartPoint& stored = record.Points[static_cast<std::size_t>(i)];
-      ASSERT_EQ(p.computed(), stored.Longitude != NotComputed) << c.day << " point " << i;
-      if (!p.computed()) continue;
-      EXPECT_LT(Arc(p.longitude, stored.Longitude), 1e-4) << c.day << " point " << i;
-      EXPECT_NEAR(p.latitude, stored.Latitude, 1e-4) << c.day << " point " << i;
+      const ChartPoint& stored = record.points[static_cast<std::size_t>(i)];
+      ASSERT_EQ(p.Computed(), stored.longitude != kNotComputed) << c.day << " point " << i;
+      if (!p.Computed()) continue;
+      EXPECT_LT(Arc(p.longitude, stored.longitude), 1e-4) << c.day << " point " << i;
+      EXPECT_NEAR(p.latitude, stored.latitude, 1e-4) << c.day << " point " << i;
       if (i < 17 || i > 28) {
-        EXPECT_NEAR(p.speed, stored.Speed, 1e-4) << c.day << " point " << i;
+        EXPECT_NEAR(p.speed, stored.speed, 1e-4) << c.day << " point " << i;
       }
-      EXPECT_NEAR(p.distance, stored.Distance, 1e-6) << c.day << " point " << i;
-      EXPECT_NEAR(p.housePosition, stored.HousePosition, 1e-3) << c.day << " point " << i;
+      EXPECT_NEAR(p.distance, stored.distance, 1e-6) << c.day << " point " << i;
+      EXPECT_NEAR(p.housePosition, stored.housePosition, 1e-3) << c.day << " point " << i;
     }
   }
 }
@@ -103,13 +103,13 @@ TEST(ApiChart, SingleBodiesAndCuspsAreThoseOfTheChart) {
   for (int b = 0; b < kBodyCount; ++b) {
     const PointPosition body = calculator.BodyAt(BodyOfNumber(b), request.moment);
     const PointPosition& inChart = chart[body.point];
-    ASSERT_TRUE(body.computed()) << b;
+    ASSERT_TRUE(body.Computed()) << b;
     EXPECT_DOUBLE_EQ(body.longitude, inChart.longitude) << b;
     EXPECT_DOUBLE_EQ(body.speed, inChart.speed) << b;
     EXPECT_EQ(body.housePosition, 0.0);
   }
   const HouseCuspSet koch = calculator.CuspsAt(request.moment, request.place, HouseSystem::kKoch);
-  ASSERT_TRUE(koch.computed());
+  ASSERT_TRUE(koch.Computed());
   for (int n = 1; n <= 12; ++n) {
     EXPECT_EQ(koch.cusps[static_cast<std::size_t>(n - 1)], chart[CuspPoint(n)].longitude) << n;
     EXPECT_EQ(chart[CuspPoint(n)].speed, 0.0) << "a cusp has no speed";
@@ -139,16 +139,16 @@ TEST(ApiChart, PolarAndTropicalLatitudesGiveWarningsAndReasons) {
   const ChartResult polar = calculator.Chart(Request(45000.5, 20.0, 70.0));
   EXPECT_TRUE(polar.Has(ChartWarning::kPolarHouseSystemReplaced));
   EXPECT_EQ(polar.houseSystemUsed, HouseSystem::kEqualFromMidheaven);
-  EXPECT_TRUE(polar[PointId::kAscendant].computed());
+  EXPECT_TRUE(polar[PointId::kAscendant].Computed());
 
   const ChartResult tropical = calculator.Chart(Request(45000.5, 20.0, 10.0));
   EXPECT_TRUE(tropical.Has(ChartWarning::kVertexInTropics));
   EXPECT_EQ(tropical[PointId::kVertex].reason, NotComputedReason::kTropicalLatitude);
-  EXPECT_TRUE(tropical[PointId::kEastPoint].computed());
+  EXPECT_TRUE(tropical[PointId::kEastPoint].Computed());
 
   const HouseCuspSet refused = calculator.CuspsAt(Moment::FromModifiedJulianDate(45000.5), {20.0, 70.0},
                                                   HouseSystem::kKoch);
-  EXPECT_TRUE(refused.computed()) << "replaced by equal houses from the MC, as in a chart";
+  EXPECT_TRUE(refused.Computed()) << "replaced by equal houses from the MC, as in a chart";
   EXPECT_EQ(refused.houseSystemUsed, HouseSystem::kEqualFromMidheaven);
 }
 
@@ -159,7 +159,7 @@ TEST(ApiChart, WithoutHousesAndHeliocentricTheReasonsSayWhy) {
                     PointId::kVertex}) {
     EXPECT_EQ(none[p].reason, NotComputedReason::kNoHouseSystem) << PointIndex(p);
   }
-  EXPECT_TRUE(none[PointId::kSunMoonMidpoint].computed());
+  EXPECT_TRUE(none[PointId::kSunMoonMidpoint].Computed());
   EXPECT_EQ(none[PointId::kSun].housePosition, 0.0);
   // A code that names no system, 60 as much as 20, is no house system: not a
   // chart computed for a RAMC of the place's longitude.
@@ -179,7 +179,7 @@ TEST(ApiChart, WithoutHousesAndHeliocentricTheReasonsSayWhy) {
     EXPECT_EQ(helio[p].reason, NotComputedReason::kNotInHeliocentricChart) << PointIndex(p);
   }
   EXPECT_NEAR(helio[PointId::kSun].distance, 1.0, 0.02);  // the Earth
-  EXPECT_TRUE(helio[PointId::kChiron].computed());
+  EXPECT_TRUE(helio[PointId::kChiron].Computed());
   EXPECT_EQ(calculator.BodyAt(Body::kTrueNode, request.moment, true).reason,
             NotComputedReason::kNotInHeliocentricChart);
   EXPECT_NEAR(calculator.BodyAt(Body::kMars, request.moment, true).longitude, helio[PointId::kMars].longitude, 1e-12);
@@ -195,7 +195,7 @@ TEST(ApiChart, ChironBeforeItsEraAndMomentsThatAreNoNumbers) {
   const ChartResult chart = calculator.Chart(request);
   EXPECT_TRUE(chart.Has(ChartWarning::kChironOutsideKnownEra));
   EXPECT_EQ(chart[PointId::kChiron].reason, NotComputedReason::kOutsideKnownEra);
-  EXPECT_TRUE(chart[PointId::kSun].computed());
+  EXPECT_TRUE(chart[PointId::kSun].Computed());
 
   const ChartResult nan = calculator.Chart(Request(std::nan(""), 0.0, 0.0));
   ASSERT_EQ(nan.points.size(), 47u);
@@ -211,7 +211,7 @@ TEST(ApiChart, WithoutEphemerisFilesTheTheoriesAnswerAndSaySo) {
   const ChartResult chart = calculator.Chart(Request(45000.5, 20.0, 45.0));
   EXPECT_TRUE(chart.Has(ChartWarning::kBodyFromTheory));
   EXPECT_FALSE(chart.bodiesFromTheory.empty());
-  EXPECT_TRUE(chart[PointId::kJupiter].computed());
+  EXPECT_TRUE(chart[PointId::kJupiter].Computed());
 }
 
 // The day-arc systems at 2,000 ordinary places and moments: every cusp is
@@ -224,7 +224,7 @@ TEST(ApiChart, DayArcSystemsHaveTheirCuspsAtOrdinaryLatitudes) {
     const Place place{-179.5 + std::fmod(47.3 * i, 359.0), -60.0 + std::fmod(13.7 * i, 120.0)};
     for (HouseSystem system : {HouseSystem::kBrahmagupta, HouseSystem::kMedical}) {
       const HouseCuspSet cusps = calculator.CuspsAt(moment, place, system);
-      ASSERT_TRUE(cusps.computed()) << moment.ModifiedJulianDate() << " " << place.longitude << " "
+      ASSERT_TRUE(cusps.Computed()) << moment.ModifiedJulianDate() << " " << place.longitude << " "
                                     << place.latitude;
       ++checked;
     }
@@ -250,8 +250,8 @@ TEST(ApiCusps, AreTheChartsCuspsAndAnglesForEverySystem) {
       EXPECT_EQ(cusps.houseSystemUsed, chart.houseSystemUsed) << where;
       for (int n = 1; n <= 12; ++n) {
         const PointPosition& inChart = chart[CuspPoint(n)];
-        ASSERT_EQ(cusps.cuspComputed[static_cast<std::size_t>(n - 1)], inChart.computed()) << where << " cusp " << n;
-        if (inChart.computed()) {
+        ASSERT_EQ(cusps.cuspComputed[static_cast<std::size_t>(n - 1)], inChart.Computed()) << where << " cusp " << n;
+        if (inChart.Computed()) {
           EXPECT_EQ(cusps.cusps[static_cast<std::size_t>(n - 1)], inChart.longitude) << where;
         }
       }
@@ -262,7 +262,7 @@ TEST(ApiCusps, AreTheChartsCuspsAndAnglesForEverySystem) {
       for (const PointPosition* angle : {&cusps.ascendant, &cusps.midheaven, &cusps.eastPoint, &cusps.vertex}) {
         const PointPosition& inChart = chart[angle->point];
         EXPECT_EQ(angle->reason, inChart.reason) << where << " point " << PointIndex(angle->point);
-        if (inChart.computed()) {
+        if (inChart.Computed()) {
           EXPECT_EQ(angle->longitude, inChart.longitude) << where;
         }
       }
@@ -276,7 +276,7 @@ TEST(ApiCusps, BeyondThePolarLimitTheReplacementIsSaid) {
   Calculator calculator = WithShippedData();
   const HouseCuspSet polar =
       calculator.CuspsAt(Moment::FromModifiedJulianDate(45000.5), {20.0, 70.0}, HouseSystem::kPlacidus);
-  EXPECT_TRUE(polar.computed());
+  EXPECT_TRUE(polar.Computed());
   EXPECT_EQ(polar.houseSystemUsed, HouseSystem::kEqualFromMidheaven);
   EXPECT_EQ(polar.replacedBecause, NotComputedReason::kPolarLatitude);
   EXPECT_TRUE(polar.Has(ChartWarning::kPolarHouseSystemReplaced));
@@ -295,17 +295,17 @@ TEST(ApiCusps, ByRamcAndByFirstCusp) {
   for (HouseSystem system : {HouseSystem::kPlacidus, HouseSystem::kKoch, HouseSystem::kRegiomontanus,
                              HouseSystem::kMeridian, HouseSystem::kBrahmagupta}) {
     const HouseCuspSet atPlace = calculator.CuspsAt(moment, SystemAtPlace{system, {30.3, 59.9}});
-    ASSERT_TRUE(atPlace.computed());
+    ASSERT_TRUE(atPlace.Computed());
     ASSERT_TRUE(atPlace.armc.has_value());
     const HouseCuspSet atRamc = calculator.CuspsAt(moment, SystemAtRamc{system, *atPlace.armc, 59.9});
-    ASSERT_TRUE(atRamc.computed()) << static_cast<int>(system);
+    ASSERT_TRUE(atRamc.Computed()) << static_cast<int>(system);
     EXPECT_EQ(atRamc.armc, atPlace.armc);
     for (std::size_t i = 0; i < 12; ++i) EXPECT_NEAR(Arc(atRamc.cusps[i], atPlace.cusps[i]), 0.0, 1e-8) << i;
     EXPECT_NEAR(Arc(atRamc.eastPoint.longitude, atPlace.eastPoint.longitude), 0.0, 1e-8);
     EXPECT_NEAR(Arc(atRamc.vertex.longitude, atPlace.vertex.longitude), 0.0, 1e-8);
   }
   const HouseCuspSet equal = calculator.CuspsAt(moment, EqualHousesFromFirstCusp{350.0});
-  ASSERT_TRUE(equal.computed());
+  ASSERT_TRUE(equal.Computed());
   EXPECT_EQ(equal.houseSystemUsed, HouseSystem::kEqualFromAscendant);
   for (std::size_t i = 0; i < 12; ++i) EXPECT_NEAR(Arc(equal.cusps[i], 350.0 + 30.0 * static_cast<double>(i)), 0.0, 1e-12);
   EXPECT_EQ(equal.ascendant.longitude, 350.0);

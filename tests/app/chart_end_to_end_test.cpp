@@ -29,7 +29,7 @@ using testing::SignedArc;
 LibraryContents Convert(const std::string& datFile) {
   testing::TempDir dir;
   std::filesystem::copy_file(datFile, dir.File("charts.dat"));
-  const auto run = testing::RunProgram(DAT2VLB_PROGRAM, {"charts"}, dir.path());
+  const auto run = testing::RunProgram(DAT2VLB_PROGRAM, {"charts"}, dir.Path());
   EXPECT_EQ(run.exitCode, 0) << run.err;
   LibraryContents library = ReadLibrary(dir.File("charts.vlb"));
   EXPECT_FALSE(library.Damaged());
@@ -41,7 +41,7 @@ double DecimalDegrees(float packed) {
   return whole + (packed - whole) / 0.6;
 }
 
-double UniversalJulianDate(const ChartRecord& r) { return r.Day + r.Time / 86400.0 + 2400000.5; }
+double UniversalJulianDate(const ChartRecord& r) { return r.Day + r.time / 86400.0 + 2400000.5; }
 
 // Greenwich mean sidereal time (IAU 1982), degrees.
 double GreenwichSiderealDegrees(double jdUt) {
@@ -50,7 +50,7 @@ double GreenwichSiderealDegrees(double jdUt) {
 }
 
 double Ramc(const ChartRecord& r) {
-  const double ramc = std::fmod(GreenwichSiderealDegrees(UniversalJulianDate(r)) + DecimalDegrees(r.Longitude), 360.0);
+  const double ramc = std::fmod(GreenwichSiderealDegrees(UniversalJulianDate(r)) + DecimalDegrees(r.longitude), 360.0);
   return ramc < 0 ? ramc + 360.0 : ramc;
 }
 
@@ -62,8 +62,8 @@ double DeclinationOfLongitude(double lambda, double epsilon) {
   return testing::DeclinationOfVec(testing::EclipticPoint(lambda, epsilon));
 }
 
-const ChartPoint& At(const ChartRecord& r, int index) { return r.Points[static_cast<std::size_t>(index)]; }
-double Cusp(const ChartRecord& r, int n) { return At(r, point::kFirstCusp + n - 1).Longitude; }
+const ChartPoint& At(const ChartRecord& r, int index) { return r.points[static_cast<std::size_t>(index)]; }
+double Cusp(const ChartRecord& r, int n) { return At(r, point::kFirstCusp + n - 1).longitude; }
 
 // House position by the definition: the house whose arc from its cusp holds
 // the longitude, plus the part of that arc passed.
@@ -81,26 +81,26 @@ double ExpectedHousePosition(const ChartRecord& r, double lambda) {
 void CheckChartRelations(const ChartRecord& r, const std::string& label) {
   SCOPED_TRACE(label);
   for (int i = 1; i < static_cast<int>(kPointCount); ++i) {
-    const double lambda = At(r, i).Longitude;
-    EXPECT_TRUE(lambda == NotComputed || (lambda >= 0.0 && lambda < 360.0)) << "point " << i << ": " << lambda;
+    const double lambda = At(r, i).longitude;
+    EXPECT_TRUE(lambda == kNotComputed || (lambda >= 0.0 && lambda < 360.0)) << "point " << i << ": " << lambda;
   }
-  EXPECT_EQ(At(r, point::kZeroPoint).Longitude, 0.0);
-  for (int i = point::kFirstUnused; i < static_cast<int>(kPointCount); ++i) EXPECT_EQ(At(r, i).Longitude, NotComputed);
+  EXPECT_EQ(At(r, point::kZeroPoint).longitude, 0.0);
+  for (int i = point::kFirstUnused; i < static_cast<int>(kPointCount); ++i) EXPECT_EQ(At(r, i).longitude, kNotComputed);
 
-  const double sun = At(r, point::kSun).Longitude, moon = At(r, point::kSun + 1).Longitude;
-  const double midpoint = At(r, point::kSunMoonMidpoint).Longitude;
+  const double sun = At(r, point::kSun).longitude, moon = At(r, point::kSun + 1).longitude;
+  const double midpoint = At(r, point::kSunMoonMidpoint).longitude;
   EXPECT_LT(Arc(midpoint, sun) + Arc(midpoint, moon), 180.0 + 1e-6);
   EXPECT_NEAR(Arc(midpoint, sun), Arc(midpoint, moon), 1e-6);
 
-  if (r.HouseSystem == 0) {
+  if (r.houseSystem == 0) {
     for (int i = point::kFirstCusp; i <= point::kVertex; ++i) {
       if (i != point::kSunMoonMidpoint) {
-        EXPECT_EQ(At(r, i).Longitude, NotComputed) << i;
+        EXPECT_EQ(At(r, i).longitude, kNotComputed) << i;
       }
     }
     return;
   }
-  const double phi = DecimalDegrees(r.Latitude);
+  const double phi = DecimalDegrees(r.latitude);
   const double epsilon = testing::TestObliquity(UniversalJulianDate(r) - 2400000.5);
   const double ramc = Ramc(r);
   // The time bases of the program and of the test differ by under half a
@@ -109,7 +109,7 @@ void CheckChartRelations(const ChartRecord& r, const std::string& label) {
   constexpr double kCuspTolerance = 0.01;
 
   EXPECT_NEAR(SignedArc(Cusp(r, 10), testing::MidheavenOf(ramc, epsilon)), 0.0, kCuspTolerance);
-  if (r.HouseSystem == 1) {
+  if (r.houseSystem == 1) {
     EXPECT_NEAR(SignedArc(Cusp(r, 1), testing::AscendantOf(ramc, phi, epsilon)), 0.0, kCuspTolerance);
     // Placidus: cusps 11 and 12 a third and two thirds of their own diurnal
     // semi-arc east of the meridian, cusps 2 and 3 two thirds and a third of
@@ -126,7 +126,7 @@ void CheckChartRelations(const ChartRecord& r, const std::string& label) {
       const double eastOfMeridian = std::fmod(RightAscensionOfLongitude(lambda, epsilon) - ramc + 720.0, 360.0);
       EXPECT_NEAR(eastOfMeridian, expected, kCuspTolerance) << "cusp " << t.cusp;
     }
-  } else if (r.HouseSystem == 4) {
+  } else if (r.houseSystem == 4) {
     for (int n = 1; n <= 12; ++n) EXPECT_NEAR(SignedArc(Cusp(r, n), Cusp(r, 10) + (n - 10) * 30.0), 0.0, 1e-9) << n;
   }
   for (int n = 1; n <= 6; ++n) EXPECT_NEAR(Arc(Cusp(r, n), Cusp(r, n + 6)), 180.0, 1e-9) << n;
@@ -134,27 +134,27 @@ void CheckChartRelations(const ChartRecord& r, const std::string& label) {
   // House positions of the bodies and points against the stored cusps.
   for (int i : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 29, 30, 31, 32, 33, 34, 37, 38, 45, 46}) {
     const ChartPoint& p = At(r, i);
-    if (p.Longitude == NotComputed) continue;
-    EXPECT_NEAR(p.HousePosition, ExpectedHousePosition(r, p.Longitude), 1e-9) << "point " << i;
+    if (p.longitude == kNotComputed) continue;
+    EXPECT_NEAR(p.housePosition, ExpectedHousePosition(r, p.longitude), 1e-9) << "point " << i;
   }
 
   // The lots: Ascendant + Moon - Sun and Ascendant + Mars - Saturn by day (Sun
   // in houses 7 to 12), the other way round by night.
-  const bool day = At(r, point::kSun).HousePosition >= 7.0;
-  const double asc = Cusp(r, 1), mars = At(r, 5).Longitude, saturn = At(r, 7).Longitude;
+  const bool day = At(r, point::kSun).housePosition >= 7.0;
+  const double asc = Cusp(r, 1), mars = At(r, 5).longitude, saturn = At(r, 7).longitude;
   const double fortune = day ? asc + moon - sun : asc + sun - moon;
   const double second = day ? asc + mars - saturn : asc + saturn - mars;
-  EXPECT_NEAR(SignedArc(At(r, point::kFirstLot).Longitude, fortune), 0.0, 1e-9);
-  EXPECT_NEAR(SignedArc(At(r, point::kFirstLot + 1).Longitude, second), 0.0, 1e-9);
+  EXPECT_NEAR(SignedArc(At(r, point::kFirstLot).longitude, fortune), 0.0, 1e-9);
+  EXPECT_NEAR(SignedArc(At(r, point::kFirstLot + 1).longitude, second), 0.0, 1e-9);
 
   // The East Point: the ecliptic point whose right ascension is RAMC + 90.
-  EXPECT_NEAR(SignedArc(RightAscensionOfLongitude(At(r, point::kEastPoint).Longitude, epsilon), ramc + 90.0), 0.0,
+  EXPECT_NEAR(SignedArc(RightAscensionOfLongitude(At(r, point::kEastPoint).longitude, epsilon), ramc + 90.0), 0.0,
               kCuspTolerance);
   // The Vertex: where the ecliptic meets the prime vertical in the west; not
   // computed within the tropics.
-  const double vertex = At(r, point::kVertex).Longitude;
+  const double vertex = At(r, point::kVertex).longitude;
   if (std::fabs(phi) < 23.44) {
-    EXPECT_EQ(vertex, NotComputed);
+    EXPECT_EQ(vertex, kNotComputed);
   } else {
     const testing::LocalSphere sphere(ramc, phi);
     EXPECT_NEAR(SignedArc(vertex, testing::EclipticMeets(sphere.north, -1.0 * sphere.east, epsilon)), 0.0,
@@ -184,26 +184,26 @@ constexpr StoredBody kStoredBodies[] = {
 
 TEST(ChartEndToEnd, ReferenceMomentsGiveTheReferencePositions) {
   const LibraryContents library = Convert(testing::FixturePath("reference_charts.dat"));
-  ASSERT_EQ(library.Records.size(), 25u);
+  ASSERT_EQ(library.records.size(), 25u);
   std::map<std::string, std::map<std::string, testing::GeocentricRow>> reference;
   for (const auto& row : testing::GeocentricExtract()) reference[std::to_string(row.jd)][row.body] = row;
 
-  for (const ChartRecord& r : library.Records) {
-    const double jdReference = std::stod(r.Name.str().substr(std::string("Reference ").size()));
+  for (const ChartRecord& r : library.records) {
+    const double jdReference = std::stod(r.name.String().substr(std::string("Reference ").size()));
     const auto& rows = reference.at(std::to_string(jdReference));
     // The chart's own moment in TT, and how far it lies from the reference moment.
-    const double jdChart = UniversalJulianDate(r) + r.DeltaT / 86400.0;
+    const double jdChart = UniversalJulianDate(r) + r.deltaT / 86400.0;
     const double offsetDays = jdChart - jdReference;
-    ASSERT_LT(std::fabs(offsetDays), 0.002) << r.Name.str();
+    ASSERT_LT(std::fabs(offsetDays), 0.002) << r.name.String();
     for (const StoredBody& body : kStoredBodies) {
       const auto& row = rows.at(body.name);
       const ChartPoint& p = At(r, body.point);
       const double expected = row.longitude + row.speed * offsetDays;
-      EXPECT_LE(Arc(p.Longitude, expected) * 3600.0, body.longitudeBound) << r.Name.str() << " " << body.name;
-      EXPECT_LE(std::fabs(p.Latitude - row.latitude) * 3600.0, body.latitudeBound + 1e-6)
-          << r.Name.str() << " " << body.name;
+      EXPECT_LE(Arc(p.longitude, expected) * 3600.0, body.longitudeBound) << r.name.String() << " " << body.name;
+      EXPECT_LE(std::fabs(p.latitude - row.latitude) * 3600.0, body.latitudeBound + 1e-6)
+          << r.name.String() << " " << body.name;
     }
-    CheckChartRelations(r, r.Name.str());
+    CheckChartRelations(r, r.name.String());
   }
 }
 
@@ -224,46 +224,46 @@ constexpr StoredBody kFarEraBodies[] = {
 
 TEST(ChartEndToEnd, FarEraMomentsGiveTheReferencePositions) {
   const LibraryContents library = Convert(testing::FixturePath("reference_charts_far.dat"));
-  ASSERT_EQ(library.Records.size(), 81u);
+  ASSERT_EQ(library.records.size(), 81u);
   std::map<std::string, std::map<std::string, testing::GeocentricRow>> reference;
   for (const auto& row : testing::GeocentricExtract("", "reference/geocentric_wide_extract.csv")) {
     reference[std::to_string(row.jd)][row.body] = row;
   }
   int withoutChiron = 0;
-  for (const ChartRecord& r : library.Records) {
-    const double jdReference = std::stod(r.Name.str().substr(std::string("Reference ").size()));
+  for (const ChartRecord& r : library.records) {
+    const double jdReference = std::stod(r.name.String().substr(std::string("Reference ").size()));
     const auto& rows = reference.at(std::to_string(jdReference));
-    const double jdChart = UniversalJulianDate(r) + r.DeltaT / 86400.0;
+    const double jdChart = UniversalJulianDate(r) + r.deltaT / 86400.0;
     const double offsetDays = jdChart - jdReference;
-    ASSERT_LT(std::fabs(offsetDays), 0.0004) << r.Name.str();  // the minute of the input line
+    ASSERT_LT(std::fabs(offsetDays), 0.0004) << r.name.String();  // the minute of the input line
     for (const StoredBody& body : kFarEraBodies) {
       const ChartPoint& p = At(r, body.point);
       const auto row = rows.find(body.name);
       if (row == rows.end()) {
         EXPECT_EQ(std::string(body.name), "chiron");
-        EXPECT_EQ(p.Longitude, NotComputed) << r.Name.str();
+        EXPECT_EQ(p.longitude, kNotComputed) << r.name.String();
         ++withoutChiron;
         continue;
       }
       const double expected = row->second.longitude + row->second.speed * offsetDays;
-      EXPECT_LE(Arc(p.Longitude, expected) * 3600.0, body.longitudeBound) << r.Name.str() << " " << body.name;
-      EXPECT_LE(std::fabs(p.Latitude - row->second.latitude) * 3600.0, body.latitudeBound + 1e-6)
-          << r.Name.str() << " " << body.name;
+      EXPECT_LE(Arc(p.longitude, expected) * 3600.0, body.longitudeBound) << r.name.String() << " " << body.name;
+      EXPECT_LE(std::fabs(p.latitude - row->second.latitude) * 3600.0, body.latitudeBound + 1e-6)
+          << r.name.String() << " " << body.name;
     }
-    CheckChartRelations(r, r.Name.str());
+    CheckChartRelations(r, r.name.String());
   }
   EXPECT_GT(withoutChiron, 10);
 }
 
 TEST(ChartEndToEnd, TheSampleFileGivesConsistentCharts) {
   const LibraryContents library = Convert(testing::SourcePath("examples/sample.dat"));
-  ASSERT_EQ(library.Records.size(), 20u);
+  ASSERT_EQ(library.records.size(), 20u);
   int withHouses = 0, withoutHouses = 0, equalFromMidheaven = 0;
-  for (const ChartRecord& r : library.Records) {
-    CheckChartRelations(r, r.Name.str());
-    if (r.HouseSystem == 1) ++withHouses;
-    if (r.HouseSystem == 0) ++withoutHouses;
-    if (r.HouseSystem == 4) ++equalFromMidheaven;
+  for (const ChartRecord& r : library.records) {
+    CheckChartRelations(r, r.name.String());
+    if (r.houseSystem == 1) ++withHouses;
+    if (r.houseSystem == 0) ++withoutHouses;
+    if (r.houseSystem == 4) ++equalFromMidheaven;
   }
   // Unknown times and places have no houses; the Murmansk chart lies beyond
   // the polar circle and is computed with equal houses from the MC.

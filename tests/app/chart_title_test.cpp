@@ -18,7 +18,7 @@ namespace {
 
 std::string ValueOf(const std::vector<TitleLine>& lines, const std::string& label) {
   for (const TitleLine& line : lines) {
-    if (line.Label == label) return line.Value;
+    if (line.label == label) return line.value;
   }
   return "(no " + label + ")";
 }
@@ -26,10 +26,10 @@ std::string ValueOf(const std::vector<TitleLine>& lines, const std::string& labe
 TEST(ChartTitle, TheTimeInAstrologersWordsForTheSampleCharts) {
   const testing::TempDir dir;
   const auto convert = testing::RunProgram(DAT2VLB_PROGRAM, {testing::SourcePath("examples/sample.dat")},
-                                           dir.path().string());
+                                           dir.Path().string());
   ASSERT_EQ(convert.exitCode, 0) << convert.err;
   const LibraryContents library = ReadLibrary(dir.File("sample.vlb"));
-  ASSERT_EQ(library.Records.size(), 20u);
+  ASSERT_EQ(library.records.size(), 20u);
   struct Case {
     std::size_t record;  // counted from 1
     const char* time;
@@ -48,7 +48,7 @@ TEST(ChartTitle, TheTimeInAstrologersWordsForTheSampleCharts) {
       {14, "07:45 (UT-7)", "14:45", "Placidus"},
   };
   for (const Case& c : cases) {
-    const std::vector<TitleLine> lines = ChartTitleLines(library.Records[c.record - 1]);
+    const std::vector<TitleLine> lines = ChartTitleLines(library.records[c.record - 1]);
     EXPECT_EQ(ValueOf(lines, "Time"), c.time) << "record " << c.record;
     EXPECT_EQ(ValueOf(lines, "UT"), c.ut) << "record " << c.record;
     EXPECT_EQ(ValueOf(lines, "Houses"), c.houses) << "record " << c.record;
@@ -59,8 +59,8 @@ TEST(ChartTitle, AZoneWhoseSideIsNotPlainGivesBothAndNoDateNoTime) {
   // 3°42' W with a zone of 1 hour: UT+1 (as Spain keeps) and UT-1 both lie
   // within 3.5 hours of the place's mean time.
   ChartRecord spain = testing::SampleRecord("Ana", 35489, 27000, 0.1);
-  spain.Longitude = -3.42f;
-  spain.Zone = 1.0;
+  spain.longitude = -3.42f;
+  spain.zone = 1.0;
   EXPECT_EQ(ValueOf(ChartTitleLines(spain), "Time"), "06:30 (UT-1) or 08:30 (UT+1)");
   ChartRecord undated = testing::SampleRecord("Nobody", -1, 43200, 0.2);
   EXPECT_EQ(ValueOf(ChartTitleLines(undated), "Time"), "unknown (no valid date)");

@@ -28,12 +28,12 @@ namespace {
 // says (entities read).
 struct Element {
   std::string Tag;
-  std::map<std::string, std::string> Attributes;
-  std::string Content;
+  std::map<std::string, std::string> attributes;
+  std::string content;
 
-  double Number(const std::string& name) const { return std::stod(Attributes.at(name)); }
-  bool Has(const std::string& name) const { return Attributes.count(name) != 0; }
-  std::string Get(const std::string& name) const { return Has(name) ? Attributes.at(name) : ""; }
+  double Number(const std::string& name) const { return std::stod(attributes.at(name)); }
+  bool Has(const std::string& name) const { return attributes.count(name) != 0; }
+  std::string Get(const std::string& name) const { return Has(name) ? attributes.at(name) : ""; }
 };
 
 std::string WithEntitiesRead(std::string text) {
@@ -63,18 +63,18 @@ std::vector<Element> ElementsOf(const std::string& svg) {
       std::size_t nameStart = equals;
       while (nameStart > i && svg[nameStart - 1] != ' ') --nameStart;
       const std::size_t valueEnd = svg.find('"', equals + 2);
-      e.Attributes[svg.substr(nameStart, equals - nameStart)] = svg.substr(equals + 2, valueEnd - equals - 2);
+      e.attributes[svg.substr(nameStart, equals - nameStart)] = svg.substr(equals + 2, valueEnd - equals - 2);
       i = valueEnd + 1;
     }
-    if (e.Tag == "text") e.Content = WithEntitiesRead(svg.substr(end + 1, svg.find("</text>", end) - end - 1));
+    if (e.Tag == "text") e.content = WithEntitiesRead(svg.substr(end + 1, svg.find("</text>", end) - end - 1));
     elements.push_back(std::move(e));
   }
   return elements;
 }
 
 struct Box {
-  double Left, Top, Right, Bottom;
-  std::string What;
+  double left, Top, right, bottom;
+  std::string what;
 };
 
 std::size_t Characters(const std::string& utf8) {
@@ -91,12 +91,12 @@ std::vector<Box> LabelBoxes(const std::vector<Element>& elements) {
     if (e.Tag == "text") {
       const double size = e.Number("font-size");
       const double width =
-          static_cast<double>(Characters(e.Content)) * size * (e.Get("font-weight") == "bold" ? 0.8 : 0.66);
+          static_cast<double>(Characters(e.content)) * size * (e.Get("font-weight") == "bold" ? 0.8 : 0.66);
       double left = e.Number("x");
       if (e.Get("text-anchor") == "middle") left -= width / 2;
       if (e.Get("text-anchor") == "end") left -= width;
       const double y = e.Number("y");
-      boxes.push_back({left, y - 0.8 * size, left + width, y + 0.22 * size, "text \"" + e.Content + "\""});
+      boxes.push_back({left, y - 0.8 * size, left + width, y + 0.22 * size, "text \"" + e.content + "\""});
     } else if (e.Tag == "path" && e.Get("transform").starts_with("translate(")) {
       double x = 0, y = 0, scale = 0;
       EXPECT_EQ(std::sscanf(e.Get("transform").c_str(), "translate(%lf %lf) scale(%lf)", &x, &y, &scale), 3)
@@ -110,7 +110,7 @@ std::vector<Box> LabelBoxes(const std::vector<Element>& elements) {
 
 struct Segment {
   double X1, Y1, X2, Y2;
-  std::string What;
+  std::string what;
 };
 
 std::vector<Segment> LinesOfTheWheel(const std::vector<Element>& elements) {
@@ -133,7 +133,7 @@ bool Crosses(const Segment& s, const Box& b) {
   double from = 0.0, to = 1.0;
   const double dx = s.X2 - s.X1, dy = s.Y2 - s.Y1;
   const double p[4] = {-dx, dx, -dy, dy};
-  const double q[4] = {s.X1 - b.Left, b.Right - s.X1, s.Y1 - b.Top, b.Bottom - s.Y1};
+  const double q[4] = {s.X1 - b.left, b.right - s.X1, s.Y1 - b.Top, b.bottom - s.Y1};
   for (int k = 0; k < 4; ++k) {
     if (p[k] == 0.0) {
       if (q[k] < 0.0) return false;
@@ -158,7 +158,7 @@ std::vector<std::string> Crossings(const std::string& svg) {
   std::vector<std::string> found;
   for (const Segment& line : lines) {
     for (const Box& box : boxes) {
-      if (Crosses(line, box)) found.push_back(line.What + " through " + box.What);
+      if (Crosses(line, box)) found.push_back(line.what + " through " + box.what);
     }
   }
   return found;
@@ -176,7 +176,7 @@ std::vector<std::vector<Box>> GroupBoxes(const std::string& svg, const std::stri
 }
 
 bool Overlap(const Box& a, const Box& b) {
-  return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+  return a.left < b.right && b.left < a.right && a.Top < b.bottom && b.Top < a.bottom;
 }
 
 // The pairs of groups of which some box of one overlaps some box of the other.
@@ -198,15 +198,15 @@ LibraryContents Varied() { return ReadLibrary(testing::SourcePath("tests/fixture
 
 TEST(ChartWheelLabels, NoLineCrossesALabelAndNoLabelAnotherInAnyOfTheVariedCharts) {
   const LibraryContents library = Varied();
-  ASSERT_EQ(library.Records.size(), 3000u);
+  ASSERT_EQ(library.records.size(), 3000u);
   std::size_t drawn = 0, lines = 0, labels = 0, failed = 0, overlapping = 0;
-  for (std::size_t n = 0; n < library.Records.size(); ++n) {
-    const std::string svg = ChartWheelSvg(library.Records[n], n + 1, library.Records.size());
+  for (std::size_t n = 0; n < library.records.size(); ++n) {
+    const std::string svg = ChartWheelSvg(library.records[n], n + 1, library.records.size());
     const std::vector<Element> elements = ElementsOf(svg);
     lines += LinesOfTheWheel(elements).size();
     labels += LabelBoxes(elements).size();
     const std::vector<std::string> crossings = Crossings(svg);
-    if (library.Records[n].Day != -1) ++drawn;
+    if (library.records[n].Day != -1) ++drawn;
     if (!crossings.empty() && ++failed <= 5) {
       ADD_FAILURE() << "record " << n + 1 << ": " << crossings.size() << " crossings, first: " << crossings.front();
     }
@@ -255,9 +255,9 @@ TEST(ChartWheelLabels, TheCrossingTestSeesACrossing) {
 std::vector<ChartRecord> SampleCharts() {
   const testing::TempDir dir;
   const auto convert = testing::RunProgram(DAT2VLB_PROGRAM, {testing::SourcePath("examples/sample.dat")},
-                                           dir.path().string());
+                                           dir.Path().string());
   EXPECT_EQ(convert.exitCode, 0) << convert.err;
-  return ReadLibrary(dir.File("sample.vlb")).Records;
+  return ReadLibrary(dir.File("sample.vlb")).records;
 }
 
 // The texts inside the first group whose opening tag holds `marker`.
@@ -267,7 +267,7 @@ std::string TextsOfGroup(const std::string& svg, const std::string& marker) {
   const std::size_t end = svg.find("</g>", start);
   std::string texts;
   for (const Element& e : ElementsOf(svg.substr(start - 3, end - start + 3))) {
-    if (e.Tag == "text") texts += (texts.empty() ? "" : " ") + e.Content;
+    if (e.Tag == "text") texts += (texts.empty() ? "" : " ") + e.content;
   }
   return texts;
 }
@@ -283,7 +283,7 @@ TEST(ChartWheelLabels, TheAnglesAndEveryCuspCarryTheirDegrees) {
   EXPECT_EQ(TextsOfGroup(anna, "class=\"angle-label\" data-angle=\"IC\""), "IC 26° 08'");
   for (int cusp : {2, 3, 5, 6, 8, 9, 11, 12}) {
     const std::size_t index = static_cast<std::size_t>(point::kFirstCusp + cusp - 1);
-    const double longitude = std::round(charts[0].Points[index].Longitude * 60.0) / 60.0;
+    const double longitude = std::round(charts[0].points[index].longitude * 60.0) / 60.0;
     const int degree = static_cast<int>(std::fmod(longitude, 30.0));
     const int minute = static_cast<int>(std::lround((longitude - std::floor(longitude)) * 60.0)) % 60;
     char expected[32];
@@ -300,7 +300,7 @@ TEST(ChartWheelLabels, TheAnglesAndEveryCuspCarryTheirDegrees) {
   // Murmansk, above the polar circle: equal houses from the MC, whose cusp 1
   // is MC + 90°, not the rising degree.
   const ChartRecord& polar = charts[7];
-  ASSERT_EQ(polar.HouseSystem, 4);
+  ASSERT_EQ(polar.houseSystem, 4);
   const std::string svg = ChartWheelSvg(polar, 8, 20);
   EXPECT_EQ(svg.find("data-angle=\"AC\""), std::string::npos);
   EXPECT_EQ(svg.find("data-angle=\"DC\""), std::string::npos);
@@ -325,8 +325,8 @@ TEST(ChartWheelLabels, ConjunctionsAreMarkedAndTheGridHoldsEveryAspect) {
       if (e.Get("class") == "aspect-cell") grid.insert(key);
       if (e.Get("class") == "conjunction-mark") marks.insert({e.Get("data-from"), e.Get("data-to")});
     }
-    EXPECT_EQ(grid, lines) << record.Name.view();
-    EXPECT_EQ(marks, conjunctionLines) << record.Name.view();
+    EXPECT_EQ(grid, lines) << record.name.View();
+    EXPECT_EQ(marks, conjunctionLines) << record.name.View();
     conjunctions += marks.size();
     cells += grid.size();
     if (record.Day != -1) {
@@ -347,7 +347,7 @@ TEST(ChartWheelLabels, TheDrawingScalesToItsWindowAndARecordWithoutADateDrawsAMe
   EXPECT_FALSE(root.Has("height"));
 
   ChartRecord undated = testing::SampleRecord("Nobody", -1, 43200, 0.3);
-  for (ChartPoint& p : undated.Points) p.Longitude = NotComputed;
+  for (ChartPoint& p : undated.points) p.longitude = kNotComputed;
   const std::string message = ChartWheelSvg(undated, 1, 1);
   EXPECT_EQ(message.find("class=\"zodiac\""), std::string::npos);
   EXPECT_EQ(message.find("class=\"point-mark\""), std::string::npos);

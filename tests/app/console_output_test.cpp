@@ -43,11 +43,11 @@ TEST(ConsoleEncodingRun, TheConverterPrintsUtf8UnlessTheLocaleIsCp866) {
   dir.Write("polar.dat", kPolarLine);
   const std::string notice = "Система домов (ПЛАЦИДУС) не работает на данной широте!";
   for (const char* lang : {"C", "POSIX", "C.UTF-8", "ru_RU.KOI8-R"}) {
-    const auto run = RunProgram(DAT2VLB_PROGRAM, {"polar"}, dir.path(), OnlyLang(lang));
+    const auto run = RunProgram(DAT2VLB_PROGRAM, {"polar"}, dir.Path(), OnlyLang(lang));
     EXPECT_EQ(run.exitCode, 0) << lang;
     EXPECT_NE(run.err.find(notice), std::string::npos) << lang << ": " << run.err;
   }
-  const auto cp866 = RunProgram(DAT2VLB_PROGRAM, {"polar"}, dir.path(), OnlyLang("ru_RU.CP866"));
+  const auto cp866 = RunProgram(DAT2VLB_PROGRAM, {"polar"}, dir.Path(), OnlyLang("ru_RU.CP866"));
   EXPECT_NE(cp866.err.find(Cp866(notice)), std::string::npos) << cp866.err;
   EXPECT_EQ(cp866.err.find(notice), std::string::npos);
 }
@@ -56,11 +56,11 @@ TEST(ConsoleEncodingRun, VlbdumpShowsItsDegreeSignsUnderTheCLocale) {
   SKIP_ON_WINDOWS();
   TempDir dir;
   dir.Write("polar.dat", kPolarLine);
-  ASSERT_EQ(RunProgram(DAT2VLB_PROGRAM, {"polar"}, dir.path()).exitCode, 0);
-  const auto utf8 = RunProgram(DAT2VLB_VLBDUMP, {"polar", "1"}, dir.path(), OnlyLang("C"));
+  ASSERT_EQ(RunProgram(DAT2VLB_PROGRAM, {"polar"}, dir.Path()).exitCode, 0);
+  const auto utf8 = RunProgram(DAT2VLB_VLBDUMP, {"polar", "1"}, dir.Path(), OnlyLang("C"));
   EXPECT_EQ(utf8.exitCode, 0) << utf8.err;
   EXPECT_NE(utf8.out.find("°"), std::string::npos) << utf8.out;
-  const auto cp866 = RunProgram(DAT2VLB_VLBDUMP, {"polar", "1"}, dir.path(), OnlyLang("ru_RU.IBM866"));
+  const auto cp866 = RunProgram(DAT2VLB_VLBDUMP, {"polar", "1"}, dir.Path(), OnlyLang("ru_RU.IBM866"));
   EXPECT_NE(cp866.out.find(Cp866("°")), std::string::npos) << cp866.out;
   EXPECT_EQ(cp866.out.find("°"), std::string::npos);
 }
@@ -80,7 +80,7 @@ TEST(ConsoleLines, ANoticeStartsOnANewLineWhenBothStreamsShareAFileOrPipe) {
   dir.Write("polar.dat", input);
 
   // Apart, the streams hold what they always held.
-  const auto apart = RunProgram(DAT2VLB_PROGRAM, {"polar"}, dir.path(), "LANG=C.UTF-8");
+  const auto apart = RunProgram(DAT2VLB_PROGRAM, {"polar"}, dir.Path(), "LANG=C.UTF-8");
   ASSERT_EQ(apart.exitCode, 0);
   EXPECT_EQ(apart.out, std::string(kBanner) + ".\n\n--> 12 records converted.\n");
   const std::vector<std::string> notices = LinesOf(apart.err);
@@ -92,7 +92,7 @@ TEST(ConsoleLines, ANoticeStartsOnANewLineWhenBothStreamsShareAFileOrPipe) {
   for (int i = 0; i < 10; ++i) expected += notices[static_cast<std::size_t>(i)];
   expected += ".\n" + notices[10] + notices[11] + "\n\n--> 12 records converted.\n";
   for (const char* sharing : {"sh -c '\"$0\" \"$@\" 2>&1'", "sh -c '\"$0\" \"$@\" 2>&1 | cat'"}) {
-    const auto together = RunProgram(DAT2VLB_PROGRAM, {"polar"}, dir.path(), std::string("LANG=C.UTF-8 ") + sharing);
+    const auto together = RunProgram(DAT2VLB_PROGRAM, {"polar"}, dir.Path(), std::string("LANG=C.UTF-8 ") + sharing);
     EXPECT_EQ(together.exitCode, 0) << sharing;
     EXPECT_EQ(together.out, expected) << sharing;
     EXPECT_EQ(together.err, "") << sharing;
@@ -113,7 +113,7 @@ TEST(ConsoleLines, AFatalErrorAfterTheDotsStartsOnANewLine) {
   for (int i = 0; i < 15; ++i) input += anna;
   dir.Write("charts.dat", input);
   const std::string limit = std::to_string(58 + 12 * 2023 + 1000);
-  const auto run = RunProgram(DAT2VLB_PROGRAM, {"charts"}, dir.path(),
+  const auto run = RunProgram(DAT2VLB_PROGRAM, {"charts"}, dir.Path(),
                               "trap '' XFSZ; /usr/bin/prlimit --fsize=" + limit + ":" + limit +
                                   " sh -c '\"$0\" \"$@\" 2>&1'");
   EXPECT_EQ(run.exitCode, 1);

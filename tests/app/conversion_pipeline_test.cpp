@@ -40,10 +40,10 @@ void AsTheConverterReadsIt(std::size_t, ChartJob&) {}
 // Every house-system code, some charts without bodies or houses, and a few
 // heliocentric records, the first of them well inside the run.
 void OfOtherOrigin(std::size_t index, ChartJob& job) {
-  job.record.HouseSystem = static_cast<std::uint8_t>(index % 20);
+  job.record.houseSystem = static_cast<std::uint8_t>(index % 20);
   job.computeBodies = index % 31 != 0;
   job.computeHouses = index % 29 != 0;
-  if (index == 1234 || index == 1500 || index == 2999) job.record.Heliocentric = 1;
+  if (index == 1234 || index == 1500 || index == 2999) job.record.heliocentric = 1;
 }
 
 // What a run hands back: every record as stored, and the line number and
@@ -145,7 +145,7 @@ TEST(ConversionPipeline, AHeliocentricRecordReducesThePointsOfEveryLaterChart) {
   // Of the charts with a date whose bodies are computed.
   const auto trueNodeComputed = [&](std::size_t index) {
     const ChartRecord record = DeserializeRecord(parallel.records[index]);
-    return record.Day != -1 && index % 31 != 0 && record.Points[11].Longitude != NotComputed;
+    return record.Day != -1 && index % 31 != 0 && record.points[11].longitude != kNotComputed;
   };
   std::size_t before = 0;
   for (std::size_t i = 0; i < 1234; ++i) before += trueNodeComputed(i) ? 1 : 0;
@@ -199,7 +199,7 @@ TEST(ConversionPipeline, AFailedTakeEndsTheRun) {
         [&](ChartJob& job) {
           job.lineNumber = ++read;
           job.record.Day = -1;  // no moment, no chart: quick
-          job.record.MidpointDay1 = -1;
+          job.record.midpointDay1 = -1;
           return read <= 100000;
         },
         [&](ChartJob& job) {

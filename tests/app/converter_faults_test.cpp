@@ -107,12 +107,12 @@ class ConverterCopy {
  public:
   explicit ConverterCopy(const fs::path& folder) : folder_(folder) {
     fs::create_directories(folder_);
-    fs::copy_file(DAT2VLB_PROGRAM, program());
+    fs::copy_file(DAT2VLB_PROGRAM, Program());
   }
-  std::string program() const { return (folder_ / ("dat2vlb" + fs::path(DAT2VLB_PROGRAM).extension().string())).string(); }
-  fs::path configuration() const { return folder_ / "dat2vlb.cfg"; }
+  std::string Program() const { return (folder_ / ("dat2vlb" + fs::path(DAT2VLB_PROGRAM).extension().string())).string(); }
+  fs::path Configuration() const { return folder_ / "dat2vlb.cfg"; }
   void Configure(const std::string& contents) const {
-    std::ofstream(configuration(), std::ios::binary) << contents;
+    std::ofstream(Configuration(), std::ios::binary) << contents;
   }
 
  private:
@@ -134,7 +134,7 @@ struct Conversion {
 };
 Conversion Convert(const TempDir& dir, const std::string& work, const std::string& program, const std::string& input,
                    const std::string& prefix = "") {
-  const fs::path folder = dir.path() / work;
+  const fs::path folder = dir.Path() / work;
   fs::create_directories(folder);
   std::ofstream(folder / "charts.dat", std::ios::binary) << input;
   Conversion conversion;
@@ -180,18 +180,18 @@ TEST(ConverterFaults, ALibraryThatCannotGrowKeepsTheRecordsWrittenBeforeIt) {
 TEST(ConverterFaults, ALibraryThatCannotBeCreatedEndsTheRunAtOnce) {
   REQUIRE_UNPRIVILEGED(prefix);
   TempDir dir;
-  OpenToEveryone(dir.path());
-  const ConverterCopy copy(dir.path() / "program");
-  OpenToEveryone(dir.path() / "program");
-  const fs::path input = dir.path() / "charts.dat";
+  OpenToEveryone(dir.Path());
+  const ConverterCopy copy(dir.Path() / "program");
+  OpenToEveryone(dir.Path() / "program");
+  const fs::path input = dir.Path() / "charts.dat";
   std::ofstream(input, std::ios::binary) << Lines(kAnna, 3);
   OpenToEveryone(input);
 
   // A folder that nobody but its owner may write into.
-  const fs::path readOnlyFolder = dir.path() / "read-only-folder";
+  const fs::path readOnlyFolder = dir.Path() / "read-only-folder";
   fs::create_directory(readOnlyFolder);
   // A writable folder with a library of that name that may not be replaced.
-  const fs::path readOnlyFile = dir.path() / "read-only-file";
+  const fs::path readOnlyFile = dir.Path() / "read-only-file";
   fs::create_directory(readOnlyFile);
   OpenToEveryone(readOnlyFile, true);
   std::ofstream(readOnlyFile / "charts.vlb") << "an old library";
@@ -202,7 +202,7 @@ TEST(ConverterFaults, ALibraryThatCannotBeCreatedEndsTheRunAtOnce) {
   for (const fs::path& folder : {readOnlyFolder, readOnlyFile}) {
     SCOPED_TRACE(folder.filename().string());
     const auto before = ReadBytes((folder / "charts.vlb").string());
-    const ProgramRun run = RunProgram(copy.program(), {input.string()}, folder.string(), *prefix);
+    const ProgramRun run = RunProgram(copy.Program(), {input.string()}, folder.string(), *prefix);
     EXPECT_EQ(run.exitCode, EACCES);
     EXPECT_EQ(run.err, "dat2vlb: cannot create library file charts.vlb: Permission denied\n");
     EXPECT_EQ(run.out, "");
@@ -220,14 +220,14 @@ TEST(ConverterFaults, StandardOutputOnAFullDeviceEndsTheRun) {
   TempDir dir;
   dir.Write("charts.dat", Lines(kAnna, 3));
   const std::string toFullDevice = "sh -c '\"$0\" \"$@\" > /dev/full'";
-  const ProgramRun run = RunProgram(DAT2VLB_PROGRAM, {"charts"}, dir.path().string(), toFullDevice);
+  const ProgramRun run = RunProgram(DAT2VLB_PROGRAM, {"charts"}, dir.Path().string(), toFullDevice);
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.err, "dat2vlb: cannot write to standard output: No space left on device\n");
   EXPECT_FALSE(fs::exists(dir.File("charts.vlb")));
 
   const std::string old = "VL15 an old library of the user's";
   dir.Write("charts.vlb", old);
-  const ProgramRun again = RunProgram(DAT2VLB_PROGRAM, {"charts"}, dir.path().string(), toFullDevice);
+  const ProgramRun again = RunProgram(DAT2VLB_PROGRAM, {"charts"}, dir.Path().string(), toFullDevice);
   EXPECT_EQ(again.exitCode, 1);
   EXPECT_EQ(Slurp(dir.File("charts.vlb")), old);
 }
@@ -244,7 +244,7 @@ TEST(ConverterFaults, ALibraryThatCannotTakeItsHeaderIsRemoved) {
   for (const bool existing : {false, true}) {
     SCOPED_TRACE(existing ? "over an existing library" : "a new library");
     if (existing) dir.Write("charts.vlb", "an old library");
-    const ProgramRun run = RunProgram(DAT2VLB_PROGRAM, {"charts"}, dir.path().string(),
+    const ProgramRun run = RunProgram(DAT2VLB_PROGRAM, {"charts"}, dir.Path().string(),
                                       "bash -c 'set -o pipefail; trap \"\" XFSZ; "
                                       "/usr/bin/prlimit --fsize=50:50 \"$0\" \"$@\" 2>&1 | cat'");
     EXPECT_EQ(run.exitCode, 1);
@@ -260,10 +260,10 @@ TEST(ConverterFaults, ALibraryThatCannotTakeItsHeaderIsRemoved) {
 TEST(ConverterFaults, TheInputIsNeverReplacedByTheLibrary) {
   TempDir dir;
   const std::string text = Lines(kAnna, 2);
-  fs::create_directory(dir.path() / "elsewhere");
+  fs::create_directory(dir.Path() / "elsewhere");
   dir.Write("elsewhere/linked.dat", text);
   dir.Write("elsewhere/symbolic.dat", text);
-  fs::create_hard_link(dir.path() / "elsewhere/linked.dat", dir.path() / "linked.vlb");
+  fs::create_hard_link(dir.Path() / "elsewhere/linked.dat", dir.Path() / "linked.vlb");
   struct Case {
     std::string argument;
     std::string input;  // the file that must keep its text
@@ -277,13 +277,13 @@ TEST(ConverterFaults, TheInputIsNeverReplacedByTheLibrary) {
   // Another letter case of the same name, where the file system ignores case.
   if (platform::FileNamesIgnoreCase()) cases.push_back({"CHARTS.VLB", "charts.vlb", "CHARTS.vlb"});
 #ifndef _WIN32  // a symbolic link needs a privilege on Windows
-  fs::create_symlink(dir.path() / "elsewhere/symbolic.dat", dir.path() / "symbolic.vlb");
+  fs::create_symlink(dir.Path() / "elsewhere/symbolic.dat", dir.Path() / "symbolic.vlb");
   cases.push_back({"elsewhere/symbolic.dat", "elsewhere/symbolic.dat", "symbolic.vlb"});
 #endif
   for (const Case& c : cases) {
     SCOPED_TRACE(c.argument);
     dir.Write("charts.vlb", text);
-    const ProgramRun run = RunProgram(DAT2VLB_PROGRAM, {c.argument}, dir.path().string());
+    const ProgramRun run = RunProgram(DAT2VLB_PROGRAM, {c.argument}, dir.Path().string());
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "dat2vlb: the library " + c.library + " would replace the input file " + c.argument +
@@ -291,9 +291,9 @@ TEST(ConverterFaults, TheInputIsNeverReplacedByTheLibrary) {
     EXPECT_EQ(Slurp(dir.File(c.input)), text);
   }
   // The same name in another folder is another file: converted as always.
-  fs::remove(dir.path() / "charts.vlb");
+  fs::remove(dir.Path() / "charts.vlb");
   dir.Write("elsewhere/charts.vlb", text);
-  const ProgramRun run = RunProgram(DAT2VLB_PROGRAM, {"elsewhere/charts.vlb"}, dir.path().string());
+  const ProgramRun run = RunProgram(DAT2VLB_PROGRAM, {"elsewhere/charts.vlb"}, dir.Path().string());
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(ReadBytes(dir.File("charts.vlb")).size(), kHeader + 2 * kRecordSize);
   EXPECT_EQ(Slurp(dir.File("elsewhere/charts.vlb")), text);
@@ -342,7 +342,7 @@ TEST(ConverterFaults, ASecondRunOnTheSameLibraryStopsAndTheLibraryStaysWhole) {
   TempDir dir;
   const std::string fifo = dir.File("charts.dat");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0) << std::strerror(errno);
-  fs::create_directory(dir.path() / "other");
+  fs::create_directory(dir.Path() / "other");
   dir.Write("other/charts.dat", Lines(kNoDate, 5));
   const std::string library = dir.File("charts.vlb");
 
@@ -356,7 +356,7 @@ TEST(ConverterFaults, ASecondRunOnTheSameLibraryStopsAndTheLibraryStaysWhole) {
     });
     if (!fed) ADD_FAILURE() << "the first run did not read its pipe";
   });
-  const ProgramRun first = RunProgram(DAT2VLB_PROGRAM, {"charts"}, dir.path().string(), "LC_ALL=C.UTF-8");
+  const ProgramRun first = RunProgram(DAT2VLB_PROGRAM, {"charts"}, dir.Path().string(), "LC_ALL=C.UTF-8");
   user.join();
 
   EXPECT_EQ(second.exitCode, 16);
@@ -370,7 +370,7 @@ TEST(ConverterFaults, ASecondRunOnTheSameLibraryStopsAndTheLibraryStaysWhole) {
   for (std::size_t i = 1; i < 12; ++i) EXPECT_EQ(Record(bytes, i), Record(bytes, 0)) << i;  // all Anna's
 
   // Once the first run has ended the library is free again.
-  const ProgramRun third = RunProgram(DAT2VLB_PROGRAM, {"other/charts.dat"}, dir.path().string());
+  const ProgramRun third = RunProgram(DAT2VLB_PROGRAM, {"other/charts.dat"}, dir.Path().string());
   EXPECT_EQ(third.exitCode, 0) << third.err;
   EXPECT_EQ(ReadBytes(library).size(), kHeader + 5 * kRecordSize);
 #endif
@@ -397,7 +397,7 @@ TEST(ConverterFaults, ALibraryDeletedDuringTheRunIsNoticedAndTheCountTellsTheTru
     });
     deleted = deleted && fed;
   });
-  const ProgramRun run = RunProgram(DAT2VLB_PROGRAM, {"charts"}, dir.path().string(), "LC_ALL=C.UTF-8");
+  const ProgramRun run = RunProgram(DAT2VLB_PROGRAM, {"charts"}, dir.Path().string(), "LC_ALL=C.UTF-8");
   user.join();
   ASSERT_TRUE(deleted);
 
@@ -418,18 +418,18 @@ TEST(ConverterFaults, ALibraryDeletedDuringTheRunIsNoticedAndTheCountTellsTheTru
 TEST(ConverterFaults, AnInputThatIsAFolderOrUnreadableCreatesNothing) {
   TempDir dir;
   fs::create_directory(dir.File("folder.dat"));
-  const ProgramRun folder = RunProgram(DAT2VLB_PROGRAM, {"folder"}, dir.path().string());
+  const ProgramRun folder = RunProgram(DAT2VLB_PROGRAM, {"folder"}, dir.Path().string());
   EXPECT_EQ(folder.exitCode, EISDIR);
   EXPECT_EQ(folder.err, "dat2vlb: cannot open input file folder.dat: Is a directory\n");
   EXPECT_FALSE(fs::exists(dir.File("folder.vlb")));
 
   REQUIRE_UNPRIVILEGED(prefix);
-  OpenToEveryone(dir.path(), true);
-  const ConverterCopy copy(dir.path() / "program");
-  OpenToEveryone(dir.path() / "program");
+  OpenToEveryone(dir.Path(), true);
+  const ConverterCopy copy(dir.Path() / "program");
+  OpenToEveryone(dir.Path() / "program");
   dir.Write("secret.dat", Lines(kAnna, 2));
   fs::permissions(dir.File("secret.dat"), fs::perms::none);
-  const ProgramRun secret = RunProgram(copy.program(), {"secret"}, dir.path().string(), *prefix);
+  const ProgramRun secret = RunProgram(copy.Program(), {"secret"}, dir.Path().string(), *prefix);
   EXPECT_EQ(secret.exitCode, EACCES);
   EXPECT_EQ(secret.err, "dat2vlb: cannot open input file secret.dat: Permission denied\n");
   EXPECT_FALSE(fs::exists(dir.File("secret.vlb")));
@@ -479,7 +479,7 @@ struct MeasuredRun {
 MeasuredRun RunMeasured(const std::string& argument, const TempDir& dir, const std::string& jobs = "1") {
   const std::string report = dir.File(".peak");
   const ProgramRun run =
-      RunProgram(DAT2VLB_PEAK_MEMORY, {report, DAT2VLB_PROGRAM, "--jobs", jobs, argument}, dir.path().string());
+      RunProgram(DAT2VLB_PEAK_MEMORY, {report, DAT2VLB_PROGRAM, "--jobs", jobs, argument}, dir.Path().string());
   MeasuredRun measured;
   std::istringstream(Slurp(report)) >> measured.exitCode >> measured.peakKilobytes;
   measured.out = run.out;
@@ -566,10 +566,10 @@ struct ReferenceCharts {
   Conversion theories, files;
 };
 ReferenceCharts References(const TempDir& dir) {
-  const ConverterCopy copy(dir.path() / "theories");
-  fs::create_directory(dir.path() / "no-files");
-  copy.Configure((dir.path() / "no-files").string() + "\n");
-  ReferenceCharts references{Convert(dir, "theories-run", copy.program(), SampleLines()),
+  const ConverterCopy copy(dir.Path() / "theories");
+  fs::create_directory(dir.Path() / "no-files");
+  copy.Configure((dir.Path() / "no-files").string() + "\n");
+  ReferenceCharts references{Convert(dir, "theories-run", copy.Program(), SampleLines()),
                              Convert(dir, "files-run", DAT2VLB_PROGRAM, SampleLines())};
   EXPECT_EQ(references.theories.run.exitCode, 0);
   EXPECT_EQ(references.files.run.exitCode, 0);
@@ -578,9 +578,9 @@ ReferenceCharts References(const TempDir& dir) {
   EXPECT_NE(references.theories.library, references.files.library);
   // The remarks say where the program looked; with the files nothing is said.
   const std::string& err = references.theories.run.err;
-  EXPECT_GE(err.size(), TheoryRemark(dir.path() / "no-files").size());
-  EXPECT_EQ(err.substr(err.size() - std::min(err.size(), TheoryRemark(dir.path() / "no-files").size())),
-            TheoryRemark(dir.path() / "no-files"));
+  EXPECT_GE(err.size(), TheoryRemark(dir.Path() / "no-files").size());
+  EXPECT_EQ(err.substr(err.size() - std::min(err.size(), TheoryRemark(dir.Path() / "no-files").size())),
+            TheoryRemark(dir.Path() / "no-files"));
   EXPECT_EQ(references.files.run.err.find("built-in theory"), std::string::npos) << references.files.run.err;
   return references;
 }
@@ -593,15 +593,15 @@ TEST(ConverterFaults, DamagedEphemerisFilesFallBackToTheBuiltInTheories) {
   TempDir dir;
   const ReferenceCharts references = References(dir);
 
-  const ConverterCopy damaged(dir.path() / "damaged");
-  const fs::path folder = dir.path() / "damaged-files";
+  const ConverterCopy damaged(dir.Path() / "damaged");
+  const fs::path folder = dir.Path() / "damaged-files";
   CopyBlock24Files(folder);
   fs::resize_file(folder / "PLANET.EPH", 1000);       // cut short: the steps of the sample are missing
   fs::resize_file(folder / "ASTEROID.EPH", 239996);   // one integer short of an asteroid file
   fs::remove(folder / "CHIRON.EPH");
   fs::create_directory(folder / "CHIRON.EPH");        // a folder of that name
   damaged.Configure(folder.string() + "\n");
-  const Conversion run = Convert(dir, "damaged-run", damaged.program(), SampleLines());
+  const Conversion run = Convert(dir, "damaged-run", damaged.Program(), SampleLines());
   EXPECT_EQ(run.run.exitCode, 0);
   // The sample's own notices and the remark on the theories, nothing more.
   EXPECT_EQ(WithoutSearchPlaces(run.run.err), WithoutSearchPlaces(references.theories.run.err));
@@ -626,7 +626,7 @@ TEST(ConverterFaults, DamagedEphemerisFilesFallBackToTheBuiltInTheories) {
     if (fromFiles.Day < 0 || fromFiles.Day >= 100000) continue;
     ++compared;
     for (const Bound& bound : bounds) {
-      const double a = fromTheories.Points[bound.point].Longitude, b = fromFiles.Points[bound.point].Longitude;
+      const double a = fromTheories.points[bound.point].longitude, b = fromFiles.points[bound.point].longitude;
       ASSERT_TRUE(a >= 0.0 && a < 360.0) << a;
       double difference = std::fabs(a - b);
       if (difference > 180.0) difference = 360.0 - difference;
@@ -640,17 +640,17 @@ TEST(ConverterFaults, UnreadableEphemerisFilesFallBackToTheBuiltInTheories) {
   REQUIRE_UNPRIVILEGED(prefix);
   TempDir dir;
   const ReferenceCharts references = References(dir);
-  OpenToEveryone(dir.path());
-  const ConverterCopy unreadable(dir.path() / "unreadable");
-  OpenToEveryone(dir.path() / "unreadable");
-  const fs::path folder = dir.path() / "unreadable-files";
+  OpenToEveryone(dir.Path());
+  const ConverterCopy unreadable(dir.Path() / "unreadable");
+  OpenToEveryone(dir.Path() / "unreadable");
+  const fs::path folder = dir.Path() / "unreadable-files";
   CopyBlock24Files(folder);
   OpenToEveryone(folder);
   for (const char* name : kBlock24Files) fs::permissions(folder / name, fs::perms::none);
   unreadable.Configure(folder.string() + "\n");
-  fs::create_directory(dir.path() / "unreadable-run");
-  OpenToEveryone(dir.path() / "unreadable-run", true);
-  const Conversion run = Convert(dir, "unreadable-run", unreadable.program(), SampleLines(), *prefix);
+  fs::create_directory(dir.Path() / "unreadable-run");
+  OpenToEveryone(dir.Path() / "unreadable-run", true);
+  const Conversion run = Convert(dir, "unreadable-run", unreadable.Program(), SampleLines(), *prefix);
   EXPECT_EQ(run.run.exitCode, 0);
   EXPECT_EQ(WithoutSearchPlaces(run.run.err), WithoutSearchPlaces(references.theories.run.err));
   EXPECT_EQ(run.library, references.theories.library);
@@ -671,7 +671,7 @@ TEST(ConverterFaults, OddConfigurationFiles) {
     const Conversion& expected;
     std::string remark;
   };
-  const std::string longLine = (dir.path() / "no-files").string() + "/" + std::string(300, 'd');
+  const std::string longLine = (dir.Path() / "no-files").string() + "/" + std::string(300, 'd');
   const Case cases[] = {
       {"folder", std::nullopt, references.theories, ""},
       {"empty", "", references.theories, ""},
@@ -683,13 +683,13 @@ TEST(ConverterFaults, OddConfigurationFiles) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string folder = "configured-" + std::to_string(++n);
-    const ConverterCopy copy(dir.path() / folder);
+    const ConverterCopy copy(dir.Path() / folder);
     if (c.contents) {
       copy.Configure(*c.contents);
     } else {
-      fs::create_directory(copy.configuration());
+      fs::create_directory(copy.Configuration());
     }
-    const Conversion run = Convert(dir, folder + "-run", copy.program(), SampleLines());
+    const Conversion run = Convert(dir, folder + "-run", copy.Program(), SampleLines());
     EXPECT_EQ(run.run.exitCode, 0) << run.run.err;
     EXPECT_EQ(run.library, c.expected.library);
     if (c.remark.empty()) {
@@ -700,10 +700,10 @@ TEST(ConverterFaults, OddConfigurationFiles) {
   }
 
 #ifndef _WIN32  // a symbolic link to a program needs a privilege on Windows
-  const fs::path linked = dir.path() / "linked";
+  const fs::path linked = dir.Path() / "linked";
   fs::create_directory(linked);
   fs::create_symlink(DAT2VLB_PROGRAM, linked / "dat2vlb");
-  std::ofstream(linked / "dat2vlb.cfg") << (dir.path() / "no-files").string() << "\n";
+  std::ofstream(linked / "dat2vlb.cfg") << (dir.Path() / "no-files").string() << "\n";
   const Conversion run = Convert(dir, "linked-run", (linked / "dat2vlb").string(), SampleLines());
   EXPECT_EQ(run.library, references.files.library);
 #endif
@@ -718,14 +718,14 @@ TEST(ConverterFaults, OddConfigurationFiles) {
 // wherever it was unpacked and from whichever folder it is run.
 TEST(ConverterFaults, ARelativeEphemerisFolderLiesBesideTheProgram) {
   TempDir dir;
-  const fs::path unpacked = dir.path() / "unpacked here";
+  const fs::path unpacked = dir.Path() / "unpacked here";
   const ConverterCopy copy(unpacked);
   fs::copy(testing::SourcePath("data"), unpacked / "data", fs::copy_options::recursive);
   const Conversion files = Convert(dir, "files-run", DAT2VLB_PROGRAM, SampleLines());
   for (const char* setting : {"data\n", ".\\data\r\n", "./data/\n"}) {
     SCOPED_TRACE(setting);
     copy.Configure(setting);
-    const Conversion run = Convert(dir, "elsewhere", copy.program(), SampleLines());
+    const Conversion run = Convert(dir, "elsewhere", copy.Program(), SampleLines());
     EXPECT_EQ(run.run.exitCode, 0) << run.run.err;
     EXPECT_EQ(run.run.err.find("built-in theory"), std::string::npos) << run.run.err;
     EXPECT_EQ(run.library, files.library);
@@ -763,7 +763,7 @@ TEST(ConverterFaults, ATerminalDoesNotChangeTheLibrary) {
   ASSERT_EQ(batch.run.err, "");  // no notice: nothing would wait on the terminal
   ASSERT_GE(batch.library.size(), kHeader + 10 * kRecordSize);
 
-  const fs::path folder = dir.path() / "terminal";
+  const fs::path folder = dir.Path() / "terminal";
   fs::create_directory(folder);
   std::ofstream(folder / "charts.dat", std::ios::binary) << input;
   const ProgramRun terminal =

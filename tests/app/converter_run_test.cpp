@@ -31,12 +31,12 @@ std::string Lines(int count) {
 
 TEST(ConverterRun, WithoutArgumentsPrintsTheUsage) {
   TempDir dir;
-  const auto run = RunProgram(DAT2VLB_PROGRAM, {}, dir.path());
+  const auto run = RunProgram(DAT2VLB_PROGRAM, {}, dir.Path());
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.out,
             "\nDAT to VELMAR VLB Convertor.\n\nUSAGE: " + kName + " <FileName[.dat]> [x]\n" +
                 "       (any second argument x turns spaces in names into _; " + kName + " --help)\n");
-  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+  EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
 }
 
 TEST(ConverterRun, HelpVersionAndUnknownOptions) {
@@ -57,7 +57,7 @@ TEST(ConverterRun, HelpVersionAndUnknownOptions) {
     SCOPED_TRACE(c.arguments.front());
     TempDir dir;
     dir.Write("charts.dat", kLine);
-    const auto run = RunProgram(DAT2VLB_PROGRAM, c.arguments, dir.path());
+    const auto run = RunProgram(DAT2VLB_PROGRAM, c.arguments, dir.Path());
     EXPECT_EQ(run.exitCode, c.exitCode);
     EXPECT_TRUE(run.out.starts_with(c.outStart)) << run.out;
     if (c.exitCode != 0) {
@@ -82,7 +82,7 @@ TEST(ConverterRun, ASecondFileNameIsAUsageError) {
   TempDir dir;
   dir.Write("a.dat", kLine);
   dir.Write("b.dat", kLine);
-  const auto twoFiles = RunProgram(DAT2VLB_PROGRAM, {"a.dat", "b.dat"}, dir.path());
+  const auto twoFiles = RunProgram(DAT2VLB_PROGRAM, {"a.dat", "b.dat"}, dir.Path());
   EXPECT_EQ(twoFiles.exitCode, 2);
   EXPECT_EQ(twoFiles.out, "");
   EXPECT_EQ(twoFiles.err, "dat2vlb: \"b.dat\" is a file: one file is converted at a time (a second argument that "
@@ -92,11 +92,11 @@ TEST(ConverterRun, ASecondFileNameIsAUsageError) {
   EXPECT_FALSE(std::filesystem::exists(dir.File("b.vlb")));
 
   dir.Write("a.dat", "\"Anna Maria\",\"17 Jan 1956\",5,3,\"MSK\",\"-03:00\",\"10:30 am\",\"Moscow\",\"037E35\",\"55N45\"\r\n");
-  const auto option = RunProgram(DAT2VLB_PROGRAM, {"a.dat", "x"}, dir.path());
+  const auto option = RunProgram(DAT2VLB_PROGRAM, {"a.dat", "x"}, dir.Path());
   EXPECT_EQ(option.exitCode, 0) << option.err;
   const std::vector<std::uint8_t> library = ReadBytes(dir.File("a.vlb"));
   ASSERT_EQ(library.size(), 58u + kRecordSize);
-  EXPECT_EQ(StoredRecord(library, 0).Name.str(), "Anna_Maria");
+  EXPECT_EQ(StoredRecord(library, 0).name.String(), "Anna_Maria");
 }
 
 // 16 November 1858 has the day number -1, which also marks a missing date:
@@ -110,7 +110,7 @@ TEST(ConverterRun, SixteenNovember1858GetsItsChart) {
     return line;
   };
   dir.Write("charts.dat", withDate("16 Nov 1858") + withDate("17 Nov 1858") + withDate("xx Nov 1858"));
-  const auto run = RunProgram(DAT2VLB_PROGRAM, {"charts"}, dir.path());
+  const auto run = RunProgram(DAT2VLB_PROGRAM, {"charts"}, dir.Path());
   EXPECT_EQ(run.exitCode, 0) << run.err;
   const auto bytes = ReadBytes(dir.File("charts.vlb"));
   ASSERT_EQ(bytes.size(), 58u + 3u * kRecordSize);
@@ -121,10 +121,10 @@ TEST(ConverterRun, SixteenNovember1858GetsItsChart) {
   EXPECT_EQ(seventeenth.Day, 0);
   EXPECT_EQ(noDate.Day, -1);
   // The Sun moves about one degree a day: the day before the 17th.
-  const double sunOn16 = sixteenth.Points[point::kSun].Longitude;
-  const double sunOn17 = seventeenth.Points[point::kSun].Longitude;
+  const double sunOn16 = sixteenth.points[point::kSun].longitude;
+  const double sunOn17 = seventeenth.points[point::kSun].longitude;
   EXPECT_NEAR(sunOn17 - sunOn16, 1.01, 0.02) << sunOn16 << " " << sunOn17;
-  EXPECT_EQ(noDate.Points[point::kSun].Longitude, NotComputed);
+  EXPECT_EQ(noDate.points[point::kSun].longitude, kNotComputed);
   EXPECT_NE(run.err.find("1 line with the date 16 November 1858, stored as day -1"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("1 line with an unreadable date (no chart): 3\n"), std::string::npos) << run.err;
 }
@@ -132,7 +132,7 @@ TEST(ConverterRun, SixteenNovember1858GetsItsChart) {
 TEST(ConverterRun, TwentyFiveLinesGiveTwoDotsAndTwentyFiveRecords) {
   TempDir dir;
   dir.Write("charts.dat", Lines(25));
-  const auto run = RunProgram(DAT2VLB_PROGRAM, {"charts"}, dir.path());
+  const auto run = RunProgram(DAT2VLB_PROGRAM, {"charts"}, dir.Path());
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out, "\nDAT to VELMAR VLB Convertor.\n\nConvert records: ..\n\n--> 25 records converted.\n");
   EXPECT_EQ(run.err, "");
@@ -145,7 +145,7 @@ TEST(ConverterRun, TwentyFiveLinesGiveTwoDotsAndTwentyFiveRecords) {
 TEST(ConverterRun, AnEmptyFileGivesAHeaderOnly) {
   TempDir dir;
   dir.Write("empty.dat", "");
-  const auto run = RunProgram(DAT2VLB_PROGRAM, {"empty.dat"}, dir.path());
+  const auto run = RunProgram(DAT2VLB_PROGRAM, {"empty.dat"}, dir.Path());
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_NE(run.out.find("--> 0 records converted."), std::string::npos);
   EXPECT_EQ(ReadBytes(dir.File("empty.vlb")).size(), 58u);
@@ -156,7 +156,7 @@ TEST(ConverterRun, LineEndsCtrlZAndOverlongLines) {
   // LF and CR LF line ends, a line of 300 characters counted once, and
   // nothing after Ctrl-Z.
   dir.Write("mixed.dat", std::string("a\nb\r\n") + std::string(300, 'x') + "\r\nlast\r\n\x1Aignored\r\nmore\r\n");
-  const auto run = RunProgram(DAT2VLB_PROGRAM, {"mixed"}, dir.path());
+  const auto run = RunProgram(DAT2VLB_PROGRAM, {"mixed"}, dir.Path());
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_NE(run.out.find("--> 4 records converted."), std::string::npos) << run.out;
   EXPECT_EQ(ReadBytes(dir.File("mixed.vlb")).size(), 58u + 4u * 2023u);
@@ -164,11 +164,11 @@ TEST(ConverterRun, LineEndsCtrlZAndOverlongLines) {
 
 TEST(ConverterRun, AMissingInputEndsWithExitCode2AndCreatesNothing) {
   TempDir dir;
-  const auto run = RunProgram(DAT2VLB_PROGRAM, {"nothere"}, dir.path());
+  const auto run = RunProgram(DAT2VLB_PROGRAM, {"nothere"}, dir.Path());
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_NE(run.err.find("nothere.dat"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("No such file"), std::string::npos) << run.err;
-  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+  EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
 }
 
 TEST(ConverterRun, ALibraryOnAFullDeviceFailsLoudly) {
@@ -176,7 +176,7 @@ TEST(ConverterRun, ALibraryOnAFullDeviceFailsLoudly) {
   TempDir dir;
   dir.Write("full.dat", Lines(3));
   std::filesystem::create_symlink("/dev/full", dir.File("full.vlb"));
-  const auto run = RunProgram(DAT2VLB_PROGRAM, {"full"}, dir.path());
+  const auto run = RunProgram(DAT2VLB_PROGRAM, {"full"}, dir.Path());
   EXPECT_NE(run.exitCode, 0);
   EXPECT_NE(run.err.find("full.vlb"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("No space left"), std::string::npos) << run.err;
@@ -203,22 +203,22 @@ std::vector<ChartRecord> StoredRecords(const std::string& path) {
 TEST(ConverterRun, EveryLineBecomesTheRecordItsFieldsDescribe) {
   TempDir dir;
   std::filesystem::copy_file(testing::FixturePath("birth_data.dat"), dir.File("births.dat"));
-  const auto run = RunProgram(DAT2VLB_PROGRAM, {"births", "names"}, dir.path());
+  const auto run = RunProgram(DAT2VLB_PROGRAM, {"births", "names"}, dir.Path());
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const auto records = StoredRecords(dir.File("births.vlb"));
   ASSERT_EQ(records.size(), 15u);
   const ChartRecord& anna = records[0];
   EXPECT_EQ(anna.Day, 35489);
-  EXPECT_EQ(anna.Time, 27000);
-  EXPECT_FLOAT_EQ(anna.Longitude, 37.35f);
-  EXPECT_FLOAT_EQ(anna.Latitude, 55.45f);
-  EXPECT_EQ(anna.Place.str(), "Moscow");
-  EXPECT_EQ(anna.HouseSystem, 1);
-  EXPECT_EQ(anna.ChartKind, 1);
-  EXPECT_EQ(anna.MidpointDay1, -1);
-  EXPECT_EQ(anna.MidpointDay2, -1);
+  EXPECT_EQ(anna.time, 27000);
+  EXPECT_FLOAT_EQ(anna.longitude, 37.35f);
+  EXPECT_FLOAT_EQ(anna.latitude, 55.45f);
+  EXPECT_EQ(anna.place.String(), "Moscow");
+  EXPECT_EQ(anna.houseSystem, 1);
+  EXPECT_EQ(anna.chartKind, 1);
+  EXPECT_EQ(anna.midpointDay1, -1);
+  EXPECT_EQ(anna.midpointDay2, -1);
   // The second argument replaced the spaces of the names.
-  for (const ChartRecord& record : records) EXPECT_EQ(record.Name.str().find(' '), std::string::npos);
+  for (const ChartRecord& record : records) EXPECT_EQ(record.name.String().find(' '), std::string::npos);
   // Lines that gave no complete chart are named on standard error, with the
   // line numbers; standard output keeps its exact form.
   EXPECT_NE(run.err.find("unreadable date"), std::string::npos) << run.err;

@@ -34,9 +34,9 @@ std::string ReadFile(const std::string& path) {
 
 TEST(CyrillicFileName, GivesTheLibraryOfThatNameTitledInCp866) {
   testing::TempDir dir;
-  const std::string folder = dir.path().string() + "/";
+  const std::string folder = dir.Path().string() + "/";
   WriteFile(folder + "Клиенты.dat", kLine);
-  const auto run = testing::RunProgram(DAT2VLB_PROGRAM, {"Клиенты"}, dir.path());
+  const auto run = testing::RunProgram(DAT2VLB_PROGRAM, {"Клиенты"}, dir.Path());
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(run.out.find("--> 1 records converted."), std::string::npos) << run.out;
 
@@ -49,7 +49,7 @@ TEST(CyrillicFileName, GivesTheLibraryOfThatNameTitledInCp866) {
 
 TEST(CyrillicFileName, AMissingInputIsNamedAsTyped) {
   testing::TempDir dir;
-  const auto run = testing::RunProgram(DAT2VLB_PROGRAM, {"Нет такого"}, dir.path());
+  const auto run = testing::RunProgram(DAT2VLB_PROGRAM, {"Нет такого"}, dir.Path());
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_NE(run.err.find("Нет такого.dat"), std::string::npos) << run.err;
 }
@@ -58,14 +58,14 @@ TEST(CyrillicFileName, AMissingInputIsNamedAsTyped) {
 // cut folder is shown as the bytes of the path, not read as CP866 letters.
 TEST(CyrillicFileName, ACutEphemerisFolderIsShownAsItsBytes) {
   testing::TempDir dir;
-  const std::string folder = dir.path().string() + "/";
+  const std::string folder = dir.Path().string() + "/";
   const std::string program = folder + "dat2vlb" + std::filesystem::path(DAT2VLB_PROGRAM).extension().string();
   std::filesystem::copy_file(DAT2VLB_PROGRAM, program);
   std::string line = "Эфемериды";
   while (line.size() < 80) line += "/Эфемериды";
   WriteFile(folder + "dat2vlb.cfg", line + "\n");
   WriteFile(folder + "charts.dat", kLine);
-  const auto run = testing::RunProgram(program, {"charts"}, dir.path());
+  const auto run = testing::RunProgram(program, {"charts"}, dir.Path());
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(run.err.find("is longer than 67 characters and was cut to \"" + line.substr(0, 67) + "\""),
             std::string::npos)

@@ -52,7 +52,7 @@ CapturedRun Convert(const TempDir& dir, Notices& notices, std::vector<std::strin
   environment.notices = &notices;
   CapturedRun run;
   {
-    CurrentDirectory inside(dir.path());
+    CurrentDirectory inside(dir.Path());
     run.exitCode = RunConversion(environment);
   }
   run.out = out.Text();
@@ -117,12 +117,12 @@ TEST(Configuration, FirstLineAsItStandsOrTheDefault) {
     ProgramSettings settings;
     const ConfigurationRead read = ReadConfiguration(dir.File("dat2vlb.cfg"), settings);
     EXPECT_EQ(read.result, ConfigurationResult::kRead);
-    EXPECT_EQ(settings.EphemerisDirectory.str(), c.expected) << c.content;
+    EXPECT_EQ(settings.ephemerisDirectory.String(), c.expected) << c.content;
     EXPECT_EQ(read.directoryCut, c.content.size() > 67 && c.content.find('\n') > 67) << c.content;
   }
   ProgramSettings settings;
   EXPECT_EQ(ReadConfiguration(dir.File("missing.cfg"), settings).result, ConfigurationResult::kAbsent);
-  EXPECT_EQ(settings.EphemerisDirectory.str(), ".\\ephem");
+  EXPECT_EQ(settings.ephemerisDirectory.String(), ".\\ephem");
   std::filesystem::create_directory(dir.File("folder.cfg"));
   EXPECT_EQ(ReadConfiguration(dir.File("folder.cfg"), settings).result, ConfigurationResult::kAbsent);
 }

@@ -23,8 +23,8 @@ ChartRecord StoredChart(const std::string& line, std::optional<float> longitude 
   ChartRecord record;
   ParseInputLine(line, {}, record);
   if (longitude) {
-    record.Longitude = *longitude;
-    record.HouseSystem = 1;
+    record.longitude = *longitude;
+    record.houseSystem = 1;
   }
   ComputeChart(*context, record, true, true);
   EXPECT_EQ(context->chart.nonFinitePoints, 0);
@@ -40,10 +40,10 @@ TEST(FuzzFindings, AHousePositionOf13IsStoredAsTheFirstCusp) {
       "BRTna\",\"08 Jan 1956\",5,3,\"MSK\xff\xff\xff,\"-,Ann\x04,\"2Oct ow.,\"000E00\",\"75N45\"";
   const ChartRecord stored = StoredChart(line, -444444401062611017.35f);
   for (std::size_t i = 0; i < kPointCount; ++i) {
-    const double house = stored.Points[i].HousePosition;
-    EXPECT_TRUE(house == 0.0 || house == NotComputed || (house >= 1.0 && house < 13.0)) << i << ": " << house;
+    const double house = stored.points[i].housePosition;
+    EXPECT_TRUE(house == 0.0 || house == kNotComputed || (house >= 1.0 && house < 13.0)) << i << ": " << house;
   }
-  EXPECT_EQ(stored.Points[point::kZeroPoint].HousePosition, 1.0);
+  EXPECT_EQ(stored.points[point::kZeroPoint].housePosition, 1.0);
 }
 
 
@@ -62,11 +62,11 @@ TEST(FuzzFindings, APointOnTheFirstCuspAtTheEquatorIsInHouseOne) {
   }
   for (const ChartRecord& stored : charts) {
     for (std::size_t i = 0; i < kPointCount; ++i) {
-      const double house = stored.Points[i].HousePosition;
-      EXPECT_TRUE(house == 0.0 || house == NotComputed || (house >= 1.0 && house < 13.0)) << i << ": " << house;
+      const double house = stored.points[i].housePosition;
+      EXPECT_TRUE(house == 0.0 || house == kNotComputed || (house >= 1.0 && house < 13.0)) << i << ": " << house;
     }
   }
-  EXPECT_EQ(charts.front().Points[point::kEastPoint].HousePosition, 1.0);
+  EXPECT_EQ(charts.front().points[point::kEastPoint].housePosition, 1.0);
 }
 
 }  // namespace

@@ -41,11 +41,11 @@ TEST(HelpAndVersion, BothProgramsTakeTheSameOptions) {
   for (const Case& c : cases) {
     SCOPED_TRACE(NameOf(c.program) + " " + c.arguments.back());
     TempDir dir;
-    const auto run = RunProgram(c.program, c.arguments, dir.path());
+    const auto run = RunProgram(c.program, c.arguments, dir.Path());
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_TRUE(run.out.starts_with(c.outStart)) << run.out;
     EXPECT_EQ(run.err, "");
-    EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << "no file is opened or written";
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Path())) << "no file is opened or written";
   }
 }
 
@@ -53,7 +53,7 @@ TEST(HelpAndVersion, TheHelpTextsNameTheOtherOption) {
   for (const char* program : {DAT2VLB_PROGRAM, DAT2VLB_VLBDUMP}) {
     SCOPED_TRACE(NameOf(program));
     TempDir dir;
-    const auto run = RunProgram(program, {"--help"}, dir.path());
+    const auto run = RunProgram(program, {"--help"}, dir.Path());
     EXPECT_NE(run.out.find("-h"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("--version"), std::string::npos) << run.out;
   }

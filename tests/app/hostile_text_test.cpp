@@ -12,7 +12,7 @@
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 #include "text/cp866.h"
-#include "ui/console.h"
+#include "ui/console_text.h"
 
 namespace dat2vlb {
 namespace {
@@ -70,7 +70,7 @@ TEST(HostileText, NoticeLinesShowNamesWithTheirControlsReplaced) {
   for (const char* locale : {"LANG=C.UTF-8", "LANG=ru_RU.CP866"}) {
     SCOPED_TRACE(locale);
     const bool cp866 = std::string(locale).ends_with("CP866");
-    const auto run = RunProgram(DAT2VLB_PROGRAM, {"polar"}, dir.path(), locale);
+    const auto run = RunProgram(DAT2VLB_PROGRAM, {"polar"}, dir.Path(), locale);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     std::string expected;
     for (std::size_t i = 0; i < std::size(kDatNames); ++i) {
@@ -91,9 +91,9 @@ std::vector<std::uint8_t> HostileLibrary() {
                                           "=HYPERLINK(\"x\")"};
   for (std::size_t i = 0; i < names.size(); ++i) {
     ChartRecord record = testing::SampleRecord("x", 40000 + static_cast<std::int32_t>(i), 3600, 1.0 + i);
-    record.Name = names[i];
-    record.Place = i == 1 ? "Mos\x1b[Hcow" : "Moscow";
-    record.Caption = i == 3 ? "\x1b[31mRED" : record.Caption.str();
+    record.name = names[i];
+    record.place = i == 1 ? "Mos\x1b[Hcow" : "Moscow";
+    record.caption = i == 3 ? "\x1b[31mRED" : record.caption.String();
     records.push_back(record);
   }
   std::vector<std::uint8_t> bytes = testing::LibraryBytes("T\x1b]0;t\x07\n", records);
@@ -116,21 +116,21 @@ TEST(HostileText, EveryFormOfVlbdumpShowsNoControlCharacter) {
       {{"h.vlb", "--svg", "wheels"}, "\n", "Record 3 drawn in wheels/h-3.svg"},
       {{"h.vlb", "--dat"}, "\r\n", "\"=HYPERLINK(\"\"x\"\")\","},
   };
-  std::filesystem::create_directory(dir.path() / "wheels");
+  std::filesystem::create_directory(dir.Path() / "wheels");
   for (const Form& form : forms) {
     SCOPED_TRACE(form.arguments.back());
-    const auto run = RunProgram(DAT2VLB_VLBDUMP, form.arguments, dir.path(), "LANG=C.UTF-8");
+    const auto run = RunProgram(DAT2VLB_VLBDUMP, form.arguments, dir.Path(), "LANG=C.UTF-8");
     EXPECT_EQ(FirstControl(run.out, form.lineEnds), "");
     EXPECT_EQ(FirstControl(run.err), "");
     EXPECT_NE(run.out.find(form.mustShow), std::string::npos) << run.out.substr(0, 400);
   }
   for (int number = 1; number <= 5; ++number) {
-    const std::string svg = testing::Slurp(dir.path() / "wheels" / ("h-" + std::to_string(number) + ".svg"));
+    const std::string svg = testing::Slurp(dir.Path() / "wheels" / ("h-" + std::to_string(number) + ".svg"));
     ASSERT_FALSE(svg.empty());
     EXPECT_EQ(FirstControl(svg), "") << number;
   }
   // CP866 on the console: the same replacement.
-  const auto run = RunProgram(DAT2VLB_VLBDUMP, {"h.vlb"}, dir.path(), "LANG=ru_RU.CP866");
+  const auto run = RunProgram(DAT2VLB_VLBDUMP, {"h.vlb"}, dir.Path(), "LANG=ru_RU.CP866");
   EXPECT_EQ(FirstCp866Control(run.out), "");
   EXPECT_NE(run.out.find("Title       T?]0;t??\n"), std::string::npos) << run.out;
 }
@@ -154,7 +154,7 @@ TEST(HostileText, ErrorLinesShowFileNamesWithTheirControlsReplaced) {
     SCOPED_TRACE(c.err);
     TempDir dir;
     testing::WriteBytes(dir.File("x.vlb"), testing::LibraryBytes("x", {}));
-    const auto run = RunProgram(c.program, c.arguments, dir.path(), "LANG=C.UTF-8");
+    const auto run = RunProgram(c.program, c.arguments, dir.Path(), "LANG=C.UTF-8");
     EXPECT_NE(run.exitCode, 0);
     EXPECT_TRUE(run.err.starts_with(c.err)) << run.err;
     EXPECT_EQ(FirstControl(run.err), "");

@@ -41,13 +41,13 @@ ReadResult ReadFile(const std::string& bytes, InputEncoding encoding = InputEnco
   EXPECT_TRUE(reader.Open(dir.File("lines.dat"), encoding));
   std::string line;
   while (reader.ReadLine(line)) {
-    result.lines.push_back({line, reader.lineReadInFallback(), reader.lineLostCharacters()});
+    result.lines.push_back({line, reader.LineReadInFallback(), reader.LineLostCharacters()});
   }
-  EXPECT_FALSE(reader.failed());
-  result.encoding = reader.encoding();
-  result.fallback = reader.fallbackEncoding();
-  result.cp1251Detected = reader.cp1251Detected();
-  result.utf16 = reader.utf16();
+  EXPECT_FALSE(reader.Failed());
+  result.encoding = reader.Encoding();
+  result.fallback = reader.FallbackEncoding();
+  result.cp1251Detected = reader.Cp1251Detected();
+  result.utf16 = reader.Utf16();
   return result;
 }
 
@@ -164,7 +164,7 @@ TEST(InputEncodingDetection, TwoMillionUtf8LinesAreReadAsWritten) {
   text.shrink_to_fit();
   TextFileReader reader;
   ASSERT_TRUE(reader.Open(dir.File("many.dat")));
-  EXPECT_EQ(reader.encoding(), InputEncoding::kUtf8);
+  EXPECT_EQ(reader.Encoding(), InputEncoding::kUtf8);
   std::vector<std::string> expected;
   for (const std::string& name : names) expected.push_back(Cp866(name) + " ");
   std::string line;
@@ -172,7 +172,7 @@ TEST(InputEncodingDetection, TwoMillionUtf8LinesAreReadAsWritten) {
   int wrong = 0;
   while (reader.ReadLine(line)) {
     const std::string want = expected[static_cast<std::size_t>(count % 7)] + std::to_string(count);
-    if (line != want || reader.lineReadInFallback() || reader.lineLostCharacters()) {
+    if (line != want || reader.LineReadInFallback() || reader.LineLostCharacters()) {
       if (++wrong < 5) ADD_FAILURE() << "line " << count + 1 << ": " << Utf8FromCp866(line);
     }
     ++count;

@@ -64,7 +64,7 @@ Converted Convert(const std::string& bytes, std::vector<std::string> options = {
   TempDir dir;
   dir.Write("charts.dat", bytes);
   options.push_back("charts");
-  const auto run = RunProgram(DAT2VLB_PROGRAM, options, dir.path());
+  const auto run = RunProgram(DAT2VLB_PROGRAM, options, dir.Path());
   return {run.exitCode, ReadBytes(dir.File("charts.vlb")), run.err};
 }
 

@@ -242,15 +242,15 @@ void MakePlaceAndZone(Picker& pick, Chart& chart) {
   const int hours = std::min(12, static_cast<int>(std::lround((degrees + minutes / 60.0) / 15.0)));
   const int zoneMinutes = pick.OneIn(5) ? 30 : 0;
   bool zoneWest = west;  // "+" is west of Greenwich
-  bool signed_ = true;
+  bool withSign = true;
   const int kind = pick.Below(10);
   if (kind == 0) zoneWest = !zoneWest;  // reversed, as a user may write Moscow +3
-  if (kind == 1 && !west) signed_ = false;
+  if (kind == 1 && !west) withSign = false;
   chart.zoneSeconds = (zoneWest ? 1 : -1) * (hours * 3600 + zoneMinutes * 60);
   chart.zoneHours = hours + zoneMinutes / 60.0;
   const std::string digits = pick.OneIn(3) && zoneMinutes == 0 ? Format("%d", hours) : Format("%02d:%02d", hours, zoneMinutes);
-  chart.zoneText = (signed_ ? std::string(zoneWest ? "+" : "-") : std::string()) + digits;
-  if (!signed_) chart.remarks.insert(Remark::kUnsignedZone);
+  chart.zoneText = (withSign ? std::string(zoneWest ? "+" : "-") : std::string()) + digits;
+  if (!withSign) chart.remarks.insert(Remark::kUnsignedZone);
   if (std::abs(SecondsOffMeanTime(chart.zoneSeconds, degrees, minutes, west)) > 3 * 3600 + 1800) {
     chart.remarks.insert(Remark::kFarZone);
   }
@@ -357,7 +357,7 @@ void ConvertAndCheck(const InputFile& file) {
   SCOPED_TRACE(file.what);
   TempDir dir;
   dir.Write("charts.dat", file.bytes);
-  const auto run = RunProgram(DAT2VLB_PROGRAM, {"charts"}, dir.path());
+  const auto run = RunProgram(DAT2VLB_PROGRAM, {"charts"}, dir.Path());
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const std::vector<std::uint8_t> bytes = ReadBytes(dir.File("charts.vlb"));
   ASSERT_EQ(bytes.size(), 58u + file.charts.size() * kRecordSize);
@@ -370,16 +370,16 @@ void ConvertAndCheck(const InputFile& file) {
     const std::string name = Cp866(c.name).substr(0, 40);
     const std::string place = Cp866(c.place).substr(0, 15);
     const std::int32_t time = c.clock.value_or(kNoon) + c.zoneSeconds;
-    const bool right = record.Name.str() == name && record.Place.str() == place &&
-                       record.Day == ModifiedJulianDay(c.day, c.month, c.year) && record.Time == time &&
-                       record.Longitude == c.longitude && record.Latitude == c.latitude &&
-                       std::abs(record.Zone - c.zoneHours) < 1e-6 && record.HouseSystem == (c.clock ? 1 : 0);
+    const bool right = record.name.String() == name && record.place.String() == place &&
+                       record.Day == ModifiedJulianDay(c.day, c.month, c.year) && record.time == time &&
+                       record.longitude == c.longitude && record.latitude == c.latitude &&
+                       std::abs(record.zone - c.zoneHours) < 1e-6 && record.houseSystem == (c.clock ? 1 : 0);
     if (!right) {
       ++wrong;
-      ADD_FAILURE() << "line " << i + 1 << ": " << DatLine(c) << "\n  stored " << Utf8FromCp866(record.Name.str())
-                    << " / " << Utf8FromCp866(record.Place.str()) << ", day " << record.Day << ", time "
-                    << record.Time << ", " << record.Longitude << " " << record.Latitude << ", zone " << record.Zone
-                    << ", houses " << int{record.HouseSystem};
+      ADD_FAILURE() << "line " << i + 1 << ": " << DatLine(c) << "\n  stored " << Utf8FromCp866(record.name.String())
+                    << " / " << Utf8FromCp866(record.place.String()) << ", day " << record.Day << ", time "
+                    << record.time << ", " << record.longitude << " " << record.latitude << ", zone " << record.zone
+                    << ", houses " << int{record.houseSystem};
     }
   }
   EXPECT_EQ(CheckRemarks(run.err, file), "") << "remarks no line should cause";

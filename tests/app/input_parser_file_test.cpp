@@ -70,26 +70,26 @@ TEST(InputFile, EveryLineIsStoredFieldByField) {
     const ChartRecord stored = DeserializeRecord(bytes, &overlong);
 
     EXPECT_TRUE(overlong.empty());
-    EXPECT_EQ(Utf8FromCp866(stored.Name.str()), expected.name);
+    EXPECT_EQ(Utf8FromCp866(stored.name.String()), expected.name);
     EXPECT_EQ(stored.Day, expected.day);
-    EXPECT_EQ(stored.Time, expected.time);
-    EXPECT_EQ(stored.Longitude, expected.longitude);
-    EXPECT_EQ(stored.Latitude, expected.latitude);
-    EXPECT_EQ(Utf8FromCp866(stored.Place.str()), expected.place);
-    EXPECT_NEAR(stored.Zone, expected.zone, 1e-6);
-    EXPECT_EQ(stored.HouseSystem, expected.houseSystem);
-    EXPECT_EQ(stored.DeltaT, Real6::Round(DeltaTForYear((expected.day - 51544.5) / 365.25 + 2000.0)));
-    EXPECT_EQ(stored.ChartKind, 1);
-    EXPECT_EQ(Utf8FromCp866(stored.Caption.str()), "НАТАЛЬНАЯ КАРТА");
-    EXPECT_EQ(stored.Heliocentric, 0);
-    EXPECT_EQ(stored.MidpointDay1, -1);
-    EXPECT_EQ(stored.MidpointDay2, -1);
+    EXPECT_EQ(stored.time, expected.time);
+    EXPECT_EQ(stored.longitude, expected.longitude);
+    EXPECT_EQ(stored.latitude, expected.latitude);
+    EXPECT_EQ(Utf8FromCp866(stored.place.String()), expected.place);
+    EXPECT_NEAR(stored.zone, expected.zone, 1e-6);
+    EXPECT_EQ(stored.houseSystem, expected.houseSystem);
+    EXPECT_EQ(stored.deltaT, Real6::Round(DeltaTForYear((expected.day - 51544.5) / 365.25 + 2000.0)));
+    EXPECT_EQ(stored.chartKind, 1);
+    EXPECT_EQ(Utf8FromCp866(stored.caption.String()), "НАТАЛЬНАЯ КАРТА");
+    EXPECT_EQ(stored.heliocentric, 0);
+    EXPECT_EQ(stored.midpointDay1, -1);
+    EXPECT_EQ(stored.midpointDay2, -1);
     EXPECT_EQ(problems.unreadableDate, expected.problems.unreadableDate);
     EXPECT_EQ(problems.unreadableTime, expected.problems.unreadableTime);
     EXPECT_EQ(problems.unreadableCoordinate, expected.problems.unreadableCoordinate);
     ++index;
   }
-  EXPECT_FALSE(input.failed());
+  EXPECT_FALSE(input.Failed());
   EXPECT_EQ(index, std::size(kExpected));
 }
 

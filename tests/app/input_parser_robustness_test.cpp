@@ -26,15 +26,15 @@ void ExpectSane(const ChartRecord& record, const LineProblems& problems) {
   EXPECT_TRUE(record.Day == -1 || (record.Day >= -2399270 && record.Day <= 782028)) << record.Day;
   EXPECT_EQ(problems.unreadableDate, record.Day == -1);
   // The clock time is within a day and so is the zone offset.
-  EXPECT_GT(record.Time, -86400);
-  EXPECT_LT(record.Time, 2 * 86400);
-  EXPECT_TRUE(std::isfinite(record.Longitude) && std::isfinite(record.Latitude));
-  EXPECT_TRUE(std::isfinite(record.Zone));
-  EXPECT_TRUE(std::isfinite(record.DeltaT));
-  EXPECT_LE(record.HouseSystem, 1);
-  EXPECT_EQ(record.Caption.str(), Cp866("НАТАЛЬНАЯ КАРТА"));
-  EXPECT_EQ(record.ChartKind, 1);
-  EXPECT_EQ(record.MidpointDay1, -1);
+  EXPECT_GT(record.time, -86400);
+  EXPECT_LT(record.time, 2 * 86400);
+  EXPECT_TRUE(std::isfinite(record.longitude) && std::isfinite(record.latitude));
+  EXPECT_TRUE(std::isfinite(record.zone));
+  EXPECT_TRUE(std::isfinite(record.deltaT));
+  EXPECT_LE(record.houseSystem, 1);
+  EXPECT_EQ(record.caption.String(), Cp866("НАТАЛЬНАЯ КАРТА"));
+  EXPECT_EQ(record.chartKind, 1);
+  EXPECT_EQ(record.midpointDay1, -1);
   std::vector<std::string> overlong;
   const RecordBytes bytes = SerializeRecord(record);
   const ChartRecord stored = DeserializeRecord(bytes, &overlong);
@@ -98,10 +98,10 @@ TEST(ParserRobustness, LinesOf255CharactersAndLonger) {
   ASSERT_EQ(line.size(), 255u);
   LineProblems problems;
   ChartRecord record = Parse(line, &problems);
-  EXPECT_EQ(record.Name.str(), "Anna" + std::string(36, 'N'));
+  EXPECT_EQ(record.name.String(), "Anna" + std::string(36, 'N'));
   EXPECT_EQ(record.Day, 35489);
-  EXPECT_EQ(record.Latitude, 55.45f);
-  EXPECT_EQ(record.HouseSystem, 1);
+  EXPECT_EQ(record.latitude, 55.45f);
+  EXPECT_EQ(record.houseSystem, 1);
   ExpectSane(record, problems);
 
   // One character more is cut off like the driver cuts it: the latitude
@@ -109,13 +109,13 @@ TEST(ParserRobustness, LinesOf255CharactersAndLonger) {
   line.insert(5, "N");
   record = Parse(line, &problems);
   EXPECT_EQ(record, Parse(line.substr(0, 255)));
-  EXPECT_EQ(record.Latitude, 0.0f);
+  EXPECT_EQ(record.latitude, 0.0f);
   EXPECT_TRUE(problems.unreadableCoordinate);
-  EXPECT_EQ(record.HouseSystem, 0);
+  EXPECT_EQ(record.houseSystem, 0);
 
   // A very long line of one field.
   record = Parse(std::string(100000, 'x'), &problems);
-  EXPECT_EQ(record.Name.str(), std::string(40, 'x'));
+  EXPECT_EQ(record.name.String(), std::string(40, 'x'));
   ExpectSane(record, problems);
 }
 
@@ -124,27 +124,27 @@ TEST(ParserRobustness, NumbersTooLargeForTheirFields) {
   line.replace(line.find("037E35"), 6, std::string(200, '9') + "E00");
   LineProblems problems;
   ChartRecord record = Parse(line, &problems);
-  EXPECT_EQ(record.Longitude, 0.0f);
+  EXPECT_EQ(record.longitude, 0.0f);
   EXPECT_TRUE(problems.unreadableCoordinate);
-  EXPECT_EQ(record.HouseSystem, 0);
+  EXPECT_EQ(record.houseSystem, 0);
   ExpectSane(record, problems);
 
   line = kAnna;
   line.replace(line.find("-03:00"), 6, "-99999999999999999999.99");
   record = Parse(line, &problems);
-  EXPECT_EQ(record.Time, 37800);  // not a zone offset: the clock time stays
+  EXPECT_EQ(record.time, 37800);  // not a zone offset: the clock time stays
   ExpectSane(record, problems);
 }
 
 TEST(ParserRobustness, ALineWithoutCommas) {
   LineProblems problems;
   const ChartRecord record = Parse("hello world", &problems);
-  EXPECT_EQ(record.Name.str(), "hello world");  // a field without quotes is taken as it stands
+  EXPECT_EQ(record.name.String(), "hello world");  // a field without quotes is taken as it stands
   EXPECT_EQ(record.Day, -1);
-  EXPECT_EQ(record.Place.str(), "");
-  EXPECT_EQ(record.Time, 43200);  // no time: noon, no zone
-  EXPECT_EQ(record.Zone, 0.0);
-  EXPECT_EQ(record.HouseSystem, 0);
+  EXPECT_EQ(record.place.String(), "");
+  EXPECT_EQ(record.time, 43200);  // no time: noon, no zone
+  EXPECT_EQ(record.zone, 0.0);
+  EXPECT_EQ(record.houseSystem, 0);
   EXPECT_TRUE(problems.unreadableDate);
   EXPECT_FALSE(problems.unreadableTime);
   EXPECT_FALSE(problems.unreadableCoordinate);
@@ -156,14 +156,14 @@ TEST(ParserRobustness, EmptyFieldsAndBlankLines) {
     SCOPED_TRACE(testing::PrintToString(line));
     LineProblems problems;
     const ChartRecord record = Parse(line, &problems);
-    EXPECT_EQ(record.Name.str(), "");
+    EXPECT_EQ(record.name.String(), "");
     EXPECT_EQ(record.Day, -1);
-    EXPECT_EQ(record.Time, 43200);
-    EXPECT_EQ(record.Longitude, 0.0f);
-    EXPECT_EQ(record.Latitude, 0.0f);
-    EXPECT_EQ(record.Place.str(), "");
-    EXPECT_EQ(record.Zone, 0.0);
-    EXPECT_EQ(record.HouseSystem, 0);
+    EXPECT_EQ(record.time, 43200);
+    EXPECT_EQ(record.longitude, 0.0f);
+    EXPECT_EQ(record.latitude, 0.0f);
+    EXPECT_EQ(record.place.String(), "");
+    EXPECT_EQ(record.zone, 0.0);
+    EXPECT_EQ(record.houseSystem, 0);
     EXPECT_TRUE(problems.unreadableDate);
     EXPECT_FALSE(problems.unreadableTime);  // an empty time is an unknown time, not an unreadable one
     EXPECT_FALSE(problems.unreadableCoordinate);
@@ -177,17 +177,17 @@ TEST(ParserRobustness, ControlCharacters) {
   line.replace(1, 4, std::string("\x01\x02" "An\0na\x1A\t", 8));
   LineProblems problems;
   const ChartRecord record = Parse(line, &problems);
-  EXPECT_EQ(record.Name.str(), std::string("An\0na", 5));
+  EXPECT_EQ(record.name.String(), std::string("An\0na", 5));
   EXPECT_EQ(record.Day, 35489);
-  EXPECT_EQ(record.Time, 27000);
-  EXPECT_EQ(record.HouseSystem, 1);
+  EXPECT_EQ(record.time, 27000);
+  EXPECT_EQ(record.houseSystem, 1);
   ExpectSane(record, problems);
 
   // A NUL in the am/pm place makes the time unreadable (noon); a Ctrl-Z in
   // the year makes it not a number, which reads as the current year.
   std::string time = kAnna;
   time.replace(time.find("10:30 am"), 8, std::string("10:30 \0m", 8));
-  EXPECT_EQ(Parse(time, &problems).Time, 43200 - 10800);
+  EXPECT_EQ(Parse(time, &problems).time, 43200 - 10800);
   EXPECT_TRUE(problems.unreadableTime);
   std::string date = kAnna;
   date.replace(date.find("1956"), 4, "19\x1A" "6");

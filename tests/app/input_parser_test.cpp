@@ -181,15 +181,15 @@ void ExpectLineCase(const LineCase& c) {
   SCOPED_TRACE(c.what);
   ChartRecord record;
   const LineProblems problems = ParseInputLine(c.line, c.settings, record);
-  EXPECT_EQ(record.Name.str(), c.name);
+  EXPECT_EQ(record.name.String(), c.name);
   EXPECT_EQ(record.Day, c.day);
-  EXPECT_EQ(record.Time, c.time);
-  EXPECT_EQ(record.Longitude, c.longitude);
-  EXPECT_EQ(record.Latitude, c.latitude);
-  EXPECT_EQ(record.Place.str(), c.place);
-  EXPECT_NEAR(record.Zone, c.zone, 1e-6);
-  EXPECT_EQ(record.HouseSystem, c.houseSystem);
-  EXPECT_EQ(record.DeltaT, DeltaTForYear((c.day - 51544.5) / 365.25 + 2000.0));
+  EXPECT_EQ(record.time, c.time);
+  EXPECT_EQ(record.longitude, c.longitude);
+  EXPECT_EQ(record.latitude, c.latitude);
+  EXPECT_EQ(record.place.String(), c.place);
+  EXPECT_NEAR(record.zone, c.zone, 1e-6);
+  EXPECT_EQ(record.houseSystem, c.houseSystem);
+  EXPECT_EQ(record.deltaT, DeltaTForYear((c.day - 51544.5) / 365.25 + 2000.0));
   EXPECT_EQ(problems, c.problems);
 }
 
@@ -357,29 +357,29 @@ TEST(ParseInputLine, ReadsTheFormsPeopleWriteOrReportsThem) {
 
 TEST(ParseInputLine, WritesTheConstantsOfANatalChart) {
   ChartRecord record;
-  record.ChartKind = 7;
-  record.Byte40 = record.Byte83 = record.Byte106 = record.Heliocentric = 9;
-  record.MidpointDay1 = record.MidpointDay2 = record.MidpointTime1 = record.MidpointTime2 = 5;
-  record.Points[3].Longitude = 123.0;
+  record.chartKind = 7;
+  record.byte40 = record.byte83 = record.byte106 = record.heliocentric = 9;
+  record.midpointDay1 = record.midpointDay2 = record.midpointTime1 = record.midpointTime2 = 5;
+  record.points[3].longitude = 123.0;
   ParseInputLine(AnnaWith(7, "Unknown"), {}, record);
-  EXPECT_EQ(record.ChartKind, 1);
-  EXPECT_EQ(record.Caption.str(), Cp866("НАТАЛЬНАЯ КАРТА"));  // also for an unknown time
-  EXPECT_EQ(record.Byte40, 0);
-  EXPECT_EQ(record.Byte83, 0);
-  EXPECT_EQ(record.Byte106, 0);
-  EXPECT_EQ(record.Heliocentric, 0);
-  EXPECT_EQ(record.MidpointDay1, -1);
-  EXPECT_EQ(record.MidpointTime1, 0);
-  EXPECT_EQ(record.MidpointDay2, -1);
-  EXPECT_EQ(record.MidpointTime2, 0);
-  EXPECT_EQ(record.Points[3].Longitude, 123.0);  // the point table is the computation's
+  EXPECT_EQ(record.chartKind, 1);
+  EXPECT_EQ(record.caption.String(), Cp866("НАТАЛЬНАЯ КАРТА"));  // also for an unknown time
+  EXPECT_EQ(record.byte40, 0);
+  EXPECT_EQ(record.byte83, 0);
+  EXPECT_EQ(record.byte106, 0);
+  EXPECT_EQ(record.heliocentric, 0);
+  EXPECT_EQ(record.midpointDay1, -1);
+  EXPECT_EQ(record.midpointTime1, 0);
+  EXPECT_EQ(record.midpointDay2, -1);
+  EXPECT_EQ(record.midpointTime2, 0);
+  EXPECT_EQ(record.points[3].longitude, 123.0);  // the point table is the computation's
 }
 
 TEST(ParseInputLine, DeltaTOfTheAnnaLine) {
   // 17 January 1956 is the decimal year 1956.04244: 31.35 s + 0.04244 × 0.33 s
   // by the linear term, -0.002 s by the second differences of 1955-1958.
-  EXPECT_NEAR(Parse(Line(kAnna)).DeltaT, DeltaTForYear(1956.0424366872), 1e-9);
-  EXPECT_NEAR(Parse(Line(kAnna)).DeltaT, 31.3616, 0.0005);
+  EXPECT_NEAR(Parse(Line(kAnna)).deltaT, DeltaTForYear(1956.0424366872), 1e-9);
+  EXPECT_NEAR(Parse(Line(kAnna)).deltaT, 31.3616, 0.0005);
 }
 
 // ---------------------------------------------------------------------------

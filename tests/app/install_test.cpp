@@ -18,7 +18,7 @@ TEST(Install, TheInstalledConverterFindsItsData) {
 #endif
   testing::TempDir prefix;
   const std::string install = "cmake --install " + testing::ShellQuote(DAT2VLB_BINARY_DIR) + " --prefix " +
-                              testing::ShellQuote(prefix.path().string()) + " > /dev/null";
+                              testing::ShellQuote(prefix.Path().string()) + " > /dev/null";
   ASSERT_EQ(std::system(install.c_str()), 0);
   EXPECT_EQ(testing::Slurp(prefix.File("bin/dat2vlb.cfg")), prefix.File("share/dat2vlb") + "\n");
   EXPECT_TRUE(std::filesystem::exists(prefix.File("share/dat2vlb/PLANET.EPH")));
@@ -26,15 +26,15 @@ TEST(Install, TheInstalledConverterFindsItsData) {
 
   testing::TempDir installed, built;
   const std::string sample = testing::SourcePath("examples/sample.dat");
-  ASSERT_EQ(testing::RunProgram(prefix.File("bin/dat2vlb"), {sample}, installed.path()).exitCode, 0);
-  ASSERT_EQ(testing::RunProgram(DAT2VLB_PROGRAM, {sample}, built.path()).exitCode, 0);
+  ASSERT_EQ(testing::RunProgram(prefix.File("bin/dat2vlb"), {sample}, installed.Path()).exitCode, 0);
+  ASSERT_EQ(testing::RunProgram(DAT2VLB_PROGRAM, {sample}, built.Path()).exitCode, 0);
   EXPECT_EQ(testing::Slurp(installed.File("sample.vlb")), testing::Slurp(built.File("sample.vlb")));
 
   // Without its data the installed converter falls back to the built-in
   // theories, and the charts differ.
   std::filesystem::remove_all(prefix.File("share/dat2vlb"));
   testing::TempDir fallback;
-  ASSERT_EQ(testing::RunProgram(prefix.File("bin/dat2vlb"), {sample}, fallback.path()).exitCode, 0);
+  ASSERT_EQ(testing::RunProgram(prefix.File("bin/dat2vlb"), {sample}, fallback.Path()).exitCode, 0);
   EXPECT_NE(testing::Slurp(fallback.File("sample.vlb")), testing::Slurp(built.File("sample.vlb")));
 }
 

@@ -305,7 +305,7 @@ TEST(IrregularLines, EveryLineGivesItsChartOrNamesItsLine) {
 
   TempDir dir;
   dir.Write("irregular.dat", file);
-  const auto run = RunProgram(DAT2VLB_PROGRAM, {"irregular"}, dir.path());
+  const auto run = RunProgram(DAT2VLB_PROGRAM, {"irregular"}, dir.Path());
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const auto bytes = ReadBytes(dir.File("irregular.vlb"));
   ASSERT_EQ(bytes.size(), 58u + kLineCount * kRecordSize);
@@ -318,15 +318,15 @@ TEST(IrregularLines, EveryLineGivesItsChartOrNamesItsLine) {
     std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(58 + i * kRecordSize), kRecordSize, image.begin());
     const ChartRecord record = DeserializeRecord(image);
     SCOPED_TRACE("line " + std::to_string(i + 1) + ": " + Utf8FromCp866(lines[i]));
-    ASSERT_EQ(record.Name.str(), want.name);
+    ASSERT_EQ(record.name.String(), want.name);
     EXPECT_EQ(record.Day, want.day);
-    EXPECT_EQ(record.Time, want.time);
-    EXPECT_EQ(record.Longitude, want.longitude);
-    EXPECT_EQ(record.Latitude, want.latitude);
-    EXPECT_NEAR(record.Zone, want.zone, 1e-6);
-    EXPECT_EQ(record.HouseSystem, want.houseSystem);
+    EXPECT_EQ(record.time, want.time);
+    EXPECT_EQ(record.longitude, want.longitude);
+    EXPECT_EQ(record.latitude, want.latitude);
+    EXPECT_NEAR(record.zone, want.zone, 1e-6);
+    EXPECT_EQ(record.houseSystem, want.houseSystem);
     // A chart for every readable date, none for the others.
-    EXPECT_EQ(record.Points[point::kSun].Longitude != NotComputed, want.day != -1);
+    EXPECT_EQ(record.points[point::kSun].longitude != kNotComputed, want.day != -1);
   }
 
   const std::map<Remark, NamedLines> named = ReadRemarks(run.err);

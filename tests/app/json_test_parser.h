@@ -24,16 +24,16 @@ struct Json {
   std::vector<std::string> memberOrder;
 
   const Json& operator[](const std::string& key) const {
-    static const Json missing;
+    static const Json kMissing;
     const auto it = members.find(key);
-    return it == members.end() ? missing : it->second;
+    return it == members.end() ? kMissing : it->second;
   }
   const Json& operator[](std::size_t i) const { return items.at(i); }
-  bool has(const std::string& key) const { return members.count(key) != 0; }
+  bool Has(const std::string& key) const { return members.count(key) != 0; }
 
-  double number() const { return As<double>(); }
-  float single() const { return As<float>(); }
-  long long integer() const { return As<long long>(); }
+  double Number() const { return As<double>(); }
+  float Single() const { return As<float>(); }
+  long long Integer() const { return As<long long>(); }
 
   template <typename T>
   T As() const {

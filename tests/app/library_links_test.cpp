@@ -28,10 +28,10 @@ TEST(LibraryLinks, OnlyALibraryAnEmptyFileOrADeviceIsWrittenThrough) {
 #else
   TempDir dir;
   dir.Write("c.dat", kLine);
-  ASSERT_EQ(RunProgram(DAT2VLB_PROGRAM, {"c"}, dir.path()).exitCode, 0);
+  ASSERT_EQ(RunProgram(DAT2VLB_PROGRAM, {"c"}, dir.Path()).exitCode, 0);
   const std::string library = Slurp(dir.File("c.vlb"));
   fs::remove(dir.File("c.vlb"));
-  fs::create_directory(dir.path() / "store");
+  fs::create_directory(dir.Path() / "store");
 
   struct Case {
     std::string target;          // where c.vlb leads, in store/
@@ -53,14 +53,14 @@ TEST(LibraryLinks, OnlyALibraryAnEmptyFileOrADeviceIsWrittenThrough) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.target);
-    const fs::path target = dir.path() / "store" / c.target;
+    const fs::path target = dir.Path() / "store" / c.target;
     if (c.contents != "-") dir.Write("store/" + c.target, c.contents);
-    fs::remove(dir.path() / "c.vlb");
-    fs::create_symlink("store/" + c.target, dir.path() / "c.vlb");
-    const ProgramRun run = RunProgram(DAT2VLB_PROGRAM, {"c"}, dir.path());
+    fs::remove(dir.Path() / "c.vlb");
+    fs::create_symlink("store/" + c.target, dir.Path() / "c.vlb");
+    const ProgramRun run = RunProgram(DAT2VLB_PROGRAM, {"c"}, dir.Path());
     EXPECT_EQ(run.exitCode, c.exitCode);
     EXPECT_EQ(run.err, c.err);
-    EXPECT_TRUE(fs::is_symlink(dir.path() / "c.vlb"));
+    EXPECT_TRUE(fs::is_symlink(dir.Path() / "c.vlb"));
     if (c.exitCode == 0) {
       EXPECT_TRUE(Slurp(target.string()) == library) << "the library is written through the link";
     } else {
@@ -72,9 +72,9 @@ TEST(LibraryLinks, OnlyALibraryAnEmptyFileOrADeviceIsWrittenThrough) {
     }
   }
   // A device that holds no data takes the library as it is.
-  fs::remove(dir.path() / "c.vlb");
-  fs::create_symlink("/dev/null", dir.path() / "c.vlb");
-  const ProgramRun run = RunProgram(DAT2VLB_PROGRAM, {"c"}, dir.path());
+  fs::remove(dir.Path() / "c.vlb");
+  fs::create_symlink("/dev/null", dir.Path() / "c.vlb");
+  const ProgramRun run = RunProgram(DAT2VLB_PROGRAM, {"c"}, dir.Path());
   EXPECT_EQ(run.exitCode, 0) << run.err;
 #endif
 }

@@ -21,7 +21,7 @@ TEST(PolarNotices, OffATerminalTwentyLinesThenOneCount) {
              "\",\"12 Dec 1975\",1,1,\"MSK\",\"-03:00\",\"8:15 pm\",\"Murmansk\",\"033E05\",\"68N58\"\r\n";
   }
   dir.Write("polar.dat", input);
-  const auto run = RunProgram(DAT2VLB_PROGRAM, {"polar"}, dir.path(), "LANG=C.UTF-8");
+  const auto run = RunProgram(DAT2VLB_PROGRAM, {"polar"}, dir.Path(), "LANG=C.UTF-8");
   ASSERT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.out, "\nDAT to VELMAR VLB Convertor.\n\nConvert records: ..\n\n--> 25 records converted.\n");
   std::string expected;

@@ -141,7 +141,7 @@ CapturedRun ConvertIn(Language language, const TempDir& dir, std::vector<std::st
   environment.language = language;
   CapturedRun run;
   {
-    CurrentDirectory inside(dir.path());
+    CurrentDirectory inside(dir.Path());
     run.exitCode = RunConversion(environment);
   }
   run.out = out.Text();
@@ -222,7 +222,7 @@ TEST(ProgramTexts, TheProgramTakesItsLanguageFromTheLocale) {
       {"env -u LC_ALL -u LC_MESSAGES -u LANG", "USAGE: "},
   };
   for (const Case& c : cases) {
-    const auto run = testing::RunProgram(DAT2VLB_PROGRAM, {}, dir.path(), c.environment);
+    const auto run = testing::RunProgram(DAT2VLB_PROGRAM, {}, dir.Path(), c.environment);
     EXPECT_EQ(run.exitCode, 0) << c.environment;
     EXPECT_NE(run.out.find("\n" + c.usage), std::string::npos) << c.environment << "\n" << run.out;
   }

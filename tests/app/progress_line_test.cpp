@@ -51,7 +51,7 @@ TEST(ProgressLine, CountsTheLinesOfTheInput) {
     EXPECT_EQ(CountLinesOfFile(dir.File("input.dat")), c.lines) << c.text;
   }
   EXPECT_FALSE(CountLinesOfFile(dir.File("missing.dat")).has_value());
-  EXPECT_FALSE(CountLinesOfFile(dir.path().string()).has_value());  // a directory
+  EXPECT_FALSE(CountLinesOfFile(dir.Path().string()).has_value());  // a directory
 #ifndef _WIN32
   // A pipe is not opened again (its reader would wait for a writer).
   ASSERT_EQ(::mkfifo(dir.File("pipe.dat").c_str(), 0600), 0);

@@ -131,7 +131,7 @@ TEST(RunNotices, TheSecondChoiceStopsThePolarBoxesForTheRestOfTheRun) {
   EXPECT_EQ(notices.messages[2], PolarLine(3, "P"));
   EXPECT_EQ(notices.messages[3], kVertex);
   const LineList& notShown = remarks.Lines(LineRemark::kPolarNoticeNotShown);
-  EXPECT_EQ(notShown.count(), 27u);
+  EXPECT_EQ(notShown.Count(), 27u);
   EXPECT_EQ(notShown.Text(), "4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23 and 7 more");
 }
 

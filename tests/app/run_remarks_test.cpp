@@ -33,7 +33,7 @@ TEST(LineList, ListsTwentyLinesAndCountsTheRest) {
   for (const Case& c : cases) {
     LineList list;
     for (unsigned long line = 1; line <= c.lines; ++line) list.Add(line);
-    EXPECT_EQ(list.count(), c.lines);
+    EXPECT_EQ(list.Count(), c.lines);
     EXPECT_EQ(list.Text(), c.text);
   }
 }
@@ -60,7 +60,7 @@ TEST(RunRemarks, OneLinePerKindInTheirOrder) {
   remarks.NoteLine(17, LineProblems{.notUtf8ReadAsCp1251 = true});
   remarks.NoteRun("the rest of the file was not read");
   EXPECT_FALSE(remarks.empty());
-  EXPECT_EQ(remarks.Lines(LineRemark::kUnreadableCoordinate).count(), 2u);
+  EXPECT_EQ(remarks.Lines(LineRemark::kUnreadableCoordinate).Count(), 2u);
   EXPECT_EQ(Reported(remarks),
             "dat2vlb: 1 line with an unreadable date (no chart): 7\n"
             "dat2vlb: 1 line with an unreadable time (computed as an unknown time: for noon, without houses): 7\n"

@@ -42,7 +42,7 @@ TEST(StandardStreams, AClosedStreamOfTheConverterIsTheNullDevice) {
   SKIP_ON_WINDOWS("a POSIX shell closes the streams");
   TempDir dir;
   dir.Write("polar.dat", kPolarLines);
-  const ProgramRun reference = RunProgram(DAT2VLB_PROGRAM, {"polar"}, dir.path());
+  const ProgramRun reference = RunProgram(DAT2VLB_PROGRAM, {"polar"}, dir.Path());
   ASSERT_EQ(reference.exitCode, 0) << reference.err;
   const std::string library = Slurp(dir.File("polar.vlb"));
   ASSERT_EQ(library.size(), 58u + 3u * 2023u);
@@ -60,7 +60,7 @@ TEST(StandardStreams, AClosedStreamOfTheConverterIsTheNullDevice) {
     SCOPED_TRACE(c.closed);
     fs::remove(dir.File("polar.vlb"));
     if (c.existingLibrary) dir.Write("polar.vlb", library.substr(0, 58 + 2023));
-    const ProgramRun run = RunProgram(DAT2VLB_PROGRAM, {"polar"}, dir.path(), WithClosed(c.closed));
+    const ProgramRun run = RunProgram(DAT2VLB_PROGRAM, {"polar"}, dir.Path(), WithClosed(c.closed));
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_TRUE(Slurp(dir.File("polar.vlb")) == library) << "the library holds only its records";
   }
@@ -71,14 +71,14 @@ TEST(StandardStreams, ABrokenPipeIsAWriteErrorOfStandardOutput) {
 #ifndef _WIN32
   TempDir dir;
   dir.Write("polar.dat", kPolarLines);
-  const ProgramRun run = testing::RunProgramIntoBrokenPipe(DAT2VLB_PROGRAM, {"polar"}, dir.path());
+  const ProgramRun run = testing::RunProgramIntoBrokenPipe(DAT2VLB_PROGRAM, {"polar"}, dir.Path());
   EXPECT_EQ(run.exitCode, kExitReadOrWriteError);
   EXPECT_EQ(run.err, "dat2vlb: cannot write to standard output: Broken pipe\n");
   EXPECT_FALSE(fs::exists(dir.File("polar.vlb"))) << "the banner fails before the library is made";
 
   const std::string old = "VL15 an old library of the user's";
   dir.Write("polar.vlb", old);
-  const ProgramRun again = testing::RunProgramIntoBrokenPipe(DAT2VLB_PROGRAM, {"polar"}, dir.path());
+  const ProgramRun again = testing::RunProgramIntoBrokenPipe(DAT2VLB_PROGRAM, {"polar"}, dir.Path());
   EXPECT_EQ(again.exitCode, kExitReadOrWriteError);
   EXPECT_EQ(Slurp(dir.File("polar.vlb")), old);
 
@@ -86,7 +86,7 @@ TEST(StandardStreams, ABrokenPipeIsAWriteErrorOfStandardOutput) {
   for (const std::vector<std::string>& arguments :
        {std::vector<std::string>{"s.vlb"}, {"s.vlb", "--json"}, {"s.vlb", "--csv"}, {"s.vlb", "--dat"}, {"--help"}}) {
     SCOPED_TRACE(arguments.back());
-    const ProgramRun dump = testing::RunProgramIntoBrokenPipe(DAT2VLB_VLBDUMP, arguments, dir.path());
+    const ProgramRun dump = testing::RunProgramIntoBrokenPipe(DAT2VLB_VLBDUMP, arguments, dir.Path());
     EXPECT_EQ(dump.exitCode, kVlbdumpCannotWrite);
     EXPECT_EQ(dump.err, "vlbdump: cannot write to standard output: Broken pipe\n");
   }
@@ -127,14 +127,14 @@ TEST(StandardStreams, EveryFormOfVlbdumpChecksItsOutput) {
       const bool small = form.front() != "many.vlb";
       if (way.name == "64 KiB" && small) continue;  // fits
       SCOPED_TRACE(way.name + " " + form.back());
-      const ProgramRun run = RunProgram(DAT2VLB_VLBDUMP, form, dir.path(), way.shell);
+      const ProgramRun run = RunProgram(DAT2VLB_VLBDUMP, form, dir.Path(), way.shell);
       EXPECT_EQ(run.exitCode, kVlbdumpCannotWrite);
       EXPECT_EQ(run.err, "vlbdump: cannot write to standard output: " + way.reason + "\n");
     }
   }
   // With standard output closed, the drawing does not take its number.
   fs::remove(dir.File("one.svg"));
-  RunProgram(DAT2VLB_VLBDUMP, {"s.vlb", "1", "--svg", "one.svg"}, dir.path(), WithClosed(">&-"));
+  RunProgram(DAT2VLB_VLBDUMP, {"s.vlb", "1", "--svg", "one.svg"}, dir.Path(), WithClosed(">&-"));
   const std::string svg = Slurp(dir.File("one.svg"));
   EXPECT_TRUE(svg.starts_with("<svg") || svg.starts_with("<?xml")) << svg.substr(0, 80);
   EXPECT_EQ(svg.find("drawn in"), std::string::npos);

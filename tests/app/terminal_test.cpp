@@ -78,9 +78,9 @@ bool ProcessEnded(long pid) {
 class TerminalRun {
  public:
   TerminalRun(const std::string& input, const std::string& redirection = "", int columns = 80, int rows = 25)
-      : session_("dat2vlb-test-" + std::to_string(::getpid()) + "-" + std::to_string(++runs_)) {
+      : session_("dat2vlb-test-" + std::to_string(::getpid()) + "-" + std::to_string(++runs)) {
     dir_.Write("polar.dat", input);
-    const std::string inner = "cd " + ShellQuote(dir_.path().string()) + " && LANG=C.UTF-8 " +
+    const std::string inner = "cd " + ShellQuote(dir_.Path().string()) + " && LANG=C.UTF-8 " +
                               RecordingItsProcess(DAT2VLB_PROGRAM, "polar " + redirection) + kWriteExitCode +
                               "; sleep 300";
     const std::string size = " -x " + std::to_string(columns) + " -y " + std::to_string(rows) + " ";
@@ -92,7 +92,7 @@ class TerminalRun {
   TerminalRun(const TerminalRun&) = delete;
   TerminalRun& operator=(const TerminalRun&) = delete;
 
-  bool started() const { return started_; }
+  bool Started() const { return started_; }
   std::string Screen() const { return Capture(session_); }
   // The pane with all that scrolled off it.
   std::string ScreenWithHistory() const { return Capture(session_, "-S -"); }
@@ -100,8 +100,8 @@ class TerminalRun {
     return WaitFor([&] { return Screen().find(text) != std::string::npos; });
   }
   void SendKey(const std::string& key) const { std::system(("tmux send-keys -t " + session_ + " " + key).c_str()); }
-  bool finished() const { return std::filesystem::exists(dir_.File("exit-code")); }
-  bool WaitUntilFinished() const { return WaitFor([&] { return finished(); }); }
+  bool Finished() const { return std::filesystem::exists(dir_.File("exit-code")); }
+  bool WaitUntilFinished() const { return WaitFor([&] { return Finished(); }); }
   // Waits until the converter's process has ended, however it ended (the
   // pane closed under it leaves no exit code).
   bool WaitUntilTheProcessEnded() const {
@@ -112,7 +112,7 @@ class TerminalRun {
   std::string File(const std::string& name) const { return dir_.File(name); }
 
  private:
-  static inline int runs_ = 0;
+  static inline int runs = 0;
   testing::TempDir dir_;
   std::string session_;
   bool started_ = false;
@@ -134,7 +134,7 @@ std::string PolarLine(const std::string& name) {
 TEST(Terminal, TheMessageBoxWaitsForAKey) {
   SKIP_WITHOUT_TMUX();
   const TerminalRun run(PolarLine("Ivan"));
-  ASSERT_TRUE(run.started());
+  ASSERT_TRUE(run.Started());
   const bool boxShown = run.WaitForScreenText("Продолжить");
   const std::string screen = run.Screen();
   EXPECT_TRUE(boxShown) << screen;
@@ -142,7 +142,7 @@ TEST(Terminal, TheMessageBoxWaitsForAKey) {
   EXPECT_NE(screen.find("╔"), std::string::npos) << screen;
   // Nobody has pressed a key yet: the converter is still waiting.
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  EXPECT_FALSE(run.finished());
+  EXPECT_FALSE(run.Finished());
 
   run.SendKey("Enter");
   ASSERT_TRUE(run.WaitUntilFinished());
@@ -156,7 +156,7 @@ TEST(Terminal, TheMessageBoxWaitsForAKey) {
 TEST(Terminal, EscapeInThePolarBoxStopsTheseBoxesForTheRun) {
   SKIP_WITHOUT_TMUX();
   const TerminalRun run(PolarLine("Ivan") + PolarLine("Olga") + PolarLine("Pyotr"), "2> remarks");
-  ASSERT_TRUE(run.started());
+  ASSERT_TRUE(run.Started());
   const bool boxShown = run.WaitForScreenText("Строка 1 (Ivan)");
   const std::string screen = run.Screen();
   EXPECT_TRUE(boxShown) << screen;
@@ -194,7 +194,7 @@ TEST(Terminal, TheBoxHoldsBackTheLaterChartsOfAParallelRun) {
   }
   dir.Write("charts.dat", input);
   const std::string session = "dat2vlb-jobs-" + std::to_string(::getpid());
-  const std::string inner = "cd " + ShellQuote(dir.path().string()) + " && LANG=C.UTF-8 " +
+  const std::string inner = "cd " + ShellQuote(dir.Path().string()) + " && LANG=C.UTF-8 " +
                             ShellQuote(DAT2VLB_PROGRAM) + " --jobs 4 charts" + kWriteExitCode + "; sleep 300";
   const std::string start = "tmux new-session -d -s " + session + " -x 80 -y 25 " + ShellQuote(inner);
   ASSERT_EQ(std::system(start.c_str()), 0);
@@ -211,7 +211,7 @@ TEST(Terminal, TheBoxHoldsBackTheLaterChartsOfAParallelRun) {
   EXPECT_EQ(Slurp(dir.File("exit-code")), "0\n");
   const std::string onTerminal = Slurp(dir.File("charts.vlb"));
 
-  const testing::ProgramRun serial = testing::RunProgram(DAT2VLB_PROGRAM, {"--jobs", "1", "charts"}, dir.path());
+  const testing::ProgramRun serial = testing::RunProgram(DAT2VLB_PROGRAM, {"--jobs", "1", "charts"}, dir.Path());
   ASSERT_EQ(serial.exitCode, 0) << serial.err;
   EXPECT_EQ(onTerminal.size(), 58u + kLines * 2023u);
   EXPECT_TRUE(Slurp(dir.File("charts.vlb")) == onTerminal);
@@ -248,7 +248,7 @@ ScreenPosition Find(const std::string& screen, const std::string& text) {
 TEST(Terminal, OnALargerTerminalTheBoxStaysCentred) {
   SKIP_WITHOUT_TMUX();
   const TerminalRun run(PolarLine("Ivan"), "", 100, 31);
-  ASSERT_TRUE(run.started());
+  ASSERT_TRUE(run.Started());
   ASSERT_TRUE(run.WaitForScreenText("Продолжить")) << run.Screen();
   const ScreenPosition corner = Find(run.Screen(), "╔");
   EXPECT_EQ(corner.row, 8 + 3) << run.Screen();
@@ -263,7 +263,7 @@ TEST(Terminal, OnALargerTerminalTheBoxStaysCentred) {
 TEST(Terminal, OnASmallerTerminalTheNoticeIsALine) {
   SKIP_WITHOUT_TMUX();
   const TerminalRun run(PolarLine("Ivan"), "", 70, 20);
-  ASSERT_TRUE(run.started());
+  ASSERT_TRUE(run.Started());
   ASSERT_TRUE(run.WaitUntilFinished()) << run.Screen();
   EXPECT_EQ(Slurp(run.File("exit-code")), "0\n");
   // The terminal shows what the run wrote a moment after the run has ended:
@@ -283,7 +283,7 @@ TEST(Terminal, ClosingTheTerminalWhileTheBoxWaitsEndsTheRun) {
   std::string input;
   for (int line = 1; line <= 10; ++line) input += line == 8 ? PolarLine("Ivan") : plain;
   const TerminalRun run(input);
-  ASSERT_TRUE(run.started());
+  ASSERT_TRUE(run.Started());
   ASSERT_TRUE(run.WaitForScreenText("Строка 8 (Ivan)")) << run.Screen();
   run.CloseTerminal();
   ASSERT_TRUE(run.WaitUntilTheProcessEnded());
@@ -311,7 +311,7 @@ std::size_t Occurrences(const std::string& text, const std::string& part) {
 TEST(Terminal, TheProgressIsOneLineThatEndsWithTheCount) {
   SKIP_WITHOUT_TMUX();
   const TerminalRun run(QuietLines(20000));
-  ASSERT_TRUE(run.started());
+  ASSERT_TRUE(run.Started());
   ASSERT_TRUE(run.WaitUntilFinished());
   const std::string screen = run.ScreenWithHistory();
   EXPECT_NE(screen.find("DAT to VELMAR VLB Convertor.\n\nConvert records: 20000 written, 100% of 20000 lines, "),
@@ -328,7 +328,7 @@ TEST(Terminal, TheProgressIsOneLineThatEndsWithTheCount) {
 TEST(Terminal, OffTheTerminalTheProgressIsTheDotsAsBefore) {
   SKIP_WITHOUT_TMUX();
   const TerminalRun run(QuietLines(200), "> out.txt");
-  ASSERT_TRUE(run.started());
+  ASSERT_TRUE(run.Started());
   ASSERT_TRUE(run.WaitUntilFinished());
   EXPECT_EQ(Slurp(run.File("out.txt")),
             "\nDAT to VELMAR VLB Convertor.\n\nConvert records: " + std::string(20, '.') +

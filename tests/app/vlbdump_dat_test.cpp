@@ -51,37 +51,37 @@ TEST(VlbdumpDat, ConvertingTheLinesWrittenBackGivesTheSameLibrary) {
   std::string input = ReadFile(testing::SourcePath("examples/sample.dat"));
   for (const char* line : kVariedLines) input += std::string(line) + "\r\n";
   dir.Write("first.dat", input);
-  const auto first = testing::RunProgram(DAT2VLB_PROGRAM, {"first.dat"}, dir.path().string());
+  const auto first = testing::RunProgram(DAT2VLB_PROGRAM, {"first.dat"}, dir.Path().string());
   ASSERT_EQ(first.exitCode, 0) << first.err;
 
   std::ostringstream out, err;
   ASSERT_EQ(RunVlbdump({dir.File("first.vlb"), "--dat"}, out, err, ConsoleEncoding::kUtf8), kVlbdumpOk) << err.str();
   const std::string lines = out.str();
   dir.Write("second.dat", lines);
-  const auto second = testing::RunProgram(DAT2VLB_PROGRAM, {"second.dat"}, dir.path().string());
+  const auto second = testing::RunProgram(DAT2VLB_PROGRAM, {"second.dat"}, dir.Path().string());
   ASSERT_EQ(second.exitCode, 0) << second.err;
 
   const LibraryContents a = ReadLibrary(dir.File("first.vlb"));
   const LibraryContents b = ReadLibrary(dir.File("second.vlb"));
   ASSERT_FALSE(a.Damaged());
-  ASSERT_EQ(a.Records.size(), 20u + std::size(kVariedLines));
-  ASSERT_EQ(b.Records.size(), a.Records.size());
+  ASSERT_EQ(a.records.size(), 20u + std::size(kVariedLines));
+  ASSERT_EQ(b.records.size(), a.records.size());
   std::istringstream written(lines);
-  for (std::size_t n = 0; n < a.Records.size(); ++n) {
+  for (std::size_t n = 0; n < a.records.size(); ++n) {
     std::string line;
     std::getline(written, line);
     EXPECT_TRUE(line.ends_with("\r")) << "line " << n + 1;  // CR LF
-    EXPECT_EQ(b.Records[n], a.Records[n]) << "record " << n + 1 << ": " << Utf8FromCp866(line);
+    EXPECT_EQ(b.records[n], a.records[n]) << "record " << n + 1 << ": " << Utf8FromCp866(line);
   }
   // Every varied line but the one without a date has its chart.
-  for (std::size_t n = 20; n < a.Records.size(); ++n) {
-    EXPECT_EQ(a.Records[n].Day == -1, a.Records[n].Name.str() == "No date") << "record " << n + 1;
+  for (std::size_t n = 20; n < a.records.size(); ++n) {
+    EXPECT_EQ(a.records[n].Day == -1, a.records[n].name.String() == "No date") << "record " << n + 1;
   }
   // The lines are CP866, as the converter reads them: a Cyrillic name.
   EXPECT_NE(lines.find(Cp866("Александр")), std::string::npos);
 
   // The program writes the same bytes, CR LF and all, on any system.
-  const auto program = testing::RunProgram(DAT2VLB_VLBDUMP, {"first.vlb", "--dat"}, dir.path().string(), "",
+  const auto program = testing::RunProgram(DAT2VLB_VLBDUMP, {"first.vlb", "--dat"}, dir.Path().string(), "",
                                            testing::Streams::kBytes);
   EXPECT_EQ(program.exitCode, kVlbdumpOk) << program.err;
   EXPECT_EQ(program.out, lines);
@@ -105,11 +105,11 @@ TEST(VlbdumpDat, ConvertingTheLinesWrittenBackGivesTheSameLibrary) {
 TEST(VlbdumpDat, TheVariedLinesComeBackByteForByte) {
   const testing::TempDir dir;
   dir.Write("first.dat", ReadFile(testing::SourcePath("tests/fixtures/golden/varied.dat")));
-  ASSERT_EQ(testing::RunProgram(DAT2VLB_PROGRAM, {"first.dat"}, dir.path().string()).exitCode, 0);
-  const auto written = testing::RunProgram(DAT2VLB_VLBDUMP, {"first.vlb", "--dat"}, dir.path().string());
+  ASSERT_EQ(testing::RunProgram(DAT2VLB_PROGRAM, {"first.dat"}, dir.Path().string()).exitCode, 0);
+  const auto written = testing::RunProgram(DAT2VLB_VLBDUMP, {"first.vlb", "--dat"}, dir.Path().string());
   ASSERT_EQ(written.exitCode, kVlbdumpOk) << written.err;
   dir.Write("second.dat", written.out);
-  ASSERT_EQ(testing::RunProgram(DAT2VLB_PROGRAM, {"second.dat"}, dir.path().string()).exitCode, 0);
+  ASSERT_EQ(testing::RunProgram(DAT2VLB_PROGRAM, {"second.dat"}, dir.Path().string()).exitCode, 0);
 
   const std::string a = ReadFile(dir.File("first.vlb"));
   const std::string b = ReadFile(dir.File("second.vlb"));
@@ -129,8 +129,8 @@ TEST(VlbdumpDat, WhatALineCannotCarryIsSaid) {
   const testing::TempDir dir;
   ChartRecord natal = testing::SampleRecord("Natal", 35489, 27000, 0.1);
   ChartRecord helio = natal;
-  helio.Heliocentric = 1;
-  helio.HouseSystem = 8;
+  helio.heliocentric = 1;
+  helio.houseSystem = 8;
   ChartRecord early = natal;
   early.Day = static_cast<std::int32_t>(DayNumberFromDate(1, 1, -1500, 0.0));
   testing::WriteBytes(dir.File("kinds.vlb"), testing::LibraryBytes("Kinds", {natal, helio, early}));
@@ -149,7 +149,7 @@ TEST(VlbdumpDat, WhatALineCannotCarryIsSaid) {
 TEST(VlbdumpSvg, OneFileForOneRecordAndOneFilePerRecordInADirectory) {
   const testing::TempDir dir;
   const auto convert = testing::RunProgram(DAT2VLB_PROGRAM, {testing::SourcePath("examples/sample.dat")},
-                                           dir.path().string());
+                                           dir.Path().string());
   ASSERT_EQ(convert.exitCode, 0) << convert.err;
   const std::string library = dir.File("sample.vlb");
   auto run = [](const std::vector<std::string>& arguments, std::string* output = nullptr) {
@@ -202,51 +202,51 @@ TEST(VlbdumpDat, ALineIsWrittenOnlyWhereItGivesTheSameChart) {
   };
   const Case cases[] = {
       {"plain", [](ChartRecord&) {}, ""},
-      {"a comma and quotes in the name", [](ChartRecord& r) { r.Name = "Smith, \"Jo\""; }, ""},
-      {"a place ending in a comma", [](ChartRecord& r) { r.Place = Cp866("Ростов-на-Дону,"); }, ""},
+      {"a comma and quotes in the name", [](ChartRecord& r) { r.name = "Smith, \"Jo\""; }, ""},
+      {"a place ending in a comma", [](ChartRecord& r) { r.place = Cp866("Ростов-на-Дону,"); }, ""},
       {"no place, UT with seconds",
        [](ChartRecord& r) {
-         r.Place = "";
-         r.HouseSystem = 0;
-         r.Longitude = 0.0f;
-         r.Latitude = 0.0f;
-         r.Zone = 0.0;
-         r.Time = 3600 * 5 + 61;
+         r.place = "";
+         r.houseSystem = 0;
+         r.longitude = 0.0f;
+         r.latitude = 0.0f;
+         r.zone = 0.0;
+         r.time = 3600 * 5 + 61;
        },
        ""},
       {"a zone of 14 hours, UT with seconds",
        [](ChartRecord& r) {
-         r.Zone = 14.0;
-         r.Longitude = 172.3f;
-         r.Time = 3600 * 2 + 55;
+         r.zone = 14.0;
+         r.longitude = 172.3f;
+         r.time = 3600 * 2 + 55;
        },
        ""},
-      {"an empty place with coordinates and houses", [](ChartRecord& r) { r.Place = ""; },
+      {"an empty place with coordinates and houses", [](ChartRecord& r) { r.place = ""; },
        "longitude 37.35 comes back as 0"},
-      {"Adelaide", [](ChartRecord& r) { r.Place = "Adelaide"; }, "place \"Adelaide\" comes back as \"\""},
-      {"a line end in the name", [](ChartRecord& r) { r.Name = "Ann\r\nBob"; },
+      {"Adelaide", [](ChartRecord& r) { r.place = "Adelaide"; }, "place \"Adelaide\" comes back as \"\""},
+      {"a line end in the name", [](ChartRecord& r) { r.name = "Ann\r\nBob"; },
        "the name holds a line end, which splits the line"},
-      {"a line feed in the place", [](ChartRecord& r) { r.Place = "Mos\ncow"; },
+      {"a line feed in the place", [](ChartRecord& r) { r.place = "Mos\ncow"; },
        "the place holds a line end, which splits the line"},
-      {"Ctrl-Z in the name", [](ChartRecord& r) { r.Name = "Ann\x1a"; }, "the name holds Ctrl-Z, which ends the file"},
-      {"blanks at the ends of the name", [](ChartRecord& r) { r.Name = "  Ann  "; },
+      {"Ctrl-Z in the name", [](ChartRecord& r) { r.name = "Ann\x1a"; }, "the name holds Ctrl-Z, which ends the file"},
+      {"blanks at the ends of the name", [](ChartRecord& r) { r.name = "  Ann  "; },
        "name \"  Ann  \" comes back as \"Ann\""},
-      {"a control at the end of the place", [](ChartRecord& r) { r.Place = "Moscow\x07"; },
+      {"a control at the end of the place", [](ChartRecord& r) { r.place = "Moscow\x07"; },
        "the place \"Moscow?\" holds a control character"},
-      {"a Cyrillic name", [](ChartRecord& r) { r.Name = Cp866("Ира Аа"); }, ""},
-      {"a CP866 name that reads as UTF-8", [](ChartRecord& r) { r.Name = Cp866("раА"); },
+      {"a Cyrillic name", [](ChartRecord& r) { r.name = Cp866("Ира Аа"); }, ""},
+      {"a CP866 name that reads as UTF-8", [](ChartRecord& r) { r.name = Cp866("раА"); },
        "its CP866 bytes read as UTF-8 too"},
-      {"a tab inside the place", [](ChartRecord& r) { r.Place = "New\tYork"; },
+      {"a tab inside the place", [](ChartRecord& r) { r.place = "New\tYork"; },
        "the place \"New?York\" holds a control character"},
-      {"an escape sequence inside the name", [](ChartRecord& r) { r.Name = "A\x1b[2JZ"; },
+      {"an escape sequence inside the name", [](ChartRecord& r) { r.name = "A\x1b[2JZ"; },
        "the name \"A?[2JZ\" holds a control character"},
-      {"controls at the ends of the name", [](ChartRecord& r) { r.Name = "\x1b]0;pwned\x07"; },
+      {"controls at the ends of the name", [](ChartRecord& r) { r.name = "\x1b]0;pwned\x07"; },
        "the name \"?]0;pwned?\" holds a control character"},
   };
   std::vector<ChartRecord> records;
   for (const Case& c : cases) {
     ChartRecord record = testing::SampleRecord("Anna", 35489, 27000, 0.1);
-    record.Zone = 3.0;
+    record.zone = 3.0;
     c.change(record);
     records.push_back(record);
   }
@@ -279,22 +279,22 @@ TEST(VlbdumpDat, ALineIsWrittenOnlyWhereItGivesTheSameChart) {
 
   // The lines written convert back into the same heads.
   dir.Write("back.dat", out.str());
-  const auto run = testing::RunProgram(DAT2VLB_PROGRAM, {"back.dat"}, dir.path().string());
+  const auto run = testing::RunProgram(DAT2VLB_PROGRAM, {"back.dat"}, dir.Path().string());
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const LibraryContents back = ReadLibrary(dir.File("back.vlb"));
-  ASSERT_EQ(back.Records.size(), written.size());
+  ASSERT_EQ(back.records.size(), written.size());
   for (std::size_t n = 0; n < written.size(); ++n) {
     const ChartRecord& a = records[written[n]];
-    const ChartRecord& b = back.Records[n];
+    const ChartRecord& b = back.records[n];
     SCOPED_TRACE(cases[written[n]].what);
-    EXPECT_EQ(b.Name, a.Name);
-    EXPECT_EQ(b.Place, a.Place);
+    EXPECT_EQ(b.name, a.name);
+    EXPECT_EQ(b.place, a.place);
     EXPECT_EQ(b.Day, a.Day);
-    EXPECT_EQ(b.Time, a.Time);
-    EXPECT_EQ(b.Longitude, a.Longitude);
-    EXPECT_EQ(b.Latitude, a.Latitude);
-    EXPECT_EQ(b.Zone, a.Zone);
-    EXPECT_EQ(b.HouseSystem == 0, a.HouseSystem == 0);
+    EXPECT_EQ(b.time, a.time);
+    EXPECT_EQ(b.longitude, a.longitude);
+    EXPECT_EQ(b.latitude, a.latitude);
+    EXPECT_EQ(b.zone, a.zone);
+    EXPECT_EQ(b.houseSystem == 0, a.houseSystem == 0);
   }
 }
 

@@ -30,7 +30,7 @@ MeasuredRun RunMeasured(const testing::TempDir& dir, const std::vector<std::stri
   std::vector<std::string> command = {report, DAT2VLB_VLBDUMP};
   command.insert(command.end(), arguments.begin(), arguments.end());
   MeasuredRun measured;
-  measured.run = testing::RunProgram(DAT2VLB_PEAK_MEMORY, command, dir.path().string(), environment);
+  measured.run = testing::RunProgram(DAT2VLB_PEAK_MEMORY, command, dir.Path().string(), environment);
   std::istringstream(testing::Slurp(report)) >> measured.exitCode >> measured.peakKilobytes;
   return measured;
 }

@@ -43,20 +43,20 @@ TEST(VlbdumpOnATerminal, NoLineWrapsOnEightyColumns) {
   if (std::system("command -v tmux > /dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
   const testing::TempDir dir;
   const auto convert = testing::RunProgram(DAT2VLB_PROGRAM, {testing::SourcePath("examples/sample.dat")},
-                                           dir.path().string());
+                                           dir.Path().string());
   ASSERT_EQ(convert.exitCode, 0) << convert.err;
 
   for (const std::string options : {"1 --all-points", "2 --all-points --no-glyphs", "8"}) {
     // What vlbdump writes, and what an 80-column terminal shows of it: one
     // screen row per line when no line wraps.
     const std::string command = "LANG=C.UTF-8 " + ShellQuote(DAT2VLB_VLBDUMP) + " sample.vlb " + options;
-    ASSERT_EQ(std::system(("cd " + ShellQuote(dir.path().string()) + " && " + command + " > expected.txt").c_str()), 0);
+    ASSERT_EQ(std::system(("cd " + ShellQuote(dir.Path().string()) + " && " + command + " > expected.txt").c_str()), 0);
     const std::vector<std::string> expected = LinesOf(Slurp(dir.File("expected.txt")));
     ASSERT_GT(expected.size(), 40u);
 
     // A tmux server of its own, so that no other test's sessions share it.
     const std::string session = "vlbdump-test-" + std::to_string(::getpid());
-    const std::string inner = "cd " + ShellQuote(dir.path().string()) + " && " + command +
+    const std::string inner = "cd " + ShellQuote(dir.Path().string()) + " && " + command +
                               "; echo done > finished; sleep 300";
     const std::string start = "tmux -L " + session + " new-session -d -s " + session + " -x 80 -y " +
                               std::to_string(expected.size() + 5) + " " + ShellQuote(inner);

@@ -79,32 +79,32 @@ std::string LineStartingWith(const std::string& text, const std::string& label) 
 // A record as one object of vlbdump's JSON tells it.
 ChartRecord RecordFromJson(const Json& r) {
   ChartRecord read;
-  read.Name = Cp866FromUtf8(r["Name"].text);
-  read.Place = Cp866FromUtf8(r["Place"].text);
-  read.Caption = Cp866FromUtf8(r["Caption"].text);
-  read.Day = static_cast<std::int32_t>(r["Day"].integer());
-  read.Time = static_cast<std::int32_t>(r["Time"].integer());
-  read.Longitude = r["Longitude"].single();
-  read.Latitude = r["Latitude"].single();
-  read.DeltaT = r["DeltaT"].number();
-  read.Zone = r["Zone"].number();
-  read.ChartKind = static_cast<std::uint8_t>(r["ChartKind"].integer());
-  read.HouseSystem = static_cast<std::uint8_t>(r["HouseSystem"].integer());
-  read.Heliocentric = static_cast<std::uint8_t>(r["Heliocentric"].integer());
-  read.Byte40 = static_cast<std::uint8_t>(r["Byte40"].integer());
-  read.Byte83 = static_cast<std::uint8_t>(r["Byte83"].integer());
-  read.Byte106 = static_cast<std::uint8_t>(r["Byte106"].integer());
-  read.MidpointDay1 = static_cast<std::int32_t>(r["MidpointDay1"].integer());
-  read.MidpointTime1 = static_cast<std::int32_t>(r["MidpointTime1"].integer());
-  read.MidpointDay2 = static_cast<std::int32_t>(r["MidpointDay2"].integer());
-  read.MidpointTime2 = static_cast<std::int32_t>(r["MidpointTime2"].integer());
+  read.name = Cp866FromUtf8(r["Name"].text);
+  read.place = Cp866FromUtf8(r["Place"].text);
+  read.caption = Cp866FromUtf8(r["Caption"].text);
+  read.Day = static_cast<std::int32_t>(r["Day"].Integer());
+  read.time = static_cast<std::int32_t>(r["Time"].Integer());
+  read.longitude = r["Longitude"].Single();
+  read.latitude = r["Latitude"].Single();
+  read.deltaT = r["DeltaT"].Number();
+  read.zone = r["Zone"].Number();
+  read.chartKind = static_cast<std::uint8_t>(r["ChartKind"].Integer());
+  read.houseSystem = static_cast<std::uint8_t>(r["HouseSystem"].Integer());
+  read.heliocentric = static_cast<std::uint8_t>(r["Heliocentric"].Integer());
+  read.byte40 = static_cast<std::uint8_t>(r["Byte40"].Integer());
+  read.byte83 = static_cast<std::uint8_t>(r["Byte83"].Integer());
+  read.byte106 = static_cast<std::uint8_t>(r["Byte106"].Integer());
+  read.midpointDay1 = static_cast<std::int32_t>(r["MidpointDay1"].Integer());
+  read.midpointTime1 = static_cast<std::int32_t>(r["MidpointTime1"].Integer());
+  read.midpointDay2 = static_cast<std::int32_t>(r["MidpointDay2"].Integer());
+  read.midpointTime2 = static_cast<std::int32_t>(r["MidpointTime2"].Integer());
   const auto& points = r["Points"].items;
   for (std::size_t i = 0; i < kPointCount && i < points.size(); ++i) {
     const Json& p = points[i];
-    EXPECT_EQ(p["Index"].integer(), static_cast<long long>(i));
+    EXPECT_EQ(p["Index"].Integer(), static_cast<long long>(i));
     EXPECT_EQ(p["Point"].text, PointKey(static_cast<int>(i)));
-    read.Points[i] = {p["Longitude"].number(), p["Latitude"].number(), p["HousePosition"].number(),
-                      p["Speed"].number(), p["Distance"].number()};
+    read.points[i] = {p["Longitude"].Number(), p["Latitude"].Number(), p["HousePosition"].Number(),
+                      p["Speed"].Number(), p["Distance"].Number()};
   }
   return read;
 }
@@ -121,15 +121,15 @@ class VlbdumpTest : public ::testing::Test {
   // Gregorian calendar) and "Anna Maria" (a chart without a valid date).
   std::vector<ChartRecord> Records() const {
     ChartRecord anna = SampleRecord("Anna", 35489, 27000, 0.1);
-    anna.Points[2].Speed = -0.75;                    // a retrograde Moon
-    anna.Points[point::kChiron].Longitude = NotComputed;
+    anna.points[2].speed = -0.75;                    // a retrograde Moon
+    anna.points[point::kChiron].longitude = kNotComputed;
     for (int i = point::kFirstCusp; i < point::kFirstCusp + 12; ++i) {
-      anna.Points[static_cast<std::size_t>(i)].Speed = NotComputed;  // as the cusp code leaves it
+      anna.points[static_cast<std::size_t>(i)].speed = kNotComputed;  // as the cusp code leaves it
     }
     ChartRecord vera = SampleRecord("Смирнова, Вера", -100841, -3600, 0.2);
-    vera.HouseSystem = 0;
+    vera.houseSystem = 0;
     for (int i = point::kFirstCusp; i <= point::kVertex; ++i) {
-      vera.Points[static_cast<std::size_t>(i)].Longitude = NotComputed;
+      vera.points[static_cast<std::size_t>(i)].longitude = kNotComputed;
     }
     ChartRecord nobody = SampleRecord("Anna Maria", -1, 43200, 0.3);
     return {anna, vera, nobody};
@@ -203,26 +203,26 @@ TEST(VlbdumpFormat, TheTwoFormsOfTheZone) {
   };
   for (const Case& c : cases) {
     ChartRecord record;
-    record.Longitude = c.longitude;
-    record.Zone = c.zone;
+    record.longitude = c.longitude;
+    record.zone = c.zone;
     const ZoneFieldReading zone = ReadZoneField(record);
-    EXPECT_EQ(zone.Form, c.form) << c.zone;
-    EXPECT_EQ(zone.OffsetSeconds, c.offsetSeconds) << c.zone;
+    EXPECT_EQ(zone.form, c.form) << c.zone;
+    EXPECT_EQ(zone.offsetSeconds, c.offsetSeconds) << c.zone;
   }
   EXPECT_NEAR(LocalMeanZone(37.0 + 0.35 / 0.6), -2.3033, 1e-4);  // the converter's own example
 }
 
 TEST(VlbdumpFormat, RecordSelections) {
   using Ranges = std::vector<RecordRange>;
-  constexpr std::size_t open = RecordRange::kOpenEnd;
-  EXPECT_EQ(ParseRecordSelection("5").value().front().First, 5u);
+  constexpr std::size_t kOpen = RecordRange::kOpenEnd;
+  EXPECT_EQ(ParseRecordSelection("5").value().front().first, 5u);
   const struct {
     const char* text;
     std::optional<Ranges> ranges;
   } cases[] = {
       {"5", Ranges{{5, 5}}},
       {"2-7", Ranges{{2, 7}}},
-      {"10-", Ranges{{10, open}}},
+      {"10-", Ranges{{10, kOpen}}},
       {"1,4,9-12", Ranges{{1, 1}, {4, 4}, {9, 12}}},
       {"0", std::nullopt},
       {"7-3", std::nullopt},
@@ -238,8 +238,8 @@ TEST(VlbdumpFormat, RecordSelections) {
     if (!parsed) continue;
     ASSERT_EQ(parsed->size(), c.ranges->size()) << c.text;
     for (std::size_t i = 0; i < parsed->size(); ++i) {
-      EXPECT_EQ((*parsed)[i].First, (*c.ranges)[i].First) << c.text;
-      EXPECT_EQ((*parsed)[i].Last, (*c.ranges)[i].Last) << c.text;
+      EXPECT_EQ((*parsed)[i].first, (*c.ranges)[i].first) << c.text;
+      EXPECT_EQ((*parsed)[i].last, (*c.ranges)[i].last) << c.text;
     }
   }
 }
@@ -305,14 +305,14 @@ TEST_F(VlbdumpTest, TextShowsTheHeaderAndTheHeadOfEveryChart) {
 
 TEST_F(VlbdumpTest, LocalTimeWhereTheZoneDeterminesIt) {
   std::vector<ChartRecord> records = Records();
-  records[0].Zone = LocalMeanZone(37.0 + 0.35 / 0.6);  // local mean time, UT+2:30:20
+  records[0].zone = LocalMeanZone(37.0 + 0.35 / 0.6);  // local mean time, UT+2:30:20
   records[1] = records[0];
-  records[1].Zone = 0.0;
-  records[1].Longitude = -74.0f;
-  records[2].MidpointDay1 = 51544;   // a chart between two moments
-  records[2].MidpointTime1 = 43200;
-  records[2].MidpointDay2 = 51545;
-  records[2].MidpointTime2 = -60;
+  records[1].zone = 0.0;
+  records[1].longitude = -74.0f;
+  records[2].midpointDay1 = 51544;   // a chart between two moments
+  records[2].midpointTime1 = 43200;
+  records[2].midpointDay2 = 51545;
+  records[2].midpointTime2 = -60;
   const Outcome run = Vlbdump({Write("zones.vlb", LibraryBytes("Zones", records))});
   ASSERT_EQ(run.code, kVlbdumpOk) << run.err;
   const std::string first = run.out.substr(0, run.out.find("=== Record 2"));
@@ -336,12 +336,12 @@ TEST_F(VlbdumpTest, TheTableNamesEveryPointAndShowsWhatWasNotComputed) {
   for (int i = 1; i <= point::kInclinedOrbit; ++i) {
     const std::string row = LineStartingWith(run.out, (i < 10 ? "  " : " ") + std::to_string(i) + "  ");
     EXPECT_NE(row.find(std::string(PointName(i))), std::string::npos) << row;
-    const ChartPoint& p = anna.Points[static_cast<std::size_t>(i)];
-    if (p.Longitude == NotComputed) {
+    const ChartPoint& p = anna.points[static_cast<std::size_t>(i)];
+    if (p.longitude == kNotComputed) {
       EXPECT_TRUE(row.ends_with("not computed")) << row;
       continue;
     }
-    const std::string position = ZodiacPosition(p.Longitude, SignStyle::kGlyph);
+    const std::string position = ZodiacPosition(p.longitude, SignStyle::kGlyph);
     EXPECT_NE(row.find(position), std::string::npos) << row;
     const bool cusp = i >= point::kFirstCusp && i < point::kFirstCusp + 12;
     if (cusp) {
@@ -392,29 +392,29 @@ TEST_F(VlbdumpTest, EveryLineFitsAnEightyColumnTerminal) {
   // The charts of the library, and the widest values each field can hold.
   std::vector<ChartRecord> records = Records();
   ChartRecord wide = records[0];
-  wide.Name = std::string(40, 'W');
-  wide.Place = std::string(15, 'P');
-  wide.Caption = std::string(15, 'C');
-  wide.Zone = LocalMeanZone(-(179.0 + 59.0 / 60.0));
-  wide.Longitude = -179.59f;
-  wide.Latitude = -89.59f;
+  wide.name = std::string(40, 'W');
+  wide.place = std::string(15, 'P');
+  wide.caption = std::string(15, 'C');
+  wide.zone = LocalMeanZone(-(179.0 + 59.0 / 60.0));
+  wide.longitude = -179.59f;
+  wide.latitude = -89.59f;
   wide.Day = -100841;
-  wide.Time = -86399;
-  wide.DeltaT = 123456.78;
-  wide.HouseSystem = 250;
+  wide.time = -86399;
+  wide.deltaT = 123456.78;
+  wide.houseSystem = 250;
   for (std::size_t i = 0; i < kPointCount; ++i) {
-    wide.Points[i] = {359.99999, -89.999, 12.999, -14.99999, 99.9999999};
+    wide.points[i] = {359.99999, -89.999, 12.999, -14.99999, 99.9999999};
   }
   records.push_back(wide);
   ChartRecord unsignedZone = wide;
-  unsignedZone.Zone = 13.75;
-  unsignedZone.Time = 86399 * 2;
+  unsignedZone.zone = 13.75;
+  unsignedZone.time = 86399 * 2;
   records.push_back(unsignedZone);
   ChartRecord midpoints = records[2];
-  midpoints.MidpointDay1 = -100841;
-  midpoints.MidpointTime1 = -86399;
-  midpoints.MidpointDay2 = -100841;
-  midpoints.MidpointTime2 = 86399 * 2;
+  midpoints.midpointDay1 = -100841;
+  midpoints.midpointTime1 = -86399;
+  midpoints.midpointDay2 = -100841;
+  midpoints.midpointTime2 = 86399 * 2;
   records.push_back(midpoints);
   const std::string path = Write("wide.vlb", LibraryBytes(std::string(20, 'T'), records));
 
@@ -437,9 +437,9 @@ TEST_F(VlbdumpTest, EveryLineFitsAnEightyColumnTerminal) {
 
 TEST_F(VlbdumpTest, SignGlyphsOnlyOnAUtf8Terminal) {
   const std::string library = Library();
-  const std::string sun = ZodiacPosition(Records()[0].Points[1].Longitude, SignStyle::kAbbreviation);
+  const std::string sun = ZodiacPosition(Records()[0].points[1].longitude, SignStyle::kAbbreviation);
   const Outcome glyphs = Vlbdump({library, "1"}, ConsoleEncoding::kUtf8);
-  EXPECT_NE(LineStartingWith(glyphs.out, "  1  Sun").find(ZodiacPosition(Records()[0].Points[1].Longitude,
+  EXPECT_NE(LineStartingWith(glyphs.out, "  1  Sun").find(ZodiacPosition(Records()[0].points[1].longitude,
                                                                           SignStyle::kGlyph)),
             std::string::npos);
   const Outcome plain = Vlbdump({library, "1", "--no-glyphs"}, ConsoleEncoding::kUtf8);
@@ -575,7 +575,7 @@ TEST_F(VlbdumpTest, ADamagedFileIsReportedAndWhatCanBeReadIsShown) {
 
 TEST_F(VlbdumpTest, JsonReadsBackAsTheStoredRecords) {
   std::vector<ChartRecord> records = Records();
-  records[0].Name = "Quote \" and \\ and \x01";
+  records[0].name = "Quote \" and \\ and \x01";
   const std::string path = Write("json.vlb", LibraryBytes(Cp866("Картотека"), records));
   const Outcome run = Vlbdump({path, "--json"});
   ASSERT_EQ(run.code, kVlbdumpOk) << run.err;
@@ -584,8 +584,8 @@ TEST_F(VlbdumpTest, JsonReadsBackAsTheStoredRecords) {
   const Json& doc = *document;
   EXPECT_EQ(doc["Title"].text, "Картотека");
   EXPECT_EQ(doc["Signature"].text, "VL15");
-  EXPECT_EQ(doc["RecordCount"].integer(), 3);
-  EXPECT_EQ(doc["FileSize"].integer(), 58 + 3 * 2023);
+  EXPECT_EQ(doc["RecordCount"].Integer(), 3);
+  EXPECT_EQ(doc["FileSize"].Integer(), 58 + 3 * 2023);
   EXPECT_TRUE(doc["Damage"].items.empty());
   ASSERT_EQ(doc["Records"].items.size(), 3u);
 
@@ -594,8 +594,8 @@ TEST_F(VlbdumpTest, JsonReadsBackAsTheStoredRecords) {
     ASSERT_EQ(r["Points"].items.size(), kPointCount);
     const ChartRecord read = RecordFromJson(r);
     EXPECT_EQ(read, records[n]) << "record " << n + 1;
-    EXPECT_EQ(r["Record"].integer(), static_cast<long long>(n + 1));
-    EXPECT_EQ(r["HouseSystemName"].text, Utf8FromCp866(HouseSystemNames(records[n].HouseSystem)));
+    EXPECT_EQ(r["Record"].Integer(), static_cast<long long>(n + 1));
+    EXPECT_EQ(r["HouseSystemName"].text, Utf8FromCp866(HouseSystemNames(records[n].houseSystem)));
   }
   EXPECT_EQ(doc["Records"][0]["Date"].text, "1956-01-17");
   EXPECT_EQ(doc["Records"][2]["Date"].kind, Json::Kind::kNull);
@@ -608,7 +608,7 @@ TEST_F(VlbdumpTest, JsonReadsBackAsTheStoredRecords) {
   ASSERT_TRUE(second.has_value());
   ASSERT_EQ((*second)["Records"].items.size(), 1u);
   EXPECT_EQ((*second)["Records"][0]["Name"].text, "Смирнова, Вера");
-  EXPECT_EQ((*second)["Records"][0]["Record"].integer(), 2);
+  EXPECT_EQ((*second)["Records"][0]["Record"].Integer(), 2);
 }
 
 // One line of CSV split into its fields (quoted fields may hold commas and
@@ -640,7 +640,7 @@ std::vector<std::string> CsvFields(const std::string& line) {
 
 TEST_F(VlbdumpTest, CsvHasOneLinePerRecordWithEveryField) {
   std::vector<ChartRecord> records = Records();
-  records[0].Name = "Smith, \"Jo\"";
+  records[0].name = "Smith, \"Jo\"";
   const Outcome run = Vlbdump({Write("csv.vlb", LibraryBytes("Charts", records)), "--csv"});
   ASSERT_EQ(run.code, kVlbdumpOk) << run.err;
   std::istringstream text(run.out);
@@ -660,13 +660,13 @@ TEST_F(VlbdumpTest, CsvHasOneLinePerRecordWithEveryField) {
   EXPECT_EQ(rows[1][column("Day")], "35489");
   for (std::size_t n = 0; n < records.size(); ++n) {
     const auto& row = rows[n + 1];
-    EXPECT_EQ(std::stof(row[column("Longitude")]), records[n].Longitude);
-    EXPECT_EQ(std::strtod(row[column("Zone")].c_str(), nullptr), records[n].Zone);
-    EXPECT_EQ(std::strtod(row[column("Moon.Speed")].c_str(), nullptr), records[n].Points[2].Speed);
+    EXPECT_EQ(std::stof(row[column("Longitude")]), records[n].longitude);
+    EXPECT_EQ(std::strtod(row[column("Zone")].c_str(), nullptr), records[n].zone);
+    EXPECT_EQ(std::strtod(row[column("Moon.Speed")].c_str(), nullptr), records[n].points[2].speed);
     EXPECT_EQ(std::strtod(row[column("Cusp10.Longitude")].c_str(), nullptr),
-              records[n].Points[point::kMidheaven].Longitude);
+              records[n].points[point::kMidheaven].longitude);
     EXPECT_EQ(std::strtod(row[column("InclinedPoint.Distance")].c_str(), nullptr),
-              records[n].Points[point::kInclinedOrbit].Distance);
+              records[n].points[point::kInclinedOrbit].distance);
   }
 }
 
@@ -676,14 +676,14 @@ TEST_F(VlbdumpTest, AspectsAreAGridOfThePlanetsWithTheirOrbs) {
   std::vector<ChartRecord> records = Records();
   // The planets at places that make aspects of every kind.
   const double longitudes[] = {0.0, 90.5, 183.0, 270.0, 60.0, 124.0, 5.0, 301.0, 33.3, 212.0};
-  for (int i = 0; i < 10; ++i) records[0].Points[static_cast<std::size_t>(point::kSun + i)].Longitude = longitudes[i];
+  for (int i = 0; i < 10; ++i) records[0].points[static_cast<std::size_t>(point::kSun + i)].longitude = longitudes[i];
   const std::string path = Write("aspects.vlb", LibraryBytes("Charts", records));
   const Outcome plain = Vlbdump({path, "1", "--no-glyphs"});
   EXPECT_EQ(plain.out.find("Aspects of the planets"), std::string::npos);
 
   const Outcome run = Vlbdump({path, "1", "--aspects", "--no-glyphs"});
   ASSERT_EQ(run.code, kVlbdumpOk) << run.err;
-  const std::vector<WheelAspect> aspects = LayOutWheel(records[0]).Aspects;
+  const std::vector<WheelAspect> aspects = LayOutWheel(records[0]).aspects;
   ASSERT_GT(aspects.size(), 10u);
   const char* names[] = {"Sun", "Moon", "Mercury", "Venus", "Mars", "Jupiter", "Saturn", "Uranus", "Neptune", "Pluto"};
   const std::map<std::string, std::string> symbols = {
@@ -697,11 +697,11 @@ TEST_F(VlbdumpTest, AspectsAreAGridOfThePlanetsWithTheirOrbs) {
     for (int column = 0; column < row; ++column) {
       std::string expected = ".";
       for (const WheelAspect& aspect : aspects) {
-        if (aspect.From != point::kSun + column || aspect.To != point::kSun + row) continue;
-        const long long minutes = std::llround(aspect.Departure * 60.0);
+        if (aspect.from != point::kSun + column || aspect.To != point::kSun + row) continue;
+        const long long minutes = std::llround(aspect.departure * 60.0);
         char orb[32];
         std::snprintf(orb, sizeof orb, " %lld°%02lld", minutes / 60, minutes % 60);
-        expected = symbols.at(std::string(DefinitionOf(aspect.Kind).Name)) + orb;
+        expected = symbols.at(std::string(DefinitionOf(aspect.kind).name)) + orb;
         ++cells;
       }
       // The cell's 8 columns (characters: "°" is two bytes).
@@ -752,12 +752,12 @@ TEST_F(VlbdumpTest, JsonAndCsvAddDecimalFieldsBesideTheStoredOnes) {
   std::vector<ChartRecord> records;
   for (const Case& c : cases) {
     ChartRecord record = SampleRecord("Case", 35489, 27000, 0.1);
-    record.Longitude = c.longitude;
-    record.Latitude = c.latitude;
-    record.Zone = c.zone;
+    record.longitude = c.longitude;
+    record.latitude = c.latitude;
+    record.zone = c.zone;
     records.push_back(record);
   }
-  records[0].Points[point::kChiron].Longitude = NotComputed;
+  records[0].points[point::kChiron].longitude = kNotComputed;
   const std::string path = Write("decimal.vlb", LibraryBytes("Charts", records));
 
   const Outcome json = Vlbdump({path, "--json"});
@@ -781,9 +781,9 @@ TEST_F(VlbdumpTest, JsonAndCsvAddDecimalFieldsBesideTheStoredOnes) {
   for (std::size_t n = 0; n < records.size(); ++n) {
     const Case& c = cases[n];
     const Json& r = (*document)["Records"][n];
-    EXPECT_EQ(r["Longitude"].single(), c.longitude) << n;  // the stored field is kept
-    EXPECT_EQ(r["LongitudeDegrees"].number(), std::stod(c.longitudeDegrees)) << n;
-    EXPECT_EQ(r["LatitudeDegrees"].number(), std::stod(c.latitudeDegrees)) << n;
+    EXPECT_EQ(r["Longitude"].Single(), c.longitude) << n;  // the stored field is kept
+    EXPECT_EQ(r["LongitudeDegrees"].Number(), std::stod(c.longitudeDegrees)) << n;
+    EXPECT_EQ(r["LatitudeDegrees"].Number(), std::stod(c.latitudeDegrees)) << n;
     EXPECT_EQ(r["ZoneSide"].text, c.side) << n;
     const auto& row = rows[n + 1];
     EXPECT_EQ(row[column("LongitudeDegrees")], c.longitudeDegrees) << n;
@@ -793,22 +793,22 @@ TEST_F(VlbdumpTest, JsonAndCsvAddDecimalFieldsBesideTheStoredOnes) {
     if (std::string(c.zoneHours).empty()) {
       EXPECT_EQ(r["ZoneHours"].kind, Json::Kind::kNull) << n;
     } else {
-      EXPECT_EQ(r["ZoneHours"].number(), std::stod(c.zoneHours)) << n;
+      EXPECT_EQ(r["ZoneHours"].Number(), std::stod(c.zoneHours)) << n;
     }
   }
 
   // A point not computed: 371 where it was, null or empty in its own fields;
   // a cusp has no daily motion.
   const Json& chiron = (*document)["Records"][0]["Points"][static_cast<std::size_t>(point::kChiron)];
-  EXPECT_EQ(chiron["Longitude"].number(), NotComputed);
+  EXPECT_EQ(chiron["Longitude"].Number(), kNotComputed);
   EXPECT_EQ(chiron["ComputedLongitude"].kind, Json::Kind::kNull);
   EXPECT_EQ(chiron["ComputedHousePosition"].kind, Json::Kind::kNull);
   EXPECT_EQ(rows[1][column("Chiron.Longitude")], "371");
   EXPECT_EQ(rows[1][column("Chiron.ComputedLongitude")], "");
   const Json& sun = (*document)["Records"][0]["Points"][static_cast<std::size_t>(point::kSun)];
-  EXPECT_EQ(sun["ComputedLongitude"].number(), records[0].Points[point::kSun].Longitude);
+  EXPECT_EQ(sun["ComputedLongitude"].Number(), records[0].points[point::kSun].longitude);
   EXPECT_EQ(std::strtod(rows[1][column("Sun.ComputedLongitude")].c_str(), nullptr),
-            records[0].Points[point::kSun].Longitude);
+            records[0].points[point::kSun].longitude);
 }
 
 // The library the converter writes, read back by vlbdump as scripts read it,
@@ -816,51 +816,51 @@ TEST_F(VlbdumpTest, JsonAndCsvAddDecimalFieldsBesideTheStoredOnes) {
 TEST(VlbdumpOfTheConverter, ShowsEveryRecordTheConverterWrote) {
   const testing::TempDir dir;
   const auto convert = testing::RunProgram(DAT2VLB_PROGRAM, {testing::SourcePath("examples/sample.dat")},
-                                           dir.path().string());
+                                           dir.Path().string());
   ASSERT_EQ(convert.exitCode, 0) << convert.err;
   const std::string library = dir.File("sample.vlb");
   const LibraryContents contents = ReadLibrary(library);
   ASSERT_FALSE(contents.Damaged());
-  ASSERT_EQ(contents.Records.size(), 20u);  // the lines of the sample
+  ASSERT_EQ(contents.records.size(), 20u);  // the lines of the sample
 
   std::ostringstream out, err;
   ASSERT_EQ(RunVlbdump({library, "--json"}, out, err, ConsoleEncoding::kUtf8), kVlbdumpOk) << err.str();
   const auto document = testing::JsonParser(out.str()).Parse();
   ASSERT_TRUE(document.has_value());
-  EXPECT_EQ((*document)["Title"].text, Utf8FromCp866(contents.Header.Title.view()));
-  ASSERT_EQ((*document)["Records"].items.size(), contents.Records.size());
-  for (std::size_t n = 0; n < contents.Records.size(); ++n) {
-    EXPECT_EQ(RecordFromJson((*document)["Records"][n]), contents.Records[n]) << "record " << n + 1;
+  EXPECT_EQ((*document)["Title"].text, Utf8FromCp866(contents.header.title.View()));
+  ASSERT_EQ((*document)["Records"].items.size(), contents.records.size());
+  for (std::size_t n = 0; n < contents.records.size(); ++n) {
+    EXPECT_EQ(RecordFromJson((*document)["Records"][n]), contents.records[n]) << "record " << n + 1;
   }
 
   // The first line of the sample: «Anna Petrova», 17 Jan 1956, 10:30 am at
   // UTC+3 ("-03:00"), Moscow, 037E35, 55N45.
-  const ChartRecord& anna = contents.Records[0];
-  EXPECT_EQ(anna.Name.str(), "Anna Petrova");
+  const ChartRecord& anna = contents.records[0];
+  EXPECT_EQ(anna.name.String(), "Anna Petrova");
   EXPECT_EQ(anna.Day, 35489);
-  EXPECT_EQ(anna.Time, 27000);
-  EXPECT_EQ(anna.Longitude, 37.35f);
-  EXPECT_EQ(anna.Latitude, 55.45f);
-  EXPECT_EQ(anna.Zone, 3.0);
-  EXPECT_EQ(anna.HouseSystem, 1);
+  EXPECT_EQ(anna.time, 27000);
+  EXPECT_EQ(anna.longitude, 37.35f);
+  EXPECT_EQ(anna.latitude, 55.45f);
+  EXPECT_EQ(anna.zone, 3.0);
+  EXPECT_EQ(anna.houseSystem, 1);
   std::ostringstream text, textErr;
   ASSERT_EQ(RunVlbdump({library, "1"}, text, textErr, ConsoleEncoding::kUtf8), kVlbdumpOk);
   EXPECT_EQ(LineStartingWith(text.str(), "Date"), "Date        17 Jan 1956");
   EXPECT_TRUE(LineStartingWith(text.str(), "UT").starts_with("UT          07:30:00; Delta-T "));
   EXPECT_EQ(LineStartingWith(text.str(), "Local time"), "Local time  10:30:00 if UT+3:00, 04:30:00 if UT-3:00");
 
-  const auto shown = testing::RunProgram(DAT2VLB_VLBDUMP, {"sample", "20"}, dir.path().string(), "LANG=C.UTF-8");
+  const auto shown = testing::RunProgram(DAT2VLB_VLBDUMP, {"sample", "20"}, dir.Path().string(), "LANG=C.UTF-8");
   EXPECT_EQ(shown.exitCode, kVlbdumpOk) << shown.err;
   EXPECT_EQ(ShownRecords(shown.out), std::vector<int>{20});
   EXPECT_EQ(LineStartingWith(shown.out, "Charts"), "Charts      20");
 
   std::filesystem::resize_file(library, 58 + 2023 * 19 + 100);
-  const auto damaged = testing::RunProgram(DAT2VLB_VLBDUMP, {"sample.vlb"}, dir.path().string(), "LANG=C.UTF-8");
+  const auto damaged = testing::RunProgram(DAT2VLB_VLBDUMP, {"sample.vlb"}, dir.Path().string(), "LANG=C.UTF-8");
   EXPECT_EQ(damaged.exitCode, kVlbdumpDamaged);
   EXPECT_NE(damaged.err.find("record 20 is cut off after 100 of its 2023 bytes"), std::string::npos) << damaged.err;
   EXPECT_EQ(ShownRecords(damaged.out).size(), 19u);
 
-  const auto missing = testing::RunProgram(DAT2VLB_VLBDUMP, {"nothing.vlb"}, dir.path().string());
+  const auto missing = testing::RunProgram(DAT2VLB_VLBDUMP, {"nothing.vlb"}, dir.Path().string());
   EXPECT_EQ(missing.exitCode, kVlbdumpUnreadable);
 }
 

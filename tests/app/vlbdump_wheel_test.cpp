@@ -97,9 +97,9 @@ std::set<std::tuple<std::string, std::string, std::string>> ExpectedAspects(cons
   std::set<std::tuple<std::string, std::string, std::string>> aspects;
   for (int a = 1; a <= 10; ++a) {
     for (int b = a + 1; b <= 10; ++b) {
-      const double la = record.Points[static_cast<std::size_t>(a)].Longitude;
-      const double lb = record.Points[static_cast<std::size_t>(b)].Longitude;
-      if (la == NotComputed || lb == NotComputed) continue;
+      const double la = record.points[static_cast<std::size_t>(a)].longitude;
+      const double lb = record.points[static_cast<std::size_t>(b)].longitude;
+      if (la == kNotComputed || lb == kNotComputed) continue;
       const double separation = AngleBetween(la, lb);
       std::string best;
       double bestOff = 99;
@@ -120,8 +120,8 @@ std::set<std::tuple<std::string, std::string, std::string>> ExpectedAspects(cons
 void CheckWheel(const ChartRecord& record, const std::string& what) {
   const std::string svg = ChartWheelSvg(record, 1, 1);
   const Drawing drawing(svg);
-  const double ascendant = record.Points[point::kAscendant].Longitude;
-  const bool houses = ascendant != NotComputed;
+  const double ascendant = record.points[point::kAscendant].longitude;
+  const bool houses = ascendant != kNotComputed;
   const double atNine = houses ? ascendant : 0.0;
 
   // Every computed point has one mark at its longitude; no other does.
@@ -134,14 +134,14 @@ void CheckWheel(const ChartRecord& record, const std::string& what) {
       if (n == name) index = i;
     }
     ASSERT_NE(index, 0) << what << ": " << name;
-    const double stored = record.Points[static_cast<std::size_t>(index)].Longitude;
+    const double stored = record.points[static_cast<std::size_t>(index)].longitude;
     EXPECT_EQ(std::stod(mark.at("data-longitude")), stored) << what << ": " << name;
     const double angle = drawing.AngleOf(std::stod(mark.at("cx")), std::stod(mark.at("cy")));
     EXPECT_LT(AngleBetween(angle, 180.0 + stored - atNine), 0.01) << what << ": " << name;
   }
   std::set<std::string> computed;
   for (const auto& [index, name] : kDrawnPoints) {
-    if (record.Points[static_cast<std::size_t>(index)].Longitude != NotComputed) computed.insert(name);
+    if (record.points[static_cast<std::size_t>(index)].longitude != kNotComputed) computed.insert(name);
   }
   EXPECT_EQ(marked, computed) << what;
 
@@ -153,7 +153,7 @@ void CheckWheel(const ChartRecord& record, const std::string& what) {
   for (const Attributes& cusp : cusps) {
     const int number = std::stoi(cusp.at("data-cusp"));
     numbers.insert(number);
-    const double longitude = record.Points[static_cast<std::size_t>(point::kFirstCusp + number - 1)].Longitude;
+    const double longitude = record.points[static_cast<std::size_t>(point::kFirstCusp + number - 1)].longitude;
     for (const char* end : {"1", "2"}) {
       const double angle = drawing.AngleOf(std::stod(cusp.at(std::string("x") + end)),
                                            std::stod(cusp.at(std::string("y") + end)));
@@ -182,7 +182,7 @@ void CheckWheel(const ChartRecord& record, const std::string& what) {
     for (const std::string& name : {line.at("data-from"), line.at("data-to")}) {
       double longitude = 0;
       for (const auto& [i, n] : kDrawnPoints) {
-        if (n == name) longitude = record.Points[static_cast<std::size_t>(i)].Longitude;
+        if (n == name) longitude = record.points[static_cast<std::size_t>(i)].longitude;
       }
       const double expected = 180.0 + longitude - atNine;
       EXPECT_LT(std::min(AngleBetween(ends[0], expected), AngleBetween(ends[1], expected)), 0.01) << what;
@@ -201,14 +201,14 @@ void CheckWheel(const ChartRecord& record, const std::string& what) {
 TEST(ChartWheel, EveryMarkCuspAndAspectOfTheSampleChartsWhereTheRecordPutsIt) {
   const testing::TempDir dir;
   const auto convert = testing::RunProgram(DAT2VLB_PROGRAM, {testing::SourcePath("examples/sample.dat")},
-                                           dir.path().string());
+                                           dir.Path().string());
   ASSERT_EQ(convert.exitCode, 0) << convert.err;
   const LibraryContents library = ReadLibrary(dir.File("sample.vlb"));
-  ASSERT_EQ(library.Records.size(), 20u);
+  ASSERT_EQ(library.records.size(), 20u);
   std::size_t withoutHouses = 0, aspects = 0;
-  for (std::size_t n = 0; n < library.Records.size(); ++n) {
-    const ChartRecord& record = library.Records[n];
-    if (record.Points[point::kAscendant].Longitude == NotComputed) ++withoutHouses;
+  for (std::size_t n = 0; n < library.records.size(); ++n) {
+    const ChartRecord& record = library.records[n];
+    if (record.points[point::kAscendant].longitude == kNotComputed) ++withoutHouses;
     aspects += ExpectedAspects(record).size();
     CheckWheel(record, "record " + std::to_string(n + 1));
   }
@@ -218,15 +218,15 @@ TEST(ChartWheel, EveryMarkCuspAndAspectOfTheSampleChartsWhereTheRecordPutsIt) {
 
 TEST(ChartWheel, APointNotComputedIsNotDrawnAndAChartWithoutHousesStartsAtAries) {
   ChartRecord record = testing::SampleRecord("Anna", 35489, 27000, 0.1);
-  record.Points[point::kChiron].Longitude = NotComputed;
-  record.Points[point::kSun + 4].Longitude = NotComputed;  // Mars
+  record.points[point::kChiron].longitude = kNotComputed;
+  record.points[point::kSun + 4].longitude = kNotComputed;  // Mars
   CheckWheel(record, "with houses");
-  for (int i = point::kFirstCusp; i <= point::kVertex; ++i) record.Points[static_cast<std::size_t>(i)].Longitude = NotComputed;
-  record.HouseSystem = 0;
+  for (int i = point::kFirstCusp; i <= point::kVertex; ++i) record.points[static_cast<std::size_t>(i)].longitude = kNotComputed;
+  record.houseSystem = 0;
   CheckWheel(record, "without houses");
   // The planets at the four quarters of the sky, and aspects of every kind.
   const double longitudes[] = {0.0, 90.5, 183.0, 270.0, 60.0, 124.0, 5.0, 301.0, 33.3, 212.0};
-  for (int i = 0; i < 10; ++i) record.Points[static_cast<std::size_t>(point::kSun + i)].Longitude = longitudes[i];
+  for (int i = 0; i < 10; ++i) record.points[static_cast<std::size_t>(point::kSun + i)].longitude = longitudes[i];
   CheckWheel(record, "at the quarters");
   const std::string svg = ChartWheelSvg(record, 1, 1);
   for (const char* kind : {"conjunction", "sextile", "square", "trine", "opposition"}) {
@@ -259,7 +259,7 @@ TEST(ChartWheel, CloseGlyphsAreSpreadApartAboutTheirPlaces) {
   // two glyphs closer than the separation (or than an even share of the
   // circle), each order kept.
   ChartRecord crowded = testing::SampleRecord("Crowd", 35489, 27000, 0.3);
-  for (int i = 0; i < 10; ++i) crowded.Points[static_cast<std::size_t>(point::kSun + i)].Longitude = 100.0 + i * 1.2;
+  for (int i = 0; i < 10; ++i) crowded.points[static_cast<std::size_t>(point::kSun + i)].longitude = 100.0 + i * 1.2;
   std::vector<double> around;
   for (int i = 0; i < 80; ++i) around.push_back(i * 4.4);
   for (const std::vector<double>& angles : {around}) {
@@ -271,10 +271,10 @@ TEST(ChartWheel, CloseGlyphsAreSpreadApartAboutTheirPlaces) {
     }
   }
   const WheelLayout layout = LayOutWheel(crowded);
-  for (std::size_t i = 0; i < layout.Points.size(); ++i) {
-    for (std::size_t j = i + 1; j < layout.Points.size(); ++j) {
-      EXPECT_GE(AngleBetween(layout.Points[i].GlyphAngle, layout.Points[j].GlyphAngle) + 1e-9, s)
-          << layout.Points[i].Index << " " << layout.Points[j].Index;
+  for (std::size_t i = 0; i < layout.points.size(); ++i) {
+    for (std::size_t j = i + 1; j < layout.points.size(); ++j) {
+      EXPECT_GE(AngleBetween(layout.points[i].glyphAngle, layout.points[j].glyphAngle) + 1e-9, s)
+          << layout.points[i].index << " " << layout.points[j].index;
     }
   }
 }

@@ -34,11 +34,11 @@ std::map<std::string, Errors> Measure(BodyState& state, double fromJd, double to
     BodyResult result;
     BodyPosition(state, 0, row.jd - 2400000.5, BodyOfNumber(body->second), result, true);
     Errors& e = errors[row.body];
-    const double longitude = std::fabs(AngleDiff180(result.Longitude, row.longitude)) * 3600.0;
+    const double longitude = std::fabs(AngleDiff180(result.longitude, row.longitude)) * 3600.0;
     e.maxLongitude = std::max(e.maxLongitude, longitude);
     e.sumSquares += longitude * longitude;
-    e.maxLatitude = std::max(e.maxLatitude, std::fabs(result.Latitude - row.latitude) * 3600.0);
-    e.maxSpeed = std::max(e.maxSpeed, std::fabs(result.Speed - row.speed) * 3600.0);
+    e.maxLatitude = std::max(e.maxLatitude, std::fabs(result.latitude - row.latitude) * 3600.0);
+    e.maxSpeed = std::max(e.maxSpeed, std::fabs(result.speed - row.speed) * 3600.0);
     ++e.count;
   }
   return errors;
@@ -88,7 +88,7 @@ TEST(BodyAccuracy, WithTheShippedEphemerisFiles) {
 TEST(BodyAccuracy, FromTheBuiltInFallbacks) {
   testing::TempDir noFiles;
   BodyState state;
-  state.ephemerisDirectorySetting = noFiles.path().string();
+  state.ephemerisDirectorySetting = noFiles.Path().string();
   const std::map<std::string, Bound> bounds = {
       {"jupiter", {62.0, 23.0, 10.1, 11.3}},  {"saturn", {170.0, 46.0, 8.1, 5.1}},
       {"uranus", {65.0, 26.0, 7.7, 2.8}},     {"neptune", {68.0, 28.6, 5.9, 2.7}},

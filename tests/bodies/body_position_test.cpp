@@ -22,7 +22,7 @@ BodyState WithFiles() {
 
 BodyState WithoutFiles(const testing::TempDir& empty) {
   BodyState state;
-  state.ephemerisDirectorySetting = empty.path().string();
+  state.ephemerisDirectorySetting = empty.Path().string();
   return state;
 }
 
@@ -31,11 +31,11 @@ TEST(BodyPosition, UnknownBodiesGiveTheFailureResult) {
   for (int body : {30, -1, 26, 1000}) {
     BodyResult result{1, 2, 3, 4};
     EXPECT_FALSE(BodyPosition(state, 0, kJ2000Mjd, BodyOfNumber(body), result, true)) << body;
-    EXPECT_EQ(result.source, BodySource::UnknownBody);
-    EXPECT_EQ(result.Longitude, 0.0);
-    EXPECT_EQ(result.Latitude, 0.0);
-    EXPECT_EQ(result.Distance, 0.0);
-    EXPECT_EQ(result.Speed, 0.0);
+    EXPECT_EQ(result.source, BodySource::kUnknownBody);
+    EXPECT_EQ(result.longitude, 0.0);
+    EXPECT_EQ(result.latitude, 0.0);
+    EXPECT_EQ(result.distance, 0.0);
+    EXPECT_EQ(result.speed, 0.0);
   }
 }
 
@@ -44,8 +44,8 @@ TEST(BodyPosition, TransneptunianPointsNeverTouchTheFiles) {
   for (int body = 18; body <= 25; ++body) {
     BodyResult result;
     EXPECT_TRUE(BodyPosition(state, 0, kJ2000Mjd, BodyOfNumber(body), result, true));
-    EXPECT_GE(result.Longitude, 0.0);
-    EXPECT_LT(result.Longitude, 360.0);
+    EXPECT_GE(result.longitude, 0.0);
+    EXPECT_LT(result.longitude, 360.0);
   }
   EXPECT_EQ(state.inner.ephemerisFiles.counters.fileOpens, 0);
   EXPECT_EQ(state.inner.ephemerisFiles.counters.blockReads, 0);
@@ -58,11 +58,11 @@ TEST(BodyPosition, WithoutThePlanetFileJupiterComesFromTheAnalyticTheory) {
     BodyResult tabulated, analytic;
     ASSERT_TRUE(BodyPosition(withFiles, 0, mjd, BodyOfNumber(5), tabulated, true));
     ASSERT_TRUE(BodyPosition(withoutFiles, 0, mjd, BodyOfNumber(5), analytic, true));
-    EXPECT_GE(analytic.Longitude, 0.0);
-    EXPECT_LT(analytic.Longitude, 360.0);
+    EXPECT_GE(analytic.longitude, 0.0);
+    EXPECT_LT(analytic.longitude, 360.0);
     // Tens of arcseconds apart, not degrees: the same planet by two routes.
-    EXPECT_LT(std::fabs(AngleDiff180(analytic.Longitude, tabulated.Longitude)) * 3600.0, 120.0) << mjd;
-    EXPECT_NEAR(analytic.Speed, tabulated.Speed, 0.002) << mjd;
+    EXPECT_LT(std::fabs(AngleDiff180(analytic.longitude, tabulated.longitude)) * 3600.0, 120.0) << mjd;
+    EXPECT_NEAR(analytic.speed, tabulated.speed, 0.002) << mjd;
   }
   EXPECT_EQ(withoutFiles.inner.ephemerisFiles.counters.fileOpens, 0);
   EXPECT_GT(withFiles.inner.ephemerisFiles.counters.fileOpens, 0);
@@ -85,9 +85,9 @@ TEST(BodyPosition, APlanetFileOfTheWrongByteOrderIsNotUsed) {
       BodyResult fromSwapped, fromTheory;
       ASSERT_TRUE(BodyPosition(withSwapped, 0, mjd, BodyOfNumber(body), fromSwapped, true));
       ASSERT_TRUE(BodyPosition(withoutFiles, 0, mjd, BodyOfNumber(body), fromTheory, true));
-      EXPECT_EQ(fromSwapped.Longitude, fromTheory.Longitude) << body << " " << mjd;
-      EXPECT_EQ(fromSwapped.Latitude, fromTheory.Latitude) << body << " " << mjd;
-      EXPECT_EQ(fromSwapped.Distance, fromTheory.Distance) << body << " " << mjd;
+      EXPECT_EQ(fromSwapped.longitude, fromTheory.longitude) << body << " " << mjd;
+      EXPECT_EQ(fromSwapped.latitude, fromTheory.latitude) << body << " " << mjd;
+      EXPECT_EQ(fromSwapped.distance, fromTheory.distance) << body << " " << mjd;
     }
   }
   EXPECT_GT(withSwapped.inner.ephemerisFiles.counters.fileOpens, 0);
@@ -102,16 +102,16 @@ TEST(BodyPosition, ChironIsNotComputedBeforeItsKnownEra) {
   testing::TempDir empty;
   BodyState withFiles = WithFiles(), withoutFiles = WithoutFiles(empty);
   for (BodyState* state : {&withFiles, &withoutFiles}) {
-    for (std::uint16_t options : {std::uint16_t{0}, OptHeliocentric}) {
+    for (std::uint16_t options : {std::uint16_t{0}, kOptHeliocentric}) {
       for (double mjd : {-800000.0, kChironFirstKnownMjd - 0.0001}) {
         BodyResult result{1, 2, 3, 4};
         EXPECT_FALSE(BodyPosition(*state, options, mjd, Body::kChiron, result, true)) << mjd;
-        EXPECT_EQ(result.source, BodySource::OutsideKnownEra);
-        EXPECT_EQ(result.Longitude, 0.0);
-        EXPECT_EQ(result.Latitude, 0.0);
-        EXPECT_EQ(result.Distance, 0.0);
-        EXPECT_EQ(result.Speed, 0.0);
-        EXPECT_EQ(result.source, BodySource::OutsideKnownEra);
+        EXPECT_EQ(result.source, BodySource::kOutsideKnownEra);
+        EXPECT_EQ(result.longitude, 0.0);
+        EXPECT_EQ(result.latitude, 0.0);
+        EXPECT_EQ(result.distance, 0.0);
+        EXPECT_EQ(result.speed, 0.0);
+        EXPECT_EQ(result.source, BodySource::kOutsideKnownEra);
       }
     }
   }
@@ -121,14 +121,14 @@ TEST(BodyPosition, ChironIsNotComputedBeforeItsKnownEra) {
   // the file, where only the orbital elements (some 90 degrees off) would
   // answer: not computed either. From the first window on the file answers.
   EXPECT_FALSE(BodyPosition(withFiles, 0, 1967601.5 - 2400000.5 + 1.0, Body::kChiron, result, true));
-  EXPECT_EQ(result.source, BodySource::OutsideKnownEra);
+  EXPECT_EQ(result.source, BodySource::kOutsideKnownEra);
   EXPECT_TRUE(BodyPosition(withFiles, 0, kChironFirstKnownMjd, Body::kChiron, result, true));
-  EXPECT_EQ(result.source, BodySource::Computed);
+  EXPECT_EQ(result.source, BodySource::kComputed);
   EXPECT_TRUE(BodyPosition(withoutFiles, 0, kChironFirstKnownMjd, Body::kChiron, result, true));
-  EXPECT_EQ(result.source, BodySource::TheoryForMissingFile);
+  EXPECT_EQ(result.source, BodySource::kTheoryForMissingFile);
   // Other bodies of that time are not affected.
   EXPECT_TRUE(BodyPosition(withFiles, 0, -800000.0, BodyOfNumber(14), result, true));
-  EXPECT_EQ(result.source, BodySource::Computed);
+  EXPECT_EQ(result.source, BodySource::kComputed);
 }
 
 // Which bodies stood in for a missing file: Jupiter to Vesta when no file
@@ -141,24 +141,24 @@ TEST(BodyPosition, TheResultSaysWhenATheoryStoodInForAMissingFile) {
     ASSERT_TRUE(BodyPosition(withFiles, 0, kJ2000Mjd, BodyOfNumber(body), fromFiles, true)) << body;
     ASSERT_TRUE(BodyPosition(withoutFiles, 0, kJ2000Mjd, BodyOfNumber(body), fromTheories, true)) << body;
     const bool hasFile = (body >= 5 && body <= 9) || BodyOfNumber(body) == Body::kChiron || (body >= 14 && body <= 17);
-    EXPECT_EQ(fromFiles.source, BodySource::Computed) << body;
-    EXPECT_EQ(fromTheories.source, hasFile ? BodySource::TheoryForMissingFile : BodySource::Computed) << body;
+    EXPECT_EQ(fromFiles.source, BodySource::kComputed) << body;
+    EXPECT_EQ(fromTheories.source, hasFile ? BodySource::kTheoryForMissingFile : BodySource::kComputed) << body;
   }
   BodyResult unknown;
   EXPECT_FALSE(BodyPosition(withFiles, 0, kJ2000Mjd, BodyOfNumber(30), unknown, true));
-  EXPECT_EQ(unknown.source, BodySource::UnknownBody);
+  EXPECT_EQ(unknown.source, BodySource::kUnknownBody);
 }
 
 TEST(BodyPosition, TheMoonsSpeedIsAGuessUnlessAskedFor) {
   BodyState state = WithFiles();
   BodyResult guessed, computed;
   ASSERT_TRUE(BodyPosition(state, 0, kJ2000Mjd, Body::kMoon, guessed, false));
-  EXPECT_EQ(guessed.Speed, 12.0);
+  EXPECT_EQ(guessed.speed, 12.0);
   ASSERT_TRUE(BodyPosition(state, 0, kJ2000Mjd, Body::kMoon, computed, true));
-  EXPECT_NE(computed.Speed, 12.0);
-  EXPECT_GT(computed.Speed, 11.0);
-  EXPECT_LT(computed.Speed, 15.5);
-  EXPECT_EQ(computed.Longitude, guessed.Longitude);
+  EXPECT_NE(computed.speed, 12.0);
+  EXPECT_GT(computed.speed, 11.0);
+  EXPECT_LT(computed.speed, 15.5);
+  EXPECT_EQ(computed.longitude, guessed.longitude);
   // The mean elements belong to the requested moment again.
   EXPECT_EQ(state.elements.key, kJ2000Mjd - 33281.5);
 }
@@ -167,13 +167,13 @@ TEST(BodyPosition, HeliocentricSunSlotHoldsTheEarth) {
   BodyState state = WithFiles();
   BodyResult geocentricSun, earth;
   ASSERT_TRUE(BodyPosition(state, 0, kJ2000Mjd, Body::kSun, geocentricSun, true));
-  ASSERT_TRUE(BodyPosition(state, OptHeliocentric, kJ2000Mjd, Body::kSun, earth, true));
+  ASSERT_TRUE(BodyPosition(state, kOptHeliocentric, kJ2000Mjd, Body::kSun, earth, true));
   // No 180-degree turn: the Earth is opposite the Sun, light time aside.
-  EXPECT_NEAR(std::fabs(AngleDiff180(earth.Longitude, geocentricSun.Longitude)), 180.0, 0.02);
-  EXPECT_NEAR(earth.Distance, geocentricSun.Distance, 1e-12);
-  EXPECT_NEAR(earth.Distance, 0.98333, 1e-4);  // early January, near perihelion
-  EXPECT_EQ(earth.Latitude, 0.0);
-  EXPECT_EQ(geocentricSun.Latitude, 0.0);
+  EXPECT_NEAR(std::fabs(AngleDiff180(earth.longitude, geocentricSun.longitude)), 180.0, 0.02);
+  EXPECT_NEAR(earth.distance, geocentricSun.distance, 1e-12);
+  EXPECT_NEAR(earth.distance, 0.98333, 1e-4);  // early January, near perihelion
+  EXPECT_EQ(earth.latitude, 0.0);
+  EXPECT_EQ(geocentricSun.latitude, 0.0);
 }
 
 TEST(BodyPosition, OneMomentComputesTheEarthOnce) {
@@ -201,10 +201,10 @@ TEST(BodyPosition, PlutoBefore1825ComesFromOsculatingElementsAfterFromTheElement
   KeplerState kepler;
   KeplerResult elementTable;
   ASSERT_TRUE(KeplerPosition(kepler, BodyNumber(Body::kPluto), firstDay - 15019.5, false, elementTable));
-  EXPECT_DOUBLE_EQ(after.Longitude, elementTable.longitude);
-  EXPECT_GT(std::fabs(AngleDiff180(before.Longitude, after.Longitude)), 0.1);
+  EXPECT_DOUBLE_EQ(after.longitude, elementTable.longitude);
+  EXPECT_GT(std::fabs(AngleDiff180(before.longitude, after.longitude)), 0.1);
   // Both routes are geocentric: the yearly loop of the Earth shows in the speed.
-  EXPECT_LT(std::fabs(before.Speed), 0.05);
+  EXPECT_LT(std::fabs(before.speed), 0.05);
 }
 
 // A height above the ecliptic beyond the radius vector (odd tabulated

@@ -29,10 +29,10 @@ constexpr double kTeOrigin = 2433282.0;
 TEST(ShippedEphemeris, EveryBlockIsThereWithItsSize) {
   std::map<std::string, std::uintmax_t> expected;
   for (int block = 13; block <= 31; ++block) {
-    expected[BuildEphemerisFileNames(EphemerisKind::Planet, block).alias] = 75000;
-    expected[BuildEphemerisFileNames(EphemerisKind::Asteroid, block).alias] = 240000;
+    expected[BuildEphemerisFileNames(EphemerisKind::kPlanet, block).alias] = 75000;
+    expected[BuildEphemerisFileNames(EphemerisKind::kAsteroid, block).alias] = 240000;
     // Chiron's ephemeris starts in the year 675, inside block 19.
-    if (block >= 19) expected[BuildEphemerisFileNames(EphemerisKind::Chiron, block).alias] = 15000;
+    if (block >= 19) expected[BuildEphemerisFileNames(EphemerisKind::kChiron, block).alias] = 15000;
   }
   std::map<std::string, std::uintmax_t> shipped;
   for (const fs::directory_entry& entry : fs::directory_iterator(SourcePath("data"))) {

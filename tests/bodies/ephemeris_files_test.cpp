@@ -25,19 +25,19 @@ namespace fs = std::filesystem;
 // for its files in the current directory first.
 class ScratchDirectory {
  public:
-  const fs::path& path() const { return directory_.path(); }
+  const fs::path& Path() const { return directory_.Path(); }
 
  private:
   testing::TempDir directory_;
-  testing::CurrentDirectory inside_{directory_.path()};
+  testing::CurrentDirectory inside_{directory_.Path()};
 };
 
 constexpr double kTeOrigin = 2433282.0;
 constexpr int kAllBodies[] = {5, 6, 7, 8, 9, 12, 14, 15, 16, 17};
 
 EphemerisKind KindOfBody(int body) {
-  if (body <= 9) return EphemerisKind::Planet;
-  return body == 12 ? EphemerisKind::Chiron : EphemerisKind::Asteroid;
+  if (body <= 9) return EphemerisKind::kPlanet;
+  return body == 12 ? EphemerisKind::kChiron : EphemerisKind::kAsteroid;
 }
 int SlotOfBody(int body) { return body <= 9 ? body - 5 : (body == 12 ? 0 : body - 14); }
 double StepDays(EphemerisKind kind) { return KindInfo(kind).stepDays; }
@@ -136,13 +136,13 @@ TEST(EphemerisFileNames, PrefixSignDigitsAliasAndAlternative) {
     const char* alternative;
   };
   const Case cases[] = {
-      {EphemerisKind::Planet, 24, "EPLN_24.EPH", "PLANET.EPH", "LRZ5_24"},
-      {EphemerisKind::Chiron, 24, "ECHI_24.EPH", "CHIRON.EPH", "CHI_24"},
-      {EphemerisKind::Asteroid, 24, "EASD_24.EPH", "ASTEROID.EPH", "CPJ2_24"},
-      {EphemerisKind::Planet, 25, "EPLN_25.EPH", "EPLN_25.EPH", "LRZ5_25"},
-      {EphemerisKind::Asteroid, 0, "EASD_0.EPH", "EASD_0.EPH", "CPJ2_0"},
-      {EphemerisKind::Planet, -1, "EPLN_M1.EPH", "EPLN_M1.EPH", "LRZ5_M1"},
-      {EphemerisKind::Chiron, -124, "ECHI_M124.EPH", "ECHI_M124.EPH", "CHI_M124"},
+      {EphemerisKind::kPlanet, 24, "EPLN_24.EPH", "PLANET.EPH", "LRZ5_24"},
+      {EphemerisKind::kChiron, 24, "ECHI_24.EPH", "CHIRON.EPH", "CHI_24"},
+      {EphemerisKind::kAsteroid, 24, "EASD_24.EPH", "ASTEROID.EPH", "CPJ2_24"},
+      {EphemerisKind::kPlanet, 25, "EPLN_25.EPH", "EPLN_25.EPH", "LRZ5_25"},
+      {EphemerisKind::kAsteroid, 0, "EASD_0.EPH", "EASD_0.EPH", "CPJ2_0"},
+      {EphemerisKind::kPlanet, -1, "EPLN_M1.EPH", "EPLN_M1.EPH", "LRZ5_M1"},
+      {EphemerisKind::kChiron, -124, "ECHI_M124.EPH", "ECHI_M124.EPH", "CHI_M124"},
   };
   for (const Case& c : cases) {
     const EphemerisFileNames names = BuildEphemerisFileNames(c.kind, c.block);
@@ -177,8 +177,8 @@ TEST_P(FindEphemerisFileTest, TakesTheFirstExistingCandidate) {
     }
   }
   EphemerisFileState state;
-  state.EphemerisDirectory = GetParam().ephemerisDirectory;
-  EXPECT_EQ(FindEphemerisFile(state, EphemerisKind::Planet, 24), GetParam().chosen);
+  state.ephemerisDirectory = GetParam().ephemerisDirectory;
+  EXPECT_EQ(FindEphemerisFile(state, EphemerisKind::kPlanet, 24), GetParam().chosen);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -272,7 +272,7 @@ constexpr double kJ2000 = 2451545.0;
 
 // One file per kind for block 24, under the aliases, with a quartic in it.
 void WriteBlock24Files(int quartic) {
-  for (EphemerisKind kind : {EphemerisKind::Planet, EphemerisKind::Chiron, EphemerisKind::Asteroid}) {
+  for (EphemerisKind kind : {EphemerisKind::kPlanet, EphemerisKind::kChiron, EphemerisKind::kAsteroid}) {
     WriteFixtureBlock(BuildEphemerisFileNames(kind, 24).alias, kind, 24, StepsPerFile(kind),
                       WindowOf(kind, kJ2000).t0, quartic);
   }
@@ -293,9 +293,9 @@ TEST(TabulatedPosition, EveryBodyFromItsSlotWithItsDifferenceOrder) {
 TEST(TabulatedPosition, J2000IsReadFromPlanetBlock24AtStep2451520) {
   ScratchDirectory scratch;
   // Only the last candidate exists: the alternative name in the ephemeris directory.
-  WriteFixtureBlock("eph/LRZ5_24", EphemerisKind::Planet, 24, 1250, 2451520.5);
+  WriteFixtureBlock("eph/LRZ5_24", EphemerisKind::kPlanet, 24, 1250, 2451520.5);
   EphemerisFileState state;
-  state.EphemerisDirectory = "eph";
+  state.ephemerisDirectory = "eph";
   TabulatedResult result{};
   ASSERT_TRUE(TabulatedPosition(state, 5, 18263.0, result));
   EXPECT_EQ(state.blocks[0].key, 2451520.5);
@@ -326,9 +326,9 @@ TEST(TabulatedPosition, OneReadOfSixStepsPerKindAndWindowAndTheFilesStayOpen) {
 
   // A day later every kind is still in its window: nothing is read, even
   // with the files gone.
-  fs::remove_all(scratch.path() / "PLANET.EPH");
-  fs::remove_all(scratch.path() / "ASTEROID.EPH");
-  fs::remove_all(scratch.path() / "CHIRON.EPH");
+  fs::remove_all(scratch.Path() / "PLANET.EPH");
+  fs::remove_all(scratch.Path() / "ASTEROID.EPH");
+  fs::remove_all(scratch.Path() / "CHIRON.EPH");
   for (int body : kAllBodies) {
     ASSERT_TRUE(TabulatedPosition(state, body, kJ2000 + 1.0 - kTeOrigin, result));
     ExpectFixturePosition(result, body, WindowOf(KindOfBody(body), kJ2000 + 1.0).p, 0);
@@ -353,7 +353,7 @@ TEST_P(KeptOpen, AFileKeptOpenServesUntilItIsReplacedOrRemoved) {
 #endif
   ScratchDirectory scratch;
   WriteBlock24Files(0);
-  if (GetParam()) fs::last_write_time(scratch.path(), fs::file_time_type::clock::now() - std::chrono::hours(1));
+  if (GetParam()) fs::last_write_time(scratch.Path(), fs::file_time_type::clock::now() - std::chrono::hours(1));
   EphemerisFileState state;
   TabulatedResult result{};
   ASSERT_TRUE(TabulatedPosition(state, 5, kJ2000 - kTeOrigin, result));
@@ -369,11 +369,11 @@ TEST_P(KeptOpen, AFileKeptOpenServesUntilItIsReplacedOrRemoved) {
                   "closed";
 #endif
   const double later = kJ2000 + 800.0;
-  WriteFixtureBlock("replacement.eph", EphemerisKind::Planet, 24, StepsPerFile(EphemerisKind::Planet),
-                    WindowOf(EphemerisKind::Planet, later).t0, 5);
+  WriteFixtureBlock("replacement.eph", EphemerisKind::kPlanet, 24, StepsPerFile(EphemerisKind::kPlanet),
+                    WindowOf(EphemerisKind::kPlanet, later).t0, 5);
   fs::rename("replacement.eph", "PLANET.EPH");
   ASSERT_TRUE(TabulatedPosition(state, 5, later - kTeOrigin, result));
-  ExpectFixturePosition(result, 5, WindowOf(EphemerisKind::Planet, later).p, 5);
+  ExpectFixturePosition(result, 5, WindowOf(EphemerisKind::kPlanet, later).p, 5);
   EXPECT_EQ(state.counters.fileOpens, 2);
 
   fs::remove("PLANET.EPH");
@@ -392,8 +392,8 @@ TEST(TabulatedPosition, ABatchOfMomentsSharesOneLookAtTheFiles) {
   ASSERT_TRUE(TabulatedPosition(state, 5, kJ2000 - kTeOrigin, result));  // the first moment of a batch
   // 25 steps later: the first file holds nothing but the base values there.
   const double later = kJ2000 + 2000.0;
-  WriteFixtureBlock("replacement.eph", EphemerisKind::Planet, 24, StepsPerFile(EphemerisKind::Planet),
-                    WindowOf(EphemerisKind::Planet, later).t0, 5);
+  WriteFixtureBlock("replacement.eph", EphemerisKind::kPlanet, 24, StepsPerFile(EphemerisKind::kPlanet),
+                    WindowOf(EphemerisKind::kPlanet, later).t0, 5);
   fs::rename("replacement.eph", "PLANET.EPH");
   for (const double moment : {later, later + 400.0}) {  // the second and third moments
     ASSERT_TRUE(TabulatedPosition(state, 5, moment - kTeOrigin, result));
@@ -401,7 +401,7 @@ TEST(TabulatedPosition, ABatchOfMomentsSharesOneLookAtTheFiles) {
   }
   EXPECT_EQ(state.counters.fileOpens, 1);
   ASSERT_TRUE(TabulatedPosition(state, 5, later - kTeOrigin, result));  // the next batch
-  ExpectFixturePosition(result, 5, WindowOf(EphemerisKind::Planet, later).p, 5);
+  ExpectFixturePosition(result, 5, WindowOf(EphemerisKind::kPlanet, later).p, 5);
   EXPECT_EQ(state.counters.fileOpens, 2);
 }
 
@@ -414,16 +414,16 @@ TEST(TabulatedPosition, WindowAcrossABlockBoundaryReadsBothFiles) {
   ScratchDirectory scratch;
   // T0 = 2499920.5 is the last step of block 24; steps g = 3..5 lie in block 25.
   const double julianDate = 2499950.0;
-  const Window window = WindowOf(EphemerisKind::Planet, julianDate);
+  const Window window = WindowOf(EphemerisKind::kPlanet, julianDate);
   ASSERT_EQ(window.t0, 2499920.5);
-  WriteFixtureBlock("PLANET.EPH", EphemerisKind::Planet, 24, 1250, window.t0, 5);
+  WriteFixtureBlock("PLANET.EPH", EphemerisKind::kPlanet, 24, 1250, window.t0, 5);
   EphemerisFileState state;
   TabulatedResult result{};
 
   EXPECT_FALSE(TabulatedPosition(state, 5, julianDate - kTeOrigin, result));  // block 25 missing
   EXPECT_NE(state.blocks[0].key, window.t0);
 
-  WriteFixtureBlock("EPLN_25.EPH", EphemerisKind::Planet, 25, 1250, window.t0, 5);
+  WriteFixtureBlock("EPLN_25.EPH", EphemerisKind::kPlanet, 25, 1250, window.t0, 5);
   for (int body : {5, 7}) {
     ASSERT_TRUE(TabulatedPosition(state, body, julianDate - kTeOrigin, result));
     ExpectFixturePosition(result, body, window.p, 5);
@@ -442,11 +442,11 @@ TEST(TabulatedPosition, NegativeBlocksCountFromMinusInfinity) {
   };
   const Case cases[] = {{-50000.3, -49999.5, -0.01}, {100.0, 80.5, 0.24375}, {-79.5, -79.5, 0.0}};
   for (const Case& c : cases) {
-    const Window window = WindowOf(EphemerisKind::Planet, c.julianDate);
+    const Window window = WindowOf(EphemerisKind::kPlanet, c.julianDate);
     ASSERT_EQ(window.t0, c.t0);
     ASSERT_NEAR(window.p, c.p, 1e-12);
-    WriteFixtureBlock("EPLN_M1.EPH", EphemerisKind::Planet, -1, 1250, window.t0, 5);
-    WriteFixtureBlock("EPLN_0.EPH", EphemerisKind::Planet, 0, 1250, window.t0, 5);
+    WriteFixtureBlock("EPLN_M1.EPH", EphemerisKind::kPlanet, -1, 1250, window.t0, 5);
+    WriteFixtureBlock("EPLN_0.EPH", EphemerisKind::kPlanet, 0, 1250, window.t0, 5);
     EphemerisFileState state;
     TabulatedResult result{};
     ASSERT_TRUE(TabulatedPosition(state, 6, c.julianDate - kTeOrigin, result)) << c.julianDate;
@@ -461,13 +461,13 @@ TEST(TabulatedPosition, FileSizes) {
     bool found;
   };
   const Case cases[] = {
-      {EphemerisKind::Asteroid, 239996, false},
-      {EphemerisKind::Asteroid, 240000, true},
-      {EphemerisKind::Asteroid, 240004, false},
-      {EphemerisKind::Planet, 75000, true},  // J2000 needs steps 642..647 of block 24
-      {EphemerisKind::Planet, 648 * 60, true},      // planet files are not size-checked: steps to 647 suffice
-      {EphemerisKind::Planet, 648 * 60 - 4, false},  // the last integer of step 647 missing
-      {EphemerisKind::Chiron, 0, false},
+      {EphemerisKind::kAsteroid, 239996, false},
+      {EphemerisKind::kAsteroid, 240000, true},
+      {EphemerisKind::kAsteroid, 240004, false},
+      {EphemerisKind::kPlanet, 75000, true},  // J2000 needs steps 642..647 of block 24
+      {EphemerisKind::kPlanet, 648 * 60, true},      // planet files are not size-checked: steps to 647 suffice
+      {EphemerisKind::kPlanet, 648 * 60 - 4, false},  // the last integer of step 647 missing
+      {EphemerisKind::kChiron, 0, false},
   };
   for (const Case& c : cases) {
     ScratchDirectory scratch;
@@ -476,7 +476,7 @@ TEST(TabulatedPosition, FileSizes) {
     fs::resize_file(name, c.bytes);
     EphemerisFileState state;
     TabulatedResult result{};
-    const int body = c.kind == EphemerisKind::Planet ? 5 : (c.kind == EphemerisKind::Chiron ? 12 : 14);
+    const int body = c.kind == EphemerisKind::kPlanet ? 5 : (c.kind == EphemerisKind::kChiron ? 12 : 14);
     EXPECT_EQ(TabulatedPosition(state, body, kJ2000 - kTeOrigin, result), c.found) << name << " " << c.bytes;
     if (c.found) ExpectFixturePosition(result, body, WindowOf(c.kind, kJ2000).p, 0);
   }
@@ -516,14 +516,14 @@ TEST(TabulatedPosition, NumbersThatAreNoPositionsAreRefused) {
       // halfway between the two small ones it interpolates below zero.
       {"interpolated radius below the height", 1, {10000000, 10000000, 1, 1, 10000000, 10000000}},
   };
-  const Window window = WindowOf(EphemerisKind::Planet, kJ2000);
+  const Window window = WindowOf(EphemerisKind::kPlanet, kJ2000);
   const int t0Step = static_cast<int>((window.t0 - 2400000.5) / 80.0);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ScratchDirectory scratch;
-    WriteFixtureBlock("PLANET.EPH", EphemerisKind::Planet, 24, 1250, window.t0);
-    if (c.values.size() == 6) PatchSteps("PLANET.EPH", EphemerisKind::Planet, t0Step - 2, t0Step + 3, 2, {1});
-    PatchSteps("PLANET.EPH", EphemerisKind::Planet, t0Step - 2, t0Step + 3, c.slot, c.values);
+    WriteFixtureBlock("PLANET.EPH", EphemerisKind::kPlanet, 24, 1250, window.t0);
+    if (c.values.size() == 6) PatchSteps("PLANET.EPH", EphemerisKind::kPlanet, t0Step - 2, t0Step + 3, 2, {1});
+    PatchSteps("PLANET.EPH", EphemerisKind::kPlanet, t0Step - 2, t0Step + 3, c.slot, c.values);
     EphemerisFileState state;
     TabulatedResult result{};
     const double tE = window.t0 + 0.5 * 80.0 - kTeOrigin;

@@ -42,8 +42,8 @@ ErrorsByEra Measure(BodyState& state) {
     BodyResult result;
     BodyPosition(state, 0, std::stod(c[0]) - 2400000.5, BodyOfNumber(body->second), result, true);
     LargestErrors& e = errors[c[1]][*era];
-    e.longitude = std::max(e.longitude, std::fabs(AngleDiff180(result.Longitude, std::stod(c[2]))) * 3600.0);
-    e.latitude = std::max(e.latitude, std::fabs(result.Latitude - std::stod(c[3])) * 3600.0);
+    e.longitude = std::max(e.longitude, std::fabs(AngleDiff180(result.longitude, std::stod(c[2]))) * 3600.0);
+    e.latitude = std::max(e.latitude, std::fabs(result.latitude - std::stod(c[3])) * 3600.0);
     ++e.count;
   };
   fit::ForEachCsvRow(testing::FixturePath("reference/geocentric_wide_extract.csv"), measureRow);
@@ -114,11 +114,11 @@ TEST(EraAccuracy, TheFilesAnswerInEveryEra) {
       const bool computed = BodyPosition(state, 0, mjd, BodyOfNumber(body), result, true);
       if (BodyOfNumber(body) == Body::kChiron && mjd < kChironFirstKnownMjd) {
         EXPECT_FALSE(computed) << era.name;
-        EXPECT_EQ(result.source, BodySource::OutsideKnownEra) << era.name;
+        EXPECT_EQ(result.source, BodySource::kOutsideKnownEra) << era.name;
         continue;
       }
       EXPECT_TRUE(computed) << era.name << " " << body;
-      EXPECT_EQ(result.source, BodySource::Computed) << era.name << " " << body;
+      EXPECT_EQ(result.source, BodySource::kComputed) << era.name << " " << body;
     }
   }
 }

@@ -51,7 +51,7 @@ TEST(ApplyPerturbations, AddsEveryRecordUpToTheEnd) {
 
 TEST(HeliocentricPlanet, BodiesWithoutASourceHaveNoPosition) {
   testing::TempDir empty;  // no ephemeris file anywhere
-  testing::CurrentDirectory inEmpty(empty.path());
+  testing::CurrentDirectory inEmpty(empty.Path());
   MeanElements elements;
   ComputeMeanElements(elements, 1000.0);
   InnerPlanetState state;
@@ -121,10 +121,10 @@ TEST(HeliocentricPlanet, NegativeMeanLongitudesGiveTheSamePositions) {
   for (OrbitalElements& el : reduced.body) {
     negatives += el.L < 0.0;
     el.L = Norm360(el.L);
-    el.Perihelion = Norm360(el.Perihelion);
-    el.Node = Norm360(el.Node);
+    el.perihelion = Norm360(el.perihelion);
+    el.node = Norm360(el.node);
   }
-  for (double& a : reduced.PerturbationArguments) {
+  for (double& a : reduced.perturbationArguments) {
     negatives += a < 0.0;
     a = Norm360(a);
   }
@@ -187,8 +187,8 @@ MeanElements HandMadeMercury(double M, double u0) {
   MeanElements elements;
   ComputeMeanElements(elements, 0.0);
   OrbitalElements& el = elements.body[kElementMercury];
-  el.Node = 48.0;
-  el.Perihelion = 48.0 + u0;
+  el.node = 48.0;
+  el.perihelion = 48.0 + u0;
   el.M = M;
   return elements;
 }
@@ -205,8 +205,8 @@ TEST(HeliocentricPlanet, AphelionIsContinuous) {
   const OrbitalElements& el = exact.body[kElementMercury];
   const double f1 = std::sqrt((1 + el.e) / (1 - el.e));
   const double n = 360.0 / (SiderealPeriod(kElementMercury) * (1 + el.e));
-  const double c = CosDeg(el.Inclination);
-  const double s = SinDeg(el.Inclination);
+  const double c = CosDeg(el.inclination);
+  const double s = SinDeg(el.inclination);
   const double u = 210.0;
   const double cosB2 = 1.0 - SinDeg(u) * SinDeg(u) * s * s;
   EXPECT_NEAR(at.longitudeRate, n / f1 * c / cosB2, 1e-15);
@@ -238,10 +238,10 @@ TEST(HeliocentricPlanet, ProjectionOntoTheEclipticInEveryQuadrant) {
     // unperturbed ellipse.
     EllipticState ellipse;
     ASSERT_TRUE(EllipticPlanet(elements, kBodyMercury, ellipse));
-    const double c = CosDeg(el.Inclination);
-    const double expected = Norm360(el.Node + std::atan2(c * SinDeg(u), CosDeg(u)) / kRad);
+    const double c = CosDeg(el.inclination);
+    const double expected = Norm360(el.node + std::atan2(c * SinDeg(u), CosDeg(u)) / kRad);
     EXPECT_NEAR(AngleDiff180(ellipse.position.longitude, expected), 0.0, 1e-9) << u;
-    EXPECT_NEAR(ellipse.position.z, ellipse.position.radius * SinDeg(u) * SinDeg(el.Inclination), 1e-15) << u;
+    EXPECT_NEAR(ellipse.position.z, ellipse.position.radius * SinDeg(u) * SinDeg(el.inclination), 1e-15) << u;
     HeliocentricResult full;
     ASSERT_TRUE(HeliocentricPlanet(state, elements, kBodyMercury, 0.0, full));
     EXPECT_TRUE(std::isfinite(full.longitude)) << u;

@@ -35,10 +35,10 @@ TEST(MeanElements, AtTheEpochEveryElementIsItsConstantTerm) {
     const OrbitalElements& el = elements.body[c.body];
     EXPECT_EQ(el.T, 0.0);
     EXPECT_EQ(el.L, c.L);
-    EXPECT_EQ(el.Perihelion, c.perihelion);
+    EXPECT_EQ(el.perihelion, c.perihelion);
     EXPECT_EQ(el.e, c.e);
-    EXPECT_EQ(el.Node, c.node);
-    EXPECT_EQ(el.Inclination, c.inclination);
+    EXPECT_EQ(el.node, c.node);
+    EXPECT_EQ(el.inclination, c.inclination);
     EXPECT_NEAR(el.M, std::fmod(c.L - c.perihelion + 720.0, 360.0), 1e-12);
   }
 }
@@ -67,12 +67,12 @@ TEST(MeanElements, BeforeTheEpochMeanLongitudesAreNegativeAngles) {
 TEST(MeanElements, ArgumentsRunFromTheirPhaseIn1850) {
   MeanElements elements;
   ComputeMeanElements(elements, -36524.0);  // JD 2396758.0
-  EXPECT_DOUBLE_EQ(elements.PerturbationArguments[0], 114.5);
-  EXPECT_DOUBLE_EQ(elements.PerturbationArguments[5], -0.56);
-  EXPECT_DOUBLE_EQ(elements.PerturbationArguments[15], 284.716);
+  EXPECT_DOUBLE_EQ(elements.perturbationArguments[0], 114.5);
+  EXPECT_DOUBLE_EQ(elements.perturbationArguments[5], -0.56);
+  EXPECT_DOUBLE_EQ(elements.perturbationArguments[15], 284.716);
   ComputeMeanElements(elements, -36524.0 + 365.25);  // one Julian year on
-  EXPECT_NEAR(elements.PerturbationArguments[8], 248.07 + 1494.726615 - 4 * 360.0, 1e-9);
-  EXPECT_NEAR(elements.PerturbationArguments[13], 359.444 + 359.989285 - 360.0, 1e-9);
+  EXPECT_NEAR(elements.perturbationArguments[8], 248.07 + 1494.726615 - 4 * 360.0, 1e-9);
+  EXPECT_NEAR(elements.perturbationArguments[13], 359.444 + 359.989285 - 360.0, 1e-9);
 }
 
 TEST(MeanElements, SameMomentComputesNothingNew) {
@@ -92,7 +92,7 @@ TEST(MeanElements, SameMomentComputesNothingNew) {
   ComputeMeanElements(elements, 1000.0);  // back again: computed anew, same values
   EXPECT_EQ(elements.computations, 3);
   EXPECT_EQ(elements.body[kElementMoon].L, first.body[kElementMoon].L);
-  EXPECT_EQ(elements.NutationLongitude, first.NutationLongitude);
+  EXPECT_EQ(elements.nutationLongitude, first.nutationLongitude);
 }
 
 // The nutation series against the reference nutation (200 times of a JPL
@@ -115,7 +115,7 @@ TEST(MeanElements, NutationInLongitudeFollowsTheReference) {
     std::getline(cells, jd, ',');
     std::getline(cells, dpsi, ',');
     ComputeMeanElements(elements, std::stod(jd) - 2433282.0);
-    const double error = elements.NutationLongitude * 3600.0 - std::stod(dpsi);
+    const double error = elements.nutationLongitude * 3600.0 - std::stod(dpsi);
     worst = std::max(worst, std::fabs(error));
     sumOfSquares += error * error;
     ++rows;

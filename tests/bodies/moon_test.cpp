@@ -136,15 +136,15 @@ MoonErrors MeasureMoon(double fromJd, double toJd) {
   for (const std::vector<double>& row : ReadFixture("moon/moon_de431.csv")) {
     if (row[0] < fromJd || row[0] >= toJd) continue;
     const LunarCoordinates p = MoonAt(elements, row[0] - kJdOfTE0);
-    EXPECT_GE(p.Longitude, 0.0);
-    EXPECT_LT(p.Longitude, 360.0);
-    const double signedL = AngleDiff180(p.Longitude, row[1]) * 3600.0;
+    EXPECT_GE(p.longitude, 0.0);
+    EXPECT_LT(p.longitude, 360.0);
+    const double signedL = AngleDiff180(p.longitude, row[1]) * 3600.0;
     const double dL = std::fabs(signedL);
     const double fastL = std::fabs(signedL - SlowLongitudeError(row[0]));
     e.maxFastLongitude = std::max(e.maxFastLongitude, fastL);
     e.rmsFastLongitude += fastL * fastL;
-    const double dB = std::fabs(ArcSinDeg(p.Z / p.Distance) - row[2]) * 3600.0;
-    const double dR = std::fabs(p.Distance - row[3]);
+    const double dB = std::fabs(ArcSinDeg(p.Z / p.distance) - row[2]) * 3600.0;
+    const double dR = std::fabs(p.distance - row[3]);
     e.maxLongitude = std::max(e.maxLongitude, dL);
     e.maxLatitude = std::max(e.maxLatitude, dB);
     e.maxDistance = std::max(e.maxDistance, dR);
@@ -206,20 +206,20 @@ TEST_P(LunarPointsAtDates, MeanNodeMovesAtItsMeanRateAtTheMeanDistance) {
   MeanElements elements;
   ComputeMeanElements(elements, GetParam());
   const LunarPointPosition node = MeanNode(elements);
-  EXPECT_EQ(node.Speed, -0.053);
-  EXPECT_EQ(node.Distance, 0.0025955307);
-  EXPECT_EQ(node.Latitude, 0.0);
-  EXPECT_EQ(node.Longitude, Norm360(elements.body[kElementMoon].Node));
+  EXPECT_EQ(node.speed, -0.053);
+  EXPECT_EQ(node.distance, 0.0025955307);
+  EXPECT_EQ(node.latitude, 0.0);
+  EXPECT_EQ(node.longitude, Norm360(elements.body[kElementMoon].node));
 }
 
 TEST_P(LunarPointsAtDates, MeanApogeeLiesTwiceTheFocalDistanceAway) {
   MeanElements elements;
   ComputeMeanElements(elements, GetParam());
   const LunarPointPosition apogee = MeanApogee(elements);
-  EXPECT_DOUBLE_EQ(apogee.Distance, 2.0 * 0.0025955307 * 0.054900489);
-  EXPECT_EQ(apogee.Speed, 0.111404);
-  EXPECT_GE(apogee.Longitude, 0.0);
-  EXPECT_LT(apogee.Longitude, 360.0);
+  EXPECT_DOUBLE_EQ(apogee.distance, 2.0 * 0.0025955307 * 0.054900489);
+  EXPECT_EQ(apogee.speed, 0.111404);
+  EXPECT_GE(apogee.longitude, 0.0);
+  EXPECT_LT(apogee.longitude, 360.0);
 }
 
 // tE of 1700, 1800, 1950, 2000, 2100 and 2299.
@@ -233,7 +233,7 @@ TEST(MeanApogee, LatitudeStaysWithinTheInclination) {
   double largest = 0.0;
   for (double tE = 0.0; tE < 2300.0; tE += 0.5) {
     ComputeMeanElements(elements, tE);
-    largest = std::max(largest, std::fabs(MeanApogee(elements).Latitude));
+    largest = std::max(largest, std::fabs(MeanApogee(elements).latitude));
   }
   EXPECT_LE(largest, 5.145388889);
   EXPECT_GT(largest, 5.1453);
@@ -252,7 +252,7 @@ TEST(TrueNode, NodeAcrossZeroIsZeroNotHalfTheCircle) {
   const double crossing = 20626.852;
   std::vector<double> longitudes;
   for (double tE = crossing - 0.05; tE <= crossing + 0.05; tE += 0.0005) {
-    longitudes.push_back(TrueNode(elements, noMoon, tE).Longitude);
+    longitudes.push_back(TrueNode(elements, noMoon, tE).longitude);
   }
   EXPECT_LT(longitudes.front(), 0.01);
   EXPECT_GT(longitudes.back(), 359.99);
@@ -272,10 +272,10 @@ TEST(TrueNode, MoonNotComputedBeforeGivesTheSameNodeAsTheStoredMoon) {
   RememberMoon(moon, tE, MoonAt(elements, tE));
   MeanElements other;
   const LunarPointPosition reused = TrueNode(other, moon, tE);
-  EXPECT_EQ(reused.Longitude, fresh.Longitude);
-  EXPECT_EQ(reused.Speed, fresh.Speed);
-  EXPECT_EQ(reused.Distance, 0.0025955307);
-  EXPECT_EQ(reused.Latitude, 0.0);
+  EXPECT_EQ(reused.longitude, fresh.longitude);
+  EXPECT_EQ(reused.speed, fresh.speed);
+  EXPECT_EQ(reused.distance, 0.0025955307);
+  EXPECT_EQ(reused.latitude, 0.0);
 }
 
 TEST(TrueNode, ReadsTheStoredMoonOnlyForItsOwnMoment) {
@@ -286,10 +286,10 @@ TEST(TrueNode, ReadsTheStoredMoonOnlyForItsOwnMoment) {
   MoonState moon;
   RememberMoon(moon, tE, MoonAt(elements, tE));
   moon.Z += 1e-5;  // a different Moon for this moment changes the node
-  EXPECT_NE(TrueNode(elements, moon, tE).Longitude, fresh.Longitude);
+  EXPECT_NE(TrueNode(elements, moon, tE).longitude, fresh.longitude);
 
   moon.key = tE + 1.0;  // a Moon of another moment is not used
-  EXPECT_EQ(TrueNode(elements, moon, tE).Longitude, fresh.Longitude);
+  EXPECT_EQ(TrueNode(elements, moon, tE).longitude, fresh.longitude);
 }
 
 TEST(TrueNode, LeavesTheMeanElementsOfItsMomentBehind) {
@@ -302,7 +302,7 @@ TEST(TrueNode, LeavesTheMeanElementsOfItsMomentBehind) {
   EXPECT_EQ(elements.key, tE);
   EXPECT_EQ(elements.body[kElementMoon].L, expected.body[kElementMoon].L);
   EXPECT_EQ(elements.body[kElementEarth].M, expected.body[kElementEarth].M);
-  EXPECT_EQ(elements.NutationLongitude, expected.NutationLongitude);
+  EXPECT_EQ(elements.nutationLongitude, expected.nutationLongitude);
 }
 
 // ---------------------------------------------------------------------------
@@ -317,11 +317,11 @@ TEST(LunarPoints, AgreeWithTheReferenceWithinTheDifferenceOfDefinitions) {
     const double tE = row[0] - kJdOfTE0;
     const double nutation = row[5] / 3600.0;
     ComputeMeanElements(elements, tE);
-    meanNode = std::max(meanNode, ArcsecondsBetween(MeanNode(elements).Longitude, row[1] - nutation));
+    meanNode = std::max(meanNode, ArcsecondsBetween(MeanNode(elements).longitude, row[1] - nutation));
     const LunarPointPosition apogee = MeanApogee(elements);
-    apogeeLongitude = std::max(apogeeLongitude, ArcsecondsBetween(apogee.Longitude, row[3] - nutation));
-    apogeeLatitude = std::max(apogeeLatitude, std::fabs(apogee.Latitude - row[4]) * 3600.0);
-    trueNode = std::max(trueNode, ArcsecondsBetween(TrueNode(elements, MoonState{}, tE).Longitude, row[2] - nutation));
+    apogeeLongitude = std::max(apogeeLongitude, ArcsecondsBetween(apogee.longitude, row[3] - nutation));
+    apogeeLatitude = std::max(apogeeLatitude, std::fabs(apogee.latitude - row[4]) * 3600.0);
+    trueNode = std::max(trueNode, ArcsecondsBetween(TrueNode(elements, MoonState{}, tE).longitude, row[2] - nutation));
   }
   EXPECT_LE(meanNode, 30.0);
   EXPECT_LE(trueNode, 90.0);

@@ -33,13 +33,13 @@ TEST(OuterElements, AtTheEpochTheMeanLongitudesAreTheTableValues) {
   ComputeOuterElements(elements, 0.0);
   const double C0[] = {238.049257, 266.564377, 244.19747, 84.457994};
   const double C1[] = {8.434172183, 3.398638567, 1.194065406, 0.6107942056};
-  const double C2plusC3[] = {0.0003347 - 0.00000165, 0.0003245 - 0.0000058, 0.000316 - 0.0000006,
+  const double c2plusC3[] = {0.0003347 - 0.00000165, 0.0003245 - 0.0000058, 0.000316 - 0.0000006,
                              0.0003205 - 0.0000006};
   const double e[] = {0.04833475, 0.05589232, 0.0463444, 0.00899704};
   const double a[] = {5.202561, 9.554747, 19.21814, 30.10957};
   for (int p = 0; p < 4; ++p) {
     EXPECT_EQ(elements.planet[p].L, C0[p]);
-    EXPECT_DOUBLE_EQ(elements.planet[p].n, C1[p] * 0.009856263 + C2plusC3[p] / 36525.0);
+    EXPECT_DOUBLE_EQ(elements.planet[p].n, C1[p] * 0.009856263 + c2plusC3[p] / 36525.0);
     EXPECT_EQ(elements.planet[p].e, e[p]);
     EXPECT_EQ(elements.planet[p].a, a[p]);
   }

@@ -20,14 +20,14 @@ namespace {
 ChartRecord NatalRecord(float latitude = 55.45f, std::uint8_t houseSystem = 1) {
   ChartRecord r;
   r.Day = 35489;
-  r.Time = 27000;
-  r.Longitude = 37.35f;
-  r.Latitude = latitude;
-  r.DeltaT = 31.36;
-  r.ChartKind = 1;
-  r.HouseSystem = houseSystem;
-  r.MidpointDay1 = -1;
-  r.MidpointDay2 = -1;
+  r.time = 27000;
+  r.longitude = 37.35f;
+  r.latitude = latitude;
+  r.deltaT = 31.36;
+  r.chartKind = 1;
+  r.houseSystem = houseSystem;
+  r.midpointDay1 = -1;
+  r.midpointDay2 = -1;
   return r;
 }
 
@@ -40,10 +40,10 @@ class ChartComputationTest : public ::testing::Test {
   void Compute(ChartRecord& r, bool bodies = true, bool houses = true) {
     warnings_ = ComputeChart(*context_, r, bodies, houses);
   }
-  const ChartPoint& At(const ChartRecord& r, int i) { return r.Points[static_cast<std::size_t>(i)]; }
+  const ChartPoint& At(const ChartRecord& r, int i) { return r.points[static_cast<std::size_t>(i)]; }
   static std::array<double, 12> CuspLongitudes(const ChartRecord& r) {
     std::array<double, 12> cusps{};
-    for (std::size_t n = 0; n < 12; ++n) cusps[n] = r.Points[17 + n].Longitude;
+    for (std::size_t n = 0; n < 12; ++n) cusps[n] = r.points[17 + n].longitude;
     return cusps;
   }
   bool NoWarnings() const {
@@ -59,13 +59,13 @@ TEST_F(ChartComputationTest, ANatalChartFillsPoints1To47) {
   ChartRecord r = NatalRecord();
   Compute(r);
   for (int i = 1; i <= 46; ++i) {
-    EXPECT_NE(At(r, i).Longitude, NotComputed) << i;
-    EXPECT_GE(At(r, i).Longitude, 0.0) << i;
-    EXPECT_LT(At(r, i).Longitude, 360.0) << i;
+    EXPECT_NE(At(r, i).longitude, kNotComputed) << i;
+    EXPECT_GE(At(r, i).longitude, 0.0) << i;
+    EXPECT_LT(At(r, i).longitude, 360.0) << i;
   }
-  EXPECT_EQ(At(r, 47).Longitude, 0.0);
-  for (int i = 48; i <= 55; ++i) EXPECT_EQ(At(r, i).Longitude, NotComputed) << i;
-  EXPECT_EQ(r.HouseSystem, 1);
+  EXPECT_EQ(At(r, 47).longitude, 0.0);
+  for (int i = 48; i <= 55; ++i) EXPECT_EQ(At(r, i).longitude, kNotComputed) << i;
+  EXPECT_EQ(r.houseSystem, 1);
   EXPECT_TRUE(NoWarnings());
   EXPECT_EQ(context_->chart.nonFinitePoints, 0);
   // Points 11..14 hold bodies 11, 10, 12, 13 in that order.
@@ -76,12 +76,12 @@ TEST_F(ChartComputationTest, ANatalChartFillsPoints1To47) {
   for (int i = 0; i < 4; ++i) {
     BodyResult expected;
     BodyPosition(bodies, 0, tt, BodyOfNumber(bodyOf[i]), expected, true);
-    EXPECT_DOUBLE_EQ(At(r, 11 + i).Longitude, expected.Longitude) << 11 + i;
+    EXPECT_DOUBLE_EQ(At(r, 11 + i).longitude, expected.longitude) << 11 + i;
   }
-  EXPECT_EQ(At(r, 12).Speed, -0.053);  // the mean node
+  EXPECT_EQ(At(r, 12).speed, -0.053);  // the mean node
   // The uniform points carry their fixed speeds.
-  EXPECT_EQ(At(r, 15).Speed, 0.1408);
-  EXPECT_EQ(std::fabs(At(r, 16).Speed), 0.0014333333333333);
+  EXPECT_EQ(At(r, 15).speed, 0.1408);
+  EXPECT_EQ(std::fabs(At(r, 16).speed), 0.0014333333333333);
 }
 
 // Nothing knows Chiron before 675: its point is not computed and has no
@@ -90,27 +90,27 @@ TEST_F(ChartComputationTest, ANatalChartFillsPoints1To47) {
 TEST_F(ChartComputationTest, BeforeTheYear675ChironIsNotComputed) {
   ChartRecord r = NatalRecord();
   r.Day = -496318;  // 1 January 500 (Julian calendar)
-  r.DeltaT = 5700.0;
+  r.deltaT = 5700.0;
   Compute(r);
   EXPECT_TRUE(warnings_.chironOutsideKnownEra);
   EXPECT_TRUE(warnings_.bodiesFromTheory.none());
-  EXPECT_EQ(At(r, point::kChiron).Longitude, NotComputed);
+  EXPECT_EQ(At(r, point::kChiron).longitude, kNotComputed);
   for (int i = 1; i <= 46; ++i) {
     if (i == point::kChiron) continue;
-    EXPECT_NE(At(r, i).Longitude, NotComputed) << i;
+    EXPECT_NE(At(r, i).longitude, kNotComputed) << i;
   }
   // The next chart, in 1956, has Chiron again and says nothing.
   ChartRecord modern = NatalRecord();
   Compute(modern);
   EXPECT_TRUE(NoWarnings());
-  EXPECT_NE(At(modern, point::kChiron).Longitude, NotComputed);
+  EXPECT_NE(At(modern, point::kChiron).longitude, kNotComputed);
 }
 
 // Without ephemeris files Jupiter to Pluto, Chiron and the asteroids come
 // from the built-in theories, and the chart names them by body number.
 TEST_F(ChartComputationTest, TheChartNamesTheBodiesThatCameFromATheory) {
   testing::TempDir empty;
-  context_->bodies.ephemerisDirectorySetting = empty.path().string();
+  context_->bodies.ephemerisDirectorySetting = empty.Path().string();
   ChartRecord r = NatalRecord();
   Compute(r);
   std::bitset<kBodyCount> expected;
@@ -125,10 +125,10 @@ TEST_F(ChartComputationTest, BeyondThePolarCircleEqualHousesFromTheMidheaven) {
   EXPECT_EQ(warnings_.polarHouseSystem, 1);
   EXPECT_FALSE(warnings_.polarSystemWithoutCusps.has_value());
   EXPECT_FALSE(warnings_.vertexInTropics);
-  EXPECT_EQ(polar.HouseSystem, 4);
+  EXPECT_EQ(polar.houseSystem, 4);
   for (int n = 0; n < 12; ++n) {
-    EXPECT_NEAR(std::fabs(AngleDiff180(At(polar, 17 + n).Longitude,
-                                       Norm360(At(polar, 26).Longitude + (n - 9) * 30.0))),
+    EXPECT_NEAR(std::fabs(AngleDiff180(At(polar, 17 + n).longitude,
+                                       Norm360(At(polar, 26).longitude + (n - 9) * 30.0))),
                 0.0, 1e-9);
   }
   // Every chart at such a latitude says so again; 66.56 exactly does not.
@@ -138,7 +138,7 @@ TEST_F(ChartComputationTest, BeyondThePolarCircleEqualHousesFromTheMidheaven) {
   ChartRecord limit = NatalRecord(66.3360f);  // 66 deg 33.6' = 66.56
   Compute(limit);
   EXPECT_TRUE(NoWarnings());
-  EXPECT_EQ(limit.HouseSystem, 1);
+  EXPECT_EQ(limit.houseSystem, 1);
 }
 
 TEST_F(ChartComputationTest, InTheTropicsEveryChartSaysThatItHasNoVertex) {
@@ -147,21 +147,21 @@ TEST_F(ChartComputationTest, InTheTropicsEveryChartSaysThatItHasNoVertex) {
     Compute(r);
     EXPECT_TRUE(warnings_.vertexInTropics) << latitude;
     EXPECT_FALSE(warnings_.polarHouseSystem.has_value());
-    EXPECT_EQ(At(r, point::kVertex).Longitude, NotComputed);
-    EXPECT_NE(At(r, point::kEastPoint).Longitude, NotComputed);
+    EXPECT_EQ(At(r, point::kVertex).longitude, kNotComputed);
+    EXPECT_NE(At(r, point::kEastPoint).longitude, kNotComputed);
   }
   ChartRecord outside = NatalRecord(23.27f);  // 23 deg 27' is beyond 23 deg 26'
   Compute(outside);
   EXPECT_TRUE(NoWarnings());
-  EXPECT_NE(At(outside, point::kVertex).Longitude, NotComputed);
+  EXPECT_NE(At(outside, point::kVertex).longitude, kNotComputed);
 }
 
 TEST_F(ChartComputationTest, MeridianAndMorinusWorkAtEightyDegrees) {
   for (std::uint8_t system : {7, 10}) {
     ChartRecord r = NatalRecord(80.0f, system);
     Compute(r);
-    EXPECT_EQ(r.HouseSystem, system);
-    EXPECT_NE(At(r, 17).Longitude, NotComputed);
+    EXPECT_EQ(r.houseSystem, system);
+    EXPECT_NE(At(r, 17).longitude, kNotComputed);
   }
   EXPECT_TRUE(NoWarnings());
 }
@@ -173,21 +173,21 @@ TEST_F(ChartComputationTest, LotsByDayAndByNight) {
   // (6.99..., a night chart), then compute the houses again.
   auto lotsWithSunAt = [&](double sun) {
     ChartRecord copy = r;
-    copy.Points[1].Longitude = sun;
+    copy.points[1].longitude = sun;
     Compute(copy, false, true);
     return copy;
   };
-  const ChartRecord day = lotsWithSunAt(At(r, 23).Longitude);
-  EXPECT_DOUBLE_EQ(day.Points[1].HousePosition, 7.0);
-  const double asc = At(day, 17).Longitude, sun = At(day, 1).Longitude, moon = At(day, 2).Longitude;
-  EXPECT_NEAR(At(day, 29).Longitude, Norm360(asc + moon - sun), 1e-9);
-  EXPECT_NEAR(At(day, 30).Longitude, Norm360(asc + At(day, 5).Longitude - At(day, 7).Longitude), 1e-9);
+  const ChartRecord day = lotsWithSunAt(At(r, 23).longitude);
+  EXPECT_DOUBLE_EQ(day.points[1].housePosition, 7.0);
+  const double asc = At(day, 17).longitude, sun = At(day, 1).longitude, moon = At(day, 2).longitude;
+  EXPECT_NEAR(At(day, 29).longitude, Norm360(asc + moon - sun), 1e-9);
+  EXPECT_NEAR(At(day, 30).longitude, Norm360(asc + At(day, 5).longitude - At(day, 7).longitude), 1e-9);
 
-  const ChartRecord night = lotsWithSunAt(Norm360(At(r, 23).Longitude - 0.01));
-  EXPECT_LT(night.Points[1].HousePosition, 7.0);
-  const double nsun = At(night, 1).Longitude;
-  EXPECT_NEAR(At(night, 29).Longitude, Norm360(asc + nsun - moon), 1e-9);
-  EXPECT_NEAR(At(night, 30).Longitude, Norm360(asc + At(night, 7).Longitude - At(night, 5).Longitude), 1e-9);
+  const ChartRecord night = lotsWithSunAt(Norm360(At(r, 23).longitude - 0.01));
+  EXPECT_LT(night.points[1].housePosition, 7.0);
+  const double nsun = At(night, 1).longitude;
+  EXPECT_NEAR(At(night, 29).longitude, Norm360(asc + nsun - moon), 1e-9);
+  EXPECT_NEAR(At(night, 30).longitude, Norm360(asc + At(night, 7).longitude - At(night, 5).longitude), 1e-9);
 }
 
 TEST_F(ChartComputationTest, TheSlowPointIsRetrogradeFurtherThan100DegreesFromTheSun) {
@@ -196,11 +196,11 @@ TEST_F(ChartComputationTest, TheSlowPointIsRetrogradeFurtherThan100DegreesFromTh
   for (std::int32_t day = 50000; day < 51000 && checked < 2; ++day) {
     ChartRecord r = NatalRecord();
     r.Day = day;
-    r.Time = 0;
+    r.time = 0;
     Compute(r, true, false);
-    const double separation = AngularDistance(At(r, 16).Longitude, At(r, 1).Longitude);
+    const double separation = AngularDistance(At(r, 16).longitude, At(r, 1).longitude);
     if (std::fabs(separation - 100.0) > 0.6) continue;
-    EXPECT_EQ(At(r, 16).Speed > 0, separation <= 100.0) << separation;
+    EXPECT_EQ(At(r, 16).speed > 0, separation <= 100.0) << separation;
     ++checked;
   }
   EXPECT_EQ(checked, 2);
@@ -209,35 +209,35 @@ TEST_F(ChartComputationTest, TheSlowPointIsRetrogradeFurtherThan100DegreesFromTh
 TEST_F(ChartComputationTest, UnderTheConvertersPolicyAHeliocentricRecordReducesThePointsForTheRestOfTheRun) {
   context_->chart.heliocentricPolicy = HeliocentricPolicy::kReducesTheRestOfTheRun;
   ChartRecord helio = NatalRecord();
-  helio.Heliocentric = 1;
+  helio.heliocentric = 1;
   Compute(helio);
-  EXPECT_EQ(helio.HouseSystem, 0);
+  EXPECT_EQ(helio.houseSystem, 0);
   for (int i : {11, 12, 14, 15, 16, 17, 26, 28, 29, 31, 32, 33, 46, 48, 55}) {
-    EXPECT_EQ(At(helio, i).Longitude, NotComputed) << i;
+    EXPECT_EQ(At(helio, i).longitude, kNotComputed) << i;
   }
-  EXPECT_EQ(At(helio, 47).Longitude, 0.0);
-  EXPECT_NE(At(helio, 13).Longitude, NotComputed);  // Chiron stays
-  EXPECT_NE(At(helio, 34).Longitude, NotComputed);
+  EXPECT_EQ(At(helio, 47).longitude, 0.0);
+  EXPECT_NE(At(helio, 13).longitude, kNotComputed);  // Chiron stays
+  EXPECT_NE(At(helio, 34).longitude, kNotComputed);
   // Bodies are heliocentric: the Sun's slot holds the Earth, about 1 AU away
   // and moving about a degree a day; Mercury is never more than 0.47 AU from the Sun.
-  EXPECT_NEAR(At(helio, 1).Distance, 0.9837, 1e-3);
-  EXPECT_LT(At(helio, 3).Distance, 0.47);
-  EXPECT_EQ(context_->chart.PositionOptions, 0);
+  EXPECT_NEAR(At(helio, 1).distance, 0.9837, 1e-3);
+  EXPECT_LT(At(helio, 3).distance, 0.47);
+  EXPECT_EQ(context_->chart.positionOptions, 0);
 
   ChartRecord later = NatalRecord();
   Compute(later);
-  for (int i : {11, 12, 14, 17, 29, 33, 46}) EXPECT_EQ(At(later, i).Longitude, NotComputed) << i;
-  EXPECT_GT(At(later, 3).Distance, 0.5);  // geocentric again
-  EXPECT_EQ(later.HouseSystem, 1);       // houses skipped, code kept
+  for (int i : {11, 12, 14, 17, 29, 33, 46}) EXPECT_EQ(At(later, i).longitude, kNotComputed) << i;
+  EXPECT_GT(At(later, 3).distance, 0.5);  // geocentric again
+  EXPECT_EQ(later.houseSystem, 1);       // houses skipped, code kept
 }
 
 TEST_F(ChartComputationTest, ByDefaultAHeliocentricRecordReducesItsOwnPointsOnly) {
   ChartRecord before = NatalRecord();
   Compute(before);
   ChartRecord helio = NatalRecord();
-  helio.Heliocentric = 1;
+  helio.heliocentric = 1;
   Compute(helio);
-  for (int i : {11, 12, 14, 17, 29, 33, 46}) EXPECT_EQ(At(helio, i).Longitude, NotComputed) << i;
+  for (int i : {11, 12, 14, 17, 29, 33, 46}) EXPECT_EQ(At(helio, i).longitude, kNotComputed) << i;
   ChartRecord later = NatalRecord();
   Compute(later);
   EXPECT_EQ(later, before);  // the whole chart again, as before the heliocentric one
@@ -247,37 +247,37 @@ TEST_F(ChartComputationTest, WithoutHousesOnlyTheBodiesHousePositionsAreRefreshe
   ChartRecord r = NatalRecord();
   Compute(r);
   ChartRecord moved = r;
-  for (int i = 17; i <= 28; ++i) moved.Points[static_cast<std::size_t>(i)].Longitude = Norm360(At(r, i).Longitude + 5.0);
-  moved.Points[29].HousePosition = 99.0;
+  for (int i = 17; i <= 28; ++i) moved.points[static_cast<std::size_t>(i)].longitude = Norm360(At(r, i).longitude + 5.0);
+  moved.points[29].housePosition = 99.0;
   Compute(moved, false, false);
   for (int i = 1; i <= 16; ++i) {
-    EXPECT_DOUBLE_EQ(At(moved, i).HousePosition,
-                     HousePositionOf(CuspLongitudes(moved), At(moved, i).Longitude).value())
+    EXPECT_DOUBLE_EQ(At(moved, i).housePosition,
+                     HousePositionOf(CuspLongitudes(moved), At(moved, i).longitude).value())
         << i;
   }
-  EXPECT_EQ(At(moved, 29).HousePosition, 99.0);
-  EXPECT_EQ(At(moved, 17).Longitude, Norm360(At(r, 17).Longitude + 5.0));
+  EXPECT_EQ(At(moved, 29).housePosition, 99.0);
+  EXPECT_EQ(At(moved, 17).longitude, Norm360(At(r, 17).longitude + 5.0));
 }
 
 TEST_F(ChartComputationTest, ChartKindsAbove15AndKind15) {
   ChartRecord r = NatalRecord();
-  r.ChartKind = 16;
+  r.chartKind = 16;
   Compute(r);
-  EXPECT_EQ(r.ChartKind, 1);
+  EXPECT_EQ(r.chartKind, 1);
 
   ChartRecord vertexOnly = NatalRecord();
-  vertexOnly.ChartKind = 15;
-  for (int i = 29; i <= 32; ++i) vertexOnly.Points[static_cast<std::size_t>(i)].Longitude = 123.0;
+  vertexOnly.chartKind = 15;
+  for (int i = 29; i <= 32; ++i) vertexOnly.points[static_cast<std::size_t>(i)].longitude = 123.0;
   Compute(vertexOnly);
-  for (int i = 29; i <= 32; ++i) EXPECT_EQ(At(vertexOnly, i).Longitude, 123.0) << i;
-  EXPECT_NEAR(At(vertexOnly, 33).Longitude, At(r, 33).Longitude, 1e-9);
+  for (int i = 29; i <= 32; ++i) EXPECT_EQ(At(vertexOnly, i).longitude, 123.0) << i;
+  EXPECT_NEAR(At(vertexOnly, 33).longitude, At(r, 33).longitude, 1e-9);
 }
 
 TEST_F(ChartComputationTest, ALineWithoutADateGetsNoChart) {
   ChartRecord r = NatalRecord();
   r.Day = -1;  // what the converter stores for an unreadable date
   Compute(r);
-  for (int i = 1; i < 56; ++i) EXPECT_EQ(At(r, i).Longitude, NotComputed) << i;
+  for (int i = 1; i < 56; ++i) EXPECT_EQ(At(r, i).longitude, kNotComputed) << i;
   EXPECT_TRUE(NoWarnings());
 }
 
@@ -287,26 +287,26 @@ TEST_F(ChartComputationTest, RecordsOfOtherOriginTakeTheirMomentsFromTheMidpoint
   Compute(natal);
   ChartRecord midpoint = natal;
   midpoint.Day = -1;
-  midpoint.MidpointDay1 = 35489;
-  midpoint.MidpointTime1 = 27000 - 3600;
-  midpoint.MidpointDay2 = 35489;
-  midpoint.MidpointTime2 = 27000 + 3600;
+  midpoint.midpointDay1 = 35489;
+  midpoint.midpointTime1 = 27000 - 3600;
+  midpoint.midpointDay2 = 35489;
+  midpoint.midpointTime2 = 27000 + 3600;
   Compute(midpoint);
   // The houses come from the stored MC, on the day of the midpoint moment.
-  EXPECT_NEAR(std::fabs(AngleDiff180(At(midpoint, 26).Longitude, At(natal, 26).Longitude)), 0.0, 1e-6);
-  EXPECT_NEAR(std::fabs(AngleDiff180(At(midpoint, 17).Longitude, At(natal, 17).Longitude)), 0.0, 0.01);
+  EXPECT_NEAR(std::fabs(AngleDiff180(At(midpoint, 26).longitude, At(natal, 26).longitude)), 0.0, 1e-6);
+  EXPECT_NEAR(std::fabs(AngleDiff180(At(midpoint, 17).longitude, At(natal, 17).longitude)), 0.0, 0.01);
   // Bodies are not computed again in this mode: they keep what the record held.
-  EXPECT_EQ(At(midpoint, 2).Longitude, At(natal, 2).Longitude);
+  EXPECT_EQ(At(midpoint, 2).longitude, At(natal, 2).longitude);
 
   // With only the first moment given, that moment alone counts (not its
   // midpoint with day 0).
   ChartRecord single = natal;
   single.Day = -1;
-  single.MidpointDay1 = 35489;
-  single.MidpointTime1 = 27000;
-  single.MidpointDay2 = -1;
+  single.midpointDay1 = 35489;
+  single.midpointTime1 = 27000;
+  single.midpointDay2 = -1;
   Compute(single);
-  EXPECT_NEAR(std::fabs(AngleDiff180(At(single, 17).Longitude, At(natal, 17).Longitude)), 0.0, 0.01);
+  EXPECT_NEAR(std::fabs(AngleDiff180(At(single, 17).longitude, At(natal, 17).longitude)), 0.0, 0.01);
 }
 
 TEST_F(ChartComputationTest, AnUnknownTimeOrPlaceGivesNoHousesButTheMidpoint) {
@@ -314,12 +314,12 @@ TEST_F(ChartComputationTest, AnUnknownTimeOrPlaceGivesNoHousesButTheMidpoint) {
   Compute(r);
   for (int i = 17; i <= 33; ++i) {
     if (i != 31) {
-      EXPECT_EQ(At(r, i).Longitude, NotComputed) << i;
+      EXPECT_EQ(At(r, i).longitude, kNotComputed) << i;
     }
   }
-  EXPECT_NEAR(At(r, 31).Longitude, NearerMidpoint(At(r, 1).Longitude, At(r, 2).Longitude), 1e-12);
-  EXPECT_EQ(At(r, 31).HousePosition, NotComputed);
-  EXPECT_EQ(r.HouseSystem, 0);
+  EXPECT_NEAR(At(r, 31).longitude, NearerMidpoint(At(r, 1).longitude, At(r, 2).longitude), 1e-12);
+  EXPECT_EQ(At(r, 31).housePosition, kNotComputed);
+  EXPECT_EQ(r.houseSystem, 0);
 }
 
 TEST_F(ChartComputationTest, DayArcSystemsTakeTheSunOfTheBodyComputation) {
@@ -332,19 +332,19 @@ TEST_F(ChartComputationTest, DayArcSystemsTakeTheSunOfTheBodyComputation) {
   ASSERT_GT(events.set, events.rise);
   for (std::uint8_t system : {17, 18}) {
     ChartRecord r = NatalRecord(55.45f, system);
-    r.Time = events.rise;
-    r.DeltaT = 0.0;  // the search asks for the Sun at the UT moment itself
+    r.time = events.rise;
+    r.deltaT = 0.0;  // the search asks for the Sun at the UT moment itself
     Compute(r);
-    ASSERT_EQ(r.HouseSystem, system);
+    ASSERT_EQ(r.houseSystem, system);
     // At sunrise the first cusp is the Sun's own longitude.
-    EXPECT_NEAR(std::fabs(AngleDiff180(At(r, 17).Longitude, At(r, 1).Longitude)), 0.0, 0.01) << int{system};
-    for (int n = 0; n < 12; ++n) EXPECT_NE(At(r, 17 + n).Longitude, NotComputed) << int{system} << " cusp " << n + 1;
+    EXPECT_NEAR(std::fabs(AngleDiff180(At(r, 17).longitude, At(r, 1).longitude)), 0.0, 0.01) << int{system};
+    for (int n = 0; n < 12; ++n) EXPECT_NE(At(r, 17 + n).longitude, kNotComputed) << int{system} << " cusp " << n + 1;
   }
   // Medical houses are equal houses from that first cusp.
   ChartRecord medical = NatalRecord(55.45f, 18);
-  medical.Time = events.rise + 3600;
+  medical.time = events.rise + 3600;
   Compute(medical);
-  EXPECT_NEAR(std::fabs(AngleDiff180(At(medical, 18).Longitude, At(medical, 17).Longitude + 30.0)), 0.0, 1e-9);
+  EXPECT_NEAR(std::fabs(AngleDiff180(At(medical, 18).longitude, At(medical, 17).longitude + 30.0)), 0.0, 1e-9);
 }
 
 }  // namespace

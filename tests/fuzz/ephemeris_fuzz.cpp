@@ -52,7 +52,7 @@ constexpr std::size_t kLargestFile = 300000;
 char directory[] = "/tmp/dat2vlb-fuzz-ephemeris-XXXXXX";
 
 const std::string& Directory() {
-  static const std::string path = [] {
+  static const std::string kPath = [] {
     if (::mkdtemp(directory) == nullptr) std::abort();
     std::atexit([] {
       std::error_code ignored;
@@ -60,7 +60,7 @@ const std::string& Directory() {
     });
     return std::string(directory);
   }();
-  return path;
+  return kPath;
 }
 
 std::string FileName(EphemerisKind kind, int variant) {
@@ -118,14 +118,14 @@ bool Same(const TabulatedResult& a, const TabulatedResult& b) {
 void CheckReader(EphemerisKind kind, double tE) {
   const EphemerisKindInfo& info = KindInfo(kind);
   EphemerisFileState cached;
-  cached.EphemerisDirectory = Directory();
+  cached.ephemerisDirectory = Directory();
   for (int body = info.firstBody; body < info.firstBody + info.bodyCount; ++body) {
     TabulatedResult result{};
     if (!TabulatedPosition(cached, body, tE, result)) continue;
     Check(Finite(result));
     // The first body read the window; the others take it from the cache.
     EphemerisFileState fresh;
-    fresh.EphemerisDirectory = Directory();
+    fresh.ephemerisDirectory = Directory();
     TabulatedResult again{};
     Check(TabulatedPosition(fresh, body, tE, again));
     Check(Same(result, again));
@@ -143,11 +143,11 @@ void CheckBodies(EphemerisKind kind, double tE) {
     BodyResult result;
     Check(BodyPosition(*state, 0, mjd, BodyOfNumber(body), result, true));
     std::snprintf(checking, sizeof checking, "body %d at MJD %.6f: %.17g %.17g %.17g %.17g", body, mjd,
-                  result.Longitude, result.Latitude, result.Distance, result.Speed);
-    Check(result.Longitude >= 0.0 && result.Longitude < 360.0);
-    Check(std::isfinite(result.Latitude) && std::fabs(result.Latitude) <= 90.0);
-    Check(std::isfinite(result.Distance) && result.Distance > 0.0);
-    Check(std::isfinite(result.Speed));
+                  result.longitude, result.latitude, result.distance, result.speed);
+    Check(result.longitude >= 0.0 && result.longitude < 360.0);
+    Check(std::isfinite(result.latitude) && std::fabs(result.latitude) <= 90.0);
+    Check(std::isfinite(result.distance) && result.distance > 0.0);
+    Check(std::isfinite(result.speed));
   }
 }
 

@@ -24,8 +24,8 @@ void Fail(const char* condition, int line) {
 #define Check(condition) ((condition) ? void() : Fail(#condition, __LINE__))
 
 bool Has(const dat2vlb::LibraryContents& contents, dat2vlb::LibraryProblem problem) {
-  for (const auto& damage : contents.Damage) {
-    if (damage.Problem == problem) return true;
+  for (const auto& damage : contents.damage) {
+    if (damage.problem == problem) return true;
   }
   return false;
 }
@@ -35,20 +35,20 @@ bool Has(const dat2vlb::LibraryContents& contents, dat2vlb::LibraryProblem probl
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace dat2vlb;
   const LibraryContents contents = ReadLibraryBytes(std::span<const std::uint8_t>(data, size));
-  Check(contents.Readable);
-  Check(contents.FileSize == size);
+  Check(contents.readable);
+  Check(contents.fileSize == size);
   const std::size_t records = size > 58 ? (size - 58) / kRecordSize : 0;
   const std::size_t rest = size > 58 ? (size - 58) % kRecordSize : 0;
-  Check(contents.Records.size() == records);
-  Check(contents.PartialRecordBytes == rest);
+  Check(contents.records.size() == records);
+  Check(contents.partialRecordBytes == rest);
   Check(Has(contents, LibraryProblem::kShortHeader) == (size < 58));
   Check(Has(contents, LibraryProblem::kPartialRecord) == (rest != 0));
-  Check(!contents.PartialRecordName || rest != 0);
+  Check(!contents.partialRecordName || rest != 0);
   Check(!Has(contents, LibraryProblem::kUnreadable));
 
-  for (const LibraryDamage& damage : contents.Damage) Check(!DamageText(damage, contents).empty());
-  for (std::size_t i = 0; i < contents.Records.size(); ++i) {
-    const ChartRecord& record = contents.Records[i];
+  for (const LibraryDamage& damage : contents.damage) Check(!DamageText(damage, contents).empty());
+  for (std::size_t i = 0; i < contents.records.size(); ++i) {
+    const ChartRecord& record = contents.records[i];
     // A record read back is stored and read again without change (bytes
     // compared: a single of the head may be NaN).
     const RecordBytes stored = SerializeRecord(record);
@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(!RecordCsv(record, i + 1).empty());
     // The wheel and the DAT line of any record: whole, and no stray bytes
     // that would break the SVG or split the line.
-    const std::string svg = ChartWheelSvg(record, i + 1, contents.Records.size());
+    const std::string svg = ChartWheelSvg(record, i + 1, contents.records.size());
     Check(svg.ends_with("</svg>\n"));
     Check(svg.find('\0') == std::string::npos);
     const std::string line = DatLine(record);
@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A line that is written converts back whole: it holds no line end
     // before its own.
     const DatExport exported = DatLineExport(record);
-    Check(!exported.Differences.empty() || exported.Line.find_first_of("\r\n\x1a") == exported.Line.size() - 2);
+    Check(!exported.differences.empty() || exported.line.find_first_of("\r\n\x1a") == exported.line.size() - 2);
   }
   std::string document = LibraryJsonHead("fuzz.vlb", contents) + std::string(kLibraryJsonTail);
   Check(dat2vlb::testing::JsonParser(document).Parse().has_value());

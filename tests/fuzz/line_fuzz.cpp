@@ -44,16 +44,16 @@ double StoredReal(const RecordBytes& bytes, std::size_t offset) {
 // is an overflow that reached the record).
 bool SaneReal(double value) { return std::isfinite(value) && std::fabs(value) < Real6::MaxMagnitude(); }
 
-bool Longitude(double value) { return value == NotComputed || (value >= 0.0 && value < 360.0); }
+bool Longitude(double value) { return value == kNotComputed || (value >= 0.0 && value < 360.0); }
 
 // 0 for a point whose houses were not computed, not computed, or a house
 // number plus the fraction of the house passed.
-bool HousePosition(double value) { return value == 0.0 || value == NotComputed || (value >= 1.0 && value < 13.0); }
+bool HousePosition(double value) { return value == 0.0 || value == kNotComputed || (value >= 1.0 && value < 13.0); }
 
 // Every daily motion of a chart is well below this (the Moon makes about 15
 // degrees a day); the cusps carry no motion (not computed).
 constexpr double kFastestMotion = 20.0;
-bool Speed(double value) { return value == NotComputed || std::fabs(value) < kFastestMotion; }
+bool Speed(double value) { return value == kNotComputed || std::fabs(value) < kFastestMotion; }
 
 void CheckStoredRecord(const RecordBytes& bytes) {
   Check(bytes.size() == kRecordSize);
@@ -71,7 +71,7 @@ void CheckStoredRecord(const RecordBytes& bytes) {
                   house, speed, distance);
     Check(SaneReal(longitude) && SaneReal(latitude) && SaneReal(house) && SaneReal(speed) && SaneReal(distance));
     Check(Longitude(longitude));
-    if (longitude == NotComputed) continue;
+    if (longitude == kNotComputed) continue;
     Check(std::fabs(latitude) <= 90.0);
     Check(HousePosition(house));
     Check(Speed(speed));
@@ -101,13 +101,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ParseInputLine(line.substr(0, kMaxLineLength), settings, cut);
     Check(cut == record);
   }
-  Check(std::isfinite(record.Longitude) && std::isfinite(record.Latitude));
+  Check(std::isfinite(record.longitude) && std::isfinite(record.latitude));
 
   ComputeChart(*context, record, true, true);
   Check(context->chart.nonFinitePoints == 0);
-  Check(record.HouseSystem <= 19);
+  Check(record.houseSystem <= 19);
   if (record.Day == -1) {
-    for (std::size_t i = 1; i < kPointCount; ++i) Check(record.Points[i].Longitude == NotComputed);
+    for (std::size_t i = 1; i < kPointCount; ++i) Check(record.points[i].longitude == kNotComputed);
   }
   CheckStoredRecord(SerializeRecord(record));
   return 0;

@@ -90,7 +90,7 @@ TEST_P(GoldenRun, LibraryAndMessagesAreUnchanged) {
   std::vector<std::string> arguments = {golden.name};
   if (!jobs.empty()) arguments.insert(arguments.begin(), "--jobs=" + jobs);
   // A fixed locale: the notices on standard error are written in its encoding.
-  const auto run = RunProgram(DAT2VLB_PROGRAM, arguments, dir.path(), "LC_ALL=C.UTF-8");
+  const auto run = RunProgram(DAT2VLB_PROGRAM, arguments, dir.Path(), "LC_ALL=C.UTF-8");
   ASSERT_EQ(run.exitCode, 0) << run.err;
 
   const std::string expected = FixturePath("golden/" + std::string(golden.name));
@@ -119,7 +119,7 @@ TEST(GoldenChartVariants, LibraryAndNoticesAreUnchanged) {
   TempDir dir;
   const auto run = RunProgram(DAT2VLB_CHART_VARIANTS,
                               {FixturePath("golden/varied.dat"), dir.File("variants.vlb"), SourcePath("data")},
-                              dir.path());
+                              dir.Path());
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const std::string library = Slurp(dir.File("variants.vlb"));
   const std::string expectedLibrary = Slurp(FixturePath("golden/variants.vlb"));

@@ -25,7 +25,7 @@ using testing::SignedArc;
 TEST(SemiArcTest, AtTheEquatorTheFirstPassIsTheSolution) {
   for (double ramc : {0.0, 45.0, 123.4, 359.0}) {
     const SemiArcSolution s = SolveSemiArc(ramc, 23.44, ramc + 90.0, 1.0, true, 0.0);
-    EXPECT_EQ(s.method, SemiArcMethod::FixedPoint);
+    EXPECT_EQ(s.method, SemiArcMethod::kFixedPoint);
     EXPECT_LE(s.passes, 2);
     EXPECT_NEAR(Arc(s.rightAscension, ramc + 90.0), 0.0, 1e-12);
   }
@@ -48,8 +48,8 @@ TEST(SemiArcTest, AtThePolarLimitWithTheLimitingObliquityTheAscendantIsOnTheHori
       // At RAMC 270 (north) or 90 (south) the ecliptic is the horizon itself.
       if (ramc == (latitude > 0 ? 270.0 : 90.0)) continue;
       const SemiArcSolution s = SolveSemiArc(ramc, 23.44, ramc + 90.0, 1.0, true, latitude);
-      ASSERT_NE(s.method, SemiArcMethod::NoSolution) << ramc;
-      if (s.method == SemiArcMethod::Bracketed) ++bracketed;
+      ASSERT_NE(s.method, SemiArcMethod::kNoSolution) << ramc;
+      if (s.method == SemiArcMethod::kBracketed) ++bracketed;
       EXPECT_LE(s.passes, kSemiArcPassCap);
       // A grid of 181 points and the edges of the circumpolar stretches
       // searches for the root where several are possible (tan e tan phi >=
@@ -72,7 +72,7 @@ TEST(SemiArcTest, BeyondThePolarCircleTheAscendantIsFoundAndCuspsAreRightOrMissi
     const double ramc = k + 0.25;
     for (double latitude : {66.4, 66.56, -66.5}) {
       const SemiArcSolution asc = SolveSemiArc(ramc, epsilon, ramc + 90.0, 1.0, true, latitude);
-      ASSERT_NE(asc.method, SemiArcMethod::NoSolution) << ramc << " " << latitude;
+      ASSERT_NE(asc.method, SemiArcMethod::kNoSolution) << ramc << " " << latitude;
       EXPECT_LT(Arc(asc.rightAscension, AscendantRa(ramc, latitude, epsilon)), 1e-7) << ramc << " " << latitude;
       const struct {
         double start, divisor;
@@ -80,7 +80,7 @@ TEST(SemiArcTest, BeyondThePolarCircleTheAscendantIsFoundAndCuspsAreRightOrMissi
       } cusps[] = {{30, 3, false}, {60, 1.5, false}, {120, 1.5, true}, {150, 3, true}};
       for (const auto& c : cusps) {
         const SemiArcSolution s = SolveSemiArc(ramc, epsilon, ramc + c.start, c.divisor, c.lower, latitude);
-        if (s.method == SemiArcMethod::NoSolution) {
+        if (s.method == SemiArcMethod::kNoSolution) {
           EXPECT_TRUE(std::isnan(s.rightAscension));
           ++missing;
           continue;
@@ -108,7 +108,7 @@ TEST(SemiArcTest, OrdinaryLatitudesConvergeByPlainIterationWithinTheCap) {
       } cusps[] = {{90, 1, true}, {30, 3, false}, {60, 1.5, false}, {120, 1.5, true}, {150, 3, true}};
       for (const auto& c : cusps) {
         const SemiArcSolution s = SolveSemiArc(ramc, 23.44, ramc + c.start, c.divisor, c.lower, latitude);
-        EXPECT_EQ(s.method, SemiArcMethod::FixedPoint) << latitude << " " << ramc << " " << c.start;
+        EXPECT_EQ(s.method, SemiArcMethod::kFixedPoint) << latitude << " " << ramc << " " << c.start;
         EXPECT_EQ(s.evaluations, 0);
       }
     }

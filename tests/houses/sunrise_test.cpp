@@ -115,7 +115,7 @@ TEST(SunRiseSetTest, TheSunStandsAtMinusFiftyArcminutesAtTheFoundTimes) {
         EXPECT_GT(SunAltitude(t, latitude, longitude), -50.0 / 60.0 - margin) << latitude << " " << day;
         EXPECT_LT(SunAltitude(t + 1.0 / 86400.0, latitude, longitude), -50.0 / 60.0 + margin) << latitude << " " << day;
       }
-      EXPECT_EQ(e.AboveAtStart, SunAltitude(day, latitude, longitude) > -50.0 / 60.0) << latitude << " " << day;
+      EXPECT_EQ(e.aboveAtStart, SunAltitude(day, latitude, longitude) > -50.0 / 60.0) << latitude << " " << day;
     }
   }
   EXPECT_GT(events, 380);
@@ -150,10 +150,10 @@ TEST(SunRiseSetTest, PolarDayHasNoSunset) {
   const SunEvents e = SunRiseSet(sun, sidereal, 51716, 0.0, 70.0, 20.0);
   EXPECT_EQ(e.rise, -1);
   EXPECT_EQ(e.set, -1);
-  EXPECT_TRUE(e.AboveAtStart);
+  EXPECT_TRUE(e.aboveAtStart);
   const SunEvents night = SunRiseSet(sun, sidereal, 51900, 0.0, 70.0, 20.0);
   EXPECT_EQ(night.set, -1);
-  EXPECT_FALSE(night.AboveAtStart);
+  EXPECT_FALSE(night.aboveAtStart);
 }
 
 struct DayArc {

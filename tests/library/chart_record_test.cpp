@@ -24,23 +24,23 @@ std::int32_t Int32At(const RecordBytes& bytes, std::size_t offset) {
 ChartRecord SampleRecord() {
   ChartRecord r;
   r.Day = 35489;
-  r.Time = 27000;
-  r.Longitude = 37.35f;
-  r.Latitude = 55.45f;
-  r.DeltaT = 31.5;
-  r.ChartKind = 1;
-  r.Caption = "NATAL";
-  r.HouseSystem = 1;
-  r.Heliocentric = 0;
-  r.Name = "Anna";
-  r.Place = "Moscow";
-  r.Zone = 3.0;
-  r.MidpointDay1 = -1;
-  r.MidpointTime1 = 0;
-  r.MidpointDay2 = -1;
-  r.MidpointTime2 = 0;
+  r.time = 27000;
+  r.longitude = 37.35f;
+  r.latitude = 55.45f;
+  r.deltaT = 31.5;
+  r.chartKind = 1;
+  r.caption = "NATAL";
+  r.houseSystem = 1;
+  r.heliocentric = 0;
+  r.name = "Anna";
+  r.place = "Moscow";
+  r.zone = 3.0;
+  r.midpointDay1 = -1;
+  r.midpointTime1 = 0;
+  r.midpointDay2 = -1;
+  r.midpointTime2 = 0;
   for (std::size_t i = 0; i < kPointCount; ++i) {
-    r.Points[i] = ChartPoint{i + 0.25, -(i + 0.5), 1.0 + i / 8.0, 0.125 * i, 2.5 + i};
+    r.points[i] = ChartPoint{i + 0.25, -(i + 0.5), 1.0 + i / 8.0, 0.125 * i, 2.5 + i};
   }
   return r;
 }
@@ -94,8 +94,8 @@ TEST(ChartRecord, OverlongStringLengthsAreCutAndReported) {
   bytes[84] = 16;   // Place claims 16 of 15
   std::vector<std::string> overlong;
   const ChartRecord back = DeserializeRecord(bytes, &overlong);
-  EXPECT_EQ(back.Name.size(), 40u);
-  EXPECT_EQ(back.Place.size(), 15u);
+  EXPECT_EQ(back.name.size(), 40u);
+  EXPECT_EQ(back.place.size(), 15u);
   EXPECT_EQ(overlong, (std::vector<std::string>{"Name", "Place"}));
 }
 

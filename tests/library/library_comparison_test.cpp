@@ -25,31 +25,31 @@ TEST(LibraryComparison, SmallDifferencesPassAndLargeOnesAreNamed) {
   };
   const Case cases[] = {
       {"nothing", [](ChartRecord&, ChartRecord&) {}, ""},
-      {"a longitude by 1e-9", [](ChartRecord&, ChartRecord& r) { r.Points[3].Longitude += 1e-9; }, ""},
-      {"a speed by 5e-8", [](ChartRecord&, ChartRecord& r) { r.Points[11].Speed += 5e-8; }, ""},
+      {"a longitude by 1e-9", [](ChartRecord&, ChartRecord& r) { r.points[3].longitude += 1e-9; }, ""},
+      {"a speed by 5e-8", [](ChartRecord&, ChartRecord& r) { r.points[11].speed += 5e-8; }, ""},
       {"a longitude across 0",
        [](ChartRecord& e, ChartRecord& r) {
-         e.Points[3].Longitude = 359.999999999;
-         r.Points[3].Longitude = 0.0;
+         e.points[3].longitude = 359.999999999;
+         r.points[3].longitude = 0.0;
        },
        ""},
       {"a house position across 1",
        [](ChartRecord& e, ChartRecord& r) {
-         e.Points[4].HousePosition = 12.999999999;
-         r.Points[4].HousePosition = 1.0;
+         e.points[4].housePosition = 12.999999999;
+         r.points[4].housePosition = 1.0;
        },
        ""},
-      {"a longitude by 1e-6", [](ChartRecord&, ChartRecord& r) { r.Points[3].Longitude += 1e-6; },
+      {"a longitude by 1e-6", [](ChartRecord&, ChartRecord& r) { r.points[3].longitude += 1e-6; },
        "record 2, point 3: longitude differs by"},
-      {"a latitude by 1e-7", [](ChartRecord&, ChartRecord& r) { r.Points[5].Latitude += 1e-7; },
+      {"a latitude by 1e-7", [](ChartRecord&, ChartRecord& r) { r.points[5].latitude += 1e-7; },
        "point 5: latitude differs by"},
-      {"a speed by 1e-6", [](ChartRecord&, ChartRecord& r) { r.Points[11].Speed += 1e-6; },
+      {"a speed by 1e-6", [](ChartRecord&, ChartRecord& r) { r.points[11].speed += 1e-6; },
        "point 11: speed differs by"},
-      {"a distance by 1e-6", [](ChartRecord&, ChartRecord& r) { r.Points[7].Distance += 1e-6; },
+      {"a distance by 1e-6", [](ChartRecord&, ChartRecord& r) { r.points[7].distance += 1e-6; },
        "point 7: distance differs by"},
-      {"a point not computed", [](ChartRecord&, ChartRecord& r) { r.Points[9].Longitude = NotComputed; },
+      {"a point not computed", [](ChartRecord&, ChartRecord& r) { r.points[9].longitude = kNotComputed; },
        "point 9: computed on one side only"},
-      {"a head field", [](ChartRecord&, ChartRecord& r) { r.Time += 1; }, "record 2: the heads differ"},
+      {"a head field", [](ChartRecord&, ChartRecord& r) { r.time += 1; }, "record 2: the heads differ"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -15,8 +15,8 @@ using testing::TempDir;
 
 ChartLibrary LibraryAt(const std::string& path, const std::string& title) {
   ChartLibrary library;
-  library.Path = path;
-  library.Title = title;
+  library.path = path;
+  library.title = title;
   return library;
 }
 
@@ -55,7 +55,7 @@ TEST(LibraryFile, AnExistingFileStartsOverAndALongTitleIsCut) {
   dir.Write("old.vlb", std::string(10000, 'x'));
   FileError error;
   ChartLibrary library = LibraryAt(dir.File("old.vlb"), "Abcdefghijklmnopqrstuvwxyz");
-  EXPECT_EQ(library.Title.str(), "Abcdefghijklmnopqrst");
+  EXPECT_EQ(library.title.String(), "Abcdefghijklmnopqrst");
   ASSERT_TRUE(CreateLibrary(library, error));
   const auto bytes = ReadBytes(dir.File("old.vlb"));
   ASSERT_EQ(bytes.size(), 58u);
@@ -105,7 +105,7 @@ TEST(LibraryHold, OneHolderAtATime) {
     ASSERT_EQ(first.Take(dir.File("charts.vlb"), error), LibraryHold::Result::kHeld);
     LibraryHold second;
     EXPECT_EQ(second.Take(dir.File("charts.vlb"), error), LibraryHold::Result::kHeldByOther);
-    EXPECT_FALSE(second.held());
+    EXPECT_FALSE(second.Held());
     EXPECT_EQ(testing::ReadBytes(dir.File("charts.vlb")).size(), 12u);  // taking a file does not empty it
   }
   LibraryHold again;
@@ -146,45 +146,45 @@ TEST(LibraryHold, ADeviceThatRefusesTheHeaderIsNotRemoved) {
 class HeldLibrary : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(hold.Take(dir.File("charts.vlb"), error), LibraryHold::Result::kHeld);
-    ASSERT_TRUE(CreateLibrary(library, hold, error));
-    ASSERT_EQ(AppendRecord(ChartRecord{}, library, hold, error), AppendResult::kWritten);
+    ASSERT_EQ(hold_.Take(dir_.File("charts.vlb"), error_), LibraryHold::Result::kHeld);
+    ASSERT_TRUE(CreateLibrary(library_, hold_, error_));
+    ASSERT_EQ(AppendRecord(ChartRecord{}, library_, hold_, error_), AppendResult::kWritten);
   }
 
-  TempDir dir;
-  FileError error;
-  const ChartLibrary library = LibraryAt(dir.File("charts.vlb"), "Charts");
-  LibraryHold hold;
+  TempDir dir_;
+  FileError error_;
+  const ChartLibrary library_ = LibraryAt(dir_.File("charts.vlb"), "Charts");
+  LibraryHold hold_;
 };
 
 // Queued records wait until the queue is full or written; each write puts
 // them whole after the records before, in the order they were queued.
 TEST_F(HeldLibrary, QueuedRecordsAreWrittenTogetherInTheirOrder) {
-  const auto records = [&] { return (testing::ReadBytes(dir.File("charts.vlb")).size() - kLibraryHeaderSize) / kRecordSize; };
+  const auto records = [&] { return (testing::ReadBytes(dir_.File("charts.vlb")).size() - kLibraryHeaderSize) / kRecordSize; };
   ChartRecord record;
   for (std::size_t i = 1; i < kRecordsPerWrite; ++i) {
     record.Day = static_cast<std::int32_t>(i);
-    const QueueWritten queued = hold.Queue(SerializeRecord(record), error);
+    const QueueWritten queued = hold_.Queue(SerializeRecord(record), error_);
     EXPECT_EQ(queued.records, 0u);
   }
-  EXPECT_EQ(hold.queued(), kRecordsPerWrite - 1);
+  EXPECT_EQ(hold_.Queued(), kRecordsPerWrite - 1);
   EXPECT_EQ(records(), 1u);  // only the one of SetUp so far
   record.Day = static_cast<std::int32_t>(kRecordsPerWrite);
-  const QueueWritten full = hold.Queue(SerializeRecord(record), error);
+  const QueueWritten full = hold_.Queue(SerializeRecord(record), error_);
   EXPECT_EQ(full.result, AppendResult::kWritten);
   EXPECT_EQ(full.records, kRecordsPerWrite);
   EXPECT_EQ(full.kept, kRecordsPerWrite);
-  EXPECT_EQ(hold.queued(), 0u);
+  EXPECT_EQ(hold_.Queued(), 0u);
   EXPECT_EQ(records(), 1u + kRecordsPerWrite);
 
   record.Day = 1000;
-  EXPECT_EQ(hold.Queue(SerializeRecord(record), error).records, 0u);
-  const QueueWritten rest = hold.WriteQueued(error);
+  EXPECT_EQ(hold_.Queue(SerializeRecord(record), error_).records, 0u);
+  const QueueWritten rest = hold_.WriteQueued(error_);
   EXPECT_EQ(rest.result, AppendResult::kWritten);
   EXPECT_EQ(rest.records, 1u);
-  EXPECT_EQ(hold.WriteQueued(error).records, 0u);  // nothing left
-  ASSERT_TRUE(hold.Release(error));
-  const auto bytes = testing::ReadBytes(dir.File("charts.vlb"));
+  EXPECT_EQ(hold_.WriteQueued(error_).records, 0u);  // nothing left
+  ASSERT_TRUE(hold_.Release(error_));
+  const auto bytes = testing::ReadBytes(dir_.File("charts.vlb"));
   ASSERT_EQ(bytes.size(), kLibraryHeaderSize + (2 + kRecordsPerWrite) * kRecordSize);
   for (std::size_t i = 1; i < 2 + kRecordsPerWrite; ++i) {
     std::array<std::uint8_t, kRecordSize> stored{};
@@ -198,13 +198,13 @@ TEST_F(HeldLibrary, QueuedRecordsAreWrittenTogetherInTheirOrder) {
 // are all reported missing, and no file is made under the name.
 TEST_F(HeldLibrary, QueuedRecordsOfADeletedLibraryAreReportedMissing) {
   if (platform::OpenFilesKeepTheirName()) GTEST_SKIP() << "a held library cannot be deleted on this system";
-  for (int i = 0; i < 3; ++i) hold.Queue(SerializeRecord(ChartRecord{}), error);
-  std::filesystem::remove(dir.File("charts.vlb"));
-  const QueueWritten written = hold.WriteQueued(error);
+  for (int i = 0; i < 3; ++i) hold_.Queue(SerializeRecord(ChartRecord{}), error_);
+  std::filesystem::remove(dir_.File("charts.vlb"));
+  const QueueWritten written = hold_.WriteQueued(error_);
   EXPECT_EQ(written.result, AppendResult::kLibraryMissing);
   EXPECT_EQ(written.records, 3u);
   EXPECT_EQ(written.kept, 0u);
-  EXPECT_FALSE(std::filesystem::exists(dir.File("charts.vlb")));
+  EXPECT_FALSE(std::filesystem::exists(dir_.File("charts.vlb")));
 }
 
 // Where a held file keeps its name (Windows), the held library cannot be
@@ -213,28 +213,28 @@ TEST_F(HeldLibrary, QueuedRecordsOfADeletedLibraryAreReportedMissing) {
 TEST_F(HeldLibrary, WhereHeldFilesKeepTheirNameTheLibraryCannotBeDeletedOrMoved) {
   if (!platform::OpenFilesKeepTheirName()) GTEST_SKIP() << "this system lets a held file be deleted or moved";
   std::error_code refused;
-  EXPECT_FALSE(std::filesystem::remove(dir.File("charts.vlb"), refused));
+  EXPECT_FALSE(std::filesystem::remove(dir_.File("charts.vlb"), refused));
   EXPECT_TRUE(refused);
   refused.clear();
-  std::filesystem::rename(dir.File("charts.vlb"), dir.File("moved.vlb"), refused);
+  std::filesystem::rename(dir_.File("charts.vlb"), dir_.File("moved.vlb"), refused);
   EXPECT_TRUE(refused);
-  EXPECT_FALSE(std::filesystem::exists(dir.File("moved.vlb")));
-  ASSERT_EQ(AppendRecord(ChartRecord{}, library, hold, error), AppendResult::kWritten);
-  EXPECT_TRUE(hold.Release(error));
-  EXPECT_EQ(testing::ReadBytes(dir.File("charts.vlb")).size(), kLibraryHeaderSize + 2 * kRecordSize);
+  EXPECT_FALSE(std::filesystem::exists(dir_.File("moved.vlb")));
+  ASSERT_EQ(AppendRecord(ChartRecord{}, library_, hold_, error_), AppendResult::kWritten);
+  EXPECT_TRUE(hold_.Release(error_));
+  EXPECT_EQ(testing::ReadBytes(dir_.File("charts.vlb")).size(), kLibraryHeaderSize + 2 * kRecordSize);
   // Released, it can be moved again.
-  std::filesystem::rename(dir.File("charts.vlb"), dir.File("moved.vlb"));
-  EXPECT_TRUE(std::filesystem::exists(dir.File("moved.vlb")));
+  std::filesystem::rename(dir_.File("charts.vlb"), dir_.File("moved.vlb"));
+  EXPECT_TRUE(std::filesystem::exists(dir_.File("moved.vlb")));
 }
 
 // A file put under the library's name after the library was deleted is not
 // the held library: nothing is appended to it.
 TEST_F(HeldLibrary, AFileThatTookTheLibrarysNameIsLeftAlone) {
   if (platform::OpenFilesKeepTheirName()) GTEST_SKIP() << "a held library cannot be deleted on this system";
-  std::filesystem::remove(dir.File("charts.vlb"));
-  dir.Write("charts.vlb", "another run's file");
-  EXPECT_EQ(AppendRecord(ChartRecord{}, library, hold, error), AppendResult::kLibraryMissing);
-  EXPECT_EQ(testing::ReadBytes(dir.File("charts.vlb")).size(), 18u);
+  std::filesystem::remove(dir_.File("charts.vlb"));
+  dir_.Write("charts.vlb", "another run's file");
+  EXPECT_EQ(AppendRecord(ChartRecord{}, library_, hold_, error_), AppendResult::kLibraryMissing);
+  EXPECT_EQ(testing::ReadBytes(dir_.File("charts.vlb")).size(), 18u);
 }
 
 // A held library moved away during the run is missing under its name: the
@@ -242,24 +242,24 @@ TEST_F(HeldLibrary, AFileThatTookTheLibrarysNameIsLeftAlone) {
 // under the name.
 TEST_F(HeldLibrary, ALibraryMovedAwayGetsNoMoreRecords) {
   if (platform::OpenFilesKeepTheirName()) GTEST_SKIP() << "a held library cannot be moved on this system";
-  std::filesystem::rename(dir.File("charts.vlb"), dir.File("moved.vlb"));
-  EXPECT_EQ(AppendRecord(ChartRecord{}, library, hold, error), AppendResult::kLibraryMissing);
-  EXPECT_FALSE(std::filesystem::exists(dir.File("charts.vlb")));
+  std::filesystem::rename(dir_.File("charts.vlb"), dir_.File("moved.vlb"));
+  EXPECT_EQ(AppendRecord(ChartRecord{}, library_, hold_, error_), AppendResult::kLibraryMissing);
+  EXPECT_FALSE(std::filesystem::exists(dir_.File("charts.vlb")));
   // Moved back, it takes the records again, after the ones it has.
-  std::filesystem::rename(dir.File("moved.vlb"), dir.File("charts.vlb"));
-  ASSERT_EQ(AppendRecord(ChartRecord{}, library, hold, error), AppendResult::kWritten);
-  EXPECT_TRUE(hold.Release(error));
-  EXPECT_EQ(testing::ReadBytes(dir.File("charts.vlb")).size(), kLibraryHeaderSize + 2 * kRecordSize);
+  std::filesystem::rename(dir_.File("moved.vlb"), dir_.File("charts.vlb"));
+  ASSERT_EQ(AppendRecord(ChartRecord{}, library_, hold_, error_), AppendResult::kWritten);
+  EXPECT_TRUE(hold_.Release(error_));
+  EXPECT_EQ(testing::ReadBytes(dir_.File("charts.vlb")).size(), kLibraryHeaderSize + 2 * kRecordSize);
 }
 
 TEST(LibraryFile, NamesOfTheSameFile) {
   TempDir dir;
   dir.Write("a.dat", "x");
   dir.Write("b.dat", "x");
-  std::filesystem::create_directory(dir.path() / "sub");
-  std::filesystem::create_hard_link(dir.path() / "a.dat", dir.path() / "hard.vlb");
+  std::filesystem::create_directory(dir.Path() / "sub");
+  std::filesystem::create_hard_link(dir.Path() / "a.dat", dir.Path() / "hard.vlb");
 #ifndef _WIN32  // a symbolic link needs a privilege on Windows
-  std::filesystem::create_symlink(dir.path() / "a.dat", dir.path() / "soft.vlb");
+  std::filesystem::create_symlink(dir.Path() / "a.dat", dir.Path() / "soft.vlb");
 #endif
   EXPECT_TRUE(NameTheSameFile(dir.File("a.dat"), dir.File("a.dat")));
   EXPECT_TRUE(NameTheSameFile(dir.File("sub/../a.dat"), dir.File("a.dat")));

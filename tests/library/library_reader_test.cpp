@@ -23,7 +23,7 @@ std::vector<ChartRecord> ThreeRecords() {
 
 std::vector<LibraryProblem> ProblemsOf(const LibraryContents& contents) {
   std::vector<LibraryProblem> problems;
-  for (const LibraryDamage& d : contents.Damage) problems.push_back(d.Problem);
+  for (const LibraryDamage& d : contents.damage) problems.push_back(d.problem);
   return problems;
 }
 
@@ -33,39 +33,39 @@ TEST(LibraryReader, ReadsBackEveryFieldOfEveryRecord) {
   ASSERT_EQ(bytes.size(), 58u + 3u * 2023u);
 
   const LibraryContents contents = ReadLibraryBytes(bytes);
-  EXPECT_TRUE(contents.Readable);
+  EXPECT_TRUE(contents.readable);
   EXPECT_FALSE(contents.Damaged());
-  EXPECT_EQ(contents.FileSize, bytes.size());
-  EXPECT_EQ(contents.Header.Signature, "VL15");
-  EXPECT_EQ(contents.Header.Title.str(), Cp866("Картотека"));
-  for (const auto& password : contents.Header.Passwords) EXPECT_TRUE(password.empty());
-  ASSERT_EQ(contents.Records.size(), records.size());
+  EXPECT_EQ(contents.fileSize, bytes.size());
+  EXPECT_EQ(contents.header.signature, "VL15");
+  EXPECT_EQ(contents.header.title.String(), Cp866("Картотека"));
+  for (const auto& password : contents.header.passwords) EXPECT_TRUE(password.empty());
+  ASSERT_EQ(contents.records.size(), records.size());
   for (std::size_t i = 0; i < records.size(); ++i) {
-    const ChartRecord& read = contents.Records[i];
+    const ChartRecord& read = contents.records[i];
     const ChartRecord& written = records[i];
-    EXPECT_EQ(read.Name, written.Name);
+    EXPECT_EQ(read.name, written.name);
     EXPECT_EQ(read.Day, written.Day);
-    EXPECT_EQ(read.Time, written.Time);
-    EXPECT_EQ(read.Longitude, written.Longitude);
-    EXPECT_EQ(read.Latitude, written.Latitude);
-    EXPECT_EQ(read.Zone, written.Zone);
-    EXPECT_EQ(read.DeltaT, written.DeltaT);
-    EXPECT_EQ(read.Caption, written.Caption);
-    EXPECT_EQ(read.Place, written.Place);
-    EXPECT_EQ(read.HouseSystem, written.HouseSystem);
-    for (std::size_t p = 0; p < kPointCount; ++p) EXPECT_EQ(read.Points[p], written.Points[p]) << "point " << p;
+    EXPECT_EQ(read.time, written.time);
+    EXPECT_EQ(read.longitude, written.longitude);
+    EXPECT_EQ(read.latitude, written.latitude);
+    EXPECT_EQ(read.zone, written.zone);
+    EXPECT_EQ(read.deltaT, written.deltaT);
+    EXPECT_EQ(read.caption, written.caption);
+    EXPECT_EQ(read.place, written.place);
+    EXPECT_EQ(read.houseSystem, written.houseSystem);
+    for (std::size_t p = 0; p < kPointCount; ++p) EXPECT_EQ(read.points[p], written.points[p]) << "point " << p;
     EXPECT_EQ(read, written);  // and whatever the field list above misses
   }
-  EXPECT_FALSE(contents.PartialRecordName.has_value());
-  EXPECT_EQ(contents.PartialRecordBytes, 0u);
+  EXPECT_FALSE(contents.partialRecordName.has_value());
+  EXPECT_EQ(contents.partialRecordBytes, 0u);
 }
 
 TEST(LibraryReader, ReadsWhatTheLibraryWriterWrote) {
   const testing::TempDir dir;
   FileError error;
   ChartLibrary library;
-  library.Path = dir.File("written.vlb");
-  library.Title = Cp866("Клиенты");
+  library.path = dir.File("written.vlb");
+  library.title = Cp866("Клиенты");
   ASSERT_TRUE(CreateLibrary(library, error)) << error.action;
   for (const ChartRecord& record : ThreeRecords()) {
     ASSERT_EQ(AppendRecord(record, library, error), AppendResult::kWritten) << error.action;
@@ -73,16 +73,16 @@ TEST(LibraryReader, ReadsWhatTheLibraryWriterWrote) {
 
   const LibraryContents contents = ReadLibrary(dir.File("written.vlb"));
   EXPECT_FALSE(contents.Damaged());
-  EXPECT_EQ(contents.FileSize, 58u + 3u * 2023u);
-  EXPECT_EQ(contents.Header.Title.str(), Cp866("Клиенты"));
-  EXPECT_EQ(contents.Records, ThreeRecords());
+  EXPECT_EQ(contents.fileSize, 58u + 3u * 2023u);
+  EXPECT_EQ(contents.header.title.String(), Cp866("Клиенты"));
+  EXPECT_EQ(contents.records, ThreeRecords());
 }
 
 TEST(LibraryReader, AHeaderWithoutRecordsIsAnEmptyLibrary) {
   const LibraryContents contents = ReadLibraryBytes(LibraryHeaderBytes("Charts"));
   EXPECT_FALSE(contents.Damaged());
-  EXPECT_EQ(contents.Header.Title.str(), "Charts");
-  EXPECT_TRUE(contents.Records.empty());
+  EXPECT_EQ(contents.header.title.String(), "Charts");
+  EXPECT_TRUE(contents.records.empty());
 }
 
 TEST(LibraryReader, RecordCountFollowsTheSize) {
@@ -99,8 +99,8 @@ TEST(LibraryReader, AWrongSignatureIsReportedAndTheRecordsStillRead) {
   bytes[3] = '4';  // "VL14"
   const LibraryContents contents = ReadLibraryBytes(bytes);
   EXPECT_EQ(ProblemsOf(contents), std::vector<LibraryProblem>{LibraryProblem::kWrongSignature});
-  EXPECT_EQ(contents.Header.Signature, "VL14");
-  EXPECT_EQ(contents.Records, ThreeRecords());
+  EXPECT_EQ(contents.header.signature, "VL14");
+  EXPECT_EQ(contents.records, ThreeRecords());
 }
 
 TEST(LibraryReader, AFileShorterThanItsHeaderHoldsNoRecords) {
@@ -120,9 +120,9 @@ TEST(LibraryReader, AFileShorterThanItsHeaderHoldsNoRecords) {
     const std::vector<std::uint8_t> bytes(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(c.size));
     const LibraryContents contents = ReadLibraryBytes(bytes);
     EXPECT_EQ(ProblemsOf(contents), c.problems) << c.size;
-    EXPECT_EQ(contents.Damage.front().Bytes, c.size);
-    EXPECT_EQ(contents.Header.Title.str(), c.title) << c.size;
-    EXPECT_TRUE(contents.Records.empty());
+    EXPECT_EQ(contents.damage.front().bytes, c.size);
+    EXPECT_EQ(contents.header.title.String(), c.title) << c.size;
+    EXPECT_TRUE(contents.records.empty());
   }
 }
 
@@ -144,16 +144,16 @@ TEST(LibraryReader, APartialLastRecordIsNamedByNumberAndByNameWhenItsNameIsThere
     const std::vector<std::uint8_t> bytes(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(size));
     const LibraryContents contents = ReadLibraryBytes(bytes);
     ASSERT_EQ(ProblemsOf(contents), std::vector<LibraryProblem>{LibraryProblem::kPartialRecord});
-    EXPECT_EQ(contents.Damage.front().Record, 3u);
-    EXPECT_EQ(contents.Damage.front().Bytes, c.partialBytes);
-    EXPECT_EQ(contents.PartialRecordBytes, c.partialBytes);
-    ASSERT_EQ(contents.Records.size(), 2u);
-    EXPECT_EQ(contents.Records[1], records[1]);
+    EXPECT_EQ(contents.damage.front().record, 3u);
+    EXPECT_EQ(contents.damage.front().bytes, c.partialBytes);
+    EXPECT_EQ(contents.partialRecordBytes, c.partialBytes);
+    ASSERT_EQ(contents.records.size(), 2u);
+    EXPECT_EQ(contents.records[1], records[1]);
     if (c.name) {
-      ASSERT_TRUE(contents.PartialRecordName.has_value()) << c.partialBytes;
-      EXPECT_EQ(contents.PartialRecordName->str(), *c.name);
+      ASSERT_TRUE(contents.partialRecordName.has_value()) << c.partialBytes;
+      EXPECT_EQ(contents.partialRecordName->String(), *c.name);
     } else {
-      EXPECT_FALSE(contents.PartialRecordName.has_value()) << c.partialBytes;
+      EXPECT_FALSE(contents.partialRecordName.has_value()) << c.partialBytes;
     }
   }
 }
@@ -168,24 +168,24 @@ TEST(LibraryReader, StringsClaimingMoreThanTheirFieldsAreCutAndReported) {
   bytes[58 + 2 * 2023 + 23] = 16;     // caption of the third, at most 15
 
   const LibraryContents contents = ReadLibraryBytes(bytes);
-  ASSERT_EQ(contents.Damage.size(), 3u);
-  EXPECT_EQ(contents.Damage[0].Record, 0u);
-  EXPECT_EQ(contents.Damage[0].Fields, (std::vector<std::string>{"Title", "Password 2"}));
-  EXPECT_EQ(contents.Damage[1].Record, 2u);
-  EXPECT_EQ(contents.Damage[1].Fields, (std::vector<std::string>{"Name", "Place"}));
-  EXPECT_EQ(contents.Damage[2].Record, 3u);
-  EXPECT_EQ(contents.Damage[2].Fields, std::vector<std::string>{"Caption"});
-  for (const LibraryDamage& d : contents.Damage) EXPECT_EQ(d.Problem, LibraryProblem::kOverlongString);
+  ASSERT_EQ(contents.damage.size(), 3u);
+  EXPECT_EQ(contents.damage[0].record, 0u);
+  EXPECT_EQ(contents.damage[0].fields, (std::vector<std::string>{"Title", "Password 2"}));
+  EXPECT_EQ(contents.damage[1].record, 2u);
+  EXPECT_EQ(contents.damage[1].fields, (std::vector<std::string>{"Name", "Place"}));
+  EXPECT_EQ(contents.damage[2].record, 3u);
+  EXPECT_EQ(contents.damage[2].fields, std::vector<std::string>{"Caption"});
+  for (const LibraryDamage& d : contents.damage) EXPECT_EQ(d.problem, LibraryProblem::kOverlongString);
 
-  EXPECT_EQ(contents.Header.Title.size(), 20u);
-  EXPECT_EQ(contents.Header.Title.str().substr(0, 6), "Charts");
-  EXPECT_EQ(contents.Header.Passwords[1].size(), 10u);
-  ASSERT_EQ(contents.Records.size(), 3u);
-  EXPECT_EQ(contents.Records[1].Name.size(), 40u);
-  EXPECT_EQ(contents.Records[1].Name.str().substr(0, 5), "Boris");
-  EXPECT_EQ(contents.Records[1].Place.size(), 15u);
-  EXPECT_EQ(contents.Records[2].Caption.size(), 15u);
-  EXPECT_EQ(contents.Records[0], ThreeRecords()[0]);
+  EXPECT_EQ(contents.header.title.size(), 20u);
+  EXPECT_EQ(contents.header.title.String().substr(0, 6), "Charts");
+  EXPECT_EQ(contents.header.passwords[1].size(), 10u);
+  ASSERT_EQ(contents.records.size(), 3u);
+  EXPECT_EQ(contents.records[1].name.size(), 40u);
+  EXPECT_EQ(contents.records[1].name.String().substr(0, 5), "Boris");
+  EXPECT_EQ(contents.records[1].place.size(), 15u);
+  EXPECT_EQ(contents.records[2].caption.size(), 15u);
+  EXPECT_EQ(contents.records[0], ThreeRecords()[0]);
 }
 
 TEST(LibraryReader, ReadsAFileAndReportsOneItCannotRead) {
@@ -193,15 +193,15 @@ TEST(LibraryReader, ReadsAFileAndReportsOneItCannotRead) {
   testing::WriteBytes(dir.File("charts.vlb"), LibraryBytes("Charts", ThreeRecords()));
 
   const LibraryContents fromFile = ReadLibrary(dir.File("charts.vlb"));
-  EXPECT_TRUE(fromFile.Readable);
+  EXPECT_TRUE(fromFile.readable);
   EXPECT_FALSE(fromFile.Damaged());
-  EXPECT_EQ(fromFile.Records, ThreeRecords());
+  EXPECT_EQ(fromFile.records, ThreeRecords());
 
-  for (const std::string& bad : {dir.File("missing.vlb"), dir.path().string()}) {
+  for (const std::string& bad : {dir.File("missing.vlb"), dir.Path().string()}) {
     const LibraryContents contents = ReadLibrary(bad);
-    EXPECT_FALSE(contents.Readable) << bad;
+    EXPECT_FALSE(contents.readable) << bad;
     ASSERT_EQ(ProblemsOf(contents), std::vector<LibraryProblem>{LibraryProblem::kUnreadable});
-    EXPECT_FALSE(contents.Damage.front().Fields.empty());
+    EXPECT_FALSE(contents.damage.front().fields.empty());
   }
 }
 
@@ -215,16 +215,16 @@ TEST(LibraryReader, ReadsTheRecordsAskedForInAnyOrder) {
   LibraryReader reader = LibraryReader::OpenFile(path);
   ASSERT_TRUE(reader.Readable());
   EXPECT_EQ(reader.RecordCount(), 3u);
-  EXPECT_EQ(reader.Summary().FileSize, bytes.size());
+  EXPECT_EQ(reader.Summary().fileSize, bytes.size());
   EXPECT_TRUE(reader.HeadDamage().empty());
   ASSERT_TRUE(reader.PartialRecordDamage().has_value());
-  EXPECT_EQ(reader.PartialRecordDamage()->Record, 4u);
-  EXPECT_EQ(reader.PartialRecordDamage()->Bytes, 100u);
+  EXPECT_EQ(reader.PartialRecordDamage()->record, 4u);
+  EXPECT_EQ(reader.PartialRecordDamage()->bytes, 100u);
   for (std::size_t number : {3u, 1u, 2u, 2u, 3u}) {
     const auto stored = reader.ReadRecord(number);
     ASSERT_TRUE(stored.has_value()) << number;
-    EXPECT_EQ(stored->Record, ThreeRecords()[number - 1]) << number;
-    EXPECT_TRUE(stored->OverlongFields.empty());
+    EXPECT_EQ(stored->record, ThreeRecords()[number - 1]) << number;
+    EXPECT_TRUE(stored->overlongFields.empty());
   }
   EXPECT_FALSE(reader.ReadRecord(0).has_value());
   EXPECT_FALSE(reader.ReadRecord(4).has_value());
@@ -235,7 +235,7 @@ TEST(LibraryReader, ReadsTheRecordsAskedForInAnyOrder) {
   EXPECT_FALSE(reader.ReadRecord(3).has_value());
   EXPECT_FALSE(reader.ReadRecord(2).has_value());
   ASSERT_TRUE(reader.ReadRecord(1).has_value());
-  EXPECT_EQ(reader.ReadRecord(1)->Record, ThreeRecords()[0]);
+  EXPECT_EQ(reader.ReadRecord(1)->record, ThreeRecords()[0]);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 namespace dat2vlb {
 namespace {
 
-Real6::Bytes BytesOf(double value) { return Real6::FromDouble(value).bytes(); }
+Real6::Bytes BytesOf(double value) { return Real6::FromDouble(value).StoredBytes(); }
 
 TEST(Real6, KnownBytePatterns) {
   struct Case {

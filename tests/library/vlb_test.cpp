@@ -48,14 +48,14 @@ TEST(VlbReader, ReadsTheSampleLibraryAsTheConverterWroteIt) {
 
   // The same values the component's own reader gives.
   LibraryReader own = LibraryReader::OpenFile(testing::FixturePath("golden/sample.vlb"));
-  const ChartRecord record = own.ReadRecord(1)->Record;
-  EXPECT_EQ(sun.longitude, record.Point(PointId::kSun).Longitude);
-  EXPECT_EQ(sun.housePosition, record.Point(PointId::kSun).HousePosition);
+  const ChartRecord record = own.ReadRecord(1)->record;
+  EXPECT_EQ(sun.longitude, record.Point(PointId::kSun).longitude);
+  EXPECT_EQ(sun.housePosition, record.Point(PointId::kSun).housePosition);
 }
 
 TEST(VlbWriter, ChartsWrittenReadBackTheSame) {
   testing::TempDir dir;
-  const std::string path = (dir.path() / "written.vlb").string();
+  const std::string path = (dir.Path() / "written.vlb").string();
   VlbReader sample = VlbReader::Open(testing::FixturePath("golden/sample.vlb"));
   std::string problem;
   std::optional<VlbWriter> writer = VlbWriter::Create(path, "Копия", problem);
@@ -102,12 +102,12 @@ TEST(VlbWriter, ChartsWrittenReadBackTheSame) {
 
 TEST(VlbReader, MissingAndDamagedFilesSayWhat) {
   testing::TempDir dir;
-  VlbReader missing = VlbReader::Open((dir.path() / "none.vlb").string());
+  VlbReader missing = VlbReader::Open((dir.Path() / "none.vlb").string());
   EXPECT_FALSE(missing.Readable());
   EXPECT_NE(missing.Problem(), "");
   EXPECT_EQ(missing.ChartCount(), 0u);
 
-  const std::string cut = (dir.path() / "cut.vlb").string();
+  const std::string cut = (dir.Path() / "cut.vlb").string();
   std::filesystem::copy_file(testing::FixturePath("golden/sample.vlb"), cut);
   std::filesystem::resize_file(cut, 58 + 2023 * 2 + 100);
   VlbReader damaged = VlbReader::Open(cut);
@@ -117,7 +117,7 @@ TEST(VlbReader, MissingAndDamagedFilesSayWhat) {
   EXPECT_EQ(damaged.Chart(2)->name, VlbReader::Open(testing::FixturePath("golden/sample.vlb")).Chart(2)->name);
 
   std::string problem;
-  EXPECT_FALSE(VlbWriter::Create((dir.path() / "no-folder" / "x.vlb").string(), "X", problem).has_value());
+  EXPECT_FALSE(VlbWriter::Create((dir.Path() / "no-folder" / "x.vlb").string(), "X", problem).has_value());
   EXPECT_NE(problem, "");
 }
 

@@ -27,17 +27,17 @@ TEST(KeepInRangeWhenStored, TheEndsOfTheRangesBecomeTheirStarts) {
       {360.0 - 1e-10, 13.0 - 1e-12, 0.0, 1.0},
       {360.0 - 1e-9, 13.0 - 1e-10, 360.0 - 1e-9, 13.0 - 1e-10},  // distinct Real6 values below the ends
       {359.5, 12.5, 359.5, 12.5},
-      {NotComputed, NotComputed, NotComputed, NotComputed},
+      {kNotComputed, kNotComputed, kNotComputed, kNotComputed},
       {0.0, 0.0, 0.0, 0.0},
   };
   for (const Case& c : cases) {
     ChartPoint point;
-    point.Longitude = c.longitude;
-    point.HousePosition = c.house;
+    point.longitude = c.longitude;
+    point.housePosition = c.house;
     KeepInRangeWhenStored(point);
-    EXPECT_EQ(point.Longitude, c.storedLongitude) << c.longitude;
-    EXPECT_EQ(point.HousePosition, c.storedHouse) << c.house;
-    EXPECT_LT(Real6::Round(point.Longitude), c.longitude == NotComputed ? 372.0 : 360.0);
+    EXPECT_EQ(point.longitude, c.storedLongitude) << c.longitude;
+    EXPECT_EQ(point.housePosition, c.storedHouse) << c.house;
+    EXPECT_LT(Real6::Round(point.longitude), c.longitude == kNotComputed ? 372.0 : 360.0);
   }
 }
 
@@ -55,13 +55,13 @@ TEST(RecordMapping, AbsentValuesAreStoredAs371AndReadBackAsAbsent) {
   ChartRecord record;
   StorePointTable(points, record);
   const ChartPoint& storedBody = record.Point(PointId::kChiron);
-  EXPECT_EQ(storedBody, (ChartPoint{NotComputed, 0.5, 3.5, 0.0, 1.0})) << "only the longitude marks it";
-  EXPECT_EQ(record.Point(PointId::kCusp1), (ChartPoint{100.0, 0.0, 0.0, NotComputed, 0.0}));
-  EXPECT_EQ(record.Point(PointId::kSunMoonMidpoint), (ChartPoint{200.0, 0.0, NotComputed, 0.0, 0.0}));
+  EXPECT_EQ(storedBody, (ChartPoint{kNotComputed, 0.5, 3.5, 0.0, 1.0})) << "only the longitude marks it";
+  EXPECT_EQ(record.Point(PointId::kCusp1), (ChartPoint{100.0, 0.0, 0.0, kNotComputed, 0.0}));
+  EXPECT_EQ(record.Point(PointId::kSunMoonMidpoint), (ChartPoint{200.0, 0.0, kNotComputed, 0.0, 0.0}));
 
   const ChartPointTable back = PointTableOfRecord(record);
   const ChartPointValues& readBody = back[static_cast<std::size_t>(PointIndex(PointId::kChiron))];
-  EXPECT_FALSE(readBody.computed());
+  EXPECT_FALSE(readBody.Computed());
   EXPECT_EQ(readBody.distance, 1.0);
   EXPECT_FALSE(back[static_cast<std::size_t>(PointIndex(PointId::kCusp1))].speed.has_value());
   EXPECT_FALSE(back[static_cast<std::size_t>(PointIndex(PointId::kSunMoonMidpoint))].housePosition.has_value());
@@ -73,14 +73,14 @@ TEST(RecordMapping, AbsentValuesAreStoredAs371AndReadBackAsAbsent) {
 TEST(RecordMapping, TheRecordsMomentPlaceAndSwitches) {
   ChartRecord record;
   record.Day = 35489;
-  record.Time = 27000;
-  record.DeltaT = 43.2;
-  record.Longitude = 37.35f;
-  record.Latitude = -55.45f;
-  record.HouseSystem = 7;
-  record.ChartKind = 16;
-  record.Heliocentric = 1;
-  record.MidpointDay1 = record.MidpointDay2 = -1;
+  record.time = 27000;
+  record.deltaT = 43.2;
+  record.longitude = 37.35f;
+  record.latitude = -55.45f;
+  record.houseSystem = 7;
+  record.chartKind = 16;
+  record.heliocentric = 1;
+  record.midpointDay1 = record.midpointDay2 = -1;
   const ChartInput input = ChartInputOfRecord(record, false, true);
   ASSERT_TRUE(input.ut.has_value());
   EXPECT_EQ(*input.ut, DayNumberFromDayTime(35489, 27000));
@@ -101,14 +101,14 @@ TEST(RecordMapping, TheRecordsMomentPlaceAndSwitches) {
   EXPECT_EQ(ChartInputOfRecord(record, true, true, DayMinusOne::kSixteenNovember1858).ut,
             DayNumberFromDayTime(-1, 27000));
   // Without a date, the midpoint of the two moments and the MC of the record.
-  record.MidpointDay1 = 40000;
-  record.MidpointTime1 = 0;
-  record.MidpointDay2 = 40002;
-  record.MidpointTime2 = 43200;
+  record.midpointDay1 = 40000;
+  record.midpointTime1 = 0;
+  record.midpointDay2 = 40002;
+  record.midpointTime2 = 43200;
   const ChartInput midpoint = ChartInputOfRecord(record, true, true);
   EXPECT_EQ(midpoint.ut, DayNumberFromDayTime(40001, 21600));
   EXPECT_TRUE(midpoint.momentFromMidheaven);
-  record.MidpointDay2 = -1;
+  record.midpointDay2 = -1;
   EXPECT_EQ(ChartInputOfRecord(record, true, true).ut, DayNumberFromDayTime(40000, 0));
 }
 

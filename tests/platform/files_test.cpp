@@ -34,7 +34,7 @@ TEST(PlatformFile, WritesAndReadsEveryByteAsItIs) {
   testing::TempDir directory;
   const std::string path = directory.File("bytes.bin");
   File file;
-  ASSERT_TRUE(file.Open(path, OpenMode::kCreateTruncate)) << ErrorText(file.error());
+  ASSERT_TRUE(file.Open(path, OpenMode::kCreateTruncate)) << ErrorText(file.Error());
   ASSERT_TRUE(file.WriteAll(kAwkwardBytes.data(), kAwkwardBytes.size()));
   EXPECT_EQ(file.Size(), kAwkwardBytes.size());
   ASSERT_TRUE(file.Close());
@@ -67,7 +67,7 @@ TEST(PlatformFile, ReadsAtAnOffsetWithoutMovingThePosition) {
   EXPECT_EQ(std::string(next, 2), "23");
   // Past the end: false, and no error.
   EXPECT_FALSE(file.ReadAt(8, middle, 3));
-  EXPECT_EQ(file.error(), 0);
+  EXPECT_EQ(file.Error(), 0);
   // Back to the start.
   ASSERT_TRUE(file.SeekTo(0));
   ASSERT_EQ(file.Read(first, 2), 2u);
@@ -92,7 +92,7 @@ TEST(PlatformFile, AppendsAtTheEndAndCutsBack) {
 
 TEST(PlatformFile, FailuresGiveTheErrorNumbersOfTheCLibrary) {
   testing::TempDir directory;
-  fs::create_directory(directory.path() / "folder");
+  fs::create_directory(directory.Path() / "folder");
   struct Case {
     std::string path;
     OpenMode mode;
@@ -109,7 +109,7 @@ TEST(PlatformFile, FailuresGiveTheErrorNumbersOfTheCLibrary) {
   for (const Case& c : cases) {
     File file;
     EXPECT_FALSE(file.Open(c.path, c.mode)) << c.path;
-    EXPECT_EQ(file.error(), c.error) << c.path << ": " << ErrorText(file.error());
+    EXPECT_EQ(file.Error(), c.error) << c.path << ": " << ErrorText(file.Error());
     EXPECT_FALSE(file.IsOpen());
   }
 }
@@ -119,14 +119,14 @@ TEST(PlatformFile, CyrillicFileNamesAreUtf8) {
   const std::string name = "Клиенты.dat";
   // Joined as UTF-8 text: a path object of the C++ library would take the
   // name in the ANSI code page on Windows.
-  const std::string path = directory.path().string() + "/" + name;
+  const std::string path = directory.Path().string() + "/" + name;
   File file;
-  ASSERT_TRUE(file.Open(path, OpenMode::kCreateTruncate)) << ErrorText(file.error());
+  ASSERT_TRUE(file.Open(path, OpenMode::kCreateTruncate)) << ErrorText(file.Error());
   ASSERT_TRUE(file.WriteAll("x", 1));
   ASSERT_TRUE(file.Close());
   std::vector<std::string> names;
   int error = 0;
-  ASSERT_TRUE(ListDirectory(directory.path().string(), names, error));
+  ASSERT_TRUE(ListDirectory(directory.Path().string(), names, error));
   EXPECT_EQ(names, std::vector<std::string>{name});
   EXPECT_EQ(KindOfPath(path), PathKind::kRegularFile);
   EXPECT_TRUE(file.Open(path, OpenMode::kRead));
@@ -158,7 +158,7 @@ TEST(PlatformFile, IdentityTellsTwoNamesOfOneFileFromTwoFiles) {
   testing::TempDir directory;
   directory.Write("one.vlb", "1");
   directory.Write("two.vlb", "2");
-  fs::create_hard_link(directory.path() / "one.vlb", directory.path() / "link.vlb");
+  fs::create_hard_link(directory.Path() / "one.vlb", directory.Path() / "link.vlb");
   File one;
   ASSERT_TRUE(one.Open(directory.File("one.vlb"), OpenMode::kRead));
   EXPECT_EQ(one.Identity(), IdentityOfPath(directory.File("link.vlb")));
@@ -167,7 +167,7 @@ TEST(PlatformFile, IdentityTellsTwoNamesOfOneFileFromTwoFiles) {
   EXPECT_EQ(one.LinkCount(), 2u);
   // Windows may keep the name of a file that is open until it is closed.
   one.Close();
-  fs::remove(directory.path() / "link.vlb");
+  fs::remove(directory.Path() / "link.vlb");
   ASSERT_TRUE(one.Open(directory.File("one.vlb"), OpenMode::kRead));
   EXPECT_EQ(one.LinkCount(), 1u);
 }
@@ -192,11 +192,11 @@ TEST(PlatformFileContents, HoldsTheFileAsItWasRead) {
   const std::string large(300000, '\x5a');  // more than any one read of the system may give
   directory.Write("bytes.bin", kAwkwardBytes + large);
   FileContents contents;
-  ASSERT_TRUE(contents.Read(directory.File("bytes.bin"))) << ErrorText(contents.error());
+  ASSERT_TRUE(contents.Read(directory.File("bytes.bin"))) << ErrorText(contents.Error());
   EXPECT_TRUE(contents.IsOpen());
   ASSERT_EQ(contents.size(), kAwkwardBytes.size() + large.size());
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(contents.data()), contents.size()), kAwkwardBytes + large);
-  EXPECT_EQ(contents.identity(), IdentityOfPath(directory.File("bytes.bin")));
+  EXPECT_EQ(contents.Identity(), IdentityOfPath(directory.File("bytes.bin")));
 
   directory.Write("new.bin", "replaced");
   fs::rename(directory.File("new.bin"), directory.File("bytes.bin"));
@@ -212,9 +212,9 @@ TEST(PlatformFileContents, HoldsTheFileAsItWasRead) {
   EXPECT_TRUE(contents.Read(directory.File("empty.bin")));
   EXPECT_EQ(contents.size(), 0u);
   EXPECT_FALSE(contents.Read(directory.File("missing.bin")));
-  EXPECT_EQ(contents.error(), ENOENT);
+  EXPECT_EQ(contents.Error(), ENOENT);
   EXPECT_FALSE(contents.IsOpen());
-  fs::create_directory(directory.path() / "folder");
+  fs::create_directory(directory.Path() / "folder");
   EXPECT_FALSE(contents.Read(directory.File("folder")));
   EXPECT_FALSE(contents.IsOpen());
 }
@@ -222,7 +222,7 @@ TEST(PlatformFileContents, HoldsTheFileAsItWasRead) {
 TEST(PlatformPaths, KindsOfPaths) {
   testing::TempDir directory;
   directory.Write("file.txt", "text");
-  fs::create_directory(directory.path() / "sub");
+  fs::create_directory(directory.Path() / "sub");
   EXPECT_EQ(KindOfPath(directory.File("file.txt")), PathKind::kRegularFile);
   EXPECT_EQ(KindOfPath(directory.File("sub")), PathKind::kDirectory);
   EXPECT_EQ(KindOfPath(directory.File("nothing")), PathKind::kMissing);
@@ -232,10 +232,10 @@ TEST(PlatformPaths, ListingAndStoredNames) {
   testing::TempDir directory;
   directory.Write("planet.eph", "p");
   directory.Write("Chiron.Eph", "c");
-  fs::create_directory(directory.path() / "sub");
+  fs::create_directory(directory.Path() / "sub");
   std::vector<std::string> names;
   int error = 0;
-  ASSERT_TRUE(ListDirectory(directory.path().string(), names, error));
+  ASSERT_TRUE(ListDirectory(directory.Path().string(), names, error));
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"Chiron.Eph", "planet.eph", "sub"}));
   EXPECT_FALSE(ListDirectory(directory.File("nothing"), names, error));
@@ -254,7 +254,7 @@ TEST(PlatformPaths, ListingAndStoredNames) {
 
 TEST(PlatformPaths, DirectoryStampChangesWithTheDirectory) {
   testing::TempDir directory;
-  const std::optional<DirectoryStamp> before = StampOfDirectory(directory.path().string());
+  const std::optional<DirectoryStamp> before = StampOfDirectory(directory.Path().string());
   ASSERT_TRUE(before);
   // Just made: too recent to vouch for a listing.
   EXPECT_FALSE(before->reliable);

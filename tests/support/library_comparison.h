@@ -42,20 +42,20 @@ inline std::string LibraryDifferenceBeyondBounds(const std::string& actual, cons
     const ChartRecord a = DeserializeRecord(bytes(actual));
     const ChartRecord b = DeserializeRecord(bytes(expected));
     for (std::size_t i = 0; i < kPointCount; ++i) {
-      const ChartPoint& p = a.Points[i];
-      const ChartPoint& q = b.Points[i];
+      const ChartPoint& p = a.points[i];
+      const ChartPoint& q = b.points[i];
       const std::string point = record + ", point " + std::to_string(i) + ": ";
-      if ((p.Longitude == NotComputed) != (q.Longitude == NotComputed)) return point + "computed on one side only";
+      if ((p.longitude == kNotComputed) != (q.longitude == kNotComputed)) return point + "computed on one side only";
       const struct {
         const char* name;
         double difference;
         double bound;
       } values[] = {
-          {"longitude", CircularDifference(p.Longitude, q.Longitude, 360.0), kPositionBound},
-          {"latitude", std::fabs(p.Latitude - q.Latitude), kPositionBound},
-          {"house position", CircularDifference(p.HousePosition, q.HousePosition, 12.0), kPositionBound},
-          {"speed", std::fabs(p.Speed - q.Speed), kSpeedBound},
-          {"distance", std::fabs(p.Distance - q.Distance), kPositionBound},
+          {"longitude", CircularDifference(p.longitude, q.longitude, 360.0), kPositionBound},
+          {"latitude", std::fabs(p.latitude - q.latitude), kPositionBound},
+          {"house position", CircularDifference(p.housePosition, q.housePosition, 12.0), kPositionBound},
+          {"speed", std::fabs(p.speed - q.speed), kSpeedBound},
+          {"distance", std::fabs(p.distance - q.distance), kPositionBound},
       };
       for (const auto& value : values) {
         if (!(value.difference <= value.bound)) {

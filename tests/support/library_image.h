@@ -39,29 +39,29 @@ inline std::vector<std::uint8_t> LibraryBytes(std::string_view title, const std:
 // is a Real6 already, so that a stored and read-back record compares equal.
 inline ChartRecord SampleRecord(std::string_view utf8Name, std::int32_t day, std::int32_t seconds, double seed) {
   ChartRecord r;
-  r.Name = Cp866(utf8Name);
+  r.name = Cp866(utf8Name);
   r.Day = day;
-  r.Time = seconds;
-  r.Longitude = 37.35f;
-  r.Latitude = 55.45f;
-  r.DeltaT = Real6::Round(31.3 + seed);
-  r.ChartKind = 1;
-  r.Caption = Cp866("НАТАЛЬНАЯ КАРТА");
-  r.HouseSystem = 1;
-  r.Place = "Moscow";
-  r.Zone = Real6::Round(3.0);
-  r.MidpointDay1 = -1;
-  r.MidpointDay2 = -1;
+  r.time = seconds;
+  r.longitude = 37.35f;
+  r.latitude = 55.45f;
+  r.deltaT = Real6::Round(31.3 + seed);
+  r.chartKind = 1;
+  r.caption = Cp866("НАТАЛЬНАЯ КАРТА");
+  r.houseSystem = 1;
+  r.place = "Moscow";
+  r.zone = Real6::Round(3.0);
+  r.midpointDay1 = -1;
+  r.midpointDay2 = -1;
   for (std::size_t i = 1; i < kPointCount; ++i) {
-    ChartPoint& p = r.Points[i];
-    p.Longitude = Real6::Round(std::fmod(seed * 17.0 + static_cast<double>(i) * 29.7731, 360.0));
-    p.Latitude = Real6::Round(std::sin(seed + static_cast<double>(i)) * 5.0);
-    p.HousePosition = Real6::Round(1.0 + std::fmod(static_cast<double>(i) * 1.37 + seed, 12.0));
-    p.Speed = Real6::Round(std::cos(seed * 3.0 + static_cast<double>(i)) * 1.2);
-    p.Distance = Real6::Round(0.5 + static_cast<double>(i) * 0.731);
+    ChartPoint& p = r.points[i];
+    p.longitude = Real6::Round(std::fmod(seed * 17.0 + static_cast<double>(i) * 29.7731, 360.0));
+    p.latitude = Real6::Round(std::sin(seed + static_cast<double>(i)) * 5.0);
+    p.housePosition = Real6::Round(1.0 + std::fmod(static_cast<double>(i) * 1.37 + seed, 12.0));
+    p.speed = Real6::Round(std::cos(seed * 3.0 + static_cast<double>(i)) * 1.2);
+    p.distance = Real6::Round(0.5 + static_cast<double>(i) * 0.731);
   }
-  r.Points[point::kZeroPoint].Longitude = 0.0;
-  for (std::size_t i = point::kFirstUnused; i < kPointCount; ++i) r.Points[i].Longitude = NotComputed;
+  r.points[point::kZeroPoint].longitude = 0.0;
+  for (std::size_t i = point::kFirstUnused; i < kPointCount; ++i) r.points[i].longitude = kNotComputed;
   return r;
 }
 

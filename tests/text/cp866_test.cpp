@@ -78,25 +78,25 @@ TEST(Utf8Check, WellFormedTextOnly) {
   for (const auto& c : cases) {
     Utf8Check check;
     check.Feed(c.bytes);
-    EXPECT_EQ(check.valid(), c.valid) << testing::PrintToString(c.bytes);
-    EXPECT_EQ(check.multiByte(), c.multiByte) << testing::PrintToString(c.bytes);
+    EXPECT_EQ(check.Valid(), c.valid) << testing::PrintToString(c.bytes);
+    EXPECT_EQ(check.MultiByte(), c.multiByte) << testing::PrintToString(c.bytes);
   }
   // Fed in pieces that cut a character in two.
   Utf8Check pieces;
   pieces.Feed("\xD0");
-  EXPECT_TRUE(pieces.validSoFar());
-  EXPECT_FALSE(pieces.valid());
+  EXPECT_TRUE(pieces.ValidSoFar());
+  EXPECT_FALSE(pieces.Valid());
   pieces.Feed("\x9C");
-  EXPECT_TRUE(pieces.valid());
+  EXPECT_TRUE(pieces.Valid());
   // Malformed sequences become "?" in the conversion too.
   EXPECT_EQ(Cp866FromUtf8("\xC0\xAF\xED\xA0\x80"), "?????");
 }
 
 TEST(CountedString, CutsSilentlyToItsMaximum) {
   CountedString<5> text("abcdefgh");
-  EXPECT_EQ(text.str(), "abcde");
+  EXPECT_EQ(text.String(), "abcde");
   text = "xy";
-  EXPECT_EQ(text.str(), "xy");
+  EXPECT_EQ(text.String(), "xy");
   EXPECT_EQ(CountedString<5>::kStoredSize, 6u);
 }
 

@@ -7,7 +7,7 @@
 #include <ostream>
 #include <string>
 
-#include "ui/console.h"
+#include "ui/console_text.h"
 
 namespace dat2vlb {
 namespace {

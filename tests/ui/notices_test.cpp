@@ -75,10 +75,10 @@ TEST(MessageLayout, WrapsAtSpacesWithinFortyEightCharacters) {
     EXPECT_EQ(lines.line3, c.lines[2]) << c.text;
   }
   // 120 characters with spaces: three lines, and the rest beyond line 3 is cut.
-  std::string long_text;
-  for (int i = 0; i < 30; ++i) long_text += "abc ";
-  long_text += std::string(60, 'z');
-  const MessageLines lines = WrapMessage(long_text);
+  std::string longText;
+  for (int i = 0; i < 30; ++i) longText += "abc ";
+  longText += std::string(60, 'z');
+  const MessageLines lines = WrapMessage(longText);
   EXPECT_EQ(lines.count, 3);
   EXPECT_LE(lines.line3.size(), 48u);
 }
@@ -122,7 +122,7 @@ TEST(MessageBox, OneLineMessageGivesAWindowFromRow9To17) {
   EXPECT_EQ(box.At(16, 33).attribute, 0x10);
   // Closed again: the screen beneath is back, and so is the frame set.
   for (int row = 1; row <= kScreenRows; ++row) EXPECT_EQ(screen.RowText(row), before.RowText(row)) << row;
-  EXPECT_EQ(screen.frame().characters, SingleLineFrame().characters);
+  EXPECT_EQ(screen.Frame().characters, SingleLineFrame().characters);
   EXPECT_EQ(terminal.beeps, 0);
 }
 

@@ -121,7 +121,7 @@ void MeasureNutation(dat2vlb::BodyState& state, const char* nutationTable) {
     const auto era = dat2vlb::eras::EraOf(jd);
     if (!era) return;
     dat2vlb::ComputeMeanElements(state.elements, jd - 2433282.0);
-    byEra[*era].Add(state.elements.NutationLongitude * 3600.0 - std::stod(c[1]), jd);
+    byEra[*era].Add(state.elements.nutationLongitude * 3600.0 - std::stod(c[1]), jd);
   });
   std::printf("\nNutation in longitude, largest error (arcseconds) by era:");
   for (const auto& [era, stat] : byEra) std::printf("  %s %.3f", dat2vlb::eras::kEras[era].name, stat.max);
@@ -152,18 +152,18 @@ int main(int argc, char** argv) {
     if (jd >= kJd1700 && jd < kJd2300) into.push_back(&spans[1][c[1]]);
     if (const auto era = dat2vlb::eras::EraOf(jd)) into.push_back(&byEra[*era][c[1]]);
     if (computed) {
-      byHalfMillennium[HalfMillenniumOf(jd)][c[1]].Add(AngleDiff180(result.Longitude, std::stod(c[2])) * 3600.0, jd);
+      byHalfMillennium[HalfMillenniumOf(jd)][c[1]].Add(AngleDiff180(result.longitude, std::stod(c[2])) * 3600.0, jd);
     }
     for (BodyStats* s : into) {
       if (!computed) {
         ++s->notComputed;
         continue;
       }
-      s->longitude.Add(AngleDiff180(result.Longitude, std::stod(c[2])) * 3600.0, jd);
-      s->latitude.Add((result.Latitude - std::stod(c[3])) * 3600.0, jd);
-      s->distance.Add(result.Distance - std::stod(c[4]), jd);
-      s->speed.Add((result.Speed - std::stod(c[5])) * 3600.0, jd);
-      if ((result.Speed < 0) != (std::stod(c[5]) < 0)) ++s->wrongDirection;
+      s->longitude.Add(AngleDiff180(result.longitude, std::stod(c[2])) * 3600.0, jd);
+      s->latitude.Add((result.latitude - std::stod(c[3])) * 3600.0, jd);
+      s->distance.Add(result.distance - std::stod(c[4]), jd);
+      s->speed.Add((result.speed - std::stod(c[5])) * 3600.0, jd);
+      if ((result.speed < 0) != (std::stod(c[5]) < 0)) ++s->wrongDirection;
     }
   });
   if (!spans[0].empty()) PrintSpan("1800-2200", spans[0]);

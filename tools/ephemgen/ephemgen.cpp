@@ -36,12 +36,12 @@ struct KindTable {
 };
 
 const std::vector<KindTable>& Tables() {
-  static const std::vector<KindTable> tables = {
-      {EphemerisKind::Planet, "planets.csv", {"jupiter", "saturn", "uranus", "neptune", "pluto"}},
-      {EphemerisKind::Chiron, "chiron.csv", {"chiron"}},
-      {EphemerisKind::Asteroid, "asteroids.csv", {"ceres", "pallas", "juno", "vesta"}},
+  static const std::vector<KindTable> kTables = {
+      {EphemerisKind::kPlanet, "planets.csv", {"jupiter", "saturn", "uranus", "neptune", "pluto"}},
+      {EphemerisKind::kChiron, "chiron.csv", {"chiron"}},
+      {EphemerisKind::kAsteroid, "asteroids.csv", {"ceres", "pallas", "juno", "vesta"}},
   };
-  return tables;
+  return kTables;
 }
 
 // The encoded steps of one kind, by day (JD - 0.5).

@@ -91,7 +91,7 @@ double ArgumentRate(int idx) {
   MeanElements a, b;
   ComputeMeanElements(a, 0.0);
   ComputeMeanElements(b, 1.0);
-  return AngleDiff180(b.PerturbationArguments[idx], a.PerturbationArguments[idx]);
+  return AngleDiff180(b.perturbationArguments[idx], a.perturbationArguments[idx]);
 }
 
 std::map<std::string, std::vector<ReferenceRow>> LoadReference(const std::string& path) {
@@ -131,11 +131,11 @@ BodySamples Residuals(const SeriesPlan& plan, const std::vector<ReferenceRow>& r
     EllipticPlanet(elements, plan.body, ellipse);
     double lon = ellipse.position.longitude;
     double r = ellipse.position.radius;
-    ApplyPerturbations(kNoSeries, elements.PerturbationArguments, lon, r, ellipse.dl0, ellipse.dr0,
+    ApplyPerturbations(kNoSeries, elements.perturbationArguments, lon, r, ellipse.dl0, ellipse.dr0,
                        ellipse.correctedMeanAnomaly);
     out.tE.push_back(tE);
     out.meanAnomaly.push_back(ellipse.correctedMeanAnomaly);
-    out.arguments.push_back(elements.PerturbationArguments);
+    out.arguments.push_back(elements.perturbationArguments);
     out.lonResidual.push_back(AngleDiff180(row.lon, lon) * 3600.0);
     out.radiusResidual.push_back(std::log10(row.r / r) * kLog10Unit);
   }
@@ -579,7 +579,7 @@ int RunMeasure(const std::string& csv) {
       MeasureSample x;
       x.T = elements.body[kElementEarth].T;
       x.M = ellipse.correctedMeanAnomaly;
-      x.arguments = elements.PerturbationArguments;
+      x.arguments = elements.perturbationArguments;
       x.error = lonE;
       lonSamples.push_back(x);
       x.error = radE;
@@ -642,7 +642,7 @@ int RunNutation(const std::string& csv) {
   std::size_t rows = 0;
   ForEachCsvRow(csv, [&](const std::vector<std::string>& cells) {
     ComputeMeanElements(elements, std::stod(cells[0]) - kTeOrigin);
-    const double error = elements.NutationLongitude * 3600.0 - std::stod(cells[1]);
+    const double error = elements.nutationLongitude * 3600.0 - std::stod(cells[1]);
     worst = std::max(worst, std::fabs(error));
     sum += error * error;
     ++rows;

@@ -131,7 +131,7 @@ std::vector<Observation> LoadMoon(const std::string& path) {
     o.N = LatitudeTermN(o.a);
     o.K = kLatitudeConstant + LatitudeTermQ(o.a);
     const double apparentLongitude = Parse(cells[1]);
-    o.longitude = SignedAngle(apparentLongitude - o.a.MeanLongitude) * 3600.0 - o.a.DeltaL - o.a.Planetary;
+    o.longitude = SignedAngle(apparentLongitude - o.a.meanLongitude) * 3600.0 - o.a.deltaL - o.a.planetary;
     o.latitude = Parse(cells[2]) * 3600.0;  // apparent
     const double distance = Parse(cells[3]);  // geometric
     o.parallax = kParallaxDistanceFactor / distance - kParallaxConstant;
@@ -635,11 +635,11 @@ void MeasureMoon(const std::string& moonPath) {
     const double jd = Parse(cells[0]);
     ComputeMeanElements(elements, jd - kJdOfTE0);
     const LunarCoordinates p = LunarPosition(elements);
-    const double latitude = ArcSinDeg(p.Z / p.Distance);
-    const double dDistance = p.Distance - Parse(cells[3]);
-    const double dLongitude = SignedAngle(p.Longitude - Parse(cells[1])) * 3600.0;
+    const double latitude = ArcSinDeg(p.Z / p.distance);
+    const double dDistance = p.distance - Parse(cells[3]);
+    const double dLongitude = SignedAngle(p.longitude - Parse(cells[1])) * 3600.0;
     const double dLatitude = (latitude - Parse(cells[2])) * 3600.0;
-    const double gLongitude = SignedAngle(p.Longitude - Parse(cells[4])) * 3600.0;
+    const double gLongitude = SignedAngle(p.longitude - Parse(cells[4])) * 3600.0;
     const double gLatitude = (latitude - Parse(cells[5])) * 3600.0;
     longitudeErrors.push_back({jd, dLongitude});
     apparentWhole.Add(jd, dLongitude, dLatitude, dDistance);
@@ -687,17 +687,17 @@ void MeasureAgainstGeocentric(const std::string& geocentricPath, const std::stri
     ComputeMeanElements(elements, tE);
     if (body == "moon") {
       const LunarCoordinates p = LunarPosition(elements);
-      moonLongitude.Add(jd, SignedAngle(p.Longitude - longitude) * 3600.0);
-      moonLatitude.Add(jd, (ArcSinDeg(p.Z / p.Distance) - latitude) * 3600.0);
-      moonDistance.Add(p.Distance - Parse(cells[4]), jd);
+      moonLongitude.Add(jd, SignedAngle(p.longitude - longitude) * 3600.0);
+      moonLatitude.Add(jd, (ArcSinDeg(p.Z / p.distance) - latitude) * 3600.0);
+      moonDistance.Add(p.distance - Parse(cells[4]), jd);
     } else if (body == "mean_node") {
-      meanNode.Add(jd, SignedAngle(MeanNode(elements).Longitude - longitude) * 3600.0);
+      meanNode.Add(jd, SignedAngle(MeanNode(elements).longitude - longitude) * 3600.0);
     } else if (body == "true_node") {
-      trueNode.Add(jd, SignedAngle(TrueNode(elements, noMoon, tE).Longitude - longitude) * 3600.0);
+      trueNode.Add(jd, SignedAngle(TrueNode(elements, noMoon, tE).longitude - longitude) * 3600.0);
     } else if (body == "mean_apogee") {
       const LunarPointPosition apogee = MeanApogee(elements);
-      apogeeLongitude.Add(jd, SignedAngle(apogee.Longitude - longitude) * 3600.0);
-      apogeeLatitude.Add(jd, (apogee.Latitude - latitude) * 3600.0);
+      apogeeLongitude.Add(jd, SignedAngle(apogee.longitude - longitude) * 3600.0);
+      apogeeLatitude.Add(jd, (apogee.latitude - latitude) * 3600.0);
     }
   });
   std::printf("Against geocentric.csv minus its nutation in longitude:\n");

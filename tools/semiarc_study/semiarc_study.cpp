@@ -122,7 +122,7 @@ void Measure(Tally& tally, double ramc, double epsilon, const CuspSpec& c, doubl
   if (e > tally.worstNew) tally.worstNew = e;
   if (now.passes > tally.maxPasses) tally.maxPasses = now.passes;
   tally.totalPasses += now.passes;
-  if (now.method == SemiArcMethod::Bracketed) ++tally.bracketed;
+  if (now.method == SemiArcMethod::kBracketed) ++tally.bracketed;
   if (now.evaluations > tally.maxEvaluations) tally.maxEvaluations = now.evaluations;
   ++tally.count;
 }
@@ -176,7 +176,7 @@ void AtTheLimit() {
       ++stopped;
       if (passes > worst) worst = passes;
     }
-    if (SolveSemiArc(ramc, 23.44, ramc + 90.0, 1.0, true, 66.56).method == SemiArcMethod::Bracketed) ++bracketed;
+    if (SolveSemiArc(ramc, 23.44, ramc + 90.0, 1.0, true, 66.56).method == SemiArcMethod::kBracketed) ++bracketed;
   }
   std::printf("  the 0.01-degree iteration stops for %d of 360 RAMCs within 10^6 passes", stopped);
   if (stopped > 0) std::printf(" (the slowest after %ld)", worst);

@@ -34,13 +34,13 @@ struct TerminalRestore {
   bool haveSettings = false;
   termios settings{};
 };
-TerminalRestore g_restore;
+TerminalRestore terminalToRestore;
 
 void RestoreOnSignal(int signalNumber) {
-  if (g_restore.active) {
+  if (terminalToRestore.active) {
     const char reset[] = "\x1b[?1000l\x1b[0m\x1b[?25h\x1b[?1049l";
-    if (::write(g_restore.outputFd, reset, sizeof reset - 1) < 0) { /* nothing more to do */ }
-    if (g_restore.haveSettings) ::tcsetattr(g_restore.inputFd, TCSANOW, &g_restore.settings);
+    if (::write(terminalToRestore.outputFd, reset, sizeof reset - 1) < 0) { /* nothing more to do */ }
+    if (terminalToRestore.haveSettings) ::tcsetattr(terminalToRestore.inputFd, TCSANOW, &terminalToRestore.settings);
   }
   ::signal(signalNumber, SIG_DFL);
   ::raise(signalNumber);
@@ -73,15 +73,15 @@ class AnsiTextScreen : public TextScreen {
  public:
   AnsiTextScreen(int inputFd, int outputFd, TerminalEncoding encoding)
       : inputFd_(inputFd), outputFd_(outputFd), encoding_(encoding) {
-    g_restore.inputFd = inputFd;
-    g_restore.outputFd = outputFd;
+    terminalToRestore.inputFd = inputFd;
+    terminalToRestore.outputFd = outputFd;
     ::signal(SIGINT, RestoreOnSignal);
     ::signal(SIGTERM, RestoreOnSignal);
     ::signal(SIGHUP, RestoreOnSignal);
   }
   ~AnsiTextScreen() override {
     Restore();
-    g_restore.active = 0;
+    terminalToRestore.active = 0;
   }
   AnsiTextScreen(const AnsiTextScreen&) = delete;
   AnsiTextScreen& operator=(const AnsiTextScreen&) = delete;
@@ -119,7 +119,7 @@ void AnsiTextScreen::Show(std::span<const TextCell> cells, int rows, int columns
   if (!showing_) {
     frame += kEnterAlternateScreen;
     showing_ = true;
-    g_restore.active = 1;
+    terminalToRestore.active = 1;
   }
   // On a larger terminal the screen is shown in the middle of it, so that the
   // box stays centred as on 80x25.
@@ -151,15 +151,15 @@ void AnsiTextScreen::Restore() {
   if (!showing_) return;
   Write(kLeaveAlternateScreen);
   showing_ = false;
-  g_restore.active = 0;
+  terminalToRestore.active = 0;
 }
 
 ScreenAnswer AnsiTextScreen::WaitForKeyOrClick() {
   termios original{};
   const bool haveSettings = ::tcgetattr(inputFd_, &original) == 0;
   if (haveSettings) {
-    g_restore.settings = original;
-    g_restore.haveSettings = true;
+    terminalToRestore.settings = original;
+    terminalToRestore.haveSettings = true;
     termios raw = original;
     raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
     raw.c_cc[VMIN] = 1;
@@ -195,7 +195,7 @@ ScreenAnswer AnsiTextScreen::WaitForKeyOrClick() {
   Write(kMouseReportingOff);
   if (haveSettings) {
     ::tcsetattr(inputFd_, TCSANOW, &original);
-    g_restore.haveSettings = false;
+    terminalToRestore.haveSettings = false;
   }
   return answer;
 }

@@ -37,17 +37,17 @@ class PrintedNotices : public Notices {
 
 // The variant of line `index` (from 0) in the first run.
 void MakeVariant(std::size_t index, ChartRecord& record, bool& bodies, bool& houses) {
-  record.HouseSystem = static_cast<std::uint8_t>(index % kHouseSystemCount);
-  if (index % 11 == 0) record.ChartKind = 15;
-  if (index % 11 == 1) record.ChartKind = static_cast<std::uint8_t>(16 + index % 5);
+  record.houseSystem = static_cast<std::uint8_t>(index % kHouseSystemCount);
+  if (index % 11 == 0) record.chartKind = 15;
+  if (index % 11 == 1) record.chartKind = static_cast<std::uint8_t>(16 + index % 5);
   if (index % 23 == 0 && record.Day != -1) {
     // A record of other origin: no date, two moments and its own MC.
-    record.MidpointDay1 = record.Day;
-    record.MidpointTime1 = record.Time;
-    record.MidpointDay2 = index % 2 == 0 ? -1 : record.Day + static_cast<std::int32_t>(index % 40);
-    record.MidpointTime2 = static_cast<std::int32_t>(index * 97 % 86400);
+    record.midpointDay1 = record.Day;
+    record.midpointTime1 = record.time;
+    record.midpointDay2 = index % 2 == 0 ? -1 : record.Day + static_cast<std::int32_t>(index % 40);
+    record.midpointTime2 = static_cast<std::int32_t>(index * 97 % 86400);
     record.Day = -1;
-    record.Points[point::kMidheaven].Longitude = static_cast<double>(index * 37 % 360);
+    record.points[point::kMidheaven].longitude = static_cast<double>(index * 37 % 360);
   }
   bodies = index % 31 != 0;
   houses = index % 29 != 0;
@@ -70,12 +70,12 @@ bool Convert(const std::vector<std::string>& lines, const ChartLibrary& library,
     bool bodies = true;
     bool houses = true;
     if (heliocentricRun) {
-      record.HouseSystem = static_cast<std::uint8_t>(i % kHouseSystemCount);
-      record.Heliocentric = i % kHeliocentricEvery == kHeliocentricEvery - 1 ? 1 : 0;
+      record.houseSystem = static_cast<std::uint8_t>(i % kHouseSystemCount);
+      record.heliocentric = i % kHeliocentricEvery == kHeliocentricEvery - 1 ? 1 : 0;
     } else {
       MakeVariant(i, record, bodies, houses);
     }
-    chartNotices.Show(ComputeChart(*context, record, bodies, houses), i + 1, record.Name.view());
+    chartNotices.Show(ComputeChart(*context, record, bodies, houses), i + 1, record.name.View());
     if (AppendRecord(record, library, error) != AppendResult::kWritten) return false;
   }
   return true;
@@ -97,8 +97,8 @@ int main(int argc, char** argv) {
     lines.push_back(line);
   }
   ChartLibrary library;
-  library.Path = argv[2];
-  library.Title = "Variants";
+  library.path = argv[2];
+  library.title = "Variants";
   FileError error;
   if (lines.empty() || !CreateLibrary(library, error) || !Convert(lines, library, argv[3], false) ||
       !Convert(lines, library, argv[3], true)) {

@@ -1,4 +1,4 @@
-#include "ui/console.h"
+#include "ui/console_text.h"
 
 #include <cctype>
 #include <cerrno>

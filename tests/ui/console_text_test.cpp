@@ -1,6 +1,6 @@
 // The console encoding follows the character set of the locale: CP866 only
 // where the locale names CP866, UTF-8 everywhere else.
-#include "ui/console.h"
+#include "ui/console_text.h"
 
 #include <gtest/gtest.h>
 

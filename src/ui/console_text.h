@@ -65,7 +65,7 @@ class ConsoleStreamBuffer : public std::streambuf {
 
   // The error number of the failed write (errno then), 0 while none failed
   // or when the system did not tell.
-  int error() const { return error_; }
+  int Error() const { return error_; }
 
  protected:
   int_type overflow(int_type character) override;
