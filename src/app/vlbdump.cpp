@@ -366,10 +366,10 @@ static int RunVlbdumpOrThrow(const std::vector<std::string>& arguments, std::ost
   int written = kVlbdumpOk;
   std::size_t notCarried = 0;
   if (options.form == OutputForm::kSvg) {
-    written = WriteWheels(options, path, reader, selection, filter, out, err, console, report);
+    written = WriteWheels(options, path, reader, selection, filter, out, err, console, texts, report);
     if (written == kVlbdumpUsage) return written;
   } else {
-    notCarried = WriteOutput(options, shownPath, reader, selection, filter, out, err, console, report);
+    notCarried = WriteOutput(options, shownPath, reader, selection, filter, out, err, console, texts, report);
   }
 
   std::vector<std::string> missing = selection.missing;

@@ -11,7 +11,7 @@ std::string VlbdumpTexts::Format(VlbdumpTextId id, std::initializer_list<std::st
 }
 
 std::string VlbdumpTexts::Count(VlbdumpTextId noun, unsigned long long number) const {
-  return CountedNoun(language(), (*table_)[static_cast<std::size_t>(noun)].text, number);
+  return CountedNoun(TextLanguage(), (*table_)[static_cast<std::size_t>(noun)].text, number);
 }
 
 }  // namespace dat2vlb

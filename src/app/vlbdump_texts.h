@@ -79,7 +79,7 @@ class VlbdumpTexts {
  public:
   explicit VlbdumpTexts(Language language = Language::kEnglish);
 
-  Language language() const { return program_.language(); }
+  Language TextLanguage() const { return program_.TextLanguage(); }
 
   // The text with {1}, {2}, ... replaced by the arguments (UTF-8).
   std::string Format(VlbdumpTextId id, std::initializer_list<std::string_view> arguments = {}) const;

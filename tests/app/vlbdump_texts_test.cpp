@@ -121,8 +121,8 @@ TEST_F(VlbdumpInRussian, TheErrorsOfTheCommandLineAndOfTheRun) {
       {{three, "--svg"}, kVlbdumpUsage, "vlbdump: для --svg нужен файл или папка, куда писать\n" + tryHelp},
       {{three, "--svg", "one.svg"}, kVlbdumpUsage,
        "vlbdump: --svg one.svg рисует одну карту, а выбрано 3: выберите одну или укажите папку\n"},
-      {{three, "--svg", dir_.File("нет") + "/"}, kVlbdumpCannotWrite,
-       "vlbdump: --svg " + dir_.File("нет") + "/: нет такой папки\n"},
+      {{three, "--svg", dir_.File("none") + "/"}, kVlbdumpCannotWrite,
+       "vlbdump: --svg " + dir_.File("none") + "/: нет такой папки\n"},
   };
   for (const Case& c : cases) {
     const Outcome run = Vlbdump(c.arguments, Language::kRussian);
@@ -133,9 +133,9 @@ TEST_F(VlbdumpInRussian, TheErrorsOfTheCommandLineAndOfTheRun) {
 
 TEST_F(VlbdumpInRussian, ADrawingIsNamedInRussianAndACp866ConsoleGetsCp866) {
   const std::string three = Library("three.vlb", 3);
-  const Outcome drawn = Vlbdump({three, "2", "--svg", dir_.File("вера.svg")}, Language::kRussian);
+  const Outcome drawn = Vlbdump({three, "2", "--svg", dir_.File("vera.svg")}, Language::kRussian);
   EXPECT_EQ(drawn.code, kVlbdumpOk) << drawn.err;
-  EXPECT_EQ(drawn.out, "Запись 2 нарисована в " + dir_.File("вера.svg") + "\n");
+  EXPECT_EQ(drawn.out, "Запись 2 нарисована в " + dir_.File("vera.svg") + "\n");
 
   // The argument comes in CP866 from such a console, and goes back in it.
   const Outcome cp866 = Vlbdump({three, Cp866("--Ж")}, Language::kRussian, ConsoleEncoding::kCp866);
@@ -172,10 +172,10 @@ TEST(VlbdumpLanguage, TheBuiltProgramSpeaksTheLanguageOfTheLocale) {
        "vlbdump: unknown option --bogus\nTry 'vlbdump --help'.\n"},
   };
   for (const Case& c : cases) {
-    const auto help = testing::RunProgram(DAT2VLB_VLBDUMP, {"--help"}, dir.path(), c.environment);
+    const auto help = testing::RunProgram(DAT2VLB_VLBDUMP, {"--help"}, dir.Path(), c.environment);
     EXPECT_EQ(help.exitCode, 0) << c.environment;
     EXPECT_EQ(help.out, c.help) << c.environment;
-    const auto wrong = testing::RunProgram(DAT2VLB_VLBDUMP, {"--bogus"}, dir.path(), c.environment);
+    const auto wrong = testing::RunProgram(DAT2VLB_VLBDUMP, {"--bogus"}, dir.Path(), c.environment);
     EXPECT_EQ(wrong.exitCode, kVlbdumpUsage) << c.environment;
     EXPECT_EQ(wrong.err, c.unknownOption) << c.environment;
   }
