@@ -240,7 +240,8 @@ function tableRows(records) {
 
 function open(message) {
   freshFolder('/library');
-  openLibrary = message.name;
+  // A name that begins with '-' would be read as an option.
+  openLibrary = message.name.startsWith('-') ? './' + message.name : message.name;
   wasmModule.FS.writeFile('/library/' + message.name, new Uint8Array(message.bytes));
   const errors = [];
   const noteError = (line) => { if (!errors.includes(line)) errors.push(line); };

@@ -115,6 +115,8 @@ struct ChartResult {
   HouseSystem houseSystemUsed = HouseSystem::kNone;
   std::vector<ChartWarning> warnings;
   std::vector<Body> bodiesFromTheory;
+  // Delta-T (TT - UT, seconds) the bodies were computed with.
+  double deltaT = 0.0;
 
   // The entry of a point 1..47; std::out_of_range for the unused 48..55.
   const PointPosition& operator[](PointId point) const;

@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 
+#include "dat2vlb/chart.h"
 #include "dat2vlb/points.h"
 
 namespace dat2vlb {
@@ -60,6 +61,13 @@ struct StoredChart {
   const StoredPoint& operator[](PointId point) const { return points[static_cast<std::size_t>(PointIndex(point))]; }
   StoredPoint& operator[](PointId point) { return points[static_cast<std::size_t>(PointIndex(point))]; }
 };
+
+// A chart computed by a Calculator as a library stores it: the moment of the
+// request (to the second) with the result's Delta-T, the place, the house
+// system used (0 for a heliocentric chart), chart kind 1, and every point
+// with its values; the cusps without speed, a point that was not computed
+// marked so. The name, place and caption are empty: set them.
+StoredChart StoredChartOf(const ChartRequest& request, const ChartResult& chart);
 
 // Reads a library chart by chart, as they are asked for: the memory it takes
 // does not grow with the file. A damaged file is read as far as it can be.

@@ -97,7 +97,8 @@ ChartResult Calculator::Chart(const ChartRequest& request) {
   const int system = static_cast<int>(request.houseSystem);
   const bool knownSystem = system >= 0 && system <= static_cast<int>(HouseSystem::kEqualFromSun);
   input.ut = ut;
-  input.tt = ut + DeltaTForDayNumber(ut) / kSecondsPerDay;
+  result.deltaT = DeltaTForDayNumber(ut);
+  input.tt = ut + result.deltaT / kSecondsPerDay;
   input.longitude = request.place.longitude;
   input.latitude = request.place.latitude;
   input.houseSystem = knownSystem ? system : 0;

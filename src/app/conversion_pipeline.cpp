@@ -116,7 +116,7 @@ class ParallelConversion {
   bool Run();
 
  private:
-  Slot& SlotOf(std::uint64_t sequence) { return slots_[sequence % slots_.size()]; }
+  Slot& SlotOf(std::uint64_t sequence) { return *slots_[sequence % slots_.size()]; }
   void ReadCharts();
   // Under the lock: the charts before `read` are read; an idle computing
   // thread is woken.
@@ -130,7 +130,9 @@ class ParallelConversion {
   const PipelineSettings& settings_;
   const NextChart& next_;
   const TakeChart& take_;
-  std::vector<Slot> slots_;
+  // Made by the reader when it first fills them, so that a short input
+  // costs the memory of its own charts only, not that of the whole window.
+  std::vector<std::unique_ptr<Slot>> slots_;
   const std::size_t refill_;  // free slots that wake a waiting reader
   const std::shared_ptr<SharedEphemerisFiles> sharedFiles_ = std::make_shared<SharedEphemerisFiles>();
 
@@ -168,7 +170,9 @@ void ParallelConversion::ReadCharts() {
       roomEnd = taken_ + slots_.size();
     }
     // The slot is the reader's alone until read_ passes it.
-    Slot& slot = SlotOf(next);
+    std::unique_ptr<Slot>& made = slots_[next % slots_.size()];
+    if (!made) made = std::make_unique<Slot>();
+    Slot& slot = *made;
     slot.job = ChartJob{};
     const bool more = next_(slot.job);
     if (more) {

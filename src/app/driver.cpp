@@ -49,6 +49,15 @@ class Console {
   explicit Console(const ConverterEnvironment& environment)
       : environment_(environment), errorsShareOutput_(SameStream(environment.out, environment.err)) {}
 
+  // The program's own text (UTF-8), where it may name a file whose letters
+  // CP866 lacks.
+  bool PrintUtf8(std::string_view utf8) {
+    if (environment_.screen) environment_.screen->Print(Cp866FromUtf8(utf8));
+    const std::string text = environment_.encoding == ConsoleEncoding::kUtf8 ? std::string(utf8) : Cp866FromUtf8(utf8);
+    if (!text.empty()) lineOpen_ = text.back() != '\n';
+    return platform::WriteText(environment_.out, text);
+  }
+
   bool Print(std::string_view cp866) {
     if (environment_.screen) environment_.screen->Print(cp866);
     const std::string text = ForConsole(cp866, environment_.encoding);
@@ -130,7 +139,8 @@ std::string LibraryLinkRefusal(const std::string& library, const ProgramTexts& t
 // One line on standard error. The line may name files and hold arguments: it
 // is shown with its control characters replaced.
 void WriteErrorLine(std::FILE* err, const std::string& text) {
-  platform::WriteText(err, ConsoleSafeText(text, ConsoleEncodingFor(err)) + "\n");
+  const ConsoleEncoding encoding = ConsoleEncodingFor(err);
+  platform::WriteText(err, ConsoleSafeText(InConsoleEncoding(text, encoding), encoding) + "\n");
 }
 
 class Run {
@@ -140,6 +150,9 @@ class Run {
   int Execute();
 
  private:
+  // Converts one input file into its library.
+  int Convert(const std::string& givenName, const CommandLine& commandLine, const ProgramSettings& settings);
+  // Prints a text of the program (UTF-8) on standard output.
   std::string ProgramName() const;
   // Prints a text of the program (UTF-8) on standard output.
   int PrintAndExit(const std::string& text);
@@ -158,6 +171,8 @@ class Run {
   int LibraryBusy(const std::string& library);
 
   const ConverterEnvironment& env_;
+  // The libraries this run made, one for each input of a run of several.
+  std::vector<std::string> librariesMade_;
   const ProgramTexts texts_;
   Console console_;
 };
@@ -244,7 +259,9 @@ int Run::Execute() {
   const std::string banner = "\n" + std::string(kBanner) + "\n\n";
   switch (commandLine.action) {
     case CommandAction::kUsage:
-      return PrintAndExit(banner + UsageText(ProgramName(), texts_));
+      // Started from Explorer: a double-click, which gives no file.
+      return PrintAndExit(banner + UsageText(ProgramName(), texts_) +
+                          (env_.ownConsole ? texts_.Format(TextId::kDropAFile) : ""));
     case CommandAction::kHelp:
       return PrintAndExit(banner + HelpText(ProgramName(), texts_));
     case CommandAction::kVersion:
@@ -254,18 +271,12 @@ int Run::Execute() {
     case CommandAction::kConvert:
       break;
   }
+  // Started from Explorer every argument is a dropped file; from a console a
+  // second file name is a mistake.
   const auto exists = [](const std::string& name) { return platform::KindOfPath(name) != platform::PathKind::kMissing; };
-  if (const std::optional<std::string> error = SecondInputError(commandLine, exists, texts_)) return UsageError(*error);
-  // Drawn on a terminal, a notice is a box on its own screen; otherwise a line.
-  NoticesOnOwnLines noticesOnOwnLines(*env_.notices, console_);
-  Notices& notices = env_.screen != nullptr ? *env_.notices : noticesOnOwnLines;
-
-  const std::string inputName = WithDefaultExtension(commandLine.inputName, "dat");
-  const std::string libraryName = WithForcedExtension(FileNamePart(inputName), "vlb");
-  ParseSettings parseSettings;
-  parseSettings.replaceSpacesInNames = commandLine.replaceSpacesInNames;
-  parseSettings.currentYear = env_.currentYear;
-
+  if (!env_.ownConsole) {
+    if (const std::optional<std::string> error = SecondInputError(commandLine, exists, texts_)) return UsageError(*error);
+  }
   auto settings = std::make_unique<ProgramSettings>();
   const std::string configurationName = WithForcedExtension(env_.executablePath, "cfg");
   const ConfigurationRead configuration = ReadConfiguration(configurationName, *settings);
@@ -281,6 +292,42 @@ int Run::Execute() {
                                                          {configurationName, settings->ephemerisDirectory.String()}));
   }
 
+  // A folder the configuration names that is not there would leave the
+  // bodies of the ephemeris files to the built-in theories without a word
+  // before the run: said here, the run goes on.
+  if (configuration.result == ConfigurationResult::kRead) {
+    const std::string folder = EphemerisFolder(settings->ephemerisDirectory.View(), env_.executablePath);
+    if (!folder.empty() && platform::KindOfPath(folder) != platform::PathKind::kDirectory) {
+      WriteErrorLine(env_.err, "dat2vlb: " + texts_.Format(TextId::kEphemerisFolderMissing, {folder, configurationName}));
+    }
+  }
+
+  // Started from Explorer, every argument is a file dropped on the program.
+  if (!env_.ownConsole) return Convert(commandLine.inputName, commandLine, *settings);
+  int exitCode = 0;
+  for (const std::string& inputName : commandLine.positional) {
+    const int fileExitCode = Convert(inputName, commandLine, *settings);
+    if (exitCode == 0) exitCode = fileExitCode;
+  }
+  return exitCode;
+}
+
+int Run::Convert(const std::string& givenName, const CommandLine& commandLine, const ProgramSettings& settings) {
+  // Drawn on a terminal, a notice is a box on its own screen; otherwise a line.
+  NoticesOnOwnLines noticesOnOwnLines(*env_.notices, console_);
+  Notices& notices = env_.screen != nullptr ? *env_.notices : noticesOnOwnLines;
+
+  const std::string inputName = WithDefaultExtension(givenName, "dat");
+  const FileNamePartCut namePart = FileNamePartOf(inputName);
+  const std::string libraryName = WithForcedExtension(namePart.part, "vlb");
+  // From a console the library is made in the current folder; started from
+  // Explorer, whose current folder is the program's or the user's profile,
+  // beside the input file.
+  const std::string libraryPath = (env_.ownConsole ? platform::FolderOfPath(inputName) : "") + libraryName;
+  ParseSettings parseSettings;
+  parseSettings.replaceSpacesInNames = commandLine.replaceSpacesInNames && !env_.ownConsole;
+  parseSettings.currentYear = env_.currentYear;
+
   TextFileReader input;
   if (!input.Open(inputName, commandLine.encoding)) {
     return FileFailure(TextId::kCannotOpenInput, inputName, input.OsError(), OpenFailureExitCode(input.OsError()));
@@ -290,21 +337,27 @@ int Run::Execute() {
   library.path = CutAtCharacter(libraryName, kLibraryPathMax);
   library.title = LibraryTitle(libraryName);
   // Everything that can fail is tried before an existing library is
-  // replaced: the library is not the input, no other run writes it, it can be
-  // opened for writing, and the console takes the banner.
-  if (NameTheSameFile(inputName, library.path.String())) return InputIsLibrary(inputName, library.path.String());
-  if (const std::string refusal = LibraryLinkRefusal(library.path.String(), texts_); !refusal.empty()) {
+  // replaced: the library is not the input, nor one made from another input
+  // of this run, no other run writes it, it can be opened for writing, and
+  // the console takes the banner.
+  if (NameTheSameFile(inputName, libraryPath)) return InputIsLibrary(inputName, libraryPath);
+  if (const std::string refusal = LibraryLinkRefusal(libraryPath, texts_); !refusal.empty()) {
     return Refuse(refusal, kExitLibraryLinkRefused);
+  }
+  for (const std::string& made : librariesMade_) {
+    if (NameTheSameFile(made, libraryPath)) {
+      return Refuse(texts_.Format(TextId::kLibraryMadeInThisRun, {libraryPath, inputName}), kExitInputIsLibrary);
+    }
   }
   LibraryHold hold;
   FileError fileError;
-  switch (hold.Take(library.path.String(), fileError)) {
+  switch (hold.Take(libraryPath, fileError)) {
     case LibraryHold::Result::kHeld:
       break;
     case LibraryHold::Result::kHeldByOther:
-      return LibraryBusy(library.path.String());
+      return LibraryBusy(libraryPath);
     case LibraryHold::Result::kFailed:
-      return LibraryFailure(fileError, library.path.String(), OpenFailureExitCode(fileError.osError));
+      return LibraryFailure(fileError, libraryPath, OpenFailureExitCode(fileError.osError));
   }
   if (!console_.Print("\n" + std::string(kBanner) + "\n\nConvert records: ")) {
     const int consoleError = errno;
@@ -312,12 +365,13 @@ int Run::Execute() {
     return ConsoleFailure(consoleError);
   }
   if (!CreateLibrary(library, hold, fileError)) {
-    return LibraryFailure(fileError, library.path.String(), kExitReadOrWriteError);
+    return LibraryFailure(fileError, libraryPath, kExitReadOrWriteError);
   }
+  librariesMade_.push_back(libraryPath);
   ShowLibraryCreated(notices);
 
   RunRemarks remarks(env_.currentYear, texts_);
-  const std::string ephemerisFolder = EphemerisFolder(settings->ephemerisDirectory.View(), env_.executablePath);
+  const std::string ephemerisFolder = EphemerisFolder(settings.ephemerisDirectory.View(), env_.executablePath);
   DataSourceRemarks dataSources(ephemerisFolder, texts_);
   ChartNotices chartNotices(notices, env_.screen != nullptr ? NoticeForm::kBoxes : NoticeForm::kLines, remarks);
 
@@ -405,21 +459,28 @@ int Run::Execute() {
   if (!ConvertCharts(pipeline, readChart, takeChart) || !countWritten(hold.WriteQueued(fileError))) {
     if (consoleFailed) return ConsoleFailure(consoleError);
     ReportUnwritten(unwritten);
-    return LibraryFailure(fileError, library.path.String(), kExitReadOrWriteError);
+    return LibraryFailure(fileError, libraryPath, kExitReadOrWriteError);
   }
   if (input.Failed()) {
     ReportUnwritten(unwritten);
     return FileFailure(TextId::kCannotReadInput, inputName, input.OsError(), kExitReadOrWriteError);
   }
   if (!hold.Release(fileError)) {
-    return LibraryFailure(fileError, library.path.String(), kExitReadOrWriteError);
+    return LibraryFailure(fileError, libraryPath, kExitReadOrWriteError);
   }
   remarks.NoteTextAfterEnd(input.AfterEnd(), lineNumber);
   if (input.Cp1251Detected()) remarks.NoteInputReadAsCp1251();
 
   if (progress && !console_.Print(progress->Final(written, lineNumber))) return ConsoleFailure(errno);
   if (!console_.Print("\n\n--> " + std::to_string(written) + " records converted.\n")) return ConsoleFailure(errno);
+  // Started from Explorer nothing else tells where the library went.
+  if (env_.ownConsole && !console_.PrintUtf8(texts_.Format(TextId::kLibraryWrittenTo, {libraryPath}) + "\n")) {
+    return ConsoleFailure(errno);
+  }
   ReportUnwritten(unwritten);
+  if (namePart.cut) {
+    remarks.NoteRun(texts_.Format(TextId::kLibraryNameCut, {inputName, std::to_string(kFileNamePartMax), libraryName}));
+  }
   for (std::string& remark : dataSources.Remarks()) remarks.NoteRun(std::move(remark));
   console_.StartErrorLine();
   remarks.Report(env_.err);
@@ -466,7 +527,15 @@ int RunConverter(int argc, char** argv) {
     notices = std::make_unique<BatchNotices>(environment.err, ConsoleEncodingFor(environment.err));
   }
   environment.notices = notices.get();
-  return RunConversion(environment);
+  environment.ownConsole = platform::OwnsConsoleAlone();
+  const int exitCode = RunConversion(environment);
+  // The window Explorer opened closes with the program: what it says must be
+  // read first.
+  if (environment.ownConsole) {
+    const ProgramTexts texts(environment.language);
+    platform::PromptAndWaitForKeyOrClick(texts.Format(TextId::kPressAKeyToClose));
+  }
+  return exitCode;
 }
 
 }  // namespace dat2vlb

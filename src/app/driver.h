@@ -32,6 +32,10 @@ struct ConverterEnvironment {
   std::size_t terminalColumns = 80;
   int currentYear = 2000;              // for dates whose year reads as 0
   Language language = Language::kEnglish;  // of the error lines, remarks and help
+  // The program is the only process of its console, as when Explorer starts
+  // it: every argument is a file to convert, each library is made beside its
+  // input and named after the run.
+  bool ownConsole = false;
 };
 
 // Exit codes besides 0 and the operating system's error numbers of a failed
@@ -51,6 +55,8 @@ inline constexpr int kExitLibraryBusy = 16;
 int RunConversion(const ConverterEnvironment& environment);
 
 // Runs the converter as the program's main() would and returns its exit code.
+// In a console of its own (started from Explorer) it asks for a key at the
+// end, so that the window does not close before it is read.
 int RunConverter(int argc, char** argv);
 
 }  // namespace dat2vlb

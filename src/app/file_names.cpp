@@ -5,7 +5,6 @@
 namespace dat2vlb {
 namespace {
 
-constexpr std::size_t kFileNamePartMax = 64;
 constexpr std::size_t kTitleMax = 20;
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
@@ -46,11 +45,22 @@ std::string WithForcedExtension(std::string_view name, std::string_view extensio
   return std::string(name.substr(0, dot + 1)) + std::string(extension);
 }
 
-std::string FileNamePart(std::string_view name) {
+FileNamePartCut FileNamePartOf(std::string_view name) {
   const std::size_t last = name.find_last_of(":\\/");
   const std::string_view part = last == std::string_view::npos ? name : name.substr(last + 1);
-  return CutAtCharacter(part, kFileNamePartMax);
+  Utf8Check check;
+  check.Feed(part);
+  // Where the name part ends after its first kFileNamePartMax characters.
+  std::size_t end = 0;
+  for (std::size_t characters = 0; end < part.size() && characters < kFileNamePartMax; ++characters) {
+    ++end;
+    if (!check.Valid()) continue;
+    while (end < part.size() && (static_cast<unsigned char>(part[end]) & 0xC0) == 0x80) ++end;
+  }
+  return {std::string(part.substr(0, end)), end < part.size()};
 }
+
+std::string FileNamePart(std::string_view name) { return FileNamePartOf(name).part; }
 
 std::string LibraryTitle(std::string_view libraryName) {
   // File names come from the system in UTF-8 (on Windows converted from its

@@ -17,8 +17,18 @@ bool HasExtension(std::string_view name);
 std::string WithDefaultExtension(std::string_view name, std::string_view extension);
 // The name with its extension replaced, or with "." + extension appended.
 std::string WithForcedExtension(std::string_view name, std::string_view extension);
-// The text after the last ":", "\" or "/", at most 64 bytes (cut as
-// CutAtCharacter cuts).
+// The most characters of a file name part: the length the library's name
+// field holds.
+inline constexpr std::size_t kFileNamePartMax = 64;
+
+// The text after the last ":", "\" or "/", at most kFileNamePartMax
+// characters: letters of UTF-8 (32 Cyrillic letters are 64 characters, not
+// 32), bytes of a name that is no UTF-8.
+struct FileNamePartCut {
+  std::string part;
+  bool cut = false;  // the name part was longer
+};
+FileNamePartCut FileNamePartOf(std::string_view name);
 std::string FileNamePart(std::string_view name);
 // The library title: the part of the library name before its first ".", in
 // lower case with the first character in upper case (CP866), at most 20

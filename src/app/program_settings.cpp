@@ -3,6 +3,7 @@
 #include "app/text_input.h"
 #include "bodies/ephemeris_files_lookup.h"
 #include "platform/process.h"
+#include "text/cp866.h"
 
 namespace dat2vlb {
 
@@ -15,8 +16,11 @@ std::string EphemerisFolder(std::string_view setting, const std::string& executa
 ConfigurationRead ReadConfiguration(const std::string& path, ProgramSettings& settings) {
   ConfigurationRead read;
   TextFileReader reader;
-  // The directory is a path: its bytes are taken as they stand, never
-  // converted from another encoding (a leading byte-order mark is skipped).
+  // The directory is a path: its bytes are read as they stand (a leading
+  // byte-order mark is skipped), then taken as UTF-8, the encoding of names
+  // inside the program, where they are valid UTF-8, and otherwise as text of
+  // the system's ANSI code page (what Notepad writes on a Russian Windows:
+  // CP1251); on POSIX such bytes stay as they are.
   if (!reader.Open(path, InputEncoding::kCp866)) return read;
   std::string line;
   if (!reader.ReadLine(line)) line.clear();
@@ -25,6 +29,9 @@ ConfigurationRead ReadConfiguration(const std::string& path, ProgramSettings& se
     read.osError = reader.OsError();
     return read;
   }
+  Utf8Check check;
+  check.Feed(line);
+  if (!check.Valid()) line = platform::Utf8FromAnsiCodePage(line);
   settings.ephemerisDirectory = line;
   read.result = ConfigurationResult::kRead;
   read.directoryCut = line.size() > decltype(settings.ephemerisDirectory)::kMaxLength;

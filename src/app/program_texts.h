@@ -47,9 +47,16 @@ enum class TextId {
   kLibraryBusy,     // {1} library
   kRecordsNotWritten,  // {1} the counted records
   kEphemerisDirectoryCut,  // {1} configuration file, {2} the folder as cut
+  kEphemerisFolderMissing,  // {1} the folder, {2} configuration file
   kLibraryLinkNotALibrary,    // {1} library, {2} the link's target
   kLibraryLinkDangling,       // {1} library, {2} the link's target
   kLibraryLinkTargetUnknown,  // the target where the system does not tell it
+  kLibraryMadeInThisRun,   // {1} library, {2} input
+
+  // Started from Explorer (the only process of its console).
+  kLibraryWrittenTo,  // {1} the library's path
+  kDropAFile,         // after the usage of a double-click
+  kPressAKeyToClose,
 
   // Reasons the system gives, by error number. English takes the system's
   // own words for all but kReasonInUse.
@@ -101,6 +108,7 @@ enum class TextId {
   kRemarkLookedInCurrentDirectory,
   kRemarkLookedInCurrentDirectoryAndFolder,  // {1} the folder
   kRemarkChironOutsideEra,
+  kLibraryNameCut,  // {1} input, {2} the most characters, {3} the library's name
   kBodyJupiter,
   kBodySaturn,
   kBodyUranus,

@@ -23,11 +23,21 @@ constexpr TextTable kEnglish{{
     {kLibraryBusy, "the library {1} is being written by another run of the converter; it was left as it is"},
     {kRecordsNotWritten, "{1} could not be written: the library file was not found"},
     {kEphemerisDirectoryCut, "the ephemeris directory in {1} is longer than 67 characters and was cut to \"{2}\""},
+    {kEphemerisFolderMissing,
+     "the ephemeris folder {1} that {2} names does not exist: the bodies of the ephemeris files come from the "
+     "built-in theories"},
     {kLibraryLinkNotALibrary,
      "the library {1} is a symbolic link to {2}, which is not a chart library; it was left as it is and nothing "
      "was written"},
     {kLibraryLinkDangling, "the library {1} is a dangling symbolic link ({2} does not exist); nothing was written"},
     {kLibraryLinkTargetUnknown, "the file it leads to"},
+    {kLibraryMadeInThisRun,
+     "the library {1} would replace the library made from another input file of this run; {2} was not converted"},
+    {kLibraryWrittenTo, "Library written: {1}"},
+    {kDropAFile,
+     "\nA .dat file dropped on the icon of this program is converted; its library\n"
+     "is written beside it.\n"},
+    {kPressAKeyToClose, "\nPress any key or click to close this window."},
 
     {kReasonInUse, "the file is in use by another program"},
     {kReasonNoSuchFile, "No such file or directory"},
@@ -90,6 +100,7 @@ constexpr TextTable kEnglish{{
     {kRemarkLookedInCurrentDirectory, "the current directory"},
     {kRemarkLookedInCurrentDirectoryAndFolder, "the current directory and in \"{1}\""},
     {kRemarkChironOutsideEra, "Chiron not computed (before 28 August 675, outside its known era)"},
+    {kLibraryNameCut, "the name of {1} is longer than {2} characters: its library is named {3}"},
     {kBodyJupiter, "Jupiter"},
     {kBodySaturn, "Saturn"},
     {kBodyUranus, "Uranus"},

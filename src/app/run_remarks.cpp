@@ -118,21 +118,22 @@ bool RunRemarks::empty() const {
 const LineList& RunRemarks::Lines(LineRemark kind) const { return lines_[static_cast<std::size_t>(kind)]; }
 
 void RunRemarks::Report(std::FILE* err) const {
+  // In the encoding of standard error: the Russian texts are UTF-8.
+  const ConsoleEncoding encoding = ConsoleEncodingFor(err);
   for (std::size_t kind = 0; kind < kKindCount; ++kind) {
     const LineList& lines = lines_[kind];
     if (lines.empty()) continue;
     // Through the platform's console output: a folder named in the remarks
     // may hold letters that a Windows console shows only as Unicode.
-    platform::WriteText(err, "dat2vlb: " +
-                                 texts_.Format(TextId::kLinesRemark, {texts_.Count(TextId::kCountLines, lines.Count()),
-                                                                      Text(static_cast<LineRemark>(kind)),
-                                                                      lines.Text(texts_)}) +
-                                 "\n");
+    const std::string remark = texts_.Format(TextId::kLinesRemark, {texts_.Count(TextId::kCountLines, lines.Count()),
+                                                                    Text(static_cast<LineRemark>(kind)),
+                                                                    lines.Text(texts_)});
+    platform::WriteText(err, "dat2vlb: " + InConsoleEncoding(remark, encoding) + "\n");
   }
   // A remark may name a folder of the configuration file: shown with its
   // control characters replaced.
   for (const std::string& remark : runRemarks_) {
-    platform::WriteText(err, "dat2vlb: " + ConsoleSafeText(remark, ConsoleEncodingFor(err)) + "\n");
+    platform::WriteText(err, "dat2vlb: " + ConsoleSafeText(InConsoleEncoding(remark, encoding), encoding) + "\n");
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include "app/chart_wheel_svg.h"
 #include "app/file_names.h"
+#include "app/program_texts.h"
 #include "app/vlbdump_csv.h"
 #include "app/vlbdump_dat.h"
 #include "app/vlbdump_json.h"
@@ -442,6 +443,12 @@ int RunVlbdump(int argc, char** argv) {
   const int code = RunVlbdump(arguments, out, err, ConsoleEncodingFor(stdout), texts);
   out.flush();
   err.flush();
+  // Started from Explorer ("Show with vlbdump"), the window closes with the
+  // program: what it shows must be read first.
+  if (platform::OwnsConsoleAlone()) {
+    const ProgramTexts texts(LanguageOfLocale(platform::UserLanguage()));
+    platform::PromptAndWaitForKeyOrClick(texts.Format(TextId::kPressAKeyToClose));
+  }
   return code;
 }
 

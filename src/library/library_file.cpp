@@ -80,6 +80,10 @@ LibraryHold::Result LibraryHold::Take(const std::string& path, FileError& error)
     return Result::kFailed;
   }
   identity_ = *identity;
+  // The lock keeps two runs from writing one library file. A device such as
+  // /dev/null is no library file: any number of runs may write to it at once,
+  // and a lock on it would only make them refuse each other as busy.
+  if (!regularFile_) return Result::kHeld;
   switch (file.TryLockExclusive()) {
     case platform::LockResult::kLocked:
       return Result::kHeld;

@@ -75,7 +75,9 @@ class LibraryHold {
 
   // Opens the file `path` for writing, creating it empty when it does not
   // exist (an existing file is left as it is), and takes its lock without
-  // waiting. On Windows the held file cannot be deleted or moved until it is
+  // waiting. A device such as /dev/null is no library file: it is held
+  // without a lock, so runs writing to it at once never refuse each other as
+  // busy. On Windows the held file cannot be deleted or moved until it is
   // released. On failure `error` says why ("create").
   Result Take(const std::string& path, FileError& error);
   // Gives the file up before anything was written into it: the file this run

@@ -2,6 +2,7 @@
 // records of library/chart_record.h in the terms of the public API.
 #include "dat2vlb/vlb.h"
 
+#include <cmath>
 #include <string_view>
 #include <utility>
 
@@ -97,6 +98,38 @@ std::string Describe(const LibraryDamage& damage) {
 std::string ProblemText(const FileError& error) { return error.action + ": " + platform::ErrorText(error.osError); }
 
 }  // namespace
+
+StoredChart StoredChartOf(const ChartRequest& request, const ChartResult& chart) {
+  StoredChart stored;
+  const double mjd = request.moment.ModifiedJulianDate();
+  if (std::isfinite(mjd)) {
+    const double day = std::floor(mjd);
+    auto seconds = static_cast<std::int32_t>(std::lround((mjd - day) * kSecondsPerDay));
+    stored.day = static_cast<std::int32_t>(day);
+    if (seconds == static_cast<std::int32_t>(kSecondsPerDay)) {
+      ++stored.day;
+      seconds = 0;
+    }
+    stored.seconds = seconds;
+  }
+  stored.longitude = request.place.longitude;
+  stored.latitude = request.place.latitude;
+  stored.deltaT = chart.deltaT;
+  stored.houseSystem = static_cast<int>(chart.houseSystemUsed);
+  stored.chartKind = 1;
+  stored.heliocentric = request.heliocentric;
+  for (const PointPosition& position : chart.points) {
+    StoredPoint& p = stored[position.point];
+    p.computed = position.Computed();
+    p.longitude = position.Computed() ? position.longitude : 0.0;
+    p.latitude = position.latitude;
+    p.housePosition = position.housePosition;
+    const bool cusp = position.point >= PointId::kCusp1 && position.point <= PointId::kCusp12;
+    p.speed = cusp ? std::nullopt : std::optional(position.speed);
+    p.distance = position.distance;
+  }
+  return stored;
+}
 
 std::optional<double> StoredChart::ModifiedJulianDate() const {
   if (day == -1) return std::nullopt;

@@ -48,4 +48,20 @@ bool WriteText(std::FILE* file, std::string_view text);
 // changes.
 void UseBinaryOutput(std::FILE* file);
 
+// The output code page of the console the program runs in (866 in a
+// Russian Windows console), whatever its standard streams are redirected to;
+// nothing without a console, and always nothing on POSIX.
+std::optional<unsigned> ConsoleOutputCodePage();
+
+// True when the program is the only process of its console: Windows made
+// the console for it alone, as when it is started from Explorer (a
+// double-click, files dropped on it), and the window closes when the program
+// ends. Never on POSIX, where a terminal outlives the program.
+bool OwnsConsoleAlone();
+
+// Writes `prompt` (UTF-8) to the console and waits until a key is pressed or
+// the mouse clicked in it; what was typed before is discarded first. Returns
+// at once where standard input is no console.
+void PromptAndWaitForKeyOrClick(std::string_view prompt);
+
 }  // namespace dat2vlb::platform

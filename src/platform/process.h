@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace dat2vlb::platform {
@@ -56,5 +57,10 @@ int CurrentYear();
 // empty ("ru_RU.UTF-8"), on Windows the user's interface language
 // (GetUserDefaultUILanguage, as "ru-RU"); "" when nothing says.
 std::string UserLanguage();
+
+// Text of the system's ANSI code page (CP1251 on a Russian Windows) as
+// UTF-8, for files that Windows programs such as Notepad write in it; on
+// POSIX, where names are the bytes they are, the text as it stands.
+std::string Utf8FromAnsiCodePage(std::string_view text);
 
 }  // namespace dat2vlb::platform

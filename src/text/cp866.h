@@ -15,6 +15,9 @@ char32_t UnicodeFromCp866(std::uint8_t byte);
 // The CP866 byte of a Unicode character, or -1 when the code page has none.
 int Cp866FromUnicode(char32_t character);
 
+// Appends the UTF-8 form of one Unicode character to `out`.
+void AppendUtf8(std::string& out, char32_t character);
+
 // CP866 text to UTF-8.
 std::string Utf8FromCp866(std::string_view cp866);
 

@@ -116,7 +116,18 @@ bool SameStream(std::FILE* first, std::FILE* second) {
 }
 
 ConsoleEncoding ConsoleEncodingFor(std::FILE* stream) {
-  return platform::TakesUnicodeText(stream) ? ConsoleEncoding::kUtf8 : ConsoleEncodingFromLocale();
+  if (platform::TakesUnicodeText(stream)) return ConsoleEncoding::kUtf8;
+  if (const std::optional<unsigned> codePage = platform::ConsoleOutputCodePage()) {
+    return *codePage == 866 ? ConsoleEncoding::kCp866 : ConsoleEncoding::kUtf8;
+  }
+  return ConsoleEncodingFromLocale();
+}
+
+std::string InConsoleEncoding(std::string_view text, ConsoleEncoding encoding) {
+  if (encoding == ConsoleEncoding::kUtf8) return std::string(text);
+  Utf8Check check;
+  check.Feed(text);
+  return check.Valid() && check.MultiByte() ? Cp866FromUtf8(text) : std::string(text);
 }
 
 std::string ForConsole(std::string_view cp866, ConsoleEncoding encoding) {

@@ -29,8 +29,17 @@ ConsoleEncoding ConsoleEncodingFromLocale();
 bool SameStream(std::FILE* first, std::FILE* second);
 
 // The encoding of text written to `stream`: UTF-8 where the stream is a
-// console that takes Unicode (Windows), otherwise the locale's.
+// console that takes Unicode (Windows); redirected on Windows, the code page
+// of the console the program runs in (CP866 for 866, else UTF-8, so that
+// "type list.txt" in that console reads right), or UTF-8 without a console;
+// elsewhere the locale's.
 ConsoleEncoding ConsoleEncodingFor(std::FILE* stream);
+
+// A line of the program (its own texts are UTF-8, and so are names on
+// Windows) in `encoding`: for CP866, text that is valid UTF-8 with letters
+// beyond ASCII is converted; bytes that are no UTF-8 are taken as CP866
+// already and kept, as is ASCII.
+std::string InConsoleEncoding(std::string_view text, ConsoleEncoding encoding);
 
 // CP866 text in the given console encoding.
 std::string ForConsole(std::string_view cp866, ConsoleEncoding encoding);

@@ -5,11 +5,16 @@
 
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <random>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "mapping/chart_record_mapping.h"
 #include "dat2vlb/chart.h"
+#include "dat2vlb/vlb.h"
 #include "library/chart_record.h"
 #include "time/deltat.h"
 
@@ -326,6 +331,54 @@ TEST(ApiCusps, UnknownSystemsAndArgumentsThatAreNoNumbers) {
             NotComputedReason::kNotComputable);
   EXPECT_EQ(calculator.CuspsAt(moment, SystemAtRamc{HouseSystem::kKoch, INFINITY, 10.0}).reason,
             NotComputedReason::kNotComputable);
+}
+
+// A program computes charts through the Calculator and keeps them in a
+// library: what the library gives back is the chart, at the precision of its
+// six-byte reals.
+TEST(ApiLibrary, ComputedChartsAreStoredAndReadBack) {
+  Calculator calculator = WithShippedData();
+  std::random_device seed;
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("dat2vlb-api-library-" + std::to_string(seed()) + ".vlb")).string();
+  std::string problem;
+  std::optional<VlbWriter> writer = VlbWriter::Create(path, "Computed", problem);
+  ASSERT_TRUE(writer.has_value()) << problem;
+  std::vector<ChartResult> charts;
+  std::vector<ChartRequest> requests = {Request(35489.3125, 37.5833, 55.75), Request(51544.5, -73.9, 40.7),
+                                        Request(45000.5, 20.0, 70.0, HouseSystem::kKoch)};
+  requests.push_back(Request(20000.1, 10.0, 45.0));
+  requests.back().heliocentric = true;
+  for (const ChartRequest& request : requests) {
+    charts.push_back(calculator.Chart(request));
+    StoredChart stored = StoredChartOf(request, charts.back());
+    stored.name = "Chart " + std::to_string(charts.size());
+    ASSERT_TRUE(writer->Append(stored, problem)) << problem;
+  }
+  writer.reset();
+
+  VlbReader reader = VlbReader::Open(path);
+  ASSERT_EQ(reader.ChartCount(), requests.size());
+  for (std::size_t n = 1; n <= requests.size(); ++n) {
+    const StoredChart back = *reader.Chart(n);
+    const ChartResult& chart = charts[n - 1];
+    EXPECT_EQ(back.name, "Chart " + std::to_string(n));
+    EXPECT_NEAR(back.ModifiedJulianDate().value(), requests[n - 1].moment.ModifiedJulianDate(), 0.5 / 86400.0);
+    EXPECT_NEAR(back.latitude, requests[n - 1].place.latitude, 1e-4);
+    EXPECT_EQ(back.houseSystem, static_cast<int>(chart.houseSystemUsed));
+    EXPECT_EQ(back.heliocentric, requests[n - 1].heliocentric);
+    EXPECT_NEAR(back.deltaT, chart.deltaT, 1e-9);
+    for (const PointPosition& position : chart.points) {
+      const StoredPoint& p = back[position.point];
+      ASSERT_EQ(p.computed, position.Computed()) << n << " " << PointIndex(position.point);
+      if (!position.Computed()) continue;
+      EXPECT_NEAR(p.longitude, position.longitude, 1e-9) << n << " " << PointIndex(position.point);
+      EXPECT_NEAR(p.housePosition.value(), position.housePosition, 1e-9);
+      const bool cusp = position.point >= PointId::kCusp1 && position.point <= PointId::kCusp12;
+      EXPECT_EQ(p.speed.has_value(), !cusp);
+    }
+  }
+  std::filesystem::remove(path);
 }
 
 }  // namespace

@@ -722,6 +722,10 @@ TEST(ConverterFaults, ARelativeEphemerisFolderLiesBesideTheProgram) {
   const ConverterCopy copy(unpacked);
   fs::copy(testing::SourcePath("data"), unpacked / "data", fs::copy_options::recursive);
   const Conversion files = Convert(dir, "files-run", DAT2VLB_PROGRAM, SampleLines());
+  // The run to compare with must itself have worked (once under Wine on a
+  // loaded machine it left no library, and the comparison did not say why).
+  ASSERT_EQ(files.run.exitCode, 0) << files.run.err;
+  ASSERT_FALSE(files.library.empty()) << files.run.out << files.run.err;
   for (const char* setting : {"data\n", ".\\data\r\n", "./data/\n"}) {
     SCOPED_TRACE(setting);
     copy.Configure(setting);

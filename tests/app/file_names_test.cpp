@@ -39,11 +39,21 @@ TEST(FileNames, InputLibraryAndTitleFromTheArgument) {
 TEST(FileNames, FileNamePartIsAtMost64Characters) {
   EXPECT_EQ(FileNamePart("d:" + std::string(70, 'x')).size(), 64u);
   EXPECT_EQ(FileNamePart("d:name"), "name");
-  // 40 Cyrillic letters are 80 bytes of UTF-8: cut to 32 whole letters.
+  EXPECT_FALSE(FileNamePartOf("d:name").cut);
+  EXPECT_FALSE(FileNamePartOf(std::string(64, 'x')).cut);
+  EXPECT_TRUE(FileNamePartOf(std::string(65, 'x')).cut);
+  // 70 Cyrillic letters are 140 bytes of UTF-8: cut to 64 letters, not to
+  // the 32 that 64 bytes would hold.
   std::string cyrillic;
-  for (int i = 0; i < 40; ++i) cyrillic += "Ж";
-  EXPECT_EQ(FileNamePart("/data/" + cyrillic), cyrillic.substr(0, 64));
-  EXPECT_EQ(FileNamePart("/data/x" + cyrillic), "x" + cyrillic.substr(0, 62));  // not 63: half a letter
+  for (int i = 0; i < 70; ++i) cyrillic += "Ж";
+  EXPECT_EQ(FileNamePart("/data/" + cyrillic), cyrillic.substr(0, 128));
+  EXPECT_EQ(FileNamePart("/data/x" + cyrillic), "x" + cyrillic.substr(0, 126));
+  EXPECT_TRUE(FileNamePartOf("/data/" + cyrillic).cut);
+  EXPECT_FALSE(FileNamePartOf("/data/" + cyrillic.substr(0, 128)).cut);
+  // Two names that differ only after their 64th letter give one library name.
+  const std::string year2023 = "Клиенты Марии Петровны Ивановой из тетради в клетку, записанные за 2023 год.dat";
+  const std::string year2024 = "Клиенты Марии Петровны Ивановой из тетради в клетку, записанные за 2024 год.dat";
+  EXPECT_EQ(FileNamePart(year2023), FileNamePart(year2024));
   // CP866 bytes are no UTF-8: cut where they reach the limit.
   EXPECT_EQ(FileNamePart(std::string(70, '\x86')).size(), 64u);
 }

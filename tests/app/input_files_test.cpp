@@ -25,6 +25,7 @@
 #include "app/input_parser.h"
 #include "library/chart_record.h"
 #include "support/paths.h"
+#include "support/picker.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 #include "support/text_encodings.h"
@@ -33,6 +34,8 @@
 namespace dat2vlb {
 namespace {
 
+using testing::Format;
+using testing::Picker;
 using testing::ReadBytes;
 using testing::RunProgram;
 using testing::TempDir;
@@ -68,26 +71,6 @@ struct Chart {
   float longitude = 0, latitude = 0;
   std::set<Remark> remarks;
 };
-
-// Picks with the generator's raw output, the same with every standard library.
-class Picker {
- public:
-  explicit Picker(std::uint32_t seed) : engine_(seed) {}
-  int Below(int n) { return static_cast<int>(engine_() % static_cast<std::uint32_t>(n)); }
-  bool OneIn(int n) { return Below(n) == 0; }
-  const std::string& Of(const std::vector<std::string>& items) {
-    return items[static_cast<std::size_t>(Below(static_cast<int>(items.size())))];
-  }
-
- private:
-  std::mt19937 engine_;
-};
-
-std::string Format(const char* pattern, int a, int b = 0, int c = 0) {
-  char text[64];
-  std::snprintf(text, sizeof text, pattern, a, b, c);
-  return text;
-}
 
 const std::vector<std::string> kSurnames = {"Иванова", "Петров", "Кузнецова", "Смирнов", "Ёлкина", "Щербаков",
                                             "Жуковская", "Чернышевский-Задунайский", "Smith", "Rossi"};

@@ -17,12 +17,15 @@
 #include "library/chart_record.h"
 #include "text/cp866.h"
 #include "support/paths.h"
+#include "support/picker.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 
 namespace dat2vlb {
 namespace {
 
+using testing::Format;
+using testing::Picker;
 using testing::ReadBytes;
 using testing::RunProgram;
 using testing::TempDir;
@@ -53,28 +56,6 @@ struct Expected {
   int houseSystem = 0;
   std::set<Remark> remarks;
 };
-
-// Picks with the generator's raw output, so that the lines are the same with
-// every standard library (the distributions are not).
-class Picker {
- public:
-  explicit Picker(std::uint32_t seed) : engine_(seed) {}
-  int Below(int n) { return static_cast<int>(engine_() % static_cast<std::uint32_t>(n)); }
-  bool OneIn(int n) { return Below(n) == 0; }
-  template <typename T>
-  const T& Of(const std::vector<T>& items) {
-    return items[static_cast<std::size_t>(Below(static_cast<int>(items.size())))];
-  }
-
- private:
-  std::mt19937 engine_;
-};
-
-std::string Format(const char* pattern, int a, int b = 0, int c = 0) {
-  char text[64];
-  std::snprintf(text, sizeof text, pattern, a, b, c);
-  return text;
-}
 
 std::string MixedCase(Picker& pick, std::string text) {
   for (char& c : text) c = pick.OneIn(2) ? ToUpperCp866(c) : ToLowerCp866(c);

@@ -7,6 +7,12 @@
 #include <filesystem>
 #include <string>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#endif
+
 #include "app/driver.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
@@ -76,6 +82,29 @@ TEST(LibraryLinks, OnlyALibraryAnEmptyFileOrADeviceIsWrittenThrough) {
   fs::create_symlink("/dev/null", dir.Path() / "c.vlb");
   const ProgramRun run = RunProgram(DAT2VLB_PROGRAM, {"c"}, dir.Path());
   EXPECT_EQ(run.exitCode, 0) << run.err;
+#endif
+}
+
+// Two runs writing to /dev/null at once (two scripts of two users) do not
+// refuse each other: another program holds a lock on the device for the
+// whole run, and the run through a link to it still writes its library.
+TEST(LibraryLinks, ALinkToADeviceIsWrittenWhileAnotherHoldsTheDevice) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a symbolic link needs a privilege on Windows";
+#else
+  TempDir dir;
+  dir.Write("c.dat", kLine);
+  fs::create_symlink("/dev/null", dir.Path() / "c.vlb");
+  const int device = ::open("/dev/null", O_RDWR);
+  ASSERT_GE(device, 0);
+  // Shared and waiting: another holder of the device only delays this test,
+  // while an exclusive lock that a run would try to take is refused.
+  ASSERT_EQ(::flock(device, LOCK_SH), 0);
+  const ProgramRun run = RunProgram(DAT2VLB_PROGRAM, {"c"}, dir.Path());
+  ::close(device);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_TRUE(fs::is_symlink(dir.Path() / "c.vlb"));
 #endif
 }
 

@@ -112,6 +112,22 @@ TEST(LibraryHold, OneHolderAtATime) {
   EXPECT_EQ(again.Take(dir.File("charts.vlb"), error), LibraryHold::Result::kHeld);
 }
 
+// A device is no library file: two holds on /dev/null at once (two runs
+// writing to it) do not refuse each other.
+TEST(LibraryHold, ADeviceIsHeldByAnyNumberOfRunsAtOnce) {
+#ifdef _WIN32
+  GTEST_SKIP() << "no /dev/null on Windows";
+#else
+  FileError error;
+  LibraryHold first;
+  ASSERT_EQ(first.Take("/dev/null", error), LibraryHold::Result::kHeld);
+  LibraryHold second;
+  EXPECT_EQ(second.Take("/dev/null", error), LibraryHold::Result::kHeld);
+  EXPECT_TRUE(first.Held());
+  EXPECT_TRUE(second.Held());
+#endif
+}
+
 // Giving a hold up before the header removes the file that the hold created,
 // and only that one.
 TEST(LibraryHold, AbandoningRemovesOnlyAFileItCreated) {

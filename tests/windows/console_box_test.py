@@ -70,7 +70,11 @@ class Checks:
 
 
 def converter_command(program, argument):
-    return "LANG=C.UTF-8 wine '%s' %s" % (program, argument)
+    """The converter typed in cmd: started straight from the shell, Wine would
+    give it a console of its own, as Explorer does (and it would wait for a
+    key at the end)."""
+    windows_program = "Z:" + str(Path(program).resolve()).replace("/", "\\")
+    return "LANG=C.UTF-8 wine cmd /c '%s' %s" % (windows_program, argument)
 
 
 def check_box_waits_for_a_key(program, work, checks):

@@ -336,6 +336,20 @@ describe('looking at a library in the page', () => {
   }
 });
 
+test('a library dropped on the page opens, whatever its name', async () => {
+  const linux = convertOnLinux(sample);
+  const bytes = fs.readFileSync(linux.libraryPath).toString('base64');
+  await page.evaluate((base64) => {
+    const data = Uint8Array.from(atob(base64), (character) => character.charCodeAt(0));
+    const transfer = new DataTransfer();
+    transfer.items.add(new File([data], '-sample.vlb'));
+    document.querySelector('main').dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+  }, bytes);
+  await page.waitForFunction(() => window.dat2vlbPage.library && window.dat2vlbPage.library.name === '-sample.vlb',
+    { timeout: 120000 });
+  assert.equal(await page.$$eval('#charts tr[data-record]', (all) => all.length), 20);
+});
+
 test('a library of 3,000 charts lists every one of them', async () => {
   const linux = convertOnLinux(varied);
   const chooser = await page.$('#vlb-file');

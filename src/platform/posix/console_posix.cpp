@@ -46,4 +46,10 @@ bool WriteText(std::FILE* file, std::string_view text) {
 
 void UseBinaryOutput(std::FILE*) {}
 
+std::optional<unsigned> ConsoleOutputCodePage() { return std::nullopt; }
+
+bool OwnsConsoleAlone() { return false; }
+
+void PromptAndWaitForKeyOrClick(std::string_view) {}
+
 }  // namespace dat2vlb::platform

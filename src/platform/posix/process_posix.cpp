@@ -91,4 +91,6 @@ std::string UserLanguage() {
   return "";
 }
 
+std::string Utf8FromAnsiCodePage(std::string_view text) { return std::string(text); }
+
 }  // namespace dat2vlb::platform

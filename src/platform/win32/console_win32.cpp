@@ -114,6 +114,52 @@ bool WriteText(std::FILE* file, std::string_view text) {
   return true;
 }
 
+std::optional<unsigned> ConsoleOutputCodePage() {
+  const UINT codePage = ::GetConsoleOutputCP();  // 0 without a console
+  if (codePage == 0) return std::nullopt;
+  return codePage;
+}
+
+bool OwnsConsoleAlone() {
+  DWORD processes[2] = {};
+  return ::GetConsoleProcessList(processes, 2) == 1;
+}
+
+namespace {
+
+// A key that is pressed, other than Shift, Ctrl or Alt alone; or a mouse
+// button that is pressed.
+bool AnswersThePrompt(const INPUT_RECORD& record) {
+  if (record.EventType == KEY_EVENT) {
+    const KEY_EVENT_RECORD& key = record.Event.KeyEvent;
+    const WORD code = key.wVirtualKeyCode;
+    return key.bKeyDown && code != VK_SHIFT && code != VK_CONTROL && code != VK_MENU;
+  }
+  if (record.EventType == MOUSE_EVENT) {
+    const MOUSE_EVENT_RECORD& mouse = record.Event.MouseEvent;
+    return mouse.dwEventFlags == 0 && mouse.dwButtonState != 0;
+  }
+  return false;
+}
+
+}  // namespace
+
+void PromptAndWaitForKeyOrClick(std::string_view prompt) {
+  const HANDLE input = ::GetStdHandle(STD_INPUT_HANDLE);
+  DWORD mode = 0;
+  if (!IsConsoleHandle(input) || !::GetConsoleMode(input, &mode)) return;
+  // Clicks reach the program only without the console's selection by mouse
+  // (quick edit).
+  ::SetConsoleMode(input, (mode | ENABLE_MOUSE_INPUT | ENABLE_EXTENDED_FLAGS) & ~ENABLE_QUICK_EDIT_MODE);
+  ::FlushConsoleInputBuffer(input);
+  WriteText(stdout, prompt);
+  INPUT_RECORD record{};
+  DWORD read = 0;
+  while (::ReadConsoleInputW(input, &record, 1, &read) && read == 1 && !AnswersThePrompt(record)) {
+  }
+  ::SetConsoleMode(input, mode);
+}
+
 void UseBinaryOutput(std::FILE* file) {
   std::fflush(file);
   _setmode(_fileno(file), _O_BINARY);

@@ -74,6 +74,7 @@ class ConsoleTextScreen : public TextScreen {
   ~ConsoleTextScreen() override {
     Restore();
     ::SetConsoleCtrlHandler(RestoreOnControlEvent, FALSE);
+    if (boxBuffer_ != nullptr) ::CloseHandle(boxBuffer_);
   }
   ConsoleTextScreen(const ConsoleTextScreen&) = delete;
   ConsoleTextScreen& operator=(const ConsoleTextScreen&) = delete;
@@ -84,60 +85,72 @@ class ConsoleTextScreen : public TextScreen {
   void Beep() override;
 
  private:
-  bool OpenBoxBuffer(int rows, int columns);
+  bool ActivateBoxBuffer(int rows, int columns);
 
   HANDLE userBuffer_;
   HANDLE input_;
+  // The box's buffer, made at the first box and kept for the run: Wine's
+  // console in a window fails when a second buffer of a set size is made
+  // after one was closed, and one buffer is all the boxes need.
   HANDLE boxBuffer_ = nullptr;
+  bool boxActive_ = false;  // the box's buffer is the one shown
+  COORD boxOrigin_{0, 0};   // where the screen's top left cell is in it
   std::optional<COORD> userCursor_;  // where the user's text went on, before the box
 };
 
-bool ConsoleTextScreen::OpenBoxBuffer(int rows, int columns) {
-  boxBuffer_ = ::CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                           nullptr, CONSOLE_TEXTMODE_BUFFER, nullptr);
-  if (boxBuffer_ == INVALID_HANDLE_VALUE) {
-    boxBuffer_ = nullptr;
-    return false;
-  }
-  // The buffer holds at least the whole screen and no less than the window.
+bool ConsoleTextScreen::ActivateBoxBuffer(int rows, int columns) {
   CONSOLE_SCREEN_BUFFER_INFO user{};
-  SHORT width = static_cast<SHORT>(columns);
-  SHORT height = static_cast<SHORT>(rows);
-  if (::GetConsoleScreenBufferInfo(userBuffer_, &user)) {
-    userCursor_ = user.dwCursorPosition;
-    width = std::max<SHORT>(width, static_cast<SHORT>(user.srWindow.Right - user.srWindow.Left + 1));
-    height = std::max<SHORT>(height, static_cast<SHORT>(user.srWindow.Bottom - user.srWindow.Top + 1));
+  const bool haveUser = ::GetConsoleScreenBufferInfo(userBuffer_, &user) != 0;
+  if (haveUser) userCursor_ = user.dwCursorPosition;
+  if (boxBuffer_ == nullptr) {
+    boxBuffer_ = ::CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                             nullptr, CONSOLE_TEXTMODE_BUFFER, nullptr);
+    if (boxBuffer_ == INVALID_HANDLE_VALUE) {
+      boxBuffer_ = nullptr;
+      return false;
+    }
+    // The buffer holds at least the whole screen and no less than the window
+    // (Windows opens a console of 120x30): the screen is drawn in its middle,
+    // as on a larger terminal.
+    SHORT width = static_cast<SHORT>(columns);
+    SHORT height = static_cast<SHORT>(rows);
+    if (haveUser) {
+      width = std::max<SHORT>(width, static_cast<SHORT>(user.srWindow.Right - user.srWindow.Left + 1));
+      height = std::max<SHORT>(height, static_cast<SHORT>(user.srWindow.Bottom - user.srWindow.Top + 1));
+    }
+    ::SetConsoleScreenBufferSize(boxBuffer_, COORD{width, height});
+    boxOrigin_ = COORD{static_cast<SHORT>((width - columns) / 2), static_cast<SHORT>((height - rows) / 2)};
+    CONSOLE_CURSOR_INFO cursor{1, FALSE};
+    ::SetConsoleCursorInfo(boxBuffer_, &cursor);
   }
-  ::SetConsoleScreenBufferSize(boxBuffer_, COORD{width, height});
-  CONSOLE_CURSOR_INFO cursor{1, FALSE};
-  ::SetConsoleCursorInfo(boxBuffer_, &cursor);
   ::SetConsoleActiveScreenBuffer(boxBuffer_);
+  boxActive_ = true;
   ::InterlockedExchange(&g_restore.active, 1);
   return true;
 }
 
 void ConsoleTextScreen::Show(std::span<const TextCell> cells, int rows, int columns) {
-  if (boxBuffer_ == nullptr && !OpenBoxBuffer(rows, columns)) return;
+  if (!boxActive_ && !ActivateBoxBuffer(rows, columns)) return;
   std::vector<CHAR_INFO> characters(cells.size());
   for (std::size_t i = 0; i < cells.size(); ++i) {
     characters[i].Char.UnicodeChar = static_cast<WCHAR>(cells[i].unicode);
     // The console has no blinking: bit 7 would brighten the background.
     characters[i].Attributes = static_cast<WORD>(cells[i].attribute & 0x7F);
   }
-  SMALL_RECT area{0, 0, static_cast<SHORT>(columns - 1), static_cast<SHORT>(rows - 1)};
+  SMALL_RECT area{boxOrigin_.X, boxOrigin_.Y, static_cast<SHORT>(boxOrigin_.X + columns - 1),
+                  static_cast<SHORT>(boxOrigin_.Y + rows - 1)};
   ::WriteConsoleOutputW(boxBuffer_, characters.data(), COORD{static_cast<SHORT>(columns), static_cast<SHORT>(rows)},
                         COORD{0, 0}, &area);
 }
 
 void ConsoleTextScreen::Restore() {
-  if (boxBuffer_ == nullptr) return;
+  if (!boxActive_) return;
   ::SetConsoleActiveScreenBuffer(userBuffer_);
   // The user's buffer keeps its cursor on Windows; consoles that share one
   // cursor between the buffers (Wine's on a terminal) get it back here.
   if (userCursor_) ::SetConsoleCursorPosition(userBuffer_, *userCursor_);
   ::InterlockedExchange(&g_restore.active, 0);
-  ::CloseHandle(boxBuffer_);
-  boxBuffer_ = nullptr;
+  boxActive_ = false;
 }
 
 ScreenAnswer ConsoleTextScreen::WaitForKeyOrClick() {
@@ -177,7 +190,7 @@ ScreenAnswer ConsoleTextScreen::WaitForKeyOrClick() {
 
 void ConsoleTextScreen::Beep() {
   DWORD written = 0;
-  ::WriteConsoleW(boxBuffer_ != nullptr ? boxBuffer_ : userBuffer_, L"\a", 1, &written, nullptr);
+  ::WriteConsoleW(boxActive_ ? boxBuffer_ : userBuffer_, L"\a", 1, &written, nullptr);
 }
 
 }  // namespace
