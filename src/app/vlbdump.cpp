@@ -446,8 +446,8 @@ int RunVlbdump(int argc, char** argv) {
   // Started from Explorer ("Show with vlbdump"), the window closes with the
   // program: what it shows must be read first.
   if (platform::OwnsConsoleAlone()) {
-    const ProgramTexts texts(LanguageOfLocale(platform::UserLanguage()));
-    platform::PromptAndWaitForKeyOrClick(texts.Format(TextId::kPressAKeyToClose));
+    const ProgramTexts programTexts(texts.TextLanguage());
+    platform::PromptAndWaitForKeyOrClick(programTexts.Format(TextId::kPressAKeyToClose));
   }
   return code;
 }
