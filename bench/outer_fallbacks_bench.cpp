@@ -13,16 +13,16 @@ using namespace dat2vlb;
 
 void BM_AnalyticOuterPlanetsOfOneChart(benchmark::State& bench) {
   OuterState state;
-  double tB = 30000.0;
+  double daysSince1900 = 30000.0;
   for (auto _ : bench) {
-    tB += 0.371;
+    daysSince1900 += 0.371;
     // The inner-planet theory hands its Sun over for the chart's moment.
     SolarHandoff handoff;
-    handoff.tB = tB;
+    handoff.daysSince1900 = daysSince1900;
     handoff.sunLongitudeRad = 1.0;
     handoff.radius = 1.0;
     for (int k = kFirstOuterPlanet; k <= kLastOuterPlanet; ++k) {
-      benchmark::DoNotOptimize(AnalyticOuterPlanet(state, handoff, tB, k, true));
+      benchmark::DoNotOptimize(AnalyticOuterPlanet(state, handoff, daysSince1900, k, true));
     }
   }
 }
@@ -30,12 +30,12 @@ BENCHMARK(BM_AnalyticOuterPlanetsOfOneChart);
 
 void BM_KeplerBodiesOfOneChart(benchmark::State& bench) {
   KeplerState state;
-  double tB = 30000.0;
+  double daysSince1900 = 30000.0;
   for (auto _ : bench) {
-    tB += 0.371;
+    daysSince1900 += 0.371;
     KeplerResult out;
     for (int body : {9, 12, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25}) {
-      KeplerPosition(state, body, tB, false, out);
+      KeplerPosition(state, body, daysSince1900, false, out);
       benchmark::DoNotOptimize(out);
     }
   }
@@ -43,10 +43,10 @@ void BM_KeplerBodiesOfOneChart(benchmark::State& bench) {
 BENCHMARK(BM_KeplerBodiesOfOneChart);
 
 void BM_PlutoOsculatingGeocentric(benchmark::State& bench) {
-  double tB = -40000.0;
+  double daysSince1900 = -40000.0;
   for (auto _ : bench) {
-    tB += 0.371;
-    benchmark::DoNotOptimize(PlutoOsculatingGeocentric(tB, true, EarthFromAnalyticSun(SolarHandoff{}, tB)));
+    daysSince1900 += 0.371;
+    benchmark::DoNotOptimize(PlutoOsculatingGeocentric(daysSince1900, true, EarthFromAnalyticSun(SolarHandoff{}, daysSince1900)));
   }
 }
 BENCHMARK(BM_PlutoOsculatingGeocentric);

@@ -52,6 +52,14 @@ def write_input(path, count):
             out.write((generate_dat.line(rng) + "\r\n").encode("cp866"))
 
 
+def input_folder(work, folder_name, count, name="charts"):
+    """A new folder FOLDER_NAME in WORK holding NAME.dat of COUNT lines."""
+    folder = os.path.join(work, folder_name)
+    os.mkdir(folder)
+    write_input(os.path.join(folder, name + ".dat"), count)
+    return folder
+
+
 def cpu_model():
     try:
         with open("/proc/cpuinfo") as info:
@@ -119,9 +127,7 @@ def scaling(program, count, repeat, work):
     best = {}
     libraries = []
     for threads in THREADS:
-        folder = os.path.join(work, "%d-%s" % (count, threads or "all"))
-        os.mkdir(folder)
-        write_input(os.path.join(folder, name + ".dat"), count)
+        folder = input_folder(work, "%d-%s" % (count, threads or "all"), count, name)
         seconds = timed_runs([program] + jobs_arguments(threads) + [name], folder, name, repeat)
         best[threads] = min(seconds)
         libraries.append(os.path.join(folder, name + ".vlb"))
@@ -136,9 +142,7 @@ def two_cores(program, count, repeat, work):
     if not shutil.which("taskset"):
         print("two cores: taskset is not installed")
         return
-    folder = os.path.join(work, "two-cores")
-    os.mkdir(folder)
-    write_input(os.path.join(folder, "charts.dat"), count)
+    folder = input_folder(work, "two-cores", count)
     confined = ["taskset", "-c", "0,1", program]
     one = timed_runs(confined + ["--jobs", "1", "charts"], folder, "charts", repeat)
     both = timed_runs(confined + ["charts"], folder, "charts", repeat)
@@ -152,9 +156,7 @@ def system_calls(program, count, work):
     if not shutil.which("strace"):
         print("system calls: strace is not installed")
         return
-    folder = os.path.join(work, "strace")
-    os.mkdir(folder)
-    write_input(os.path.join(folder, "charts.dat"), count)
+    folder = input_folder(work, "strace", count)
     summary = os.path.join(folder, "summary.txt")
     subprocess.run(["strace", "-f", "-c", "-o", summary, program, "--jobs", "1", "charts"], cwd=folder,
                    stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
@@ -173,9 +175,7 @@ def system_calls(program, count, work):
 
 
 def startup(program, work):
-    folder = os.path.join(work, "startup")
-    os.mkdir(folder)
-    write_input(os.path.join(folder, "charts.dat"), STARTUP_LINES)
+    folder = input_folder(work, "startup", STARTUP_LINES)
     for threads in (1, None):
         seconds = timed_runs([program] + jobs_arguments(threads) + ["charts"], folder, "charts", STARTUP_RUNS)
         seconds.sort()
@@ -185,9 +185,7 @@ def startup(program, work):
 
 
 def memory(program, helper, count, work):
-    folder = os.path.join(work, "memory")
-    os.mkdir(folder)
-    write_input(os.path.join(folder, "charts.dat"), count)
+    folder = input_folder(work, "memory", count)
     for threads in (1, None):
         peak, code = peak_memory(program, helper, folder, "charts", threads)
         print("peak memory, %d lines, %-11s %.1f MB (exit code %d)" % (count, label(threads) + ":", peak, code))

@@ -9,35 +9,8 @@
 #include <string>
 
 #include <dat2vlb/chart.h>
+#include <dat2vlb/names.h>
 #include <dat2vlb/vlb.h>
-
-namespace {
-
-const char* const kPointNames[] = {
-    "Sun",          "Moon",       "Mercury",    "Venus",       "Mars",        "Jupiter",     "Saturn",
-    "Uranus",       "Neptune",    "Pluto",      "True node",   "Mean node",   "Chiron",      "Mean apogee",
-    "Fast point",   "Slow point", "Cusp 1",     "Cusp 2",      "Cusp 3",      "Cusp 4",      "Cusp 5",
-    "Cusp 6",       "Cusp 7",     "Cusp 8",     "Cusp 9",      "Cusp 10",     "Cusp 11",     "Cusp 12",
-    "Lot 1",        "Lot 2",      "Sun/Moon",   "East Point",  "Vertex",      "Ceres",       "Pallas",
-    "Juno",         "Vesta",      "Cupido",     "Hades",       "Zeus",        "Kronos",      "Apollon",
-    "Admetos",      "Vulkanus",   "Poseidon",   "Inclined",    "Zero point"};
-
-const char* Reason(dat2vlb::NotComputedReason reason) {
-  switch (reason) {
-    case dat2vlb::NotComputedReason::kComputed: return "computed";
-    case dat2vlb::NotComputedReason::kNoHouseSystem: return "no house system";
-    case dat2vlb::NotComputedReason::kPolarLatitude: return "polar latitude";
-    case dat2vlb::NotComputedReason::kTropicalLatitude: return "tropical latitude";
-    case dat2vlb::NotComputedReason::kOutsideKnownEra: return "outside its known era";
-    case dat2vlb::NotComputedReason::kNotInHeliocentricChart: return "not in a heliocentric chart";
-    case dat2vlb::NotComputedReason::kNoSunriseOrSunset: return "no sunrise or sunset";
-    case dat2vlb::NotComputedReason::kMissingInput: return "a point it needs is missing";
-    case dat2vlb::NotComputedReason::kNotComputable: return "not computable";
-  }
-  return "?";
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   dat2vlb::CalculatorOptions options;
@@ -46,20 +19,20 @@ int main(int argc, char** argv) {
 
   dat2vlb::ChartRequest request;
   request.moment = dat2vlb::Moment::FromCivilTime(1956, 1, 17, 10, 30, 0.0, +3.0);
-  request.place = {37.0 + 35.0 / 60.0, 55.0 + 45.0 / 60.0};
+  request.place = dat2vlb::Place::FromLatitudeLongitude(55.0 + 45.0 / 60.0, 37.0 + 35.0 / 60.0);
   request.houseSystem = dat2vlb::HouseSystem::kPlacidus;
   const dat2vlb::ChartResult chart = calculator.Chart(request);
 
-  std::printf("Chart of MJD %.6f UT, %.4f E %.4f N, house system %d\n", request.moment.ModifiedJulianDate(),
-              request.place.longitude, request.place.latitude, static_cast<int>(chart.houseSystemUsed));
+  std::printf("Chart of JD %.6f UT, %.4f E %.4f N, %s houses\n", request.moment.JulianDay(), request.place.longitude,
+              request.place.latitude, std::string(dat2vlb::Name(chart.houseSystemUsed)).c_str());
   std::printf("%-12s %11s %10s %11s %12s %7s\n", "point", "longitude", "latitude", "speed", "distance", "house");
   for (const dat2vlb::PointPosition& p : chart.points) {
-    const char* name = kPointNames[dat2vlb::PointIndex(p.point) - 1];
+    const std::string name(dat2vlb::Name(p.point));
     if (!p.Computed()) {
-      std::printf("%-12s not computed: %s\n", name, Reason(p.reason));
+      std::printf("%-12s not computed: %s\n", name.c_str(), std::string(dat2vlb::Name(p.reason)).c_str());
       continue;
     }
-    std::printf("%-12s %11.6f %10.6f %11.6f %12.8f %7.3f\n", name, p.longitude, p.latitude, p.speed, p.distance,
+    std::printf("%-12s %11.6f %10.6f %11.6f %12.8f %7.3f\n", name.c_str(), p.longitude, p.latitude, p.speed, p.distance,
                 p.housePosition);
   }
   std::printf("warnings: %zu, bodies from a built-in theory: %zu\n", chart.warnings.size(),
@@ -79,9 +52,10 @@ int main(int argc, char** argv) {
   // needs the Ascendant becomes equal houses from the MC, and says so; a
   // system at a RAMC gives the cusps of the place whose sidereal time that is.
   const dat2vlb::HouseCuspSet polar =
-      calculator.CuspsAt(request.moment, dat2vlb::SystemAtPlace{dat2vlb::HouseSystem::kPlacidus, {20.0, 70.0}});
+      calculator.CuspsAt(request.moment, dat2vlb::SystemAtPlace{dat2vlb::HouseSystem::kPlacidus,
+                                                                   dat2vlb::Place::FromLatitudeLongitude(70.0, 20.0)});
   std::printf("Placidus at 70 N: house system %d, replaced: %s\n", static_cast<int>(polar.houseSystemUsed),
-              Reason(polar.replacedBecause));
+              std::string(dat2vlb::Name(polar.replacedBecause)).c_str());
   const dat2vlb::HouseCuspSet byRamc = calculator.CuspsAt(
       request.moment, dat2vlb::SystemAtRamc{dat2vlb::HouseSystem::kKoch, koch.armc.value_or(0.0), request.place.latitude});
   std::printf("Koch by its RAMC: cusp 1 %.3f (by the place: %.3f)\n", byRamc.cusps[0], koch.cusps[0]);

@@ -6,6 +6,17 @@
 // Units and scales, everywhere in this API:
 //   - angles in decimal degrees; longitudes ecliptic, of date (mean equinox,
 //     nutation in longitude included), in [0, 360);
+//   - the frame of the positions: geocentric (heliocentric where the request
+//     says so), referred to the ecliptic and equinox of date (the equinox
+//     moved by the nutation in longitude; no nutation in latitude, no
+//     precession to a fixed epoch). The Sun, the planets, Chiron, the
+//     asteroids and the transneptunian points are apparent places: the
+//     longitude is moved back by the light time (distance times 0.0057683
+//     days per AU; 0.0057756 for the bodies from orbital elements) times the
+//     daily motion, which with the geocentric motion takes in the annual
+//     aberration. The Moon, the nodes and the mean apogee get no light-time
+//     step (geometric places of date).
+//     There is no topocentric correction (no parallax, no refraction);
 //   - geographic longitude east positive, latitude north positive;
 //   - speeds in degrees of longitude per day, distances in astronomical units;
 //   - a house position is the house number plus the fraction of the house
@@ -44,19 +55,31 @@ class Moment {
   // Given: a Modified Julian Date (Julian Date - 2400000.5) in UT, with its
   // day fraction.
   static Moment FromModifiedJulianDate(double mjdUt) { return Moment(mjdUt); }
+  // Given: a Julian Date in UT (2451545.0 is 1 January 2000, 12h UT).
+  static Moment FromJulianDay(double jdUt) { return Moment(jdUt - kModifiedJulianDateOrigin); }
 
   // Returned: the Modified Julian Date in UT.
   double ModifiedJulianDate() const { return mjdUt_; }
+  // Returned: the Julian Date in UT.
+  double JulianDay() const { return mjdUt_ + kModifiedJulianDateOrigin; }
+
+  // The Julian Date of Modified Julian Date 0 (17 November 1858, 0h).
+  static constexpr double kModifiedJulianDateOrigin = 2400000.5;
 
  private:
   explicit Moment(double mjdUt) : mjdUt_(mjdUt) {}
   double mjdUt_;
 };
 
-// A place on the Earth.
+// A place on the Earth. Made best by FromLatitudeLongitude, which names its
+// arguments: the aggregate Place{a, b} takes the longitude first.
 struct Place {
   double longitude = 0.0;  // degrees, east positive
   double latitude = 0.0;   // degrees, north positive
+
+  // Given: the latitude (north positive) and the longitude (east positive) in
+  // degrees, in the order an atlas gives them.
+  static Place FromLatitudeLongitude(double latitude, double longitude) { return Place{longitude, latitude}; }
 };
 
 // Why a point or a set of cusps was not computed.

@@ -17,13 +17,11 @@
 #include "dat2vlb/chart.h"
 #include "time/calendar.h"
 #include "time/deltat.h"
+#include "units/units.h"
 
 namespace dat2vlb {
 namespace {
 
-constexpr double kSecondsPerDay = 86400.0;
-constexpr double kMinutesPerHour = 60.0;
-constexpr double kSecondsPerHour = 3600.0;
 constexpr int kReturnedPoints = PointIndex(PointId::kZeroPoint);
 // The chart kind of a natal chart: every point, lots and angles included.
 constexpr std::uint8_t kNatalChartKind = 1;
@@ -60,7 +58,7 @@ Moment Moment::FromUniversalTime(int year, int month, int day, double hours) {
 
 Moment Moment::FromCivilTime(int year, int month, int day, int hour, int minute, double second,
                              double utcOffsetHours) {
-  const double clock = hour + minute / kMinutesPerHour + second / kSecondsPerHour;
+  const double clock = hour + static_cast<double>(minute) / kMinutesPerHour + second / kSecondsPerHour;
   return FromUniversalTime(year, month, day, clock - utcOffsetHours);
 }
 

@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "library/packed_degrees.h"
+#include "units/units.h"
 
 namespace dat2vlb {
 namespace {
 
-constexpr std::int64_t kSecondsPerDay = 86400;
 
 // Whether a standard zone of `offset` seconds (east positive) is near enough
 // the mean time of `longitude` (decimal degrees, east positive).

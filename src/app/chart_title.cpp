@@ -5,11 +5,11 @@
 #include "app/chart_reading.h"
 #include "app/vlbdump_names.h"
 #include "app/vlbdump_values.h"
+#include "units/units.h"
 
 namespace dat2vlb {
 namespace {
 
-constexpr std::int64_t kSecondsPerDay = 86400;
 constexpr std::int64_t kNoon = 12 * 3600;
 
 std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {

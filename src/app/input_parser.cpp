@@ -471,23 +471,6 @@ DateReading ReadDate(std::string_view text, int currentYear) {
   return date;
 }
 
-std::int32_t ParseClockTime(std::string_view picture, std::string_view text) {
-  picture = picture.substr(0, kPictureMax);
-  text = text.substr(0, kPictureMax);
-  int hours = ReadPictureValue(picture, text, 'h');
-  const int minutes = ReadPictureValue(picture, text, 'm');
-  const int seconds = ReadPictureValue(picture, text, 's');
-  if (const std::size_t t = picture.find('t'); t != std::string_view::npos) {
-    if (!ApplyAmPm(CharAt(text, t), hours)) return -1;
-  }
-  if (const std::size_t e = picture.find('e'); e != std::string_view::npos) {
-    const char after = CharAt(text, e);
-    if (after != 'M' && after != 'm' && after != ' ') return -1;
-  }
-  if (hours < 0 || hours > 23 || minutes < 0 || minutes > 59 || seconds < 0 || seconds > 59) return -1;
-  return hours * 3600 + minutes * 60 + seconds;
-}
-
 std::optional<std::int32_t> ReadClockTime(std::string_view text) {
   TextScanner scanner(text);
   auto hours = scanner.Digits(1, 2);

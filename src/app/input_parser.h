@@ -97,14 +97,6 @@ struct DateReading {
 };
 DateReading ReadDate(std::string_view text, int currentYear);
 
-// Seconds after midnight of a time `text` read through `picture` ("h", "m",
-// "s" for the numbers; "t" for the am/pm letter and "e" for the "m" after it).
-// -1 when the time is invalid: hours above 23, minutes or seconds above 59 or
-// negative, an am/pm letter other than "a", "p" or a space (or a text too
-// short to have one), "a" or "p" with more than 12 hours, or anything but
-// "m" or a space after it.
-std::int32_t ParseClockTime(std::string_view picture, std::string_view text);
-
 // A clock time as people write it: hours, ":", "." or "h", two digits of
 // minutes, optionally ":" and two digits of seconds, then optionally blanks
 // and "am" or "pm" in any case, or "h" («10:30am», «10:30 AM», «10.30 am»,

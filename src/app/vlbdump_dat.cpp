@@ -16,11 +16,11 @@
 #include "library/real6.h"
 #include "library/zone_field.h"
 #include "time/calendar.h"
+#include "units/units.h"
 
 namespace dat2vlb {
 namespace {
 
-constexpr std::int64_t kSecondsPerDay = 86400;
 constexpr std::int64_t kNoon = 12 * 3600;
 
 // A field in quotes; a quote inside is doubled, as the converter reads it.

@@ -9,11 +9,11 @@
 #include "houses/house_system_names.h"
 #include "text/cp866.h"
 #include "library/zone_field.h"
+#include "units/units.h"
 
 namespace dat2vlb {
 namespace {
 
-constexpr std::int64_t kSecondsPerDay = 86400;
 
 // The widest line of the text form: it fits an 80-column terminal, with a
 // column to spare so that no terminal wraps a full line.

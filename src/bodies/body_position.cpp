@@ -12,15 +12,19 @@ namespace dat2vlb {
 namespace {
 
 
-// Light time in days per AU of the primary route.
 // The light time per AU of this route (the inner-planet theory and the
-// ephemeris files). Three constants on purpose: the analytic outer planets
-// (outer_common.h, 0.005775518 d) and the orbital-element bodies
-// (kepler_bodies.cpp, 0.0057756 d) keep their own, each the one its theory's
-// positions were measured with; the light time of one AU is 499.0048 s =
-// 0.005775518 d.
-// Reference: IAU (1976) system of astronomical constants (light time for unit
-// distance).
+// ephemeris files), days: 498.38 s. It is not the IAU (1976) light time for
+// unit distance (499.004782 s = 0.0057755 d, which the analytic outer planets
+// use, outer_common.h) but the one that follows from Newcomb's constant of
+// aberration, 20.47": the light time a/c = kappa * sqrt(1 - e^2) / k, with k
+// the Gaussian constant 0.01720209895 rad/d and e = 0.01675 the eccentricity
+// of the Earth's orbit, gives 0.0057683 d. Kept because the charts written so
+// far were computed with it (against the IAU value a longitude differs by
+// 7.2e-6 d per AU times the daily motion: 0.05" for Mars at 2.5 AU).
+// The orbital-element bodies keep a third value (kepler_bodies.cpp, 0.0057756 d).
+// Reference: S. Newcomb, The Elements of the Four Inner Planets and the
+// Fundamental Constants of Astronomy (1895): constant of aberration 20.47",
+// used by the almanacs until the IAU (1964) system (20.496") from 1968.
 constexpr double kLightTimePerAu = 0.0057683;
 // The Moon's speed is the change over this step, in days.
 constexpr double kMoonSpeedStep = 0.0001;
@@ -57,10 +61,10 @@ void ApplyLightTimeToLatitude(BodyResult& result, double latitudeRate) {
   result.latitude = std::clamp(result.latitude - kLightTimePerAu * result.distance * latitudeRate, -90.0, 90.0);
 }
 
-void UpdateEarth(BodyState& state, double tE) {
-  if (state.earth.key == tE) return;
-  HeliocentricPlanet(state.inner, state.elements, kBodyEarth, tE, state.earth.earth);
-  state.earth.key = tE;
+void UpdateEarth(BodyState& state, double daysSince1950) {
+  if (state.earth.key == daysSince1950) return;
+  HeliocentricPlanet(state.inner, state.elements, kBodyEarth, daysSince1950, state.earth.earth);
+  state.earth.key = daysSince1950;
   ++state.earth.computations;
 }
 
@@ -78,13 +82,13 @@ void SunFromEarth(const BodyState& state, std::uint16_t options, BodyResult& res
   ApplyLightTime(result);
 }
 
-void Moon(BodyState& state, double tE, std::uint16_t options, BodyResult& result) {
+void Moon(BodyState& state, double daysSince1950, std::uint16_t options, BodyResult& result) {
   const LunarCoordinates now = LunarPosition(state.elements);
-  RememberMoon(state.moon, tE, now);
+  RememberMoon(state.moon, daysSince1950, now);
   double longitude = now.longitude, distance = now.distance;
   result.speed = kMoonDefaultSpeed;
   if (Heliocentric(options) || (options & kOptDailyMotion)) {
-    const LunarCoordinates later = LunarPositionAt(tE + kMoonSpeedStep);
+    const LunarCoordinates later = LunarPositionAt(daysSince1950 + kMoonSpeedStep);
     double laterLongitude = later.longitude;
     if (Heliocentric(options)) {
       // The Earth's heliocentric vector added to the Moon's geocentric one.
@@ -127,9 +131,9 @@ double HeliocentricLatitudeAlongRates(const HeliocentricResult& body, double day
   return LatitudeOf(body.z + days * body.zRate, body.radius + days * body.radiusRate);
 }
 
-bool Planet(BodyState& state, int body, double tE, std::uint16_t options, BodyResult& result) {
+bool Planet(BodyState& state, int body, double daysSince1950, std::uint16_t options, BodyResult& result) {
   HeliocentricResult planet;
-  if (!HeliocentricPlanet(state.inner, state.elements, body, tE, planet)) return false;
+  if (!HeliocentricPlanet(state.inner, state.elements, body, daysSince1950, planet)) return false;
   double latitudeRate = 0.0;  // degrees per day
   if (Heliocentric(options)) {
     result.longitude = planet.longitude;
@@ -165,9 +169,9 @@ void CopyLunarPoint(const LunarPointPosition& point, BodyResult& result) {
 }
 
 // Jupiter to Neptune from the analytic theory.
-void AnalyticPlanet(BodyState& state, int body, double tB, std::uint16_t options, bool withSpeed, BodyResult& result) {
+void AnalyticPlanet(BodyState& state, int body, double daysSince1900, std::uint16_t options, bool withSpeed, BodyResult& result) {
   const bool heliocentric = Heliocentric(options);
-  const OuterPlanetPosition p = AnalyticOuterPlanet(state.outer, state.inner.handoff, tB, body - 2, withSpeed);
+  const OuterPlanetPosition p = AnalyticOuterPlanet(state.outer, state.inner.handoff, daysSince1900, body - 2, withSpeed);
   double longitude, later;
   if (heliocentric) {
     // The heliocentric longitude a day later, so that the speed compares like
@@ -189,19 +193,19 @@ void AnalyticPlanet(BodyState& state, int body, double tB, std::uint16_t options
 
 // Pluto before 1825 from osculating elements, seen from the Earth of the
 // built-in theory.
-void OsculatingPluto(BodyState& state, double tB, bool withSpeed, BodyResult& result) {
+void OsculatingPluto(BodyState& state, double daysSince1900, bool withSpeed, BodyResult& result) {
   const HeliocentricResult& earth = state.earth.earth;
   const EarthPlace place{earth.longitude, earth.radius, earth.longitudeRate, earth.radiusRate};
-  const PlutoPlace pluto = PlutoOsculatingGeocentric(tB, withSpeed, place);
+  const PlutoPlace pluto = PlutoOsculatingGeocentric(daysSince1900, withSpeed, place);
   result.longitude = pluto.longitude;
   result.latitude = pluto.latitude;
   result.distance = pluto.distance;
   result.speed = pluto.speed;
 }
 
-bool OrbitalElementBody(BodyState& state, int body, double tB, std::uint16_t options, BodyResult& result) {
+bool OrbitalElementBody(BodyState& state, int body, double daysSince1900, std::uint16_t options, BodyResult& result) {
   KeplerResult kepler;
-  if (!KeplerPosition(state.kepler, body, tB, Heliocentric(options), kepler)) return false;
+  if (!KeplerPosition(state.kepler, body, daysSince1900, Heliocentric(options), kepler)) return false;
   result.longitude = kepler.longitude;
   result.distance = kepler.distance;
   result.latitude = kepler.latitude;
@@ -226,19 +230,19 @@ GeocentricPlace ToGeocentric(double earthLongitude, double earthRadius, double b
   return place;
 }
 
-bool PrimaryRoute(BodyState& state, Body body, double tE, std::uint16_t options, BodyResult& result) {
-  ComputeMeanElements(state.elements, tE);
-  if (NeedsEarth(body, options)) UpdateEarth(state, tE);
+bool PrimaryRoute(BodyState& state, Body body, double daysSince1950, std::uint16_t options, BodyResult& result) {
+  ComputeMeanElements(state.elements, daysSince1950);
+  if (NeedsEarth(body, options)) UpdateEarth(state, daysSince1950);
   if (body == Body::kSun) {
     SunFromEarth(state, options, result);
   } else if (body == Body::kMoon) {
-    Moon(state, tE, options, result);
+    Moon(state, daysSince1950, options, result);
   } else if (PlanetEntryBody(body)) {
-    if (!Planet(state, BodyNumber(body), tE, options, result)) return false;
+    if (!Planet(state, BodyNumber(body), daysSince1950, options, result)) return false;
   } else if (body == Body::kMeanNode) {
     CopyLunarPoint(MeanNode(state.elements), result);
   } else if (body == Body::kTrueNode) {
-    CopyLunarPoint(TrueNode(state.elements, state.moon, tE), result);
+    CopyLunarPoint(TrueNode(state.elements, state.moon, daysSince1950), result);
   } else if (body == Body::kMeanApogee) {
     CopyLunarPoint(MeanApogee(state.elements), result);
   } else {
@@ -253,8 +257,8 @@ bool BodyPosition(BodyState& state, std::uint16_t positionOptions, double mjd, B
   state.inner.ephemerisFiles.ephemerisDirectory = state.ephemerisDirectorySetting;
   std::uint16_t options = positionOptions;
   if (withSpeed) options |= kOptDailyMotion;
-  const double tB = RoundToSixByteReal(mjd - kTBOrigin);
-  const double tE = mjd - kTEOrigin;
+  const double daysSince1900 = RoundToSixByteReal(mjd - kEpoch1900);
+  const double daysSince1950 = mjd - kEpoch1950;
   result = BodyResult{};
   if (body == Body::kChiron && mjd < kChironFirstKnownMjd) {
     result.source = BodySource::kOutsideKnownEra;
@@ -262,21 +266,21 @@ bool BodyPosition(BodyState& state, std::uint16_t positionOptions, double mjd, B
   }
 
   // Ephemeris files are only read here (the reader opens them read-only).
-  if (PrimaryRoute(state, body, tE, options, result)) return true;
+  if (PrimaryRoute(state, body, daysSince1950, options, result)) return true;
 
   // Jupiter to Vesta reach a fallback only when no ephemeris file answered;
   // the transneptunian points have no file and always come from there.
   result = BodyResult{};
   if (body >= Body::kJupiter && body <= Body::kVesta) result.source = BodySource::kTheoryForMissingFile;
   if (body >= Body::kJupiter && body <= Body::kNeptune) {
-    AnalyticPlanet(state, BodyNumber(body), tB, options, withSpeed, result);
+    AnalyticPlanet(state, BodyNumber(body), daysSince1900, options, withSpeed, result);
     return true;
   }
   if (body == Body::kPluto && !Heliocentric(options) && mjd < kOsculatingPlutoLimit) {
-    OsculatingPluto(state, tB, withSpeed, result);
+    OsculatingPluto(state, daysSince1900, withSpeed, result);
     return true;
   }
-  if (OrbitalElementBody(state, BodyNumber(body), tB, options, result)) return true;
+  if (OrbitalElementBody(state, BodyNumber(body), daysSince1900, options, result)) return true;
 
   result = BodyResult{};
   result.source = BodySource::kUnknownBody;

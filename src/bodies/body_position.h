@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <string>
 
-#include "bodies/body.h"
+#include "dat2vlb/body.h"
 #include "bodies/ephemeris_files.h"
 #include "bodies/inner_planets.h"
 #include "bodies/kepler_bodies.h"
@@ -31,9 +31,9 @@ namespace dat2vlb {
 inline constexpr std::uint16_t kOptHeliocentric = 0x01;
 inline constexpr std::uint16_t kOptDailyMotion = 0x10;
 
-// The Earth's heliocentric state at one tE, kept between calls.
+// The Earth's heliocentric state at one daysSince1950, kept between calls.
 struct EarthState {
-  std::optional<double> key;  // tE; none before the first Earth
+  std::optional<double> key;  // daysSince1950; none before the first Earth
   HeliocentricResult earth;
   long computations = 0;
 };
@@ -85,10 +85,10 @@ inline constexpr double kChironFirstKnownMjd = 1967840.5 - 2400000.5;
 bool BodyPosition(BodyState& state, std::uint16_t positionOptions, double mjd, Body body, BodyResult& result,
                   bool withSpeed);
 
-// The built-in theories and the ephemeris files at tE (days since JD
+// The built-in theories and the ephemeris files at daysSince1950 (days since JD
 // 2433282.0), the nutation in longitude added: false when the body has no
 // primary route or its data are missing.
-bool PrimaryRoute(BodyState& state, Body body, double tE, std::uint16_t options, BodyResult& result);
+bool PrimaryRoute(BodyState& state, Body body, double daysSince1950, std::uint16_t options, BodyResult& result);
 
 // Geocentric longitude (degrees) and distance of a body from its heliocentric
 // longitude, radius vector and z, against the Earth's heliocentric longitude

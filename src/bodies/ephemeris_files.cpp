@@ -9,8 +9,8 @@
 namespace dat2vlb {
 namespace {
 
-// Julian Date of the origin of tE.
-constexpr double kTeOrigin = kJulianDateOfDayZero + kTEOrigin;  // JD 2433282.0
+// Julian Date of the origin of daysSince1950.
+constexpr double kEpoch1950JulianDate = kJulianDateOfDayZero + kEpoch1950;  // JD 2433282.0
 // Moments farther out than this are refused: their block numbers would leave
 // the range of 16-bit block numbers.
 constexpr double kLargestJulianDate = 3.2e9;
@@ -239,10 +239,10 @@ std::shared_ptr<const platform::FileContents> SharedEphemerisFiles::Open(const s
   return contents;
 }
 
-bool TabulatedPosition(EphemerisFileState& state, int body, double tE, TabulatedResult& result) {
+bool TabulatedPosition(EphemerisFileState& state, int body, double daysSince1950, TabulatedResult& result) {
   const std::optional<BodySlot> slot = SlotOfBody(body);
   if (!slot) return false;
-  const double julianDate = tE + kTeOrigin;
+  const double julianDate = daysSince1950 + kEpoch1950JulianDate;
   if (!(std::fabs(julianDate) < kLargestJulianDate)) return false;  // also NaN
   state.moment = julianDate;
 

@@ -161,13 +161,13 @@ struct TabulatedResult {
   double longitude, radius, z, longitudeRate, radiusRate, zRate;  // degrees, AU, per day
 };
 
-// The heliocentric position of body 5..9, 12 or 14..17 at tE (days since
+// The heliocentric position of body 5..9, 12 or 14..17 at daysSince1950 (days since
 // JD 2433282.0); false on any failure (nothing is reported),
 // also for a file whose numbers are no positions: a longitude outside the
 // circle, a radius vector that is not positive or shorter than the height
 // above the ecliptic, in a step or interpolated. The longitude may lie
 // slightly outside [0, 360); the caller reduces it.
-bool TabulatedPosition(EphemerisFileState& state, int body, double tE, TabulatedResult& result);
+bool TabulatedPosition(EphemerisFileState& state, int body, double daysSince1950, TabulatedResult& result);
 
 // The first existing candidate for the block file of `kind`: the name, the
 // alias, both in the ephemeris directory, the alternative name, and that in

@@ -64,8 +64,8 @@ const std::vector<PhaseCosSin>* BuiltInPhasesOf(const PerturbationRecord* table)
 constexpr double kSingularMargin = 1e-10;
 constexpr double kKeplerToleranceDeg = 0.0000003;
 
-// Days from tE to tB (JD 2433282.0 - JD 2415020.0).
-constexpr double kTbMinusTe = kTEOrigin - kTBOrigin;
+// Days from daysSince1950 to daysSince1900 (JD 2433282.0 - JD 2415020.0).
+constexpr double kEpoch1950Since1900 = kEpoch1950 - kEpoch1900;
 
 // Long-period corrections of the mean anomaly, arcseconds.
 double EarthMeanAnomalyCorrection(double T) {
@@ -234,11 +234,11 @@ bool EllipticPlanet(const MeanElements& elements, int body, EllipticState& out) 
   return true;
 }
 
-bool HeliocentricPlanet(InnerPlanetState& state, const MeanElements& elements, int body, double tE,
+bool HeliocentricPlanet(InnerPlanetState& state, const MeanElements& elements, int body, double daysSince1950,
                         HeliocentricResult& out) {
   if (body >= 5) {
     TabulatedResult tabulated{};
-    if (!TabulatedPosition(state.ephemerisFiles, body, tE, tabulated)) return false;
+    if (!TabulatedPosition(state.ephemerisFiles, body, daysSince1950, tabulated)) return false;
     out = {tabulated.longitude,     tabulated.radius,     tabulated.z,
            tabulated.longitudeRate, tabulated.radiusRate, tabulated.zRate};
     return true;
@@ -249,7 +249,7 @@ bool HeliocentricPlanet(InnerPlanetState& state, const MeanElements& elements, i
   ApplyPerturbations(PerturbationSeriesOf(body), elements.perturbationArguments, out.longitude, out.radius,
                      ellipse.dl0, ellipse.dr0, ellipse.correctedMeanAnomaly);
   if (body == kBodyEarth) {
-    state.handoff.tB = RoundToSixByteReal(tE + kTbMinusTe);
+    state.handoff.daysSince1900 = RoundToSixByteReal(daysSince1950 + kEpoch1950Since1900);
     state.handoff.sunLongitudeRad = DegToRad(out.longitude + 180.0);
     state.handoff.radius = out.radius;
     state.handoff.meanAnomalyDeg = ellipse.correctedMeanAnomaly;

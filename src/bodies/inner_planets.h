@@ -3,7 +3,7 @@
 // long-period correction of the mean anomaly and trigonometric series of
 // perturbations in longitude and radius vector.
 //
-// Longitudes refer to the mean ecliptic and equinox of date; times are tE,
+// Longitudes refer to the mean ecliptic and equinox of date; times are daysSince1950,
 // days since JD 2433282.0.
 #pragma once
 
@@ -90,15 +90,15 @@ struct EllipticState {
 // The ellipse of body 0, 2, 3 or 4 from `elements`; false for other bodies.
 bool EllipticPlanet(const MeanElements& elements, int body, EllipticState& out);
 
-// Heliocentric position of a body at tE; false when there is none.
+// Heliocentric position of a body at daysSince1950; false when there is none.
 // Body 0 (Earth), 2 (Mercury), 3 (Venus) and 4 (Mars) come from this theory:
-// `elements` must hold the mean elements of tE (ComputeMeanElements), the
+// `elements` must hold the mean elements of daysSince1950 (ComputeMeanElements), the
 // rates are those of the unperturbed ellipse, the longitude may lie slightly
 // outside [0, 360) after the perturbations, and every Earth computation
 // replaces state.handoff. Bodies 5 and above are answered by the tabulated
 // ephemeris files (false when no file holds them). Body 1 and negative
 // bodies give false.
-bool HeliocentricPlanet(InnerPlanetState& state, const MeanElements& elements, int body, double tE,
+bool HeliocentricPlanet(InnerPlanetState& state, const MeanElements& elements, int body, double daysSince1950,
                         HeliocentricResult& out);
 
 }  // namespace dat2vlb

@@ -5,11 +5,11 @@
 
 #include "time/angles.h"
 #include "time/calendar.h"
+#include "units/units.h"
 
 namespace dat2vlb {
 namespace {
 
-constexpr double kTwoPi = 2.0 * kPi;
 // The Gaussian constant as the velocities use it (radians per day).
 constexpr double kGauss = 0.01720209;
 // The light time per AU of the orbital-element bodies, days: one of three

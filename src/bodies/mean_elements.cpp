@@ -10,7 +10,7 @@ namespace dat2vlb {
 namespace {
 
 // One row of the element table: C0 semi-major axis (AU), C1 sidereal period
-// (days), C2 epoch in tE, C3..C6 mean longitude, C7..C10 longitude of
+// (days), C2 epoch in daysSince1950, C3..C6 mean longitude, C7..C10 longitude of
 // perihelion, C11..C13 eccentricity, C14..C17 node, C18..C20 inclination.
 // C3, C7, C14, C18 in degrees, C4 in degrees per day, the higher terms in
 // arcseconds (or pure numbers for the eccentricity) per power of T.
@@ -60,8 +60,8 @@ constexpr std::array<ArgumentRow, 16> kArgumentTable = {{
     {284.716, 12.21669},    // Mars series: Saturn
 }};
 
-OrbitalElements ElementsOf(const ElementRow& c, double tE) {
-  const double d = tE - c[2];
+OrbitalElements ElementsOf(const ElementRow& c, double daysSince1950) {
+  const double d = daysSince1950 - c[2];
   const double T = d / kDaysPerCentury;
   const double T2 = T * T;
   const double T3 = T2 * T;
@@ -99,20 +99,20 @@ double NutationInLongitude(const OrbitalElements& moon, const OrbitalElements& e
 double SemiMajorAxis(ElementBody body) { return kElementTable[body][0]; }
 double SiderealPeriod(ElementBody body) { return kElementTable[body][1]; }
 
-void ComputeMeanElements(MeanElements& elements, double tE) {
-  if (tE == elements.key) return;
-  for (std::size_t i = 0; i < kElementTable.size(); ++i) elements.body[i] = ElementsOf(kElementTable[i], tE);
+void ComputeMeanElements(MeanElements& elements, double daysSince1950) {
+  if (daysSince1950 == elements.key) return;
+  for (std::size_t i = 0; i < kElementTable.size(); ++i) elements.body[i] = ElementsOf(kElementTable[i], daysSince1950);
   elements.nutationLongitude = NutationInLongitude(elements.body[kElementMoon], elements.body[kElementEarth]);
-  const double years = (tE + 36524.0) / 365.25;
+  const double years = (daysSince1950 + 36524.0) / 365.25;
   for (std::size_t j = 0; j < kArgumentTable.size(); ++j) {
     elements.perturbationArguments[j] = Reduce360(kArgumentTable[j].phase + kArgumentTable[j].rate * years);
   }
-  elements.key = tE;
+  elements.key = daysSince1950;
   ++elements.computations;
 }
 
-void ComputeLunarElements(MeanElements& elements, double tE) {
-  for (const ElementBody body : {kElementEarth, kElementMoon}) elements.body[body] = ElementsOf(kElementTable[body], tE);
+void ComputeLunarElements(MeanElements& elements, double daysSince1950) {
+  for (const ElementBody body : {kElementEarth, kElementMoon}) elements.body[body] = ElementsOf(kElementTable[body], daysSince1950);
   elements.key.reset();
 }
 

@@ -1,6 +1,6 @@
 // Mean orbital elements of the Earth, the Moon, Mercury, Venus and Mars, the
 // nutation in longitude and the arguments of the planetary perturbation
-// series, all for one moment tE (days since JD 2433282.0).
+// series, all for one moment daysSince1950 (days since JD 2433282.0).
 #pragma once
 
 #include <array>
@@ -22,7 +22,7 @@ struct OrbitalElements {
 };
 
 struct MeanElements {
-  // The tE the values belong to; none before the first computation.
+  // The daysSince1950 the values belong to; none before the first computation.
   std::optional<double> key;
   std::array<OrbitalElements, 5> body{};
   double nutationLongitude = 0.0;  // degrees
@@ -31,14 +31,14 @@ struct MeanElements {
   long computations = 0;
 };
 
-// Fills `elements` for tE; does nothing when tE equals the stored key.
-void ComputeMeanElements(MeanElements& elements, double tE);
+// Fills `elements` for daysSince1950; does nothing when daysSince1950 equals the stored key.
+void ComputeMeanElements(MeanElements& elements, double daysSince1950);
 
-// Only the Earth's and the Moon's elements for tE, the same numbers as those
+// Only the Earth's and the Moon's elements for daysSince1950, the same numbers as those
 // of ComputeMeanElements: all that the lunar theory reads. The other values
 // are left as they are and the key is set to no moment, so that
 // ComputeMeanElements fills the whole set when asked.
-void ComputeLunarElements(MeanElements& elements, double tE);
+void ComputeLunarElements(MeanElements& elements, double daysSince1950);
 
 // Constant columns of the element table: semi-major axis (AU) and sidereal
 // period (days) of a body index.

@@ -9,16 +9,20 @@
 #include "bodies/moon_series.h"
 #include "time/angles.h"
 #include "time/calendar.h"
+#include "units/units.h"
 
 namespace dat2vlb {
 namespace {
 
-constexpr double kTwoPi = 6.283185307179588;
-constexpr double kArcsecondsPerRadian = 648000.0 / kPi;
+// The turn in radians as the lunar series turns revolutions into angles:
+// 6.283185307179588, two units of the last place above the double nearest
+// 2 pi (kTwoPi). The stored Moons were computed with it: with kTwoPi some of
+// the golden libraries' records change.
+constexpr double kLunarTurn = 6.283185307179588;
 
 // Sine of an angle given in revolutions.
-double SinRev(double revolutions) { return std::sin(kTwoPi * revolutions); }
-double CosRev(double revolutions) { return std::cos(kTwoPi * revolutions); }
+double SinRev(double revolutions) { return std::sin(kLunarTurn * revolutions); }
+double CosRev(double revolutions) { return std::cos(kLunarTurn * revolutions); }
 
 // The nine long-period arguments with their corrections of the mean
 // longitude, perigee, node and solar anomaly, and the latitude factor.
@@ -293,17 +297,17 @@ LunarCoordinates LunarPosition(const MeanElements& elements) {
   return p;
 }
 
-LunarCoordinates LunarPositionAt(double tE) {
+LunarCoordinates LunarPositionAt(double daysSince1950) {
   MeanElements elements;
-  ComputeLunarElements(elements, tE);
+  ComputeLunarElements(elements, daysSince1950);
   return LunarPosition(elements);
 }
 
-void RememberMoon(MoonState& moon, double tE, const LunarCoordinates& position) {
+void RememberMoon(MoonState& moon, double daysSince1950, const LunarCoordinates& position) {
   moon.longitude = position.longitude;
   moon.distance = position.distance;
   moon.Z = position.Z;
-  moon.key = tE;
+  moon.key = daysSince1950;
 }
 
 LunarPointPosition MeanNode(const MeanElements& elements) {
@@ -315,11 +319,11 @@ LunarPointPosition MeanNode(const MeanElements& elements) {
   return node;
 }
 
-LunarPointPosition TrueNode(MeanElements& elements, const MoonState& moon, double tE) {
-  const Vector3 later = ToCartesian(LunarPositionAt(tE + kTrueNodeStep));
-  const Vector3 earlier = ToCartesian(LunarPositionAt(tE - kTrueNodeStep));
-  ComputeMeanElements(elements, tE);
-  const Vector3 now = ToCartesian(moon.key == tE ? LunarCoordinates{moon.longitude, moon.distance, moon.Z}
+LunarPointPosition TrueNode(MeanElements& elements, const MoonState& moon, double daysSince1950) {
+  const Vector3 later = ToCartesian(LunarPositionAt(daysSince1950 + kTrueNodeStep));
+  const Vector3 earlier = ToCartesian(LunarPositionAt(daysSince1950 - kTrueNodeStep));
+  ComputeMeanElements(elements, daysSince1950);
+  const Vector3 now = ToCartesian(moon.key == daysSince1950 ? LunarCoordinates{moon.longitude, moon.distance, moon.Z}
                                                  : LunarPosition(elements));
 
   const double nodeA = NodeOfPair(now, later);

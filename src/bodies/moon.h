@@ -15,7 +15,7 @@ namespace dat2vlb {
 // The last Moon computed for a chart, kept so that the true node of the same
 // moment can reuse it.
 struct MoonState {
-  std::optional<double> key;  // tE; none before the first Moon
+  std::optional<double> key;  // daysSince1950; none before the first Moon
   double longitude = 0.0;  // degrees
   double distance = 0.0;   // AU
   double Z = 0.0;          // height above the ecliptic, AU
@@ -35,19 +35,19 @@ struct LunarPointPosition {
   double speed = 0.0;      // degrees per day
 };
 
-// The Moon for the tE of `elements`.
+// The Moon for the daysSince1950 of `elements`.
 LunarCoordinates LunarPosition(const MeanElements& elements);
-// The Moon at tE, from the Earth's and the Moon's elements of that moment
+// The Moon at daysSince1950, from the Earth's and the Moon's elements of that moment
 // alone (the same numbers as LunarPosition of the whole set).
-LunarCoordinates LunarPositionAt(double tE);
+LunarCoordinates LunarPositionAt(double daysSince1950);
 
-// Stores a Moon computed for tE, as the Moon route of the dispatcher does.
-void RememberMoon(MoonState& moon, double tE, const LunarCoordinates& position);
+// Stores a Moon computed for daysSince1950, as the Moon route of the dispatcher does.
+void RememberMoon(MoonState& moon, double daysSince1950, const LunarCoordinates& position);
 
 LunarPointPosition MeanNode(const MeanElements& elements);
-// Leaves `elements` computed for tE. Uses the Moon of `moon` when its key is
-// tE.
-LunarPointPosition TrueNode(MeanElements& elements, const MoonState& moon, double tE);
+// Leaves `elements` computed for daysSince1950. Uses the Moon of `moon` when its key is
+// daysSince1950.
+LunarPointPosition TrueNode(MeanElements& elements, const MoonState& moon, double daysSince1950);
 LunarPointPosition MeanApogee(const MeanElements& elements);
 
 // Mean lunar distance, AU.

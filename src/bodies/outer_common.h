@@ -6,15 +6,15 @@
 
 #include "bodies/outer_planets.h"
 #include "time/angles.h"
+#include "units/units.h"
 
 namespace dat2vlb::outer_theory {
 
-inline constexpr double kTwoPi = 2.0 * kPi;
-inline constexpr double kArcsecond = kPi / (180.0 * 3600.0);
 // The light time per AU of the analytic outer planets and of Pluto's
-// osculating orbit, days: one of three deliberate variants (see
+// osculating orbit, days: 499.004782 s, one of three deliberate variants (see
 // kLightTimePerAu in body_position.cpp).
-// Reference: IAU (1976) system of astronomical constants.
+// Reference: IAU (1976) System of Astronomical Constants, light time for unit
+// distance.
 inline constexpr double kLightTimePerAu = 0.005775518;
 // The step of the daily motions taken as differences, days.
 inline constexpr double kSpeedStep = 0.0001;
@@ -32,9 +32,9 @@ inline double ReduceRad(double x) {
 
 inline OuterPlanet PlanetOfIndex(int k) { return static_cast<OuterPlanet>(k - kFirstOuterPlanet); }
 
-// Whether the Sun handed over by the inner-planet theory is the one of tB.
-inline bool HandoffApplies(const SolarHandoff& handoff, double tB) {
-  return handoff.tB.has_value() && std::fabs(tB - *handoff.tB) <= 1e-6;
+// Whether the Sun handed over by the inner-planet theory is the one of daysSince1900.
+inline bool HandoffApplies(const SolarHandoff& handoff, double daysSince1900) {
+  return handoff.daysSince1900.has_value() && std::fabs(daysSince1900 - *handoff.daysSince1900) <= 1e-6;
 }
 
 }  // namespace dat2vlb::outer_theory

@@ -40,8 +40,8 @@ double Cubic(const OuterElementRow& row, int first, double T) {
 
 }  // namespace
 
-void ComputeOuterElements(OuterElements& elements, double tB) {
-  const double T = tB / kDaysPerCentury;
+void ComputeOuterElements(OuterElements& elements, double daysSince1900) {
+  const double T = daysSince1900 / kDaysPerCentury;
   for (std::size_t p = 0; p < kOuterElementTable.size(); ++p) {
     const OuterElementRow& c = kOuterElementTable[p];
     OuterPlanetElements& el = elements.planet[p];
@@ -57,7 +57,7 @@ void ComputeOuterElements(OuterElements& elements, double tB) {
     el.node = Cubic(c, 16, T);
     el.a = c[20];
   }
-  elements.tB = tB;
+  elements.daysSince1900 = daysSince1900;
 }
 
 OuterArgumentSet OuterArguments(double T) {

@@ -22,14 +22,14 @@ constexpr int kLightTimeIterations = 3;
 
 // The Sun of one pass: pass 1 straight from AnalyticSun, pass 2 through the
 // one-day-later cache.
-OuterSun SunOfPass(OuterState& state, const SolarHandoff& handoff, double tB, int pass) {
-  if (pass == 2 && state.laterSunTB == tB) {
+OuterSun SunOfPass(OuterState& state, const SolarHandoff& handoff, double daysSince1900, int pass) {
+  if (pass == 2 && state.laterSunTB == daysSince1900) {
     return {state.laterSunLongitude, state.laterSunRadius, state.laterSunMeanAnomaly};
   }
-  if (!HandoffApplies(handoff, tB)) ++state.sunComputations;
-  const OuterSun sun = AnalyticSun(handoff, tB);
+  if (!HandoffApplies(handoff, daysSince1900)) ++state.sunComputations;
+  const OuterSun sun = AnalyticSun(handoff, daysSince1900);
   if (pass == 2) {
-    state.laterSunTB = tB;
+    state.laterSunTB = daysSince1900;
     state.laterSunLongitude = sun.longitude;
     state.laterSunRadius = sun.radius;
     state.laterSunMeanAnomaly = sun.meanAnomaly;
@@ -39,15 +39,15 @@ OuterSun SunOfPass(OuterState& state, const SolarHandoff& handoff, double tB, in
 
 }  // namespace
 
-OuterPlanetPosition AnalyticOuterPlanet(OuterState& state, const SolarHandoff& handoff, double tB, int k,
+OuterPlanetPosition AnalyticOuterPlanet(OuterState& state, const SolarHandoff& handoff, double daysSince1900, int k,
                                         bool withSpeed) {
-  return AnalyticOuterPlanet(state, handoff, tB, k, withSpeed, OuterPerturbationTerms(PlanetOfIndex(k)));
+  return AnalyticOuterPlanet(state, handoff, daysSince1900, k, withSpeed, OuterPerturbationTerms(PlanetOfIndex(k)));
 }
 
-OuterPlanetPosition AnalyticOuterPlanet(OuterState& state, const SolarHandoff& handoff, double tB, int k,
+OuterPlanetPosition AnalyticOuterPlanet(OuterState& state, const SolarHandoff& handoff, double daysSince1900, int k,
                                         bool withSpeed, std::span<const OuterTerm> terms) {
-  if (state.elements.tB != tB) {
-    ComputeOuterElements(state.elements, tB);
+  if (state.elements.daysSince1900 != daysSince1900) {
+    ComputeOuterElements(state.elements, daysSince1900);
     ++state.elementComputations;
   }
   const OuterPlanetElements& el = state.elements.planet[k - kFirstOuterPlanet];
@@ -61,8 +61,8 @@ OuterPlanetPosition AnalyticOuterPlanet(OuterState& state, const SolarHandoff& h
   const int passes = withSpeed ? 2 : 1;
   for (int pass = 1; pass <= passes; ++pass) {
     // Pass 2 is the same reduction one day later; only the mean longitude
-    // moves (by n), the other elements stay those of tB.
-    const double t = tB + (pass - 1);
+    // moves (by n), the other elements stay those of daysSince1900.
+    const double t = daysSince1900 + (pass - 1);
     const double T = t / kDaysPerCentury;
     const OuterSun sun = SunOfPass(state, handoff, t, pass);
     const double R = sun.radius;

@@ -11,8 +11,8 @@
 // (Pluto), outer_planets.cpp (the planets assembled); outer_common.h holds
 // what they share.
 //
-// Every time here is tB, days since JD 2415020.0 (the caller rounds it to a
-// 6-byte real); T = tB / 36525 Julian centuries. The planet index k is the body
+// Every time here is daysSince1900, days since JD 2415020.0 (the caller rounds it to a
+// 6-byte real); T = daysSince1900 / 36525 Julian centuries. The planet index k is the body
 // number minus 2: 3 Jupiter, 4 Saturn, 5 Uranus, 6 Neptune. Angles are radians
 // unless a name or comment says degrees.
 #pragma once
@@ -41,12 +41,12 @@ struct OuterPlanetElements {
 };
 
 struct OuterElements {
-  std::optional<double> tB;  // the moment the elements belong to; none before the first
+  std::optional<double> daysSince1900;  // the moment the elements belong to; none before the first
   std::array<OuterPlanetElements, 4> planet{};  // index k - 3
 };
 
-// Fills the elements of all four planets for tB (unconditionally).
-void ComputeOuterElements(OuterElements& elements, double tB);
+// Fills the elements of all four planets for daysSince1900 (unconditionally).
+void ComputeOuterElements(OuterElements& elements, double daysSince1900);
 
 // Everything the theory keeps between calls.
 struct OuterState {
@@ -107,12 +107,12 @@ struct OuterSun {
   double radius = 0.0;       // AU
   double meanAnomaly = 0.0;  // degrees
 };
-// The Sun at tB: handed over by the inner-planet theory when that computed the
-// Earth within 1e-6 day of tB (its longitude then comes unreduced), otherwise
+// The Sun at daysSince1900: handed over by the inner-planet theory when that computed the
+// Earth within 1e-6 day of daysSince1900 (its longitude then comes unreduced), otherwise
 // from the solar theory below.
-OuterSun AnalyticSun(const SolarHandoff& handoff, double tB);
+OuterSun AnalyticSun(const SolarHandoff& handoff, double daysSince1900);
 // The solar theory of this unit alone (longitude reduced into [0, 2 pi)).
-OuterSun SolarTheory(double tB);
+OuterSun SolarTheory(double daysSince1900);
 
 struct OuterPlanetPosition {
   // Heliocentric, geometric (pass 1, first light-time iteration).
@@ -130,11 +130,11 @@ struct OuterPlanetPosition {
   double helioLongitudeLater = 0.0;
 };
 
-// Planet k (3..6) at tB; withSpeed adds the pass one day later.
-OuterPlanetPosition AnalyticOuterPlanet(OuterState& state, const SolarHandoff& handoff, double tB, int k,
+// Planet k (3..6) at daysSince1900; withSpeed adds the pass one day later.
+OuterPlanetPosition AnalyticOuterPlanet(OuterState& state, const SolarHandoff& handoff, double daysSince1900, int k,
                                         bool withSpeed);
 // The same with the planet's own list of terms in place of the built-in one.
-OuterPlanetPosition AnalyticOuterPlanet(OuterState& state, const SolarHandoff& handoff, double tB, int k,
+OuterPlanetPosition AnalyticOuterPlanet(OuterState& state, const SolarHandoff& handoff, double daysSince1900, int k,
                                         bool withSpeed, std::span<const OuterTerm> terms);
 
 struct OrbitOrientation {
@@ -142,8 +142,8 @@ struct OrbitOrientation {
   double perihelion = 0.0;   // argument of perihelion, radians
   double node = 0.0;         // radians
 };
-// Orbit orientation referred to the equinox of tB0 carried over to that of tB.
-OrbitOrientation PrecessElements(double tB0, double tB, double i0, double omega0, double node0);
+// Orbit orientation referred to the equinox of tB0 carried over to that of daysSince1900.
+OrbitOrientation PrecessElements(double tB0, double daysSince1900, double i0, double omega0, double node0);
 
 struct PlutoPlace {
   double longitude = 0.0;  // degrees, [0, 360)
@@ -152,7 +152,7 @@ struct PlutoPlace {
   double speed = 0.0;      // degrees per day in longitude; 0 without speed
 };
 // Pluto from its osculating elements of J2000, heliocentric, equinox of date.
-PlutoPlace PlutoOsculating(double tB, bool withSpeed);
+PlutoPlace PlutoOsculating(double daysSince1900, bool withSpeed);
 
 // The Earth's heliocentric place at one moment, with the daily rates that
 // carry it a short step further.
@@ -162,13 +162,13 @@ struct EarthPlace {
   double longitudeRate = 0.0;  // degrees per day
   double radiusRate = 0.0;     // AU per day
 };
-// The Earth at tB from the Sun of this unit (handoff or solar theory), rates
+// The Earth at daysSince1900 from the Sun of this unit (handoff or solar theory), rates
 // from the solar theory 0.0001 day later.
-EarthPlace EarthFromAnalyticSun(const SolarHandoff& handoff, double tB);
-// The osculating-element Pluto seen from the Earth at tB: light time by
+EarthPlace EarthFromAnalyticSun(const SolarHandoff& handoff, double daysSince1900);
+// The osculating-element Pluto seen from the Earth at daysSince1900: light time by
 // iteration on the heliocentric position, the geocentric distance, and the
 // speed from the same reduction 0.0001 day later with the Earth carried along
 // its rates. No nutation.
-PlutoPlace PlutoOsculatingGeocentric(double tB, bool withSpeed, const EarthPlace& earth);
+PlutoPlace PlutoOsculatingGeocentric(double daysSince1900, bool withSpeed, const EarthPlace& earth);
 
 }  // namespace dat2vlb

@@ -12,10 +12,10 @@ namespace dat2vlb {
 
 using namespace outer_theory;
 
-OrbitOrientation PrecessElements(double tB0, double tB, double i0, double omega0, double node0) {
-  if (std::fabs(tB - tB0) < 0.00001) return {i0, omega0, node0};
+OrbitOrientation PrecessElements(double tB0, double daysSince1900, double i0, double omega0, double node0) {
+  if (std::fabs(daysSince1900 - tB0) < 0.00001) return {i0, omega0, node0};
   const double T = tB0 / kDaysPerMillennium;
-  const double t = tB / kDaysPerMillennium - T;
+  const double t = daysSince1900 / kDaysPerMillennium - T;
   const double eta =
       ((471.07 - 6.75 * T + 0.57 * T * T) * t + (0.57 * T - 3.37) * t * t + 0.05 * t * t * t) * kArcsecond;
   const double Pi = DegToRad(173.950833) + (32869.0 * T + 56.0 * T * T - (8694.0 + 55.0 * T) * t + 3.0 * t * t) *

@@ -13,8 +13,8 @@ namespace dat2vlb {
 
 using namespace outer_theory;
 
-OuterSun SolarTheory(double tB) {
-  const double T = tB / kDaysPerCentury;
+OuterSun SolarTheory(double daysSince1900) {
+  const double T = daysSince1900 / kDaysPerCentury;
   const double L = 279.69668 + 360.0 * Frac(100.0021359 * T) + 0.0003025 * T * T;
   const double M = 358.47583 + 360.0 * Frac(99.99736042000039 * T) - (0.00015 + 0.0000033 * T) * T * T;
   const double e = 0.016751 - 0.0000418 * T - 0.000000126 * T * T;
@@ -37,16 +37,16 @@ OuterSun SolarTheory(double tB) {
   return sun;
 }
 
-OuterSun AnalyticSun(const SolarHandoff& handoff, double tB) {
-  if (HandoffApplies(handoff, tB)) return {handoff.sunLongitudeRad, handoff.radius, handoff.meanAnomalyDeg};
-  return SolarTheory(tB);
+OuterSun AnalyticSun(const SolarHandoff& handoff, double daysSince1900) {
+  if (HandoffApplies(handoff, daysSince1900)) return {handoff.sunLongitudeRad, handoff.radius, handoff.meanAnomalyDeg};
+  return SolarTheory(daysSince1900);
 }
 
-EarthPlace EarthFromAnalyticSun(const SolarHandoff& handoff, double tB) {
-  const OuterSun sun = AnalyticSun(handoff, tB);
+EarthPlace EarthFromAnalyticSun(const SolarHandoff& handoff, double daysSince1900) {
+  const OuterSun sun = AnalyticSun(handoff, daysSince1900);
   // Rates from the solar theory alone: the handed-over Sun is another theory.
-  const OuterSun now = SolarTheory(tB);
-  const OuterSun later = SolarTheory(tB + kSpeedStep);
+  const OuterSun now = SolarTheory(daysSince1900);
+  const OuterSun later = SolarTheory(daysSince1900 + kSpeedStep);
   EarthPlace earth;
   earth.longitude = Norm360(RadToDeg(sun.longitude) + 180.0);
   earth.radius = sun.radius;

@@ -15,8 +15,8 @@ using namespace outer_theory;
 
 namespace {
 
-// Pluto's osculating elements of J2000 (referred to the equinox of tB 36525.0).
-constexpr double kPlutoEpoch = kDaysPerCentury;  // tB of J2000.0
+// Pluto's osculating elements of J2000 (referred to the equinox of daysSince1900 36525.0).
+constexpr double kPlutoEpoch = kDaysPerCentury;  // daysSince1900 of J2000.0
 constexpr double kPlutoA = 39.543;
 constexpr double kPlutoE = 0.249;
 constexpr double kPlutoInclination = 17.14;
@@ -31,10 +31,10 @@ struct PlutoHelio {
   double radius;     // AU
 };
 
-PlutoHelio PlutoAt(double tB) {
-  const OrbitOrientation o = PrecessElements(kPlutoEpoch, tB, DegToRad(kPlutoInclination),
+PlutoHelio PlutoAt(double daysSince1900) {
+  const OrbitOrientation o = PrecessElements(kPlutoEpoch, daysSince1900, DegToRad(kPlutoInclination),
                                              DegToRad(kPlutoPerihelion), DegToRad(kPlutoNode));
-  const double M = DegToRad((tB - kPlutoPerihelionPassage) * kPlutoMeanMotion);
+  const double M = DegToRad((daysSince1900 - kPlutoPerihelionPassage) * kPlutoMeanMotion);
   const KeplerSolution kepler = KeplerSolveRad(M, kPlutoE);
   const double u = o.perihelion + kepler.trueAnomaly;
   PlutoHelio p;
@@ -51,15 +51,15 @@ struct GeocentricPlace {
 };
 
 // Pluto seen from the Earth (heliocentric longitude in degrees, radius) at
-// tB, the light time found by iteration on Pluto's own motion.
-GeocentricPlace PlutoFromEarth(double tB, double earthLongitude, double earthRadius) {
+// daysSince1900, the light time found by iteration on Pluto's own motion.
+GeocentricPlace PlutoFromEarth(double daysSince1900, double earthLongitude, double earthRadius) {
   constexpr int kIterations = 3;
   const double ex = earthRadius * CosDeg(earthLongitude);
   const double ey = earthRadius * SinDeg(earthLongitude);
   double tau = 0.0;
   GeocentricPlace g{};
   for (int i = 0; i < kIterations; ++i) {
-    const PlutoHelio p = PlutoAt(tB - tau);
+    const PlutoHelio p = PlutoAt(daysSince1900 - tau);
     const double rho = p.radius * CosDeg(p.latitude);
     const double x = rho * CosDeg(p.longitude) - ex;
     const double y = rho * SinDeg(p.longitude) - ey;
@@ -75,19 +75,19 @@ GeocentricPlace PlutoFromEarth(double tB, double earthLongitude, double earthRad
 
 }  // namespace
 
-PlutoPlace PlutoOsculating(double tB, bool withSpeed) {
-  const PlutoHelio p = PlutoAt(tB);
+PlutoPlace PlutoOsculating(double daysSince1900, bool withSpeed) {
+  const PlutoHelio p = PlutoAt(daysSince1900);
   PlutoPlace out{p.longitude, p.latitude, p.radius, 0.0};
-  if (withSpeed) out.speed = AngleDiff180(PlutoAt(tB + kSpeedStep).longitude, p.longitude) / kSpeedStep;
+  if (withSpeed) out.speed = AngleDiff180(PlutoAt(daysSince1900 + kSpeedStep).longitude, p.longitude) / kSpeedStep;
   return out;
 }
 
-PlutoPlace PlutoOsculatingGeocentric(double tB, bool withSpeed, const EarthPlace& earth) {
-  const GeocentricPlace now = PlutoFromEarth(tB, earth.longitude, earth.radius);
+PlutoPlace PlutoOsculatingGeocentric(double daysSince1900, bool withSpeed, const EarthPlace& earth) {
+  const GeocentricPlace now = PlutoFromEarth(daysSince1900, earth.longitude, earth.radius);
   PlutoPlace out{now.longitude, now.latitude, now.distance, 0.0};
   if (withSpeed) {
     const GeocentricPlace later =
-        PlutoFromEarth(tB + kSpeedStep, earth.longitude + kSpeedStep * earth.longitudeRate,
+        PlutoFromEarth(daysSince1900 + kSpeedStep, earth.longitude + kSpeedStep * earth.longitudeRate,
                        earth.radius + kSpeedStep * earth.radiusRate);
     out.speed = AngleDiff180(later.longitude, now.longitude) / kSpeedStep;
   }

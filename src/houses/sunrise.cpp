@@ -7,14 +7,12 @@
 
 #include "time/angles.h"
 #include "time/calendar.h"
+#include "units/units.h"
 
 namespace dat2vlb {
 namespace {
 
-constexpr double kHoursPerDay = 24.0;
 constexpr double kArcminutesPerDegree = 60.0;
-constexpr double kSecondsPerHour = 3600.0;
-constexpr std::int32_t kSecondsPerDay = 86400;
 constexpr double kDiskRadius = 16.0;  // arcminutes
 constexpr double kLastHour = 25.0;    // the hour loop ends here
 constexpr double kWindowStep = 2.0;   // hours between parabola centres
@@ -226,7 +224,7 @@ bool BoundingEvents(SunSource& sun, SiderealState& sidereal, std::int32_t day, s
     bool aboveAtStart = false;
     for (const Crossing& crossing : Crossings(altitude, false, aboveAtStart)) {
       const std::int32_t seconds = SecondsOfHour(RefineEvent(altitude, crossing.hour));
-      events.push_back({offset * kSecondsPerDay + seconds, crossing.rise});
+      events.push_back({static_cast<std::int32_t>(offset * kSecondsPerDay + seconds), crossing.rise});
     }
   }
   std::sort(events.begin(), events.end(), [](const SunEvent& a, const SunEvent& b) { return a.seconds < b.seconds; });

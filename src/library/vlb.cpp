@@ -11,11 +11,11 @@
 #include "library/library_reader.h"
 #include "library/packed_degrees.h"
 #include "text/cp866.h"
+#include "units/units.h"
 
 namespace dat2vlb {
 namespace {
 
-constexpr double kSecondsPerDay = 86400.0;
 
 std::optional<double> PresentUnless371(double stored) {
   if (stored == kNotComputed) return std::nullopt;
@@ -133,7 +133,7 @@ StoredChart StoredChartOf(const ChartRequest& request, const ChartResult& chart)
 
 std::optional<double> StoredChart::ModifiedJulianDate() const {
   if (day == -1) return std::nullopt;
-  return day + seconds / kSecondsPerDay;
+  return day + static_cast<double>(seconds) / kSecondsPerDay;
 }
 
 struct VlbReader::State {

@@ -5,11 +5,11 @@
 #include "library/packed_degrees.h"
 #include "library/real6.h"
 #include "time/calendar.h"
+#include "units/units.h"
 
 namespace dat2vlb {
 namespace {
 
-constexpr double kSecondsPerDay = 86400.0;
 static_assert(kChartPointCount == kPointCount, "the computation's point table is the record's");
 
 // The moment of a record without a date: the midpoint of its two moments, or

@@ -6,11 +6,12 @@
 
 #include <cmath>
 
+#include "units/units.h"
+
 namespace dat2vlb {
 
 // pi/180 as the degree functions use it (the nearest 6-byte real to pi/180).
 inline constexpr double kDegree = 0.017453292519945762;
-inline constexpr double kPi = 3.14159265358979323846;
 
 double SinDeg(double x);
 double CosDeg(double x);
@@ -28,7 +29,6 @@ double ArcTan2Deg(double y, double x);
 // non-finite argument gives NaN.
 double Norm360(double x);
 
-double TanRad(double x);
 double ArcTanRad(double x);
 // Arcsine in radians, [-pi/2, pi/2], with the same special cases as ArcSinDeg.
 double ArcSinRad(double x);

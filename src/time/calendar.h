@@ -5,18 +5,17 @@
 
 #include <cstdint>
 
+#include "units/units.h"
+
 namespace dat2vlb {
 
 inline constexpr double kJulianDateOfDayZero = 2400000.5;
 inline constexpr double kJ2000 = 51544.5;  // 1 January 2000, 12h
-inline constexpr double kDaysPerCentury = 36525.0;
-inline constexpr double kDaysPerJulianYear = 365.25;
-inline constexpr double kDaysPerMillennium = 365250.0;
-// The origins of the day counts of the theories, as day numbers: tB counts
-// from JD 2415020.0 (1900 January 0.5), tE from JD 2433282.0 (1950 January
+// The origins of the day counts of the theories, as day numbers: daysSince1900 counts
+// from JD 2415020.0 (1900 January 0.5), daysSince1950 from JD 2433282.0 (1950 January
 // 0.5).
-inline constexpr double kTBOrigin = 15019.5;
-inline constexpr double kTEOrigin = 33281.5;
+inline constexpr double kEpoch1900 = 15019.5;
+inline constexpr double kEpoch1950 = 33281.5;
 
 // The day number of a date plus `hours` (any real). The date is not checked:
 // 29 February 1900 gives 1 March 1900.

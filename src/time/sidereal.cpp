@@ -19,7 +19,7 @@ constexpr double kGmstCentury2 = 0.093104;        // per century squared
 constexpr double kGmstCentury3 = 6.2e-06;         // per century cubed
 
 // Sidereal time at January 0.0 of a year, centuries from 1900 January 0.5.
-constexpr double kDay1900 = kTBOrigin;
+constexpr double kDay1900 = kEpoch1900;
 constexpr double kYearStart0 = 6.6460656;  // hours
 constexpr double kYearStart1 = 0.051262;   // hours per century, beyond the whole 2400 h
 constexpr double kYearStart2 = 2.581e-05;  // hours per century squared

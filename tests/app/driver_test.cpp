@@ -9,14 +9,14 @@
 #include "library/library_file.h"
 #include "platform/files.h"
 #include "text/cp866.h"
-#include "support/captured_stream.h"
+#include "support/converter_in_process.h"
 #include "support/recording_notices.h"
 #include "support/temp_dir.h"
 
 namespace dat2vlb {
 namespace {
 
-using testing::CurrentDirectory;
+using testing::CapturedRun;
 using testing::RecordingNotices;
 using testing::TempDir;
 
@@ -37,27 +37,8 @@ class DeletingNotices : public RecordingNotices {
   std::string path_;
 };
 
-struct CapturedRun {
-  int exitCode = 0;
-  std::string out, err;
-};
-
 CapturedRun Convert(const TempDir& dir, Notices& notices, std::vector<std::string> arguments) {
-  testing::CapturedStream out, err;
-  ConverterEnvironment environment;
-  environment.arguments = std::move(arguments);
-  environment.executablePath = dir.File("dat2vlb");
-  environment.out = out.get();
-  environment.err = err.get();
-  environment.notices = &notices;
-  CapturedRun run;
-  {
-    CurrentDirectory inside(dir.Path());
-    run.exitCode = RunConversion(environment);
-  }
-  run.out = out.Text();
-  run.err = err.Text();
-  return run;
+  return testing::ConvertInProcess(dir, notices, std::move(arguments));
 }
 
 TEST(Driver, ALibraryDeletedDuringTheRunIsNoticedAndTheCountTellsTheTruth) {

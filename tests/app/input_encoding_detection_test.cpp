@@ -11,12 +11,14 @@
 #include "app/text_input.h"
 #include "app/text_input_encoding.h"
 #include "support/temp_dir.h"
+#include "support/text_encodings.h"
 #include "text/cp866.h"
 
 namespace dat2vlb {
 namespace {
 
 using testing::TempDir;
+using testing::Utf16FromUtf8Text;
 
 struct ReadLineResult {
   std::string text;
@@ -76,31 +78,6 @@ std::string Cp1251(const std::string& utf8) {
       out.push_back('\xB8');
     } else {
       ADD_FAILURE() << "no CP1251 form in this helper for U+" << std::hex << static_cast<unsigned>(c);
-    }
-  }
-  return out;
-}
-
-// UTF-16 of a UTF-8 text (characters of the Basic Multilingual Plane and
-// beyond).
-std::string Utf16(const std::string& utf8, bool bigEndian) {
-  std::string out;
-  const auto unit = [&](unsigned u) {
-    const char high = static_cast<char>(u >> 8);
-    const char low = static_cast<char>(u & 0xFF);
-    out += bigEndian ? std::string{high, low} : std::string{low, high};
-  };
-  for (std::size_t i = 0; i < utf8.size();) {
-    const auto b = static_cast<unsigned char>(utf8[i]);
-    const int length = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-    char32_t c = length == 1 ? b : length == 2 ? b & 0x1F : length == 3 ? b & 0x0F : b & 0x07;
-    for (int k = 1; k < length; ++k) c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-    i += static_cast<std::size_t>(length);
-    if (c >= 0x10000) {
-      unit(0xD800 + ((c - 0x10000) >> 10));
-      unit(0xDC00 + ((c - 0x10000) & 0x3FF));
-    } else {
-      unit(c);
     }
   }
   return out;
@@ -188,11 +165,11 @@ TEST(InputEncodingDetection, Utf16InBothByteOrdersWithOrWithoutAMark) {
     const char* what;
     std::string bytes;
   } forms[] = {
-      {"little-endian with a mark", "\xFF\xFE" + Utf16(text, false)},
-      {"big-endian with a mark", "\xFE\xFF" + Utf16(text, true)},
-      {"little-endian without a mark", Utf16(text, false)},
-      {"big-endian without a mark", Utf16(text, true)},
-      {"little-endian, no line end at the end", "\xFF\xFE" + Utf16(text.substr(0, text.size() - 2), false)},
+      {"little-endian with a mark", "\xFF\xFE" + Utf16FromUtf8Text(text, false)},
+      {"big-endian with a mark", "\xFE\xFF" + Utf16FromUtf8Text(text, true)},
+      {"little-endian without a mark", Utf16FromUtf8Text(text, false)},
+      {"big-endian without a mark", Utf16FromUtf8Text(text, true)},
+      {"little-endian, no line end at the end", "\xFF\xFE" + Utf16FromUtf8Text(text.substr(0, text.size() - 2), false)},
   };
   for (const auto& form : forms) {
     SCOPED_TRACE(form.what);
@@ -210,11 +187,11 @@ TEST(InputEncodingDetection, Utf16CharactersBeyondCp866AndBrokenUnits) {
     std::vector<ReadLineResult> lines;
   } cases[] = {
       // "К" is U+041A: its 0x1A byte is no Ctrl-Z in UTF-16.
-      {"К", "\xFF\xFE" + Utf16("К\r\nx", false), {{Cp866("К")}, {"x"}}},
-      {"a pair of surrogates", "\xFF\xFE" + Utf16("a😀b\n", false), {{"a?b", false, true}}},
+      {"К", "\xFF\xFE" + Utf16FromUtf8Text("К\r\nx", false), {{Cp866("К")}, {"x"}}},
+      {"a pair of surrogates", "\xFF\xFE" + Utf16FromUtf8Text("a😀b\n", false), {{"a?b", false, true}}},
       {"an unpaired surrogate", std::string("\xFF\xFE" "a\0\x00\xD8" "b\0", 8), {{"a?b", false, true}}},
       {"an odd last byte", std::string("\xFF\xFE" "a\0b", 5), {{"a?", false, true}}},
-      {"a Ctrl-Z unit ends the text", "\xFF\xFE" + Utf16("a\r\n\x1A" "b\r\n", false), {{"a"}}},
+      {"a Ctrl-Z unit ends the text", "\xFF\xFE" + Utf16FromUtf8Text("a\r\n\x1A" "b\r\n", false), {{"a"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -506,24 +506,6 @@ TEST(ReadPictureValue, ReadsTheRunsOfThePicture) {
 // ---------------------------------------------------------------------------
 // Clock times
 
-TEST(ParseClockTime, TwelveHourAndZoneTimes) {
-  const struct {
-    const char* picture;
-    const char* text;
-    std::int32_t expected;
-  } cases[] = {
-      {"hh:mm te", "12:00 am", 0},     {"hh:mm te", "12:30 pm", 45000}, {"hh:mm te", "01:05 pm", 47100},
-      {"hh:mm te", "10:30 am", 37800}, {"hh:mm te", "00:15 am", 900},   {"hh:mm te", "10:30 AM", 37800},
-      {"hh:mm te", "10:30  m", 37800}, {"hh:mm te", "10:30 a ", 37800}, {"hh:mm te", "13:00 pm", -1},
-      {"hh:mm te", "13:00 am", -1},    {"hh:mm te", "10:60 am", -1},    {"hh:mm te", "10:30 xm", -1},
-      {"hh:mm te", "10:30 ax", -1},    {"hh:mm te", "0-1:00 p", -1},    {"hh:mm te", "10:30", -1},
-      {"hh:mm te", "0Unknown", -1},    {"hh:mm", "12:00", 43200},       {"hh:mm:ss", "03:00:00", 10800},
-      {"hh:mm:ss", "02:30:28", 9028},  {"hh:mm:ss", "00.00:00", 0},     {"hh:mm:ss", "0SK:00", 0},
-      {"hh:mm:ss", "24:00:00", -1},    {"hh:mm:ss", "00:00:60", -1},
-  };
-  for (const auto& c : cases) EXPECT_EQ(ParseClockTime(c.picture, c.text), c.expected) << c.picture << " " << c.text;
-}
-
 // ---------------------------------------------------------------------------
 // Coordinates and zones
 

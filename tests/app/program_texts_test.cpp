@@ -13,7 +13,7 @@
 
 #include "app/command_line.h"
 #include "app/driver.h"
-#include "support/captured_stream.h"
+#include "support/converter_in_process.h"
 #include "support/recording_notices.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
@@ -21,7 +21,7 @@
 namespace dat2vlb {
 namespace {
 
-using testing::CurrentDirectory;
+using testing::CapturedRun;
 using testing::RecordingNotices;
 using testing::TempDir;
 
@@ -124,29 +124,9 @@ TEST(ProgramTexts, TheRussianHelpKeepsTheColumnsOfTheEnglishOne) {
   }
 }
 
-struct CapturedRun {
-  int exitCode = 0;
-  std::string out, err;
-};
-
 CapturedRun ConvertIn(Language language, const TempDir& dir, std::vector<std::string> arguments) {
-  testing::CapturedStream out, err;
   RecordingNotices notices;
-  ConverterEnvironment environment;
-  environment.arguments = std::move(arguments);
-  environment.executablePath = dir.File("dat2vlb");
-  environment.out = out.get();
-  environment.err = err.get();
-  environment.notices = &notices;
-  environment.language = language;
-  CapturedRun run;
-  {
-    CurrentDirectory inside(dir.Path());
-    run.exitCode = RunConversion(environment);
-  }
-  run.out = out.Text();
-  run.err = err.Text();
-  return run;
+  return testing::ConvertInProcess(dir, notices, std::move(arguments), language);
 }
 
 TEST(ProgramTexts, TheConverterWritesItsOwnTextsInTheUsersLanguage) {

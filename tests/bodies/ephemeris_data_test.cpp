@@ -22,7 +22,7 @@ using testing::CurrentDirectory;
 using testing::FixturePath;
 using testing::SourcePath;
 
-constexpr double kTeOrigin = 2433282.0;
+constexpr double kEpoch1950JulianDate = 2433282.0;
 
 // Blocks 13 to 31 cover the years -1153 to 4049, every year the input can
 // name with room for the six-step windows on both sides.
@@ -84,7 +84,7 @@ TEST(ShippedEphemeris, InterpolatedPositionsAgreeWithTheReferenceBetweenTheSteps
     ASSERT_EQ(cells.size(), 5u);
     const Accuracy& accuracy = *byName.at(cells[1]);
     TabulatedResult result{};
-    ASSERT_TRUE(TabulatedPosition(state, accuracy.body, std::stod(cells[0]) - kTeOrigin, result)) << cells[0];
+    ASSERT_TRUE(TabulatedPosition(state, accuracy.body, std::stod(cells[0]) - kEpoch1950JulianDate, result)) << cells[0];
     double dLongitude = std::remainder(result.longitude - std::stod(cells[2]), 360.0) * 3600.0;
     Errors& e = errors[accuracy.body];
     e.longitudeMax = std::max(e.longitudeMax, std::fabs(dLongitude));
@@ -131,7 +131,7 @@ TEST(ShippedEphemeris, InterpolatedPositionsAgreeWithTheReferenceInEveryEra) {
     const auto era = eras::EraOf(jd);
     if (!era) return;
     TabulatedResult result{};
-    ASSERT_TRUE(TabulatedPosition(state, bounds.at(cells[1]).body, jd - kTeOrigin, result)) << cells[0] << cells[1];
+    ASSERT_TRUE(TabulatedPosition(state, bounds.at(cells[1]).body, jd - kEpoch1950JulianDate, result)) << cells[0] << cells[1];
     Errors& e = errors[{*era, cells[1]}];
     e.longitudeMax =
         std::max(e.longitudeMax, std::fabs(std::remainder(result.longitude - std::stod(cells[2]), 360.0) * 3600.0));
@@ -164,7 +164,7 @@ TEST(ShippedEphemeris, AnswersEveryBodyThroughoutTheYearsItClaims) {
   for (double jd : {firstDay, firstDay + 0.999, lastDay, lastDay + 0.999}) {
     for (int body : {5, 6, 7, 8, 9, 14, 15, 16, 17}) {
       TabulatedResult result{};
-      EXPECT_TRUE(TabulatedPosition(state, body, jd - kTeOrigin, result)) << jd << " " << body;
+      EXPECT_TRUE(TabulatedPosition(state, body, jd - kEpoch1950JulianDate, result)) << jd << " " << body;
     }
   }
 }
@@ -178,14 +178,14 @@ TEST(ShippedEphemeris, ChironFileAnswersOnlyWhereItHoldsData) {
   EphemerisFileState state;
   TabulatedResult result{};
   const double firstStep = 1967680.5;
-  EXPECT_FALSE(TabulatedPosition(state, 12, 1900000.0 - kTeOrigin, result));
-  EXPECT_FALSE(TabulatedPosition(state, 12, firstStep + 2 * 80 - 0.001 - kTeOrigin, result));
-  ASSERT_TRUE(TabulatedPosition(state, 12, firstStep + 2 * 80 + 0.001 - kTeOrigin, result));
+  EXPECT_FALSE(TabulatedPosition(state, 12, 1900000.0 - kEpoch1950JulianDate, result));
+  EXPECT_FALSE(TabulatedPosition(state, 12, firstStep + 2 * 80 - 0.001 - kEpoch1950JulianDate, result));
+  ASSERT_TRUE(TabulatedPosition(state, 12, firstStep + 2 * 80 + 0.001 - kEpoch1950JulianDate, result));
   EXPECT_GT(result.radius, 8.0);
   EXPECT_LT(result.radius, 19.5);
   // The other kinds of block 19 are complete.
-  EXPECT_TRUE(TabulatedPosition(state, 5, 1900000.0 - kTeOrigin, result));
-  EXPECT_TRUE(TabulatedPosition(state, 14, 1900000.0 - kTeOrigin, result));
+  EXPECT_TRUE(TabulatedPosition(state, 5, 1900000.0 - kEpoch1950JulianDate, result));
+  EXPECT_TRUE(TabulatedPosition(state, 14, 1900000.0 - kEpoch1950JulianDate, result));
 }
 
 // Just before the first step of a block the window ends two steps into the
@@ -202,8 +202,8 @@ TEST(ShippedEphemeris, RatesAgreeOnBothSidesOfEveryBlockBoundary) {
     for (int body : {5, 6, 7, 8, 9, 12, 14, 15, 16, 17}) {
       if (body == 12 && block <= 19) continue;  // no Chiron before block 19 ends
       TabulatedResult before{}, after{};
-      ASSERT_TRUE(TabulatedPosition(state, body, boundary - 0.001 - kTeOrigin, before)) << block << " " << body;
-      ASSERT_TRUE(TabulatedPosition(state, body, boundary + 0.001 - kTeOrigin, after)) << block << " " << body;
+      ASSERT_TRUE(TabulatedPosition(state, body, boundary - 0.001 - kEpoch1950JulianDate, before)) << block << " " << body;
+      ASSERT_TRUE(TabulatedPosition(state, body, boundary + 0.001 - kEpoch1950JulianDate, after)) << block << " " << body;
       const bool asteroid = body >= 14;
       EXPECT_LT(std::fabs(after.longitudeRate - before.longitudeRate), asteroid ? 2.5e-3 : 1e-5)
           << block << " " << body;

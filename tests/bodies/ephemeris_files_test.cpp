@@ -32,7 +32,7 @@ class ScratchDirectory {
   testing::CurrentDirectory inside_{directory_.Path()};
 };
 
-constexpr double kTeOrigin = 2433282.0;
+constexpr double kEpoch1950JulianDate = 2433282.0;
 constexpr int kAllBodies[] = {5, 6, 7, 8, 9, 12, 14, 15, 16, 17};
 
 EphemerisKind KindOfBody(int body) {
@@ -285,7 +285,7 @@ TEST(TabulatedPosition, EveryBodyFromItsSlotWithItsDifferenceOrder) {
   EphemerisFileState state;
   for (int body : kAllBodies) {
     TabulatedResult result{};
-    ASSERT_TRUE(TabulatedPosition(state, body, kJ2000 - kTeOrigin, result)) << "body " << body;
+    ASSERT_TRUE(TabulatedPosition(state, body, kJ2000 - kEpoch1950JulianDate, result)) << "body " << body;
     ExpectFixturePosition(result, body, WindowOf(KindOfBody(body), kJ2000).p, quartic);
   }
 }
@@ -316,7 +316,7 @@ TEST(TabulatedPosition, OneReadOfSixStepsPerKindAndWindowAndTheFilesStayOpen) {
   EphemerisFileState state;
   TabulatedResult result{};
   for (int body : kAllBodies) {
-    ASSERT_TRUE(TabulatedPosition(state, body, kJ2000 - kTeOrigin, result));
+    ASSERT_TRUE(TabulatedPosition(state, body, kJ2000 - kEpoch1950JulianDate, result));
     EXPECT_EQ(OpenFiles(state, KindOfBody(body)), 1);
   }
   EXPECT_EQ(state.counters.fileOpens, 3);
@@ -330,7 +330,7 @@ TEST(TabulatedPosition, OneReadOfSixStepsPerKindAndWindowAndTheFilesStayOpen) {
   fs::remove_all(scratch.Path() / "ASTEROID.EPH");
   fs::remove_all(scratch.Path() / "CHIRON.EPH");
   for (int body : kAllBodies) {
-    ASSERT_TRUE(TabulatedPosition(state, body, kJ2000 + 1.0 - kTeOrigin, result));
+    ASSERT_TRUE(TabulatedPosition(state, body, kJ2000 + 1.0 - kEpoch1950JulianDate, result));
     ExpectFixturePosition(result, body, WindowOf(KindOfBody(body), kJ2000 + 1.0).p, 0);
   }
   EXPECT_EQ(state.counters.fileOpens, 3);
@@ -356,8 +356,8 @@ TEST_P(KeptOpen, AFileKeptOpenServesUntilItIsReplacedOrRemoved) {
   if (GetParam()) fs::last_write_time(scratch.Path(), fs::file_time_type::clock::now() - std::chrono::hours(1));
   EphemerisFileState state;
   TabulatedResult result{};
-  ASSERT_TRUE(TabulatedPosition(state, 5, kJ2000 - kTeOrigin, result));
-  ASSERT_TRUE(TabulatedPosition(state, 5, kJ2000 + 400.0 - kTeOrigin, result));
+  ASSERT_TRUE(TabulatedPosition(state, 5, kJ2000 - kEpoch1950JulianDate, result));
+  ASSERT_TRUE(TabulatedPosition(state, 5, kJ2000 + 400.0 - kEpoch1950JulianDate, result));
   EXPECT_EQ(state.counters.fileOpens, 1);
   EXPECT_EQ(state.counters.blockReads, 2);
 
@@ -372,12 +372,12 @@ TEST_P(KeptOpen, AFileKeptOpenServesUntilItIsReplacedOrRemoved) {
   WriteFixtureBlock("replacement.eph", EphemerisKind::kPlanet, 24, StepsPerFile(EphemerisKind::kPlanet),
                     WindowOf(EphemerisKind::kPlanet, later).t0, 5);
   fs::rename("replacement.eph", "PLANET.EPH");
-  ASSERT_TRUE(TabulatedPosition(state, 5, later - kTeOrigin, result));
+  ASSERT_TRUE(TabulatedPosition(state, 5, later - kEpoch1950JulianDate, result));
   ExpectFixturePosition(result, 5, WindowOf(EphemerisKind::kPlanet, later).p, 5);
   EXPECT_EQ(state.counters.fileOpens, 2);
 
   fs::remove("PLANET.EPH");
-  EXPECT_FALSE(TabulatedPosition(state, 5, later + 400.0 - kTeOrigin, result));
+  EXPECT_FALSE(TabulatedPosition(state, 5, later + 400.0 - kEpoch1950JulianDate, result));
 }
 
 // A run of many charts looks at the files once per batch of moments: a file
@@ -389,18 +389,18 @@ TEST(TabulatedPosition, ABatchOfMomentsSharesOneLookAtTheFiles) {
   EphemerisFileState state;
   state.momentsPerFileCheck = 3;
   TabulatedResult result{};
-  ASSERT_TRUE(TabulatedPosition(state, 5, kJ2000 - kTeOrigin, result));  // the first moment of a batch
+  ASSERT_TRUE(TabulatedPosition(state, 5, kJ2000 - kEpoch1950JulianDate, result));  // the first moment of a batch
   // 25 steps later: the first file holds nothing but the base values there.
   const double later = kJ2000 + 2000.0;
   WriteFixtureBlock("replacement.eph", EphemerisKind::kPlanet, 24, StepsPerFile(EphemerisKind::kPlanet),
                     WindowOf(EphemerisKind::kPlanet, later).t0, 5);
   fs::rename("replacement.eph", "PLANET.EPH");
   for (const double moment : {later, later + 400.0}) {  // the second and third moments
-    ASSERT_TRUE(TabulatedPosition(state, 5, moment - kTeOrigin, result));
+    ASSERT_TRUE(TabulatedPosition(state, 5, moment - kEpoch1950JulianDate, result));
     EXPECT_EQ(result.longitude, Base(0) / 3600000.0) << "the file read at the batch's first moment";
   }
   EXPECT_EQ(state.counters.fileOpens, 1);
-  ASSERT_TRUE(TabulatedPosition(state, 5, later - kTeOrigin, result));  // the next batch
+  ASSERT_TRUE(TabulatedPosition(state, 5, later - kEpoch1950JulianDate, result));  // the next batch
   ExpectFixturePosition(result, 5, WindowOf(EphemerisKind::kPlanet, later).p, 5);
   EXPECT_EQ(state.counters.fileOpens, 2);
 }
@@ -420,12 +420,12 @@ TEST(TabulatedPosition, WindowAcrossABlockBoundaryReadsBothFiles) {
   EphemerisFileState state;
   TabulatedResult result{};
 
-  EXPECT_FALSE(TabulatedPosition(state, 5, julianDate - kTeOrigin, result));  // block 25 missing
+  EXPECT_FALSE(TabulatedPosition(state, 5, julianDate - kEpoch1950JulianDate, result));  // block 25 missing
   EXPECT_NE(state.blocks[0].key, window.t0);
 
   WriteFixtureBlock("EPLN_25.EPH", EphemerisKind::kPlanet, 25, 1250, window.t0, 5);
   for (int body : {5, 7}) {
-    ASSERT_TRUE(TabulatedPosition(state, body, julianDate - kTeOrigin, result));
+    ASSERT_TRUE(TabulatedPosition(state, body, julianDate - kEpoch1950JulianDate, result));
     ExpectFixturePosition(result, body, window.p, 5);
   }
   EXPECT_EQ(state.counters.blockReads, 2);
@@ -449,7 +449,7 @@ TEST(TabulatedPosition, NegativeBlocksCountFromMinusInfinity) {
     WriteFixtureBlock("EPLN_0.EPH", EphemerisKind::kPlanet, 0, 1250, window.t0, 5);
     EphemerisFileState state;
     TabulatedResult result{};
-    ASSERT_TRUE(TabulatedPosition(state, 6, c.julianDate - kTeOrigin, result)) << c.julianDate;
+    ASSERT_TRUE(TabulatedPosition(state, 6, c.julianDate - kEpoch1950JulianDate, result)) << c.julianDate;
     ExpectFixturePosition(result, 6, window.p, 5);
   }
 }
@@ -477,7 +477,7 @@ TEST(TabulatedPosition, FileSizes) {
     EphemerisFileState state;
     TabulatedResult result{};
     const int body = c.kind == EphemerisKind::kPlanet ? 5 : (c.kind == EphemerisKind::kChiron ? 12 : 14);
-    EXPECT_EQ(TabulatedPosition(state, body, kJ2000 - kTeOrigin, result), c.found) << name << " " << c.bytes;
+    EXPECT_EQ(TabulatedPosition(state, body, kJ2000 - kEpoch1950JulianDate, result), c.found) << name << " " << c.bytes;
     if (c.found) ExpectFixturePosition(result, body, WindowOf(c.kind, kJ2000).p, 0);
   }
 }
@@ -526,16 +526,16 @@ TEST(TabulatedPosition, NumbersThatAreNoPositionsAreRefused) {
     PatchSteps("PLANET.EPH", EphemerisKind::kPlanet, t0Step - 2, t0Step + 3, c.slot, c.values);
     EphemerisFileState state;
     TabulatedResult result{};
-    const double tE = window.t0 + 0.5 * 80.0 - kTeOrigin;
-    EXPECT_FALSE(TabulatedPosition(state, 5, tE, result));
+    const double daysSince1950 = window.t0 + 0.5 * 80.0 - kEpoch1950JulianDate;
+    EXPECT_FALSE(TabulatedPosition(state, 5, daysSince1950, result));
     const bool stepRefused = c.values.size() == 1;
     if (stepRefused) {
       // Saturn's numbers in the same steps are fine, but steps with one body
       // of no meaning are not used for any.
       EXPECT_NE(state.blocks[0].key, window.t0);
-      EXPECT_FALSE(TabulatedPosition(state, 6, tE, result));
+      EXPECT_FALSE(TabulatedPosition(state, 6, daysSince1950, result));
     } else {
-      EXPECT_TRUE(TabulatedPosition(state, 6, tE, result));
+      EXPECT_TRUE(TabulatedPosition(state, 6, daysSince1950, result));
     }
   }
 }
@@ -546,16 +546,16 @@ TEST(TabulatedPosition, RefusesOtherBodiesAndMomentsWithoutTouchingFiles) {
   EphemerisFileState state;
   TabulatedResult result{};
   for (int body : {-1, 0, 1, 4, 10, 11, 13, 18, 25, 32767}) {
-    EXPECT_FALSE(TabulatedPosition(state, body, kJ2000 - kTeOrigin, result)) << body;
+    EXPECT_FALSE(TabulatedPosition(state, body, kJ2000 - kEpoch1950JulianDate, result)) << body;
   }
-  for (double tE : {std::nan(""), HUGE_VAL, -HUGE_VAL, 1e300, -4e9}) {
-    EXPECT_FALSE(TabulatedPosition(state, 5, tE, result)) << tE;
+  for (double daysSince1950 : {std::nan(""), HUGE_VAL, -HUGE_VAL, 1e300, -4e9}) {
+    EXPECT_FALSE(TabulatedPosition(state, 5, daysSince1950, result)) << daysSince1950;
   }
   EXPECT_EQ(state.counters.fileOpens, 0);
   EXPECT_EQ(state.counters.blockReads, 0);
   // Moments without files (block 23, block -1) fail quietly.
-  EXPECT_FALSE(TabulatedPosition(state, 5, 2350000.0 - kTeOrigin, result));
-  EXPECT_FALSE(TabulatedPosition(state, 14, -3000.0 - kTeOrigin, result));
+  EXPECT_FALSE(TabulatedPosition(state, 5, 2350000.0 - kEpoch1950JulianDate, result));
+  EXPECT_FALSE(TabulatedPosition(state, 14, -3000.0 - kEpoch1950JulianDate, result));
 }
 
 }  // namespace

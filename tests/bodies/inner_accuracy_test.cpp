@@ -42,10 +42,10 @@ std::map<std::string, Errors> MeasureExtract() {
     std::stringstream cells(line);
     std::vector<std::string> f;
     for (std::string cell; std::getline(cells, cell, ',');) f.push_back(cell);
-    const double tE = std::stod(f[0]) - 2433282.0;
-    ComputeMeanElements(elements, tE);
+    const double daysSince1950 = std::stod(f[0]) - 2433282.0;
+    ComputeMeanElements(elements, daysSince1950);
     HeliocentricResult p;
-    EXPECT_TRUE(HeliocentricPlanet(state, elements, bodies.at(f[1]), tE, p));
+    EXPECT_TRUE(HeliocentricPlanet(state, elements, bodies.at(f[1]), daysSince1950, p));
     const double dLon = AngleDiff180(p.longitude, std::stod(f[2])) * 3600.0;
     const double dLat = (ArcSinDeg(p.z / p.radius) - std::stod(f[3])) * 3600.0;
     const double dRadius = p.radius - std::stod(f[4]);

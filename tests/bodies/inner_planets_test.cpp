@@ -68,12 +68,12 @@ TEST(HeliocentricPlanet, OuterBodiesComeFromTheEphemerisFiles) {
   InnerPlanetState state;
   EphemerisFileState direct;
   for (int body : {5, 9, 12, 14, 17}) {
-    const double tE = 17000.25 + body;
-    ComputeMeanElements(elements, tE);
+    const double daysSince1950 = 17000.25 + body;
+    ComputeMeanElements(elements, daysSince1950);
     HeliocentricResult out;
     TabulatedResult expected{};
-    ASSERT_TRUE(HeliocentricPlanet(state, elements, body, tE, out)) << body;
-    ASSERT_TRUE(TabulatedPosition(direct, body, tE, expected)) << body;
+    ASSERT_TRUE(HeliocentricPlanet(state, elements, body, daysSince1950, out)) << body;
+    ASSERT_TRUE(TabulatedPosition(direct, body, daysSince1950, expected)) << body;
     EXPECT_EQ(out.longitude, expected.longitude);
     EXPECT_EQ(out.radius, expected.radius);
     EXPECT_EQ(out.z, expected.z);
@@ -81,30 +81,30 @@ TEST(HeliocentricPlanet, OuterBodiesComeFromTheEphemerisFiles) {
     EXPECT_EQ(out.radiusRate, expected.radiusRate);
     EXPECT_EQ(out.zRate, expected.zRate);
   }
-  EXPECT_EQ(state.handoff.tB, SolarHandoff{}.tB);  // only the Earth publishes
+  EXPECT_EQ(state.handoff.daysSince1900, SolarHandoff{}.daysSince1900);  // only the Earth publishes
 }
 
 TEST(HeliocentricPlanet, EarthHasNoLatitudeAndPublishesTheSun) {
   MeanElements elements;
   InnerPlanetState state;
-  for (double tE : {-91000.0, -18262.0, 0.0, 18262.5, 91000.25}) {
-    ComputeMeanElements(elements, tE);
+  for (double daysSince1950 : {-91000.0, -18262.0, 0.0, 18262.5, 91000.25}) {
+    ComputeMeanElements(elements, daysSince1950);
     HeliocentricResult earth;
-    ASSERT_TRUE(HeliocentricPlanet(state, elements, kBodyEarth, tE, earth));
+    ASSERT_TRUE(HeliocentricPlanet(state, elements, kBodyEarth, daysSince1950, earth));
     EXPECT_EQ(earth.z, 0.0);
     EXPECT_EQ(earth.zRate, 0.0);
     EXPECT_EQ(ArcSinDeg(earth.z / earth.radius), 0.0);
 
     EllipticState ellipse;
     ASSERT_TRUE(EllipticPlanet(elements, kBodyEarth, ellipse));
-    EXPECT_EQ(state.handoff.tB, Real6::Round(tE + 18262.0));
+    EXPECT_EQ(state.handoff.daysSince1900, Real6::Round(daysSince1950 + 18262.0));
     EXPECT_EQ(state.handoff.sunLongitudeRad, (earth.longitude + 180.0) * kPi / 180.0);
     EXPECT_EQ(state.handoff.radius, earth.radius);
     EXPECT_EQ(state.handoff.meanAnomalyDeg, ellipse.correctedMeanAnomaly);
 
     const SolarHandoff before = state.handoff;
     HeliocentricResult mars;
-    ASSERT_TRUE(HeliocentricPlanet(state, elements, kBodyMars, tE, mars));
+    ASSERT_TRUE(HeliocentricPlanet(state, elements, kBodyMars, daysSince1950, mars));
     EXPECT_EQ(state.handoff.sunLongitudeRad, before.sunLongitudeRad);  // only the Earth publishes
   }
 }
@@ -113,9 +113,9 @@ TEST(HeliocentricPlanet, EarthHasNoLatitudeAndPublishesTheSun) {
 // negative angles; the same angles brought into [0, 360) give the same
 // positions.
 TEST(HeliocentricPlanet, NegativeMeanLongitudesGiveTheSamePositions) {
-  const double tE = -60000.0;  // 1785, also before the epoch of the arguments
+  const double daysSince1950 = -60000.0;  // 1785, also before the epoch of the arguments
   MeanElements elements;
-  ComputeMeanElements(elements, tE);
+  ComputeMeanElements(elements, daysSince1950);
   MeanElements reduced = elements;
   int negatives = 0;
   for (OrbitalElements& el : reduced.body) {
@@ -132,8 +132,8 @@ TEST(HeliocentricPlanet, NegativeMeanLongitudesGiveTheSamePositions) {
   InnerPlanetState state;
   for (int body : {kBodyEarth, kBodyMercury, kBodyVenus, kBodyMars}) {
     HeliocentricResult a, b;
-    ASSERT_TRUE(HeliocentricPlanet(state, elements, body, tE, a));
-    ASSERT_TRUE(HeliocentricPlanet(state, reduced, body, tE, b));
+    ASSERT_TRUE(HeliocentricPlanet(state, elements, body, daysSince1950, a));
+    ASSERT_TRUE(HeliocentricPlanet(state, reduced, body, daysSince1950, b));
     EXPECT_NEAR(AngleDiff180(a.longitude, b.longitude), 0.0, 1e-9) << body;
     EXPECT_NEAR(a.radius, b.radius, 1e-13) << body;
     EXPECT_NEAR(a.z, b.z, 1e-13) << body;
@@ -155,9 +155,9 @@ TEST(HeliocentricPlanet, RatesAreThoseOfTheEllipse) {
   const double h = 0.001;
   for (int body : {kBodyEarth, kBodyMercury, kBodyVenus, kBodyMars}) {
     const double meanMotion = 360.0 / SiderealPeriod(ElementIndex(body));
-    for (double tE : {-50000.0, 123.4, 40000.0}) {
+    for (double daysSince1950 : {-50000.0, 123.4, 40000.0}) {
       MeanElements elements;
-      ComputeMeanElements(elements, tE);
+      ComputeMeanElements(elements, daysSince1950);
       auto along = [&](double dt) {
         MeanElements moved = elements;
         moved.body[ElementIndex(body)].M += meanMotion * dt;
@@ -167,13 +167,13 @@ TEST(HeliocentricPlanet, RatesAreThoseOfTheEllipse) {
       };
       const HeliocentricResult before = along(-h), after = along(h), p = along(0.0);
       EXPECT_NEAR(p.longitudeRate, AngleDiff180(after.longitude, before.longitude) / (2 * h), 1e-8)
-          << body << " " << tE;
-      EXPECT_NEAR(p.radiusRate, (after.radius - before.radius) / (2 * h), 1e-11) << body << " " << tE;
-      EXPECT_NEAR(p.zRate, (after.z - before.z) / (2 * h), 1e-11) << body << " " << tE;
+          << body << " " << daysSince1950;
+      EXPECT_NEAR(p.radiusRate, (after.radius - before.radius) / (2 * h), 1e-11) << body << " " << daysSince1950;
+      EXPECT_NEAR(p.zRate, (after.z - before.z) / (2 * h), 1e-11) << body << " " << daysSince1950;
 
       HeliocentricResult full;
       InnerPlanetState state;
-      ASSERT_TRUE(HeliocentricPlanet(state, elements, body, tE, full));
+      ASSERT_TRUE(HeliocentricPlanet(state, elements, body, daysSince1950, full));
       EXPECT_EQ(full.longitudeRate, p.longitudeRate);
       EXPECT_EQ(full.radiusRate, p.radiusRate);
       EXPECT_EQ(full.zRate, p.zRate);

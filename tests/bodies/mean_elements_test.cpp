@@ -12,7 +12,7 @@
 namespace dat2vlb {
 namespace {
 
-constexpr double kEpoch1900 = -18262.0;  // tE of JD 2415020.0
+constexpr double kEpoch1900 = -18262.0;  // daysSince1950 of JD 2415020.0
 
 struct ConstantTerms {
   ElementBody body;
@@ -47,9 +47,9 @@ TEST(MeanElements, AtTheEpochEveryElementIsItsConstantTerm) {
 // (-360, 0), and still the same angles.
 TEST(MeanElements, BeforeTheEpochMeanLongitudesAreNegativeAngles) {
   MeanElements elements;
-  const double tE = -30000.0;  // 1867
-  ComputeMeanElements(elements, tE);
-  const double d = tE - kEpoch1900;
+  const double daysSince1950 = -30000.0;  // 1867
+  ComputeMeanElements(elements, daysSince1950);
+  const double d = daysSince1950 - kEpoch1900;
   const double T = d / 36525.0;
   const double earthL = 99.696678 + 0.9856473354 * d + 1.089 * T * T / 3600.0;
   const OrbitalElements& earth = elements.body[kElementEarth];

@@ -49,8 +49,8 @@ std::vector<std::vector<double>> ReadFixture(const std::string& name) {
 
 double ArcsecondsBetween(double a, double b) { return std::fabs(AngleDiff180(Norm360(a), Norm360(b))) * 3600.0; }
 
-LunarCoordinates MoonAt(MeanElements& elements, double tE) {
-  ComputeMeanElements(elements, tE);
+LunarCoordinates MoonAt(MeanElements& elements, double daysSince1950) {
+  ComputeMeanElements(elements, daysSince1950);
   return LunarPosition(elements);
 }
 
@@ -222,7 +222,7 @@ TEST_P(LunarPointsAtDates, MeanApogeeLiesTwiceTheFocalDistanceAway) {
   EXPECT_LT(apogee.longitude, 360.0);
 }
 
-// tE of 1700, 1800, 1950, 2000, 2100 and 2299.
+// daysSince1950 of 1700, 1800, 1950, 2000, 2100 and 2299.
 INSTANTIATE_TEST_SUITE_P(Dates, LunarPointsAtDates,
                          ::testing::Values(-91309.5, -54785.5, 0.0, 18262.5, 54787.0, 127835.0));
 
@@ -231,8 +231,8 @@ INSTANTIATE_TEST_SUITE_P(Dates, LunarPointsAtDates,
 TEST(MeanApogee, LatitudeStaysWithinTheInclination) {
   MeanElements elements;
   double largest = 0.0;
-  for (double tE = 0.0; tE < 2300.0; tE += 0.5) {
-    ComputeMeanElements(elements, tE);
+  for (double daysSince1950 = 0.0; daysSince1950 < 2300.0; daysSince1950 += 0.5) {
+    ComputeMeanElements(elements, daysSince1950);
     largest = std::max(largest, std::fabs(MeanApogee(elements).latitude));
   }
   EXPECT_LE(largest, 5.145388889);
@@ -242,7 +242,7 @@ TEST(MeanApogee, LatitudeStaysWithinTheInclination) {
 // ---------------------------------------------------------------------------
 // True node.
 
-// The true node passes 0 deg going backwards near tE 20626.852 (June 2006).
+// The true node passes 0 deg going backwards near daysSince1950 20626.852 (June 2006).
 // For about 0.005 day around that moment the estimate from the earlier pair
 // of Moons lies just above 0 and the one from the later pair just below 360;
 // their mean on the circle is 0, not 180. The moments are 0.0005 day apart.
@@ -251,8 +251,8 @@ TEST(TrueNode, NodeAcrossZeroIsZeroNotHalfTheCircle) {
   const MoonState noMoon;
   const double crossing = 20626.852;
   std::vector<double> longitudes;
-  for (double tE = crossing - 0.05; tE <= crossing + 0.05; tE += 0.0005) {
-    longitudes.push_back(TrueNode(elements, noMoon, tE).longitude);
+  for (double daysSince1950 = crossing - 0.05; daysSince1950 <= crossing + 0.05; daysSince1950 += 0.0005) {
+    longitudes.push_back(TrueNode(elements, noMoon, daysSince1950).longitude);
   }
   EXPECT_LT(longitudes.front(), 0.01);
   EXPECT_GT(longitudes.back(), 359.99);
@@ -264,14 +264,14 @@ TEST(TrueNode, NodeAcrossZeroIsZeroNotHalfTheCircle) {
 }
 
 TEST(TrueNode, MoonNotComputedBeforeGivesTheSameNodeAsTheStoredMoon) {
-  const double tE = 20123.456;
+  const double daysSince1950 = 20123.456;
   MeanElements elements;
-  const LunarPointPosition fresh = TrueNode(elements, MoonState{}, tE);
+  const LunarPointPosition fresh = TrueNode(elements, MoonState{}, daysSince1950);
 
   MoonState moon;
-  RememberMoon(moon, tE, MoonAt(elements, tE));
+  RememberMoon(moon, daysSince1950, MoonAt(elements, daysSince1950));
   MeanElements other;
-  const LunarPointPosition reused = TrueNode(other, moon, tE);
+  const LunarPointPosition reused = TrueNode(other, moon, daysSince1950);
   EXPECT_EQ(reused.longitude, fresh.longitude);
   EXPECT_EQ(reused.speed, fresh.speed);
   EXPECT_EQ(reused.distance, 0.0025955307);
@@ -279,27 +279,27 @@ TEST(TrueNode, MoonNotComputedBeforeGivesTheSameNodeAsTheStoredMoon) {
 }
 
 TEST(TrueNode, ReadsTheStoredMoonOnlyForItsOwnMoment) {
-  const double tE = -30000.25;
+  const double daysSince1950 = -30000.25;
   MeanElements elements;
-  const LunarPointPosition fresh = TrueNode(elements, MoonState{}, tE);
+  const LunarPointPosition fresh = TrueNode(elements, MoonState{}, daysSince1950);
 
   MoonState moon;
-  RememberMoon(moon, tE, MoonAt(elements, tE));
+  RememberMoon(moon, daysSince1950, MoonAt(elements, daysSince1950));
   moon.Z += 1e-5;  // a different Moon for this moment changes the node
-  EXPECT_NE(TrueNode(elements, moon, tE).longitude, fresh.longitude);
+  EXPECT_NE(TrueNode(elements, moon, daysSince1950).longitude, fresh.longitude);
 
-  moon.key = tE + 1.0;  // a Moon of another moment is not used
-  EXPECT_EQ(TrueNode(elements, moon, tE).longitude, fresh.longitude);
+  moon.key = daysSince1950 + 1.0;  // a Moon of another moment is not used
+  EXPECT_EQ(TrueNode(elements, moon, daysSince1950).longitude, fresh.longitude);
 }
 
 TEST(TrueNode, LeavesTheMeanElementsOfItsMomentBehind) {
-  const double tE = 12345.678;
+  const double daysSince1950 = 12345.678;
   MeanElements expected;
-  ComputeMeanElements(expected, tE);
+  ComputeMeanElements(expected, daysSince1950);
   MeanElements elements;
-  ComputeMeanElements(elements, tE);
-  TrueNode(elements, MoonState{}, tE);
-  EXPECT_EQ(elements.key, tE);
+  ComputeMeanElements(elements, daysSince1950);
+  TrueNode(elements, MoonState{}, daysSince1950);
+  EXPECT_EQ(elements.key, daysSince1950);
   EXPECT_EQ(elements.body[kElementMoon].L, expected.body[kElementMoon].L);
   EXPECT_EQ(elements.body[kElementEarth].M, expected.body[kElementEarth].M);
   EXPECT_EQ(elements.nutationLongitude, expected.nutationLongitude);
@@ -314,14 +314,14 @@ TEST(LunarPoints, AgreeWithTheReferenceWithinTheDifferenceOfDefinitions) {
   MeanElements elements;
   double meanNode = 0, trueNode = 0, apogeeLongitude = 0, apogeeLatitude = 0;
   for (const std::vector<double>& row : ReadFixture("moon/lunar_points_de431.csv")) {
-    const double tE = row[0] - kJdOfTE0;
+    const double daysSince1950 = row[0] - kJdOfTE0;
     const double nutation = row[5] / 3600.0;
-    ComputeMeanElements(elements, tE);
+    ComputeMeanElements(elements, daysSince1950);
     meanNode = std::max(meanNode, ArcsecondsBetween(MeanNode(elements).longitude, row[1] - nutation));
     const LunarPointPosition apogee = MeanApogee(elements);
     apogeeLongitude = std::max(apogeeLongitude, ArcsecondsBetween(apogee.longitude, row[3] - nutation));
     apogeeLatitude = std::max(apogeeLatitude, std::fabs(apogee.latitude - row[4]) * 3600.0);
-    trueNode = std::max(trueNode, ArcsecondsBetween(TrueNode(elements, MoonState{}, tE).longitude, row[2] - nutation));
+    trueNode = std::max(trueNode, ArcsecondsBetween(TrueNode(elements, MoonState{}, daysSince1950).longitude, row[2] - nutation));
   }
   EXPECT_LE(meanNode, 30.0);
   EXPECT_LE(trueNode, 90.0);

@@ -50,9 +50,9 @@ TEST(OuterElements, AtTheEpochTheMeanLongitudesAreTheTableValues) {
 
 TEST(OuterElements, MeanLongitudesStayInOneTurnAndAdvanceByTheMeanMotion) {
   OuterElements now, later;
-  for (double tB : {-73049.5, -1.0, 12345.678, 146097.0}) {
-    ComputeOuterElements(now, tB);
-    ComputeOuterElements(later, tB + 10.0);
+  for (double daysSince1900 : {-73049.5, -1.0, 12345.678, 146097.0}) {
+    ComputeOuterElements(now, daysSince1900);
+    ComputeOuterElements(later, daysSince1900 + 10.0);
     for (int p = 0; p < 4; ++p) {
       EXPECT_GE(now.planet[p].L, 0.0);
       EXPECT_LT(now.planet[p].L, 360.0);
@@ -80,7 +80,7 @@ TEST(KeplerSolveRad, SolvesKeplersEquationForAnyMeanAnomaly) {
 
 TEST(AnalyticSun, TakesTheHandedOverSunWithinAMicrodayOnly) {
   SolarHandoff handoff;
-  handoff.tB = 40000.25;
+  handoff.daysSince1900 = 40000.25;
   handoff.sunLongitudeRad = 7.25;  // not reduced into one turn, and kept so
   handoff.radius = 0.9876;
   handoff.meanAnomalyDeg = 123.5;
@@ -116,30 +116,30 @@ TEST(AnalyticSun, SolarTheoryAgreesWithTheReferenceSunWithinTwentyArcseconds) {
 // --- The planets: caches and the handoff ----------------------------------
 
 TEST(AnalyticOuterPlanet, UsesTheHandedOverSunAndCachesTheOneDayLaterSun) {
-  const double tB = 45000.5;
+  const double daysSince1900 = 45000.5;
   SolarHandoff handoff;
-  const OuterSun sun = SolarTheory(tB);
-  handoff.tB = tB;
+  const OuterSun sun = SolarTheory(daysSince1900);
+  handoff.daysSince1900 = daysSince1900;
   handoff.sunLongitudeRad = sun.longitude + 2.0 * kPi;
   handoff.radius = sun.radius;
   handoff.meanAnomalyDeg = sun.meanAnomaly;
 
   OuterState state;
-  const OuterPlanetPosition withHandoff = AnalyticOuterPlanet(state, handoff, tB, 5, false);
+  const OuterPlanetPosition withHandoff = AnalyticOuterPlanet(state, handoff, daysSince1900, 5, false);
   EXPECT_EQ(state.sunComputations, 0);
   EXPECT_EQ(state.elementComputations, 1);
 
   OuterState fresh;
-  const OuterPlanetPosition own = AnalyticOuterPlanet(fresh, SolarHandoff{}, tB, 5, false);
+  const OuterPlanetPosition own = AnalyticOuterPlanet(fresh, SolarHandoff{}, daysSince1900, 5, false);
   EXPECT_EQ(fresh.sunComputations, 1);
   EXPECT_NEAR(withHandoff.geoLongitude, own.geoLongitude, 1e-12);
 
-  // With speed: one more Sun for tB + 1, then reused for every planet.
-  for (int k = 3; k <= 6; ++k) AnalyticOuterPlanet(state, handoff, tB, k, true);
+  // With speed: one more Sun for daysSince1900 + 1, then reused for every planet.
+  for (int k = 3; k <= 6; ++k) AnalyticOuterPlanet(state, handoff, daysSince1900, k, true);
   EXPECT_EQ(state.sunComputations, 1);
-  EXPECT_EQ(state.laterSunTB, tB + 1.0);
+  EXPECT_EQ(state.laterSunTB, daysSince1900 + 1.0);
   EXPECT_EQ(state.elementComputations, 1);
-  AnalyticOuterPlanet(state, handoff, tB + 0.5, 3, true);
+  AnalyticOuterPlanet(state, handoff, daysSince1900 + 0.5, 3, true);
   EXPECT_EQ(state.sunComputations, 3);
   EXPECT_EQ(state.elementComputations, 2);
 }
@@ -157,14 +157,14 @@ TEST(AnalyticOuterPlanet, WithoutSpeedTheLaterLongitudesAreTheCurrentOnes) {
 // At an exact opposition the latitude formula meets 0/0; the limit is taken
 // there, so the latitude runs on smoothly through the opposition.
 TEST(AnalyticOuterPlanet, GeocentricLatitudeIsContinuousThroughAnExactOpposition) {
-  const double tB = 40000.0;
-  auto withSunAt = [tB](double sunLongitude) {
+  const double daysSince1900 = 40000.0;
+  auto withSunAt = [daysSince1900](double sunLongitude) {
     SolarHandoff handoff;
-    handoff.tB = tB;
+    handoff.daysSince1900 = daysSince1900;
     handoff.sunLongitudeRad = sunLongitude;
     handoff.radius = 0.99;
     OuterState state;
-    return AnalyticOuterPlanet(state, handoff, tB, 4, false);
+    return AnalyticOuterPlanet(state, handoff, daysSince1900, 4, false);
   };
   // Opposition: the Earth (Sun + pi) on the planet's light-time-corrected
   // longitude, where the geocentric longitude equals the heliocentric one.
@@ -185,13 +185,13 @@ TEST(AnalyticOuterPlanet, GeocentricLatitudeIsContinuousThroughAnExactOpposition
 // planet's mean orbit within the size of the perturbations.
 TEST(AnalyticOuterPlanet, HeliocentricDailyMotionFollowsTheAreaLaw) {
   OuterState state;
-  for (double tB : {-60000.0, 0.0, 36525.0, 100000.0}) {
+  for (double daysSince1900 : {-60000.0, 0.0, 36525.0, 100000.0}) {
     for (int k = 3; k <= 6; ++k) {
-      const OuterPlanetPosition p = AnalyticOuterPlanet(state, SolarHandoff{}, tB, k, true);
+      const OuterPlanetPosition p = AnalyticOuterPlanet(state, SolarHandoff{}, daysSince1900, k, true);
       const OuterPlanetElements& el = state.elements.planet[k - 3];
       const double expected = el.n * el.a * el.a * std::sqrt(1.0 - el.e * el.e) / (p.radius * p.radius);
       const double motion = AngleDiff180(RadToDeg(p.helioLongitudeLater), RadToDeg(p.helioLongitude));
-      EXPECT_NEAR(motion, expected, 0.03 * el.n) << "k " << k << " tB " << tB;
+      EXPECT_NEAR(motion, expected, 0.03 * el.n) << "k " << k << " daysSince1900 " << daysSince1900;
     }
   }
 }
@@ -334,8 +334,8 @@ TEST(OuterPlanetAccuracy, SaturnFitsTheReferenceBetterWithRowTenReversed) {
 
 TEST(PrecessElements, LeavesElementsOfTheirOwnEpochUnchanged) {
   const double i0 = DegToRad(17.14), w0 = DegToRad(113.768), n0 = DegToRad(110.307);
-  for (double tB : {36525.0, 36525.0 + 0.000009, 36525.0 - 0.000009}) {
-    const OrbitOrientation o = PrecessElements(36525.0, tB, i0, w0, n0);
+  for (double daysSince1900 : {36525.0, 36525.0 + 0.000009, 36525.0 - 0.000009}) {
+    const OrbitOrientation o = PrecessElements(36525.0, daysSince1900, i0, w0, n0);
     EXPECT_EQ(o.inclination, i0);
     EXPECT_EQ(o.perihelion, w0);
     EXPECT_EQ(o.node, n0);
@@ -389,11 +389,11 @@ TEST(PlutoOsculating, GeocentricBefore1825AgreesWithTheReference) {
   Figures geo, helioAsGeo, speed;
   for (const auto& row : GeocentricExtract("pluto")) {
     if (row.jd >= kJd1825) continue;
-    const double tB = row.jd - kJdOfTB0;
-    const PlutoPlace p = PlutoOsculatingGeocentric(tB, true, EarthFromAnalyticSun(SolarHandoff{}, tB));
+    const double daysSince1900 = row.jd - kJdOfTB0;
+    const PlutoPlace p = PlutoOsculatingGeocentric(daysSince1900, true, EarthFromAnalyticSun(SolarHandoff{}, daysSince1900));
     geo.Add(AngleDiff180(p.longitude, row.longitude));
     speed.Add(p.speed - row.speed);
-    helioAsGeo.Add(AngleDiff180(PlutoOsculating(tB, false).longitude, row.longitude));
+    helioAsGeo.Add(AngleDiff180(PlutoOsculating(daysSince1900, false).longitude, row.longitude));
     EXPECT_NEAR(p.distance, row.distance, 0.15);
   }
   EXPECT_GT(geo.count, 20);
@@ -404,15 +404,15 @@ TEST(PlutoOsculating, GeocentricBefore1825AgreesWithTheReference) {
 }
 
 TEST(PlutoOsculating, GeocentricSpeedFollowsTheLongitude) {
-  const double tB = -30000.0;
+  const double daysSince1900 = -30000.0;
   auto at = [](double t, bool withSpeed) {
     return PlutoOsculatingGeocentric(t, withSpeed, EarthFromAnalyticSun(SolarHandoff{}, t));
   };
-  const PlutoPlace now = at(tB, true);
-  EXPECT_EQ(at(tB, false).speed, 0.0);
-  const double centred = AngleDiff180(at(tB + 0.05, false).longitude, at(tB - 0.05, false).longitude) / 0.1;
+  const PlutoPlace now = at(daysSince1900, true);
+  EXPECT_EQ(at(daysSince1900, false).speed, 0.0);
+  const double centred = AngleDiff180(at(daysSince1900 + 0.05, false).longitude, at(daysSince1900 - 0.05, false).longitude) / 0.1;
   EXPECT_NEAR(centred, now.speed, 1e-6);
-  EXPECT_NEAR(EarthFromAnalyticSun(SolarHandoff{}, tB).longitudeRate, 0.9856, 0.04);
+  EXPECT_NEAR(EarthFromAnalyticSun(SolarHandoff{}, daysSince1900).longitudeRate, 0.9856, 0.04);
 }
 
 }  // namespace

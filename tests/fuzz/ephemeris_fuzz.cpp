@@ -42,7 +42,7 @@ void Fail(const char* condition, int line) {
 
 constexpr int kBlock = 24;  // JD 2400000.5 to 2500000.5
 constexpr double kModifiedJulianOrigin = 2400000.5;
-constexpr double kTeOrigin = 2433282.0;
+constexpr double kEpoch1950JulianDate = 2433282.0;
 constexpr std::size_t kHeaderBytes = 8;
 // Larger than any file of the three kinds.
 constexpr std::size_t kLargestFile = 300000;
@@ -115,30 +115,30 @@ bool Same(const TabulatedResult& a, const TabulatedResult& b) {
          a.radiusRate == b.radiusRate && a.zRate == b.zRate;
 }
 
-void CheckReader(EphemerisKind kind, double tE) {
+void CheckReader(EphemerisKind kind, double daysSince1950) {
   const EphemerisKindInfo& info = KindInfo(kind);
   EphemerisFileState cached;
   cached.ephemerisDirectory = Directory();
   for (int body = info.firstBody; body < info.firstBody + info.bodyCount; ++body) {
     TabulatedResult result{};
-    if (!TabulatedPosition(cached, body, tE, result)) continue;
+    if (!TabulatedPosition(cached, body, daysSince1950, result)) continue;
     Check(Finite(result));
     // The first body read the window; the others take it from the cache.
     EphemerisFileState fresh;
     fresh.ephemerisDirectory = Directory();
     TabulatedResult again{};
-    Check(TabulatedPosition(fresh, body, tE, again));
+    Check(TabulatedPosition(fresh, body, daysSince1950, again));
     Check(Same(result, again));
   }
 }
 
 // The body computation on top of the reader: a sane geocentric position,
 // from the file or from the fallback.
-void CheckBodies(EphemerisKind kind, double tE) {
+void CheckBodies(EphemerisKind kind, double daysSince1950) {
   const EphemerisKindInfo& info = KindInfo(kind);
   auto state = std::make_unique<BodyState>();
   state->ephemerisDirectorySetting = Directory();
-  const double mjd = tE + kTeOrigin - kModifiedJulianOrigin;
+  const double mjd = daysSince1950 + kEpoch1950JulianDate - kModifiedJulianOrigin;
   for (int body = info.firstBody; body < info.firstBody + info.bodyCount; ++body) {
     BodyResult result;
     Check(BodyPosition(*state, 0, mjd, BodyOfNumber(body), result, true));
@@ -173,8 +173,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const double blockStart = kBlock * 100000.0 + 0.5;
   for (const std::size_t s : {step, step + data[7] % 8}) {
     const double julianDate = blockStart + (static_cast<double>(s) + fraction) * info.stepDays;
-    CheckReader(kind, julianDate - kTeOrigin);
-    CheckBodies(kind, julianDate - kTeOrigin);
+    CheckReader(kind, julianDate - kEpoch1950JulianDate);
+    CheckBodies(kind, julianDate - kEpoch1950JulianDate);
   }
   Check(LowestFreeDescriptor() == lowestFree);
   return 0;

@@ -68,11 +68,11 @@ int KindIndexOf(int body) { return body <= 9 ? 0 : (body == 12 ? 1 : 2); }
 int FirstIntegerOf(int body) { return body <= 9 ? 3 * (body - 5) : (body == 12 ? 0 : 3 * (body - 14)); }
 
 // The value of the window just read, interpolated with the given order.
-double Reinterpolate(EphemerisFileState& state, int body, double tE, int coordinate, int order) {
+double Reinterpolate(EphemerisFileState& state, int body, double daysSince1950, int coordinate, int order) {
   const int kind = KindIndexOf(body);
   const double h = kEphemerisKinds[static_cast<std::size_t>(kind)].stepDays;
   const StepBlock& block = state.blocks[static_cast<std::size_t>(kind)];
-  const double p = (tE + 2433282.0 - block.key.value()) / h;
+  const double p = (daysSince1950 + 2433282.0 - block.key.value()) / h;
   std::array<double, 6> y{};
   for (std::size_t g = 0; g < 6; ++g) {
     y[g] = block.steps[g][static_cast<std::size_t>(FirstIntegerOf(body) + coordinate)] /
@@ -92,9 +92,9 @@ int MeasureAccuracy(const std::string& checkTable) {
   fit::ForEachCsvRow(checkTable, [&](const std::vector<std::string>& cells) {
     const double jd = std::stod(cells[0]);
     const int body = numbers.at(cells[1]);
-    const double tE = jd - 2433282.0;
+    const double daysSince1950 = jd - 2433282.0;
     TabulatedResult r{};
-    if (!TabulatedPosition(state, body, tE, r)) {
+    if (!TabulatedPosition(state, body, daysSince1950, r)) {
       ++failures;
       return;
     }
@@ -109,8 +109,8 @@ int MeasureAccuracy(const std::string& checkTable) {
       e.z.Add(r.z - std::stod(cells[4]), jd);
     }
     const int otherOrder = (body == 5 || body == 6) ? 3 : 5;
-    s.otherOrderLongitude.Add(LongitudeError(Reinterpolate(state, body, tE, 0, otherOrder), std::stod(cells[2])), jd);
-    s.otherOrderRadius.Add(Reinterpolate(state, body, tE, 1, otherOrder) - std::stod(cells[3]), jd);
+    s.otherOrderLongitude.Add(LongitudeError(Reinterpolate(state, body, daysSince1950, 0, otherOrder), std::stod(cells[2])), jd);
+    s.otherOrderRadius.Add(Reinterpolate(state, body, daysSince1950, 1, otherOrder) - std::stod(cells[3]), jd);
   });
   std::printf("Interpolated files against %s (%ld failures)\n", checkTable.c_str(), failures);
   std::printf("%-8s %5s | %10s %10s %12s | %10s %10s | %10s %10s | other order: %9s %9s %10s %10s\n", "body",

@@ -31,7 +31,7 @@
 namespace dat2vlb::fit {
 namespace {
 
-constexpr double kTeOrigin = 2433282.0;       // JD of tE = 0
+constexpr double kEpoch1950JulianDate = 2433282.0;       // JD of daysSince1950 = 0
 constexpr double kJd1800 = 2378496.5;         // 1800 January 1, 0h
 constexpr double kJd2200 = 2524593.5;         // 2200 January 1, 0h
 constexpr double kLog10Unit = 1e9;            // series unit of log10 r
@@ -114,7 +114,7 @@ const PerturbationRecord kNoSeries[] = {{kEndOfSeries, 0, 0.0, 0.0, 0, 0.0, 0}};
 // The theory without its series at every reference time, and what the
 // series would have to supply.
 struct BodySamples {
-  std::vector<double> tE;
+  std::vector<double> daysSince1950;
   std::vector<double> meanAnomaly;              // M', degrees
   std::vector<std::array<double, 16>> arguments;  // degrees
   std::vector<double> lonResidual;              // arcseconds
@@ -125,15 +125,15 @@ BodySamples Residuals(const SeriesPlan& plan, const std::vector<ReferenceRow>& r
   BodySamples out;
   MeanElements elements;
   for (const ReferenceRow& row : rows) {
-    const double tE = row.jd - kTeOrigin;
-    ComputeMeanElements(elements, tE);
+    const double daysSince1950 = row.jd - kEpoch1950JulianDate;
+    ComputeMeanElements(elements, daysSince1950);
     EllipticState ellipse;
     EllipticPlanet(elements, plan.body, ellipse);
     double lon = ellipse.position.longitude;
     double r = ellipse.position.radius;
     ApplyPerturbations(kNoSeries, elements.perturbationArguments, lon, r, ellipse.dl0, ellipse.dr0,
                        ellipse.correctedMeanAnomaly);
-    out.tE.push_back(tE);
+    out.daysSince1950.push_back(daysSince1950);
     out.meanAnomaly.push_back(ellipse.correctedMeanAnomaly);
     out.arguments.push_back(elements.perturbationArguments);
     out.lonResidual.push_back(AngleDiff180(row.lon, lon) * 3600.0);
@@ -258,12 +258,12 @@ void OrderRecords(const SeriesPlan& plan, std::vector<PerturbationRecord>& recor
 }
 
 FitResult FitSeries(const SeriesPlan& plan, const BodySamples& samples, const FitOptions& options) {
-  const std::size_t N = samples.tE.size();
+  const std::size_t N = samples.daysSince1950.size();
   HarmonicProblem problem;
   problem.threads = options.threads;
   problem.sampleWeights.resize(N);
   for (std::size_t i = 0; i < N; ++i) {
-    const double jd = samples.tE[i] + kTeOrigin;
+    const double jd = samples.daysSince1950[i] + kEpoch1950JulianDate;
     problem.sampleWeights[i] = (jd >= kJd1800 && jd < kJd2200) ? 1.0 : options.outsideWeight;
   }
   problem.samples = N;
@@ -288,7 +288,7 @@ FitResult FitSeries(const SeriesPlan& plan, const BodySamples& samples, const Fi
     problem.channels[1][i] = rad;
   }
 
-  const double span = samples.tE.back() - samples.tE.front();
+  const double span = samples.daysSince1950.back() - samples.daysSince1950.front();
   const std::vector<Candidate> candidates = Candidates(plan, span);
   std::vector<HarmonicTerm> terms;
   for (const Candidate& c : candidates) {
@@ -311,7 +311,7 @@ FitResult FitSeries(const SeriesPlan& plan, const BodySamples& samples, const Fi
   result.rmsLonAfter = Rms(selection.residuals[0]);
   result.rmsRadAfter = Rms(selection.residuals[1]);
   for (std::size_t i = 0; i < N; ++i) {
-    const double jd = samples.tE[i] + kTeOrigin;
+    const double jd = samples.daysSince1950[i] + kEpoch1950JulianDate;
     const double lon = std::fabs(selection.residuals[0][i]);
     const double rad = std::fabs(selection.residuals[1][i]) / kLog10Unit * std::log(10.0) * plan.meanRadius;
     result.maxLonAll = std::max(result.maxLonAll, lon);
@@ -565,10 +565,10 @@ int RunMeasure(const std::string& csv) {
     MeanElements elements;
     InnerPlanetState state;
     for (const ReferenceRow& row : reference.at(plan.name)) {
-      const double tE = row.jd - kTeOrigin;
-      ComputeMeanElements(elements, tE);
+      const double daysSince1950 = row.jd - kEpoch1950JulianDate;
+      ComputeMeanElements(elements, daysSince1950);
       HeliocentricResult p;
-      HeliocentricPlanet(state, elements, plan.body, tE, p);
+      HeliocentricPlanet(state, elements, plan.body, daysSince1950, p);
       const double lonE = AngleDiff180(p.longitude, row.lon) * 3600.0;
       const double latE = (ArcSinDeg(p.z / p.radius) - row.lat) * 3600.0;
       const double radE = p.radius - row.r;
@@ -641,7 +641,7 @@ int RunNutation(const std::string& csv) {
   double worst = 0.0, sum = 0.0;
   std::size_t rows = 0;
   ForEachCsvRow(csv, [&](const std::vector<std::string>& cells) {
-    ComputeMeanElements(elements, std::stod(cells[0]) - kTeOrigin);
+    ComputeMeanElements(elements, std::stod(cells[0]) - kEpoch1950JulianDate);
     const double error = elements.nutationLongitude * 3600.0 - std::stod(cells[1]);
     worst = std::max(worst, std::fabs(error));
     sum += error * error;

@@ -680,11 +680,11 @@ void MeasureAgainstGeocentric(const std::string& geocentricPath, const std::stri
   fit::ForEachCsvRow(geocentricPath, [&](const std::vector<std::string>& cells) {
     const std::string& body = cells[1];
     const double jd = Parse(cells[0]);
-    const double tE = jd - kJdOfTE0;
+    const double daysSince1950 = jd - kJdOfTE0;
     // The reference counts from the true equinox: take its nutation off.
     const double longitude = Parse(cells[2]) - dpsi.at(cells[0]) / 3600.0;
     const double latitude = Parse(cells[3]);
-    ComputeMeanElements(elements, tE);
+    ComputeMeanElements(elements, daysSince1950);
     if (body == "moon") {
       const LunarCoordinates p = LunarPosition(elements);
       moonLongitude.Add(jd, SignedAngle(p.longitude - longitude) * 3600.0);
@@ -693,7 +693,7 @@ void MeasureAgainstGeocentric(const std::string& geocentricPath, const std::stri
     } else if (body == "mean_node") {
       meanNode.Add(jd, SignedAngle(MeanNode(elements).longitude - longitude) * 3600.0);
     } else if (body == "true_node") {
-      trueNode.Add(jd, SignedAngle(TrueNode(elements, noMoon, tE).longitude - longitude) * 3600.0);
+      trueNode.Add(jd, SignedAngle(TrueNode(elements, noMoon, daysSince1950).longitude - longitude) * 3600.0);
     } else if (body == "mean_apogee") {
       const LunarPointPosition apogee = MeanApogee(elements);
       apogeeLongitude.Add(jd, SignedAngle(apogee.longitude - longitude) * 3600.0);

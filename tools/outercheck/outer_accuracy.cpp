@@ -162,10 +162,10 @@ void SaturnResidualComponents(const char* variant, std::span<const OuterTerm> te
   OuterState state;
   const SolarHandoff none;
   for (const HelioRow& row : helio["saturn"]) {
-    const double tB = row.jd - kJdOfTB0;
-    const OuterPlanetPosition p = AnalyticOuterPlanet(state, none, tB, 4, false, terms);
+    const double daysSince1900 = row.jd - kJdOfTB0;
+    const OuterPlanetPosition p = AnalyticOuterPlanet(state, none, daysSince1900, 4, false, terms);
     const double residual = Arcsec(AngleDiff180(RadToDeg(p.helioLongitude), row.lon));
-    const OuterArgumentSet a = OuterArguments(tB / 36525.0);
+    const OuterArgumentSet a = OuterArguments(daysSince1900 / 36525.0);
     const double f[4] = {std::cos(a.P), std::sin(a.P), std::cos(2 * a.Q - a.P), std::sin(2 * a.Q - a.P)};
     for (int i = 0; i < 4; ++i) {
       for (int j = 0; j < 4; ++j) s[i][j] += f[i] * f[j];
@@ -237,8 +237,8 @@ void PlutoOsculatingFigures() {
     const SolarHandoff none;
     for (const GeoRow& row : geo["pluto"]) {
       if (row.jd < w.firstJd || row.jd >= w.lastJd) continue;
-      const double tB = row.jd - kJdOfTB0;
-      const PlutoPlace p = PlutoOsculatingGeocentric(tB, true, EarthFromAnalyticSun(none, tB));
+      const double daysSince1900 = row.jd - kJdOfTB0;
+      const PlutoPlace p = PlutoOsculatingGeocentric(daysSince1900, true, EarthFromAnalyticSun(none, daysSince1900));
       gLon.Add(AngleDiff180(p.longitude, row.lon));
       gLat.Add(p.latitude - row.lat);
       gDist.Add(p.distance - row.dist);

@@ -1,0 +1,106 @@
+// The names, places and moments of the public API as an outside program uses
+// them.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "dat2vlb/chart.h"
+#include "dat2vlb/names.h"
+
+namespace dat2vlb {
+namespace {
+
+TEST(ApiNames, PointsByTheirNames) {
+  const struct {
+    PointId point;
+    std::string_view name;
+  } cases[] = {
+      {PointId::kSun, "Sun"},           {PointId::kTrueNode, "True node"}, {PointId::kMeanNode, "Mean node"},
+      {PointId::kAscendant, "Cusp 1"},  {PointId::kMidheaven, "Cusp 10"},  {PointId::kVertex, "Vertex"},
+      {PointId::kPoseidon, "Poseidon"}, {PointId::kZeroPoint, "Zero point"},
+      {PointId::kFirstUnused, "unused point"}, {PointId::kLastUnused, "unused point"},
+      {PointOfIndex(0), "unused point"},      {PointOfIndex(200), "unused point"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Name(c.point), c.name) << PointIndex(c.point);
+}
+
+TEST(ApiNames, EveryPointAndBodyHasANameOfItsOwnAndABodyIsNamedAsItsPoint) {
+  std::set<std::string_view> pointNames;
+  for (int index = 1; index <= PointIndex(PointId::kZeroPoint); ++index) {
+    const std::string_view name = Name(PointOfIndex(index));
+    EXPECT_FALSE(name.empty());
+    EXPECT_NE(name, "unused point");
+    EXPECT_TRUE(pointNames.insert(name).second) << name;
+  }
+  std::set<std::string_view> bodyNames;
+  for (int number = 0; number < kBodyCount; ++number) {
+    const std::string_view name = Name(BodyOfNumber(number));
+    EXPECT_TRUE(bodyNames.insert(name).second) << name;
+    // The body numbering and the point numbering differ (the nodes are 10,
+    // 11 as bodies and 12, 11 as points); the names are the same.
+    EXPECT_EQ(pointNames.count(name), 1u) << name;
+  }
+  EXPECT_EQ(Name(Body::kMeanNode), Name(PointId::kMeanNode));
+  EXPECT_EQ(Name(Body::kTrueNode), Name(PointId::kTrueNode));
+  EXPECT_EQ(Name(BodyOfNumber(kBodyCount)), "unknown body");
+  EXPECT_EQ(Name(BodyOfNumber(-1)), "unknown body");
+}
+
+TEST(ApiNames, HouseSystemsAndReasons) {
+  EXPECT_EQ(Name(HouseSystem::kNone), "none");
+  EXPECT_EQ(Name(HouseSystem::kPlacidus), "Placidus");
+  EXPECT_EQ(Name(HouseSystem::kEqualFromMidheaven), "Equal from the Midheaven");
+  EXPECT_EQ(Name(HouseSystem::kEqualFromSun), "Equal from the Sun");
+  EXPECT_EQ(Name(static_cast<HouseSystem>(42)), "unknown house system");
+  std::set<std::string_view> systems;
+  for (int code = 0; code <= static_cast<int>(HouseSystem::kEqualFromSun); ++code) {
+    EXPECT_TRUE(systems.insert(Name(static_cast<HouseSystem>(code))).second) << code;
+  }
+  EXPECT_EQ(Name(NotComputedReason::kComputed), "computed");
+  EXPECT_EQ(Name(NotComputedReason::kPolarLatitude), "polar latitude");
+  std::set<std::string_view> reasons;
+  for (int code = 0; code <= static_cast<int>(NotComputedReason::kNotComputable); ++code) {
+    const std::string_view name = Name(static_cast<NotComputedReason>(code));
+    EXPECT_NE(name, "unknown reason") << code;
+    EXPECT_TRUE(reasons.insert(name).second) << code;
+  }
+}
+
+TEST(ApiPlace, FromLatitudeLongitudeTakesTheLatitudeFirst) {
+  const Place moscow = Place::FromLatitudeLongitude(55.75, 37.58);
+  EXPECT_EQ(moscow.latitude, 55.75);
+  EXPECT_EQ(moscow.longitude, 37.58);
+
+  // The same chart as the aggregate with the longitude first.
+  Calculator calculator;
+  ChartRequest byName;
+  byName.moment = Moment::FromUniversalTime(1956, 1, 17, 7.5);
+  byName.place = Place::FromLatitudeLongitude(55.75, 37.58);
+  ChartRequest byOrder = byName;
+  byOrder.place = Place{37.58, 55.75};
+  const ChartResult a = calculator.Chart(byName);
+  const ChartResult b = calculator.Chart(byOrder);
+  ASSERT_TRUE(a[PointId::kAscendant].Computed());
+  EXPECT_EQ(a[PointId::kAscendant].longitude, b[PointId::kAscendant].longitude);
+  EXPECT_EQ(a[PointId::kMidheaven].longitude, b[PointId::kMidheaven].longitude);
+}
+
+TEST(ApiMoment, JulianDayBothWays) {
+  const struct {
+    double julianDay;
+    double modifiedJulianDate;
+  } cases[] = {{2451545.0, 51544.5}, {2400000.5, 0.0}, {2415020.0, 15019.5}, {0.0, -2400000.5}};
+  for (const auto& c : cases) {
+    const Moment moment = Moment::FromJulianDay(c.julianDay);
+    EXPECT_EQ(moment.ModifiedJulianDate(), c.modifiedJulianDate) << c.julianDay;
+    EXPECT_EQ(moment.JulianDay(), c.julianDay);
+    EXPECT_EQ(Moment::FromModifiedJulianDate(c.modifiedJulianDate).JulianDay(), c.julianDay);
+  }
+  // 1 January 2000, 12h UT.
+  EXPECT_EQ(Moment::FromUniversalTime(2000, 1, 1, 12.0).JulianDay(), 2451545.0);
+}
+
+}  // namespace
+}  // namespace dat2vlb
