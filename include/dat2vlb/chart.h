@@ -73,6 +73,20 @@ class Moment {
   double ModifiedJulianDate() const { return mjdUt_; }
   // Returned: the Julian Date in UT.
   double JulianDay() const { return mjdUt_ + kModifiedJulianDateOrigin; }
+  // Returned: the calendar date of the moment in UT and the hours of its day,
+  // [0, 24) (Julian up to 4 October 1582, Gregorian after).
+  struct Date {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    double hours = 0.0;
+  };
+  Date UniversalDate() const;
+  // Returned: Delta-T = TT - UT at the moment, seconds, as the computation
+  // uses it (its own table and formulas).
+  double DeltaTSeconds() const;
+  // Returned: the moment in Terrestrial Time, as a Modified Julian Date.
+  double TerrestrialTimeModifiedJulianDate() const;
 
   // The Julian Date of Modified Julian Date 0 (17 November 1858, 0h).
   static constexpr double kModifiedJulianDateOrigin = 2400000.5;

@@ -91,6 +91,15 @@ Moment Moment::FromCivilTime(int year, int month, int day, int hour, int minute,
   return FromUniversalTime(year, month, day, clock - utcOffsetHours);
 }
 
+Moment::Date Moment::UniversalDate() const {
+  const CalendarDate date = DateFromDayNumber(mjdUt_);
+  return Date{date.year, date.month, date.day, date.hours};
+}
+
+double Moment::DeltaTSeconds() const { return DeltaTForDayNumber(mjdUt_); }
+
+double Moment::TerrestrialTimeModifiedJulianDate() const { return mjdUt_ + DeltaTSeconds() / kSecondsPerDay; }
+
 const PointPosition& ChartResult::operator[](PointId point) const {
   const int index = PointIndex(point);
   if (index < 1 || static_cast<std::size_t>(index) > points.size()) {

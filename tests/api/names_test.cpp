@@ -102,6 +102,33 @@ TEST(ApiMoment, JulianDayBothWays) {
   EXPECT_EQ(Moment::FromUniversalTime(2000, 1, 1, 12.0).JulianDay(), 2451545.0);
 }
 
+TEST(ApiMoment, CalendarDateDeltaTAndTerrestrialTimeBack) {
+  const struct {
+    int year, month, day;
+    double hours;
+  } cases[] = {{1956, 1, 17, 7.5}, {2000, 2, 29, 23.75}, {1582, 10, 4, 0.0}, {1582, 10, 15, 12.0}, {-500, 3, 1, 6.0}};
+  for (const auto& c : cases) {
+    const Moment::Date date = Moment::FromUniversalTime(c.year, c.month, c.day, c.hours).UniversalDate();
+    EXPECT_EQ(date.year, c.year);
+    EXPECT_EQ(date.month, c.month);
+    EXPECT_EQ(date.day, c.day);
+    EXPECT_NEAR(date.hours, c.hours, 1e-6) << c.year << "-" << c.month << "-" << c.day;
+  }
+  // 25.5 hours is 1:30 of the next day.
+  const Moment::Date next = Moment::FromUniversalTime(1999, 12, 31, 25.5).UniversalDate();
+  EXPECT_EQ(next.year, 2000);
+  EXPECT_EQ(next.month, 1);
+  EXPECT_EQ(next.day, 1);
+  EXPECT_NEAR(next.hours, 1.5, 1e-6);
+
+  // Delta-T of 2000.0 is about 63.8 s (TT - UT); TT is UT plus Delta-T.
+  const Moment j2000 = Moment::FromJulianDay(2451545.0);
+  EXPECT_NEAR(j2000.DeltaTSeconds(), 63.8, 0.5);
+  EXPECT_DOUBLE_EQ(j2000.TerrestrialTimeModifiedJulianDate(), 51544.5 + j2000.DeltaTSeconds() / 86400.0);
+  // Delta-T grows into the past: some 3 hours at the year 0.
+  EXPECT_GT(Moment::FromUniversalTime(0, 1, 1, 0.0).DeltaTSeconds(), 3600.0);
+}
+
 TEST(ApiValidation, WhatNamesNoRealThingIsAnErrorNotAChart) {
   // Dates that do not exist.
   const struct {
