@@ -226,7 +226,13 @@ struct CalculatorOptions {
   // The folder of the ephemeris files (PLANET.EPH, CHIRON.EPH, ...). Empty:
   // the current folder only. Where a file is missing the built-in theories
   // answer, and the results say so.
+  // A program built against the installed package (find_package(dat2vlb))
+  // gets the folder the package installed the files in as the default.
+#ifdef DAT2VLB_INSTALLED_EPHEMERIS_DIR
+  std::string ephemerisDirectory = DAT2VLB_INSTALLED_EPHEMERIS_DIR;
+#else
   std::string ephemerisDirectory;
+#endif
 };
 
 // Computes charts, body positions and house cusps. It keeps caches between
