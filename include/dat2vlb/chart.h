@@ -31,6 +31,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <variant>
 #include <vector>
@@ -41,15 +42,25 @@
 
 namespace dat2vlb {
 
+// A request the library cannot answer because it names no real thing: a
+// month 13, 30 February, a latitude beyond 90 degrees, a house system or body
+// number outside its enumeration, an unused point 48..55. what() says which.
+class InvalidRequest : public std::invalid_argument {
+ public:
+  using std::invalid_argument::invalid_argument;
+};
+
 // A moment in Universal Time.
 class Moment {
  public:
   // Given: a calendar date and the time of day in UT, hours (any real; 25.5
-  // is 1:30 of the next day).
+  // is 1:30 of the next day). InvalidRequest for a month outside 1..12 or a
+  // day the month does not have (30 February, 5-14 October 1582).
   static Moment FromUniversalTime(int year, int month, int day, double hours);
   // Given: a calendar date, a clock time and the clock's offset from UT in
   // hours, east positive (Moscow +3, New York -5). The moment is the clock
-  // time minus the offset.
+  // time minus the offset. InvalidRequest as FromUniversalTime, and for an
+  // hour outside 0..24, a minute outside 0..59 or a second outside [0, 61).
   static Moment FromCivilTime(int year, int month, int day, int hour, int minute, double second,
                               double utcOffsetHours);
   // Given: a Modified Julian Date (Julian Date - 2400000.5) in UT, with its
@@ -62,6 +73,20 @@ class Moment {
   double ModifiedJulianDate() const { return mjdUt_; }
   // Returned: the Julian Date in UT.
   double JulianDay() const { return mjdUt_ + kModifiedJulianDateOrigin; }
+  // Returned: the calendar date of the moment in UT and the hours of its day,
+  // [0, 24) (Julian up to 4 October 1582, Gregorian after).
+  struct Date {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    double hours = 0.0;
+  };
+  Date UniversalDate() const;
+  // Returned: Delta-T = TT - UT at the moment, seconds, as the computation
+  // uses it (its own table and formulas).
+  double DeltaTSeconds() const;
+  // Returned: the moment in Terrestrial Time, as a Modified Julian Date.
+  double TerrestrialTimeModifiedJulianDate() const;
 
   // The Julian Date of Modified Julian Date 0 (17 November 1858, 0h).
   static constexpr double kModifiedJulianDateOrigin = 2400000.5;
@@ -141,7 +166,7 @@ struct ChartResult {
   // Delta-T (TT - UT, seconds) the bodies were computed with.
   double deltaT = 0.0;
 
-  // The entry of a point 1..47; std::out_of_range for the unused 48..55.
+  // The entry of a point 1..47; InvalidRequest for the unused 48..55.
   const PointPosition& operator[](PointId point) const;
   bool Has(ChartWarning warning) const;
 };
@@ -201,7 +226,13 @@ struct CalculatorOptions {
   // The folder of the ephemeris files (PLANET.EPH, CHIRON.EPH, ...). Empty:
   // the current folder only. Where a file is missing the built-in theories
   // answer, and the results say so.
+  // A program built against the installed package (find_package(dat2vlb))
+  // gets the folder the package installed the files in as the default.
+#ifdef DAT2VLB_INSTALLED_EPHEMERIS_DIR
+  std::string ephemerisDirectory = DAT2VLB_INSTALLED_EPHEMERIS_DIR;
+#else
   std::string ephemerisDirectory;
+#endif
 };
 
 // Computes charts, body positions and house cusps. It keeps caches between
@@ -220,7 +251,8 @@ class Calculator {
   // Returned: all 47 points (bodies, own points, cusps, lots, midpoint, East
   // Point, Vertex) with their house positions, and the warnings.
   // Notes: a non-finite moment or place gives no point at all
-  // (kNotComputable).
+  // (kNotComputable). InvalidRequest for a latitude beyond +-90 degrees or a
+  // house system outside the enumeration.
   ChartResult Chart(const ChartRequest& request);
 
   // Given: a body, a moment, and whether it is seen from the Sun.
@@ -229,6 +261,7 @@ class Calculator {
   // entry holds the Earth; the lunar nodes and the mean apogee have no
   // heliocentric place (kNotInHeliocentricChart).
   // Notes: the moment is UT; the body is computed at UT + Delta-T.
+  // InvalidRequest for a body number outside 0..25.
   PointPosition BodyAt(Body body, const Moment& moment, bool heliocentric = false);
 
   // Given: the moment and how the cusps are asked for (CuspRequest).
@@ -240,6 +273,8 @@ class Calculator {
   // Ascendant becomes equal houses from the MC, with
   // kPolarHouseSystemReplaced and replacedBecause kPolarLatitude.
   // Notes: a non-finite moment or argument gives no cusp (kNotComputable).
+  // InvalidRequest for a latitude beyond +-90 degrees or a house system
+  // outside the enumeration.
   HouseCuspSet CuspsAt(const Moment& moment, const CuspRequest& request);
   // The same for a house system at a place.
   HouseCuspSet CuspsAt(const Moment& moment, const Place& place, HouseSystem system);

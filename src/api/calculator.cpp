@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <variant>
 
 #include "bodies/body_position.h"
@@ -52,18 +53,60 @@ PointPosition NotComputedPosition(PointId point, NotComputedReason reason) {
 
 }  // namespace
 
+// The calendar date names a day that exists: the month 1..12, the day one
+// the month has in its calendar (Julian up to 4 October 1582, Gregorian from
+// 15 October 1582), which the day number gives back.
+void CheckDate(int year, int month, int day) {
+  if (month < 1 || month > 12) throw InvalidRequest("month " + std::to_string(month) + " is not 1..12");
+  const CalendarDate back = DateFromDayNumber(DayNumberFromDate(day, month, year, 0.0));
+  if (day < 1 || back.day != day || back.month != month || back.year != year) {
+    throw InvalidRequest("day " + std::to_string(day) + " of month " + std::to_string(month) + " of " +
+                         std::to_string(year) + " does not exist");
+  }
+}
+
+void CheckLatitude(double latitude) {
+  if (std::fabs(latitude) > 90.0) throw InvalidRequest("latitude " + std::to_string(latitude) + " is beyond 90 degrees");
+}
+
+void CheckHouseSystem(HouseSystem system) {
+  const int code = static_cast<int>(system);
+  if (code < 0 || code > static_cast<int>(HouseSystem::kEqualFromSun)) {
+    throw InvalidRequest("house system " + std::to_string(code) + " is none of HouseSystem");
+  }
+}
+
 Moment Moment::FromUniversalTime(int year, int month, int day, double hours) {
+  CheckDate(year, month, day);
   return Moment(DayNumberFromDate(day, month, year, hours));
 }
 
 Moment Moment::FromCivilTime(int year, int month, int day, int hour, int minute, double second,
                              double utcOffsetHours) {
+  if (hour < 0 || hour > 24 || minute < 0 || minute > 59 || !(second >= 0.0 && second < 61.0)) {
+    throw InvalidRequest("clock time " + std::to_string(hour) + ":" + std::to_string(minute) + ":" +
+                         std::to_string(second) + " does not exist");
+  }
   const double clock = hour + static_cast<double>(minute) / kMinutesPerHour + second / kSecondsPerHour;
   return FromUniversalTime(year, month, day, clock - utcOffsetHours);
 }
 
+Moment::Date Moment::UniversalDate() const {
+  const CalendarDate date = DateFromDayNumber(mjdUt_);
+  return Date{date.year, date.month, date.day, date.hours};
+}
+
+double Moment::DeltaTSeconds() const { return DeltaTForDayNumber(mjdUt_); }
+
+double Moment::TerrestrialTimeModifiedJulianDate() const { return mjdUt_ + DeltaTSeconds() / kSecondsPerDay; }
+
 const PointPosition& ChartResult::operator[](PointId point) const {
-  return points.at(static_cast<std::size_t>(PointIndex(point) - 1));
+  const int index = PointIndex(point);
+  if (index < 1 || static_cast<std::size_t>(index) > points.size()) {
+    throw InvalidRequest("point " + std::to_string(index) + " is not in the chart (points 1.." +
+                         std::to_string(points.size()) + ")");
+  }
+  return points[static_cast<std::size_t>(index - 1)];
 }
 
 bool ChartResult::Has(ChartWarning warning) const {
@@ -82,6 +125,8 @@ Calculator::Calculator(Calculator&&) noexcept = default;
 Calculator& Calculator::operator=(Calculator&&) noexcept = default;
 
 ChartResult Calculator::Chart(const ChartRequest& request) {
+  CheckLatitude(request.place.latitude);
+  CheckHouseSystem(request.houseSystem);
   ChartResult result;
   const double ut = request.moment.ModifiedJulianDate();
   if (!std::isfinite(ut) || !std::isfinite(request.place.longitude) || !std::isfinite(request.place.latitude)) {
@@ -124,6 +169,9 @@ ChartResult Calculator::Chart(const ChartRequest& request) {
 }
 
 PointPosition Calculator::BodyAt(Body body, const Moment& moment, bool heliocentric) {
+  if (BodyNumber(body) < 0 || BodyNumber(body) >= kBodyCount) {
+    throw InvalidRequest("body " + std::to_string(BodyNumber(body)) + " is not 0.." + std::to_string(kBodyCount - 1));
+  }
   const PointId point = PointOfBody(body);
   if (heliocentric && IsLunarPoint(body)) return NotComputedPosition(point, NotComputedReason::kNotInHeliocentricChart);
   const double ut = moment.ModifiedJulianDate();
@@ -205,6 +253,8 @@ HouseCuspSet Calculator::CuspsAt(const Moment& moment, const CuspRequest& reques
     at = RequestPlace{LongitudeOfRamc(atRamc->ramc, ut), atRamc->latitude};
   }
   const auto* firstCusp = std::get_if<EqualHousesFromFirstCusp>(&request);
+  if (!firstCusp) CheckHouseSystem(system);
+  if (at && std::isfinite(at->latitude)) CheckLatitude(at->latitude);
   if (!std::isfinite(ut) || (at && (!std::isfinite(at->longitude) || !std::isfinite(at->latitude))) ||
       (firstCusp && !std::isfinite(firstCusp->firstCusp))) {
     return set;

@@ -58,8 +58,7 @@ Language LanguageOfLocale(std::string_view locale) {
 ProgramTexts::ProgramTexts(Language language)
     : language_(language), table_(language == Language::kRussian ? &RussianTexts() : &EnglishTexts()) {}
 
-std::string ProgramTexts::Format(TextId id, std::initializer_list<std::string_view> arguments) const {
-  const std::string_view text = (*table_)[static_cast<std::size_t>(id)].text;
+std::string FillTextPlaces(std::string_view text, std::initializer_list<std::string_view> arguments) {
   std::string result;
   result.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -76,10 +75,18 @@ std::string ProgramTexts::Format(TextId id, std::initializer_list<std::string_vi
   return result;
 }
 
+std::string CountedNoun(Language language, std::string_view forms, unsigned long long number) {
+  const std::vector<std::string_view> all = Forms(forms);
+  const std::size_t index = FormIndex(language, number);
+  return std::to_string(number) + " " + std::string(all[index < all.size() ? index : all.size() - 1]);
+}
+
+std::string ProgramTexts::Format(TextId id, std::initializer_list<std::string_view> arguments) const {
+  return FillTextPlaces((*table_)[static_cast<std::size_t>(id)].text, arguments);
+}
+
 std::string ProgramTexts::Count(TextId noun, unsigned long long number) const {
-  const std::vector<std::string_view> forms = Forms((*table_)[static_cast<std::size_t>(noun)].text);
-  const std::size_t index = FormIndex(language_, number);
-  return std::to_string(number) + " " + std::string(forms[index < forms.size() ? index : forms.size() - 1]);
+  return CountedNoun(language_, (*table_)[static_cast<std::size_t>(noun)].text, number);
 }
 
 std::string ProgramTexts::Reason(int osError) const {

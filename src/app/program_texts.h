@@ -158,6 +158,14 @@ constexpr bool InTextIdOrder(const TextTable& table) {
 const TextTable& EnglishTexts();
 const TextTable& RussianTexts();
 
+// The text with its places {1}, {2}, ... replaced by the arguments; a place
+// without an argument gives nothing. Every table of texts formats this way.
+std::string FillTextPlaces(std::string_view text, std::initializer_list<std::string_view> arguments);
+
+// A number with the form of a counted noun ("line|lines") that fits it in
+// `language`.
+std::string CountedNoun(Language language, std::string_view forms, unsigned long long number);
+
 // The texts of one language, made by the driver for the run and passed to
 // whatever writes a text of the program. Copying it is cheap.
 class ProgramTexts {

@@ -12,6 +12,7 @@
 #include "app/vlbdump_dat.h"
 #include "app/vlbdump_json.h"
 #include "app/vlbdump_text.h"
+#include "app/vlbdump_texts.h"
 #include "text/cp866.h"
 #include "library/library_reader.h"
 #include "platform/console.h"
@@ -38,7 +39,7 @@ struct Selection {
   std::vector<std::string> missing;  // UTF-8 texts of what was asked for but is not there
 };
 
-Selection SelectRanges(const std::vector<RecordRange>& asked, std::size_t count) {
+Selection SelectRanges(const std::vector<RecordRange>& asked, std::size_t count, const VlbdumpTexts& texts) {
   Selection selection;
   if (asked.empty()) {
     if (count > 0) selection.ranges.push_back({1, count});
@@ -50,10 +51,11 @@ Selection SelectRanges(const std::vector<RecordRange>& asked, std::size_t count)
     if (range.first <= count) within.push_back({range.first, std::min(last, count)});
     if (last > count) {
       const std::size_t from = std::max(range.first, count + 1);
-      std::string what = from == last ? "record " + std::to_string(from)
-                                      : "records " + std::to_string(from) + "-" + std::to_string(last);
-      selection.missing.push_back(what + ": the library holds " + std::to_string(count) + " chart" +
-                                  (count == 1 ? "" : "s"));
+      const std::string charts = texts.Count(VlbdumpTextId::kCountCharts, count);
+      selection.missing.push_back(
+          from == last ? texts.Format(VlbdumpTextId::kRecordBeyondLibrary, {std::to_string(from), charts})
+                       : texts.Format(VlbdumpTextId::kRecordsBeyondLibrary,
+                                      {std::to_string(from), std::to_string(last), charts}));
     }
   }
   std::sort(within.begin(), within.end(), [](const RecordRange& a, const RecordRange& b) { return a.first < b.first; });
@@ -141,11 +143,14 @@ std::string LibraryText(const std::string& path, const LibrarySummary& summary, 
 // every drawing was written.
 int WriteWheels(const VlbdumpOptions& options, const std::string& libraryPath, LibraryReader& reader,
                 const Selection& selection, NameFilter& filter, std::ostream& out, std::ostream& err,
-                ConsoleEncoding console, const DamageReport& report) {
+                ConsoleEncoding console, const VlbdumpTexts& texts, const DamageReport& report) {
   const std::string& target = options.svgTarget;
   const bool intoDirectory = platform::KindOfPath(target) == platform::PathKind::kDirectory;
+  // The target comes in the console's encoding, the texts in UTF-8.
+  const std::string shownTarget = console == ConsoleEncoding::kUtf8 ? target : Utf8FromCp866(target);
   if (!intoDirectory && (target.back() == '/' || target.back() == '\\')) {
-    err << LineForTerminal("vlbdump: --svg " + target + ": no such directory", console) << "\n";
+    err << LineForTerminal("vlbdump: " + texts.Format(VlbdumpTextId::kSvgNoSuchDirectory, {shownTarget}), console)
+        << "\n";
     return kVlbdumpCannotWrite;
   }
   if (!intoDirectory) {
@@ -155,9 +160,9 @@ int WriteWheels(const VlbdumpOptions& options, const std::string& libraryPath, L
       ++selected;
     }, [](const LibraryDamage&) {});
     if (selected > 1) {
-      err << LineForTerminal("vlbdump: --svg " + target + " draws one chart, and " + std::to_string(selected) +
-                             " are selected: select one, or name a directory",
-                         console)
+      err << LineForTerminal("vlbdump: " + texts.Format(VlbdumpTextId::kSvgDrawsOneChart,
+                                                        {shownTarget, std::to_string(selected)}),
+                             console)
           << "\n";
       return kVlbdumpUsage;
     }
@@ -179,11 +184,13 @@ int WriteWheels(const VlbdumpOptions& options, const std::string& libraryPath, L
                              drawing.WriteAll(svg.data(), svg.size()) && drawing.Close();
         const std::string shown = console == ConsoleEncoding::kUtf8 ? file : Utf8FromCp866(file);
         if (!written) {
-          err << LineForTerminal("vlbdump: " + shown + ": the drawing cannot be written", console) << "\n";
+          err << LineForTerminal("vlbdump: " + texts.Format(VlbdumpTextId::kDrawingNotWritten, {shown}), console)
+              << "\n";
           code = kVlbdumpCannotWrite;
           return;
         }
-        out << LineForTerminal("Record " + std::to_string(number) + " drawn in " + shown, console) << "\n";
+        out << LineForTerminal(texts.Format(VlbdumpTextId::kRecordDrawn, {std::to_string(number), shown}), console)
+            << "\n";
       },
       report, &out);
   if (reader.PartialRecordDamage()) report(*reader.PartialRecordDamage());
@@ -195,7 +202,7 @@ int WriteWheels(const VlbdumpOptions& options, const std::string& libraryPath, L
 // form cannot carry them (DAT lines that would give other charts).
 std::size_t WriteOutput(const VlbdumpOptions& options, const std::string& path, LibraryReader& reader, const Selection& selection,
                  NameFilter& filter, std::ostream& out, std::ostream& err, ConsoleEncoding console,
-                 const DamageReport& report) {
+                 const VlbdumpTexts& texts, const DamageReport& report) {
   const LibrarySummary& summary = reader.Summary();
   std::size_t notCarried = 0;
   const auto reportPartialRecord = [&reader](const DamageReport& to) {
@@ -259,16 +266,18 @@ std::size_t WriteOutput(const VlbdumpOptions& options, const std::string& path, 
             for (const std::string& difference : line.differences) {
               differences += (differences.empty() ? "" : "; ") + difference;
             }
-            err << LineForTerminal("vlbdump: record " + std::to_string(number) +
-                                       " not written: its DAT line would give another chart (" + differences + ")",
+            err << LineForTerminal("vlbdump: " + texts.Format(VlbdumpTextId::kDatRecordNotWritten,
+                                                              {std::to_string(number), differences}),
                                    console)
                 << "\n";
           },
           report, &out);
       reportPartialRecord(report);
       if (notCarried != 0) {
-        err << "vlbdump: " << notCarried << " of " << selected << " record" << (selected == 1 ? "" : "s")
-            << " not written as DAT lines\n";
+        const std::string line = texts.Format(
+            VlbdumpTextId::kDatRecordsNotWritten,
+            {std::to_string(notCarried), texts.Count(VlbdumpTextId::kCountOfRecords, selected)});
+        err << ForTerminal("vlbdump: " + line, console) << "\n";
       }
       break;
     }
@@ -318,13 +327,16 @@ bool NamePattern::Matches(std::string_view cp866Name) const {
 }
 
 static int RunVlbdumpOrThrow(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
-                             ConsoleEncoding console) {
+                             ConsoleEncoding console, const VlbdumpTexts& texts) {
   VlbdumpOptions options;
-  const std::string error = ParseVlbdumpCommandLine(arguments, options);
+  const std::optional<CommandLineError> error = ParseVlbdumpCommandLine(arguments, options);
   if (options.encoding) console = *options.encoding;
-  if (!error.empty()) {
-    err << LineForTerminal("vlbdump: " + (console == ConsoleEncoding::kUtf8 ? error : Utf8FromCp866(error)), console)
-        << "\nTry 'vlbdump --help'.\n";
+  if (error) {
+    // The argument comes in the console's encoding, the texts in UTF-8.
+    const std::string argument =
+        console == ConsoleEncoding::kUtf8 ? error->argument : Utf8FromCp866(error->argument);
+    err << LineForTerminal("vlbdump: " + texts.Format(error->text, {argument}), console) << "\n"
+        << ForTerminal(texts.Format(VlbdumpTextId::kTryHelp), console) << "\n";
     return kVlbdumpUsage;
   }
   if (options.version && !options.help) {
@@ -332,7 +344,7 @@ static int RunVlbdumpOrThrow(const std::vector<std::string>& arguments, std::ost
     return kVlbdumpOk;
   }
   if (options.help || options.file.empty()) {
-    out << VlbdumpHelpText();
+    out << ForTerminal(VlbdumpHelpText(texts), console);
     return kVlbdumpOk;
   }
 
@@ -348,17 +360,17 @@ static int RunVlbdumpOrThrow(const std::vector<std::string>& arguments, std::ost
   for (const LibraryDamage& damage : reader.HeadDamage()) report(damage);
   if (!reader.Readable()) return kVlbdumpUnreadable;
 
-  const Selection selection = SelectRanges(options.records, reader.RecordCount());
+  const Selection selection = SelectRanges(options.records, reader.RecordCount(), texts);
   NameFilter filter;
   for (const std::string& name : options.names) filter.patterns.emplace_back(name, console);
   filter.found.assign(filter.patterns.size(), false);
   int written = kVlbdumpOk;
   std::size_t notCarried = 0;
   if (options.form == OutputForm::kSvg) {
-    written = WriteWheels(options, path, reader, selection, filter, out, err, console, report);
+    written = WriteWheels(options, path, reader, selection, filter, out, err, console, texts, report);
     if (written == kVlbdumpUsage) return written;
   } else {
-    notCarried = WriteOutput(options, shownPath, reader, selection, filter, out, err, console, report);
+    notCarried = WriteOutput(options, shownPath, reader, selection, filter, out, err, console, texts, report);
   }
 
   std::vector<std::string> missing = selection.missing;
@@ -366,8 +378,8 @@ static int RunVlbdumpOrThrow(const std::vector<std::string>& arguments, std::ost
     if (filter.found[p]) continue;
     const std::string& name = options.names[p];
     const std::string shown = console == ConsoleEncoding::kUtf8 ? name : Utf8FromCp866(name);
-    missing.push_back("no chart" + std::string(options.records.empty() ? "" : " of those selected") +
-                      " has a name containing \"" + shown + "\"");
+    missing.push_back(texts.Format(
+        options.records.empty() ? VlbdumpTextId::kNoChartNamed : VlbdumpTextId::kNoSelectedChartNamed, {shown}));
   }
   for (const std::string& text : missing) err << LineForTerminal("vlbdump: " + text, console) << "\n";
   if (written != kVlbdumpOk) return written;
@@ -381,23 +393,26 @@ static int RunVlbdumpOrThrow(const std::vector<std::string>& arguments, std::ost
 // have reached standard output, up to the final flush. A full disk, a closed
 // stream or a pipe whose reader has gone gives one line and its exit code,
 // so that a cut-off export never looks complete.
-int CheckedOutput(int code, std::ostream& out, std::ostream& err) {
+int CheckedOutput(int code, std::ostream& out, std::ostream& err, ConsoleEncoding console,
+                  const VlbdumpTexts& texts) {
   out.flush();
   if (out) return code;
-  const auto* console = dynamic_cast<const ConsoleStreamBuffer*>(out.rdbuf());
-  const int error = console != nullptr ? console->Error() : 0;
-  err << "vlbdump: cannot write to standard output" << (error != 0 ? ": " + platform::ErrorText(error) : "")
-      << "\n";
+  const auto* buffer = dynamic_cast<const ConsoleStreamBuffer*>(out.rdbuf());
+  const int error = buffer != nullptr ? buffer->Error() : 0;
+  const std::string line =
+      error != 0 ? texts.Format(VlbdumpTextId::kCannotWriteStandardOutputBecause, {texts.Reason(error)})
+                 : texts.Format(VlbdumpTextId::kCannotWriteStandardOutput);
+  err << LineForTerminal("vlbdump: " + line, console) << "\n";
   return kVlbdumpCannotWrite;
 }
 
 int RunVlbdump(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
-               ConsoleEncoding console) {
+               ConsoleEncoding console, const VlbdumpTexts& texts) {
   try {
-    return CheckedOutput(RunVlbdumpOrThrow(arguments, out, err, console), out, err);
+    return CheckedOutput(RunVlbdumpOrThrow(arguments, out, err, console, texts), out, err, console, texts);
   } catch (const std::bad_alloc&) {
     out.flush();
-    err << "vlbdump: out of memory\n";
+    err << ForTerminal("vlbdump: " + texts.Format(VlbdumpTextId::kOutOfMemory), console) << "\n";
     return kVlbdumpOutOfMemory;
   }
 }
@@ -423,14 +438,16 @@ int RunVlbdump(int argc, char** argv) {
   // As std::cerr: unbuffered, and what went to standard output comes first.
   err.setf(std::ios::unitbuf);
   err.tie(&out);
-  const int code = RunVlbdump(arguments, out, err, ConsoleEncodingFor(stdout));
+  // The user's language: LANG and LC_* on Linux, the UI language on Windows.
+  const VlbdumpTexts texts(LanguageOfLocale(platform::UserLanguage()));
+  const int code = RunVlbdump(arguments, out, err, ConsoleEncodingFor(stdout), texts);
   out.flush();
   err.flush();
   // Started from Explorer ("Show with vlbdump"), the window closes with the
   // program: what it shows must be read first.
   if (platform::OwnsConsoleAlone()) {
-    const ProgramTexts texts(LanguageOfLocale(platform::UserLanguage()));
-    platform::PromptAndWaitForKeyOrClick(texts.Format(TextId::kPressAKeyToClose));
+    const ProgramTexts programTexts(texts.TextLanguage());
+    platform::PromptAndWaitForKeyOrClick(programTexts.Format(TextId::kPressAKeyToClose));
   }
   return code;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/vlbdump_options.h"
+#include "app/vlbdump_texts.h"
 #include "ui/console_text.h"
 
 namespace dat2vlb {
@@ -38,11 +39,13 @@ class NamePattern {
 };
 
 // Runs vlbdump on `arguments` (without the program name), writing to `out`
-// and `err` in `console` encoding (JSON and CSV are always UTF-8).
+// and `err` in `console` encoding (JSON and CSV are always UTF-8), its own
+// texts in the language of `texts`.
 int RunVlbdump(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
-               ConsoleEncoding console);
+               ConsoleEncoding console, const VlbdumpTexts& texts = VlbdumpTexts());
 
-// As main() would: the standard streams and the locale's encoding.
+// As main() would: the standard streams, the locale's encoding and the
+// user's language.
 int RunVlbdump(int argc, char** argv);
 
 }  // namespace dat2vlb

@@ -2,56 +2,14 @@
 
 #include <charconv>
 
+#include "app/vlbdump_texts.h"
+
 #ifndef DAT2VLB_VERSION
 #define DAT2VLB_VERSION "unknown"
 #endif
 
 namespace dat2vlb {
 namespace {
-
-constexpr std::string_view kUsage =
-    "Usage: vlbdump [OPTIONS] FILE[.vlb] [RECORDS]\n"
-    "Shows the charts of a VELMAR chart library (.vlb).\n"
-    "\n"
-    "RECORDS       record numbers counted from 1: 5, 2-7, 10- (to the end) or a\n"
-    "              list such as 1,4,9-12; without them every record is shown\n"
-    "  -n, --name TEXT\n"
-    "              only charts whose name contains TEXT, in any case (Latin or\n"
-    "              Cyrillic); may be given more than once; with RECORDS, only\n"
-    "              the matching charts among those records\n"
-    "  --json      one JSON document: the header, then one object per record on\n"
-    "              one line, every field as stored, text in UTF-8\n"
-    "  --csv       a header line, then one line per record, every field as stored,\n"
-    "              text in UTF-8; a text that a spreadsheet would run as a formula\n"
-    "              (beginning with =, +, - or @) gets a leading ', and control\n"
-    "              characters are shown as ?; numeric columns stay as they are\n"
-    "  --svg OUT.svg\n"
-    "              the chart wheel of one record as a self-contained SVG drawing\n"
-    "  --svg DIR   one drawing per selected record in the existing directory DIR,\n"
-    "              named NAME-N.svg (NAME the library's, N the record's number)\n"
-    "  --dat       the selected records as lines of a DAT file (CP866, CR LF) that\n"
-    "              dat2vlb converts back into the same charts; a record whose line\n"
-    "              would give another chart is left out and named on stderr\n"
-    "  --all-points\n"
-    "              also list the points the converter leaves unused (0, 47-55)\n"
-    "  --aspects   after each chart's points, the grid of the aspects of the ten\n"
-    "              planets with their orbs (the text form only)\n"
-    "  --no-glyphs zodiac signs as abbreviations (Cap) even on a UTF-8 terminal\n"
-    "  --encoding=utf8|cp866\n"
-    "              encoding of the text output (default: from the locale)\n"
-    "  -h, --help  this text\n"
-    "  --version   the version of vlbdump\n"
-    "\n"
-    "Dates before 15 Oct 1582 are Julian-calendar dates. The zone of a chart is\n"
-    "stored without its sign (except for local mean time), so the local clock time\n"
-    "is shown for both signs unless only one keeps it on the chart's date.\n"
-    "\n"
-    "Exit codes: 0 the library was read; 1 the file is damaged (what could be read\n"
-    "is shown, the damage is reported on stderr); 2 wrong command line; 3 the file\n"
-    "cannot be read; 4 a selected record or name is not in the library; 5 the\n"
-    "memory ran out; 6 the output cannot be written (a drawing, or standard output:\n"
-    "a full disk, a closed stream, a broken pipe); 7 (--dat) some records were\n"
-    "left out: their lines would give other charts.\n";
 
 std::optional<std::size_t> ParseNumber(std::string_view text) {
   std::size_t value = 0;
@@ -62,19 +20,21 @@ std::optional<std::size_t> ParseNumber(std::string_view text) {
 
 }  // namespace
 
-std::string ParseVlbdumpCommandLine(const std::vector<std::string>& arguments, VlbdumpOptions& options) {
+std::optional<CommandLineError> ParseVlbdumpCommandLine(const std::vector<std::string>& arguments,
+                                                        VlbdumpOptions& options) {
+  using enum VlbdumpTextId;
   bool formGiven = false;
-  auto setForm = [&](OutputForm form) -> std::string {
-    if (formGiven && options.form != form) return "--json, --csv, --svg and --dat exclude each other";
+  auto setForm = [&](OutputForm form) -> std::optional<CommandLineError> {
+    if (formGiven && options.form != form) return CommandLineError{kFormsExcludeEachOther, {}};
     options.form = form;
     formGiven = true;
-    return {};
+    return std::nullopt;
   };
   bool onlyOperands = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& arg = arguments[i];
     if (!onlyOperands && arg.size() > 1 && arg[0] == '-') {
-      std::string error;
+      std::optional<CommandLineError> error;
       if (arg == "--") {
         onlyOperands = true;
       } else if (arg == "-h" || arg == "--help") {
@@ -88,9 +48,9 @@ std::string ParseVlbdumpCommandLine(const std::vector<std::string>& arguments, V
       } else if (arg == "--dat") {
         error = setForm(OutputForm::kDat);
       } else if (arg == "--svg" || arg.starts_with("--svg=")) {
-        if (arg == "--svg" && i + 1 == arguments.size()) return "--svg needs a file or a directory to write";
+        if (arg == "--svg" && i + 1 == arguments.size()) return CommandLineError{kSvgNeedsTarget, {}};
         options.svgTarget = arg == "--svg" ? arguments[++i] : arg.substr(6);
-        if (options.svgTarget.empty()) return "--svg needs a file or a directory to write";
+        if (options.svgTarget.empty()) return CommandLineError{kSvgNeedsTarget, {}};
         error = setForm(OutputForm::kSvg);
       } else if (arg == "--all-points") {
         options.text.allPoints = true;
@@ -105,12 +65,12 @@ std::string ParseVlbdumpCommandLine(const std::vector<std::string>& arguments, V
       } else if (arg.starts_with("--name=")) {
         options.names.push_back(arg.substr(7));
       } else if (arg == "-n" || arg == "--name") {
-        if (i + 1 == arguments.size()) return arg + " needs the text to look for";
+        if (i + 1 == arguments.size()) return CommandLineError{kOptionNeedsText, arg};
         options.names.push_back(arguments[++i]);
       } else {
-        error = "unknown option " + arg;
+        error = CommandLineError{kUnknownOption, arg};
       }
-      if (!error.empty()) return error;
+      if (error) return error;
       continue;
     }
     if (options.file.empty()) {
@@ -118,7 +78,7 @@ std::string ParseVlbdumpCommandLine(const std::vector<std::string>& arguments, V
       continue;
     }
     const auto ranges = ParseRecordSelection(arg);
-    if (!ranges) return "not a record number or range: " + arg + " (use --name to select by name)";
+    if (!ranges) return CommandLineError{kNotARecordSelection, arg};
     options.records.insert(options.records.end(), ranges->begin(), ranges->end());
   }
   return {};
@@ -149,7 +109,7 @@ std::optional<std::vector<RecordRange>> ParseRecordSelection(std::string_view te
   return ranges;
 }
 
-std::string_view VlbdumpHelpText() { return kUsage; }
+std::string VlbdumpHelpText(const VlbdumpTexts& texts) { return texts.Format(VlbdumpTextId::kHelp); }
 
 std::string VlbdumpVersionText() { return std::string("vlbdump ") + DAT2VLB_VERSION + "\n"; }
 

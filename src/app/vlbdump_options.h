@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/vlbdump_text.h"
+#include "app/vlbdump_texts.h"
 #include "ui/console_text.h"
 
 namespace dat2vlb {
@@ -39,12 +40,20 @@ struct VlbdumpOptions {
   std::string svgTarget;  // --svg: a file for one record, or a directory
 };
 
-// Reads the command line (without the program name) into `options`; returns
-// an error text, empty when the command line is good.
-std::string ParseVlbdumpCommandLine(const std::vector<std::string>& arguments, VlbdumpOptions& options);
+// What is wrong with a command line: the text that says it, and the
+// argument it names (as typed, in the console's encoding), if any.
+struct CommandLineError {
+  VlbdumpTextId text;
+  std::string argument;
+};
 
-// The text of --help.
-std::string_view VlbdumpHelpText();
+// Reads the command line (without the program name) into `options`; returns
+// what is wrong with it, nothing when it is good.
+std::optional<CommandLineError> ParseVlbdumpCommandLine(const std::vector<std::string>& arguments,
+                                                        VlbdumpOptions& options);
+
+// The text of --help (UTF-8) in the language of `texts`.
+std::string VlbdumpHelpText(const VlbdumpTexts& texts = VlbdumpTexts());
 
 // The text of --version.
 std::string VlbdumpVersionText();

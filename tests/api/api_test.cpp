@@ -166,14 +166,13 @@ TEST(ApiChart, WithoutHousesAndHeliocentricTheReasonsSayWhy) {
   }
   EXPECT_TRUE(none[PointId::kSunMoonMidpoint].Computed());
   EXPECT_EQ(none[PointId::kSun].housePosition, 0.0);
-  // A code that names no system, 60 as much as 20, is no house system: not a
-  // chart computed for a RAMC of the place's longitude.
-  for (int code : {20, 60, 75, -1}) {
-    const ChartResult unknown = calculator.Chart(Request(45000.5, 20.0, 45.0, static_cast<HouseSystem>(code)));
-    EXPECT_EQ(unknown.houseSystemUsed, HouseSystem::kNone) << code;
-    EXPECT_EQ(unknown[PointId::kAscendant].reason, NotComputedReason::kNoHouseSystem) << code;
+  // A code that names no system, 60 as much as 20, is an error: not a chart
+  // computed for a RAMC of the place's longitude, nor one without houses.
+  for (int code : {20, 42, 60, 75, -1}) {
+    EXPECT_THROW(calculator.Chart(Request(45000.5, 20.0, 45.0, static_cast<HouseSystem>(code))), InvalidRequest)
+        << code;
   }
-  EXPECT_THROW(none[PointId::kFirstUnused], std::out_of_range);
+  EXPECT_THROW(none[PointId::kFirstUnused], InvalidRequest);
 
   ChartRequest request = Request(45000.5, 20.0, 45.0);
   request.heliocentric = true;
@@ -323,8 +322,7 @@ TEST(ApiCusps, ByRamcAndByFirstCusp) {
 TEST(ApiCusps, UnknownSystemsAndArgumentsThatAreNoNumbers) {
   Calculator calculator = WithShippedData();
   const Moment moment = Moment::FromModifiedJulianDate(48000.37);
-  EXPECT_EQ(calculator.CuspsAt(moment, {30.0, 50.0}, static_cast<HouseSystem>(42)).reason,
-            NotComputedReason::kNoHouseSystem);
+  EXPECT_THROW(calculator.CuspsAt(moment, {30.0, 50.0}, static_cast<HouseSystem>(42)), InvalidRequest);
   EXPECT_EQ(calculator.CuspsAt(moment, {std::nan(""), 50.0}, HouseSystem::kPlacidus).reason,
             NotComputedReason::kNotComputable);
   EXPECT_EQ(calculator.CuspsAt(Moment::FromModifiedJulianDate(std::nan("")), EqualHousesFromFirstCusp{10.0}).reason,

@@ -102,5 +102,77 @@ TEST(ApiMoment, JulianDayBothWays) {
   EXPECT_EQ(Moment::FromUniversalTime(2000, 1, 1, 12.0).JulianDay(), 2451545.0);
 }
 
+TEST(ApiMoment, CalendarDateDeltaTAndTerrestrialTimeBack) {
+  const struct {
+    int year, month, day;
+    double hours;
+  } cases[] = {{1956, 1, 17, 7.5}, {2000, 2, 29, 23.75}, {1582, 10, 4, 0.0}, {1582, 10, 15, 12.0}, {-500, 3, 1, 6.0}};
+  for (const auto& c : cases) {
+    const Moment::Date date = Moment::FromUniversalTime(c.year, c.month, c.day, c.hours).UniversalDate();
+    EXPECT_EQ(date.year, c.year);
+    EXPECT_EQ(date.month, c.month);
+    EXPECT_EQ(date.day, c.day);
+    EXPECT_NEAR(date.hours, c.hours, 1e-6) << c.year << "-" << c.month << "-" << c.day;
+  }
+  // 25.5 hours is 1:30 of the next day.
+  const Moment::Date next = Moment::FromUniversalTime(1999, 12, 31, 25.5).UniversalDate();
+  EXPECT_EQ(next.year, 2000);
+  EXPECT_EQ(next.month, 1);
+  EXPECT_EQ(next.day, 1);
+  EXPECT_NEAR(next.hours, 1.5, 1e-6);
+
+  // Delta-T of 2000.0 is about 63.8 s (TT - UT); TT is UT plus Delta-T.
+  const Moment j2000 = Moment::FromJulianDay(2451545.0);
+  EXPECT_NEAR(j2000.DeltaTSeconds(), 63.8, 0.5);
+  EXPECT_DOUBLE_EQ(j2000.TerrestrialTimeModifiedJulianDate(), 51544.5 + j2000.DeltaTSeconds() / 86400.0);
+  // Delta-T grows into the past: some 3 hours at the year 0.
+  EXPECT_GT(Moment::FromUniversalTime(0, 1, 1, 0.0).DeltaTSeconds(), 3600.0);
+}
+
+TEST(ApiValidation, WhatNamesNoRealThingIsAnErrorNotAChart) {
+  // Dates that do not exist.
+  const struct {
+    int year, month, day;
+  } badDates[] = {{2000, 13, 1}, {2000, 0, 1}, {2001, 2, 29}, {2000, 2, 30}, {1900, 2, 29},
+                  {2000, 4, 31}, {2000, 1, 0}, {1582, 10, 10}, {2000, 1, 32}};
+  for (const auto& d : badDates) {
+    EXPECT_THROW(Moment::FromUniversalTime(d.year, d.month, d.day, 12.0), InvalidRequest)
+        << d.year << "-" << d.month << "-" << d.day;
+    EXPECT_THROW(Moment::FromCivilTime(d.year, d.month, d.day, 12, 0, 0.0, 3.0), InvalidRequest);
+  }
+  // Days that do exist, the leap days and the calendar change among them.
+  EXPECT_NO_THROW(Moment::FromUniversalTime(2000, 2, 29, 0.0));
+  EXPECT_NO_THROW(Moment::FromUniversalTime(1500, 2, 29, 0.0));  // a Julian leap year
+  EXPECT_NO_THROW(Moment::FromUniversalTime(1582, 10, 4, 0.0));
+  EXPECT_NO_THROW(Moment::FromUniversalTime(1582, 10, 15, 0.0));
+  EXPECT_NO_THROW(Moment::FromUniversalTime(-500, 12, 31, 25.5));
+  EXPECT_THROW(Moment::FromCivilTime(2000, 1, 1, 25, 0, 0.0, 0.0), InvalidRequest);
+  EXPECT_THROW(Moment::FromCivilTime(2000, 1, 1, 10, 60, 0.0, 0.0), InvalidRequest);
+  EXPECT_THROW(Moment::FromCivilTime(2000, 1, 1, 10, 0, -1.0, 0.0), InvalidRequest);
+
+  Calculator calculator;
+  ChartRequest request;
+  request.moment = Moment::FromUniversalTime(1990, 6, 1, 12.0);
+  request.place = Place::FromLatitudeLongitude(95.0, 20.0);
+  EXPECT_THROW(calculator.Chart(request), InvalidRequest);
+  EXPECT_THROW(calculator.CuspsAt(request.moment, request.place, HouseSystem::kPlacidus), InvalidRequest);
+  request.place = Place::FromLatitudeLongitude(90.0, 20.0);
+  EXPECT_NO_THROW(calculator.Chart(request));
+  request.houseSystem = static_cast<HouseSystem>(42);
+  EXPECT_THROW(calculator.Chart(request), InvalidRequest);
+  EXPECT_THROW(calculator.BodyAt(BodyOfNumber(26), request.moment), InvalidRequest);
+  EXPECT_THROW(calculator.BodyAt(BodyOfNumber(-1), request.moment), InvalidRequest);
+
+  // An unused point is named in the message, not a vector's range check.
+  request.houseSystem = HouseSystem::kPlacidus;
+  const ChartResult chart = calculator.Chart(request);
+  try {
+    (void)chart[PointId::kFirstUnused];
+    ADD_FAILURE() << "no error for point 48";
+  } catch (const InvalidRequest& error) {
+    EXPECT_NE(std::string(error.what()).find("point 48"), std::string::npos) << error.what();
+  }
+}
+
 }  // namespace
 }  // namespace dat2vlb
