@@ -46,7 +46,8 @@ void BM_PlutoOsculatingGeocentric(benchmark::State& bench) {
   double daysSince1900 = -40000.0;
   for (auto _ : bench) {
     daysSince1900 += 0.371;
-    benchmark::DoNotOptimize(PlutoOsculatingGeocentric(daysSince1900, true, EarthFromAnalyticSun(SolarHandoff{}, daysSince1900)));
+    benchmark::DoNotOptimize(
+        PlutoOsculatingGeocentric(daysSince1900, true, EarthFromAnalyticSun(SolarHandoff{}, daysSince1900)));
   }
 }
 BENCHMARK(BM_PlutoOsculatingGeocentric);

@@ -51,13 +51,14 @@ int main(int argc, char** argv) {
   // The cusps asked for in the other ways: beyond 66.56 degrees a system that
   // needs the Ascendant becomes equal houses from the MC, and says so; a
   // system at a RAMC gives the cusps of the place whose sidereal time that is.
-  const dat2vlb::HouseCuspSet polar =
-      calculator.CuspsAt(request.moment, dat2vlb::SystemAtPlace{dat2vlb::HouseSystem::kPlacidus,
-                                                                   dat2vlb::Place::FromLatitudeLongitude(70.0, 20.0)});
+  const dat2vlb::HouseCuspSet polar = calculator.CuspsAt(
+      request.moment,
+      dat2vlb::SystemAtPlace{dat2vlb::HouseSystem::kPlacidus, dat2vlb::Place::FromLatitudeLongitude(70.0, 20.0)});
   std::printf("Placidus at 70 N: house system %d, replaced: %s\n", static_cast<int>(polar.houseSystemUsed),
               std::string(dat2vlb::Name(polar.replacedBecause)).c_str());
   const dat2vlb::HouseCuspSet byRamc = calculator.CuspsAt(
-      request.moment, dat2vlb::SystemAtRamc{dat2vlb::HouseSystem::kKoch, koch.armc.value_or(0.0), request.place.latitude});
+      request.moment,
+      dat2vlb::SystemAtRamc{dat2vlb::HouseSystem::kKoch, koch.armc.value_or(0.0), request.place.latitude});
   std::printf("Koch by its RAMC: cusp 1 %.3f (by the place: %.3f)\n", byRamc.cusps[0], koch.cusps[0]);
 
   // The chart kept in a library, and read back.

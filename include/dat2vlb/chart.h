@@ -61,8 +61,7 @@ class Moment {
   // hours, east positive (Moscow +3, New York -5). The moment is the clock
   // time minus the offset. InvalidRequest as FromUniversalTime, and for an
   // hour outside 0..24, a minute outside 0..59 or a second outside [0, 61).
-  static Moment FromCivilTime(int year, int month, int day, int hour, int minute, double second,
-                              double utcOffsetHours);
+  static Moment FromCivilTime(int year, int month, int day, int hour, int minute, double second, double utcOffsetHours);
   // Given: a Modified Julian Date (Julian Date - 2400000.5) in UT, with its
   // day fraction.
   static Moment FromModifiedJulianDate(double mjdUt) { return Moment(mjdUt); }
@@ -109,15 +108,15 @@ struct Place {
 
 // Why a point or a set of cusps was not computed.
 enum class NotComputedReason {
-  kComputed,              // it was computed
-  kNoHouseSystem,         // HouseSystem::kNone: no cusps, angles, lots or house positions
-  kPolarLatitude,         // the house system needs an Ascendant beyond 66.56 degrees of latitude
-  kTropicalLatitude,      // the Vertex does not exist within 23 deg 26' of the equator
-  kOutsideKnownEra,       // Chiron before the year 675
+  kComputed,                // it was computed
+  kNoHouseSystem,           // HouseSystem::kNone: no cusps, angles, lots or house positions
+  kPolarLatitude,           // the house system needs an Ascendant beyond 66.56 degrees of latitude
+  kTropicalLatitude,        // the Vertex does not exist within 23 deg 26' of the equator
+  kOutsideKnownEra,         // Chiron before the year 675
   kNotInHeliocentricChart,  // the lunar points, the own points and the houses of a heliocentric chart
-  kNoSunriseOrSunset,     // Brahmagupta and Medical houses in a polar day or night
-  kMissingInput,          // it depends on a point that was not computed
-  kNotComputable,         // any other case (a moment far outside the theories' range)
+  kNoSunriseOrSunset,       // Brahmagupta and Medical houses in a polar day or night
+  kMissingInput,            // it depends on a point that was not computed
+  kNotComputable,           // any other case (a moment far outside the theories' range)
 };
 
 // A warning of the chart as a whole.
@@ -152,7 +151,7 @@ struct ChartRequest {
   Moment moment = Moment::FromModifiedJulianDate(51544.5);
   Place place;
   HouseSystem houseSystem = HouseSystem::kPlacidus;  // a value outside the enumeration counts as kNone
-  bool heliocentric = false;  // bodies seen from the Sun; no houses, no lunar or own points
+  bool heliocentric = false;                         // bodies seen from the Sun; no houses, no lunar or own points
 };
 
 struct ChartResult {
@@ -215,7 +214,7 @@ struct HouseCuspSet {
   PointPosition midheaven{PointId::kMidheaven, NotComputedReason::kNotComputable};
   PointPosition eastPoint{PointId::kEastPoint, NotComputedReason::kNotComputable};
   PointPosition vertex{PointId::kVertex, NotComputedReason::kNotComputable};
-  std::optional<double> armc;  // the RAMC of the cusps, degrees; none for equal houses from a first cusp
+  std::optional<double> armc;          // the RAMC of the cusps, degrees; none for equal houses from a first cusp
   std::vector<ChartWarning> warnings;  // kPolarHouseSystemReplaced, kVertexInTropics, kBodyFromTheory
 
   bool Computed() const { return reason == NotComputedReason::kComputed; }

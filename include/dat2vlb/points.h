@@ -10,7 +10,16 @@
 namespace dat2vlb {
 
 enum class PointId : int {
-  kSun = 1, kMoon, kMercury, kVenus, kMars, kJupiter, kSaturn, kUranus, kNeptune, kPluto,  // 1..10
+  kSun = 1,
+  kMoon,
+  kMercury,
+  kVenus,
+  kMars,
+  kJupiter,
+  kSaturn,
+  kUranus,
+  kNeptune,
+  kPluto,  // 1..10
   kTrueNode = 11,
   kMeanNode = 12,
   kChiron = 13,
@@ -26,8 +35,18 @@ enum class PointId : int {
   kSunMoonMidpoint = 31,
   kEastPoint = 32,
   kVertex = 33,
-  kCeres = 34, kPallas, kJuno, kVesta,                                          // 34..37
-  kCupido = 38, kHades, kZeus, kKronos, kApollon, kAdmetos, kVulkanus, kPoseidon,  // 38..45
+  kCeres = 34,
+  kPallas,
+  kJuno,
+  kVesta,  // 34..37
+  kCupido = 38,
+  kHades,
+  kZeus,
+  kKronos,
+  kApollon,
+  kAdmetos,
+  kVulkanus,
+  kPoseidon,  // 38..45
   kInclinedOrbit = 46,
   kZeroPoint = 47,
   kFirstUnused = 48,  // 48..55

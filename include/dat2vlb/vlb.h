@@ -27,12 +27,12 @@ namespace dat2vlb {
 
 // One entry of a chart's point table (see PointId: 1..47; 48..55 unused).
 struct StoredPoint {
-  bool computed = false;     // false: the file marks the point as not computed
-  double longitude = 0.0;    // ecliptic, degrees [0, 360); only when computed
-  double latitude = 0.0;     // degrees
+  bool computed = false;                // false: the file marks the point as not computed
+  double longitude = 0.0;               // ecliptic, degrees [0, 360); only when computed
+  double latitude = 0.0;                // degrees
   std::optional<double> housePosition;  // [1, 13); none: no house holds the point
   std::optional<double> speed;          // degrees per day; none for the cusps
-  double distance = 0.0;     // AU
+  double distance = 0.0;                // AU
 };
 
 inline constexpr std::size_t kStoredPointCount = 56;

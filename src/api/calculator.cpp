@@ -27,9 +27,7 @@ constexpr int kReturnedPoints = PointIndex(PointId::kZeroPoint);
 // The chart kind of a natal chart: every point, lots and angles included.
 constexpr std::uint8_t kNatalChartKind = 1;
 
-bool IsLunarPoint(Body body) {
-  return body == Body::kMeanNode || body == Body::kTrueNode || body == Body::kMeanApogee;
-}
+bool IsLunarPoint(Body body) { return body == Body::kMeanNode || body == Body::kTrueNode || body == Body::kMeanApogee; }
 
 PointPosition PositionOf(PointId point, const ChartPointValues& computed) {
   PointPosition p;
@@ -66,7 +64,8 @@ void CheckDate(int year, int month, int day) {
 }
 
 void CheckLatitude(double latitude) {
-  if (std::fabs(latitude) > 90.0) throw InvalidRequest("latitude " + std::to_string(latitude) + " is beyond 90 degrees");
+  if (std::fabs(latitude) > 90.0)
+    throw InvalidRequest("latitude " + std::to_string(latitude) + " is beyond 90 degrees");
 }
 
 void CheckHouseSystem(HouseSystem system) {
@@ -81,8 +80,7 @@ Moment Moment::FromUniversalTime(int year, int month, int day, double hours) {
   return Moment(DayNumberFromDate(day, month, year, hours));
 }
 
-Moment Moment::FromCivilTime(int year, int month, int day, int hour, int minute, double second,
-                             double utcOffsetHours) {
+Moment Moment::FromCivilTime(int year, int month, int day, int hour, int minute, double second, double utcOffsetHours) {
   if (hour < 0 || hour > 24 || minute < 0 || minute > 59 || !(second >= 0.0 && second < 61.0)) {
     throw InvalidRequest("clock time " + std::to_string(hour) + ":" + std::to_string(minute) + ":" +
                          std::to_string(second) + " does not exist");
@@ -178,8 +176,7 @@ PointPosition Calculator::BodyAt(Body body, const Moment& moment, bool heliocent
   if (!std::isfinite(ut)) return NotComputedPosition(point, NotComputedReason::kNotComputable);
   const double tt = ut + DeltaTForDayNumber(ut) / kSecondsPerDay;
   BodyResult computed;
-  const bool found =
-      BodyPosition(state_->charts.bodies, heliocentric ? kOptHeliocentric : 0, tt, body, computed, true);
+  const bool found = BodyPosition(state_->charts.bodies, heliocentric ? kOptHeliocentric : 0, tt, body, computed, true);
   if (!found || !std::isfinite(computed.longitude) || !std::isfinite(computed.speed)) {
     return NotComputedPosition(point, computed.source == BodySource::kOutsideKnownEra
                                           ? NotComputedReason::kOutsideKnownEra

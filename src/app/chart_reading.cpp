@@ -8,7 +8,6 @@
 namespace dat2vlb {
 namespace {
 
-
 // Whether a standard zone of `offset` seconds (east positive) is near enough
 // the mean time of `longitude` (decimal degrees, east positive).
 bool NearMeanTime(std::int64_t offset, double longitude) {

@@ -48,20 +48,18 @@ std::string TimeText(const ChartRecord& record, const ZoneOffset& zone) {
   if (IsNoonChart(record, zone)) return "time unknown — noon chart, no houses";
   const std::int64_t ut = record.time;
   switch (zone.form) {
-    case ZoneForm::kUniversal:
-      return ClockOn(record.Day, ut) + " UT";
+    case ZoneForm::kUniversal: return ClockOn(record.Day, ut) + " UT";
     case ZoneForm::kLocalMean:
       return ClockOn(record.Day, ut + zone.seconds) + " local mean time (" + ShortOffsetText(zone.seconds) + ")";
-    case ZoneForm::kNotAZone:
-      return "unknown (the zone field holds no zone)";
-    case ZoneForm::kUnsigned:
-      break;
+    case ZoneForm::kNotAZone: return "unknown (the zone field holds no zone)";
+    case ZoneForm::kUnsigned: break;
   }
-  if (zone.side != ZoneSide::kUnknown) return ClockOn(record.Day, ut + zone.seconds) + " (" + ShortOffsetText(zone.seconds) + ")";
+  if (zone.side != ZoneSide::kUnknown)
+    return ClockOn(record.Day, ut + zone.seconds) + " (" + ShortOffsetText(zone.seconds) + ")";
   // Either side may be meant: the longitude's hemisphere first.
   const std::int64_t first = record.longitude < 0 ? -zone.seconds : zone.seconds;
-  return ClockOn(record.Day, ut + first) + " (" + ShortOffsetText(first) + ") or " +
-         ClockOn(record.Day, ut - first) + " (" + ShortOffsetText(-first) + ")";
+  return ClockOn(record.Day, ut + first) + " (" + ShortOffsetText(first) + ") or " + ClockOn(record.Day, ut - first) +
+         " (" + ShortOffsetText(-first) + ")";
 }
 
 std::string HousesText(const ChartRecord& record) {

@@ -19,7 +19,7 @@ double Reduced(double degrees, double period = 360.0) {
 struct Cluster {
   std::size_t first = 0;  // in the unwrapped order
   std::size_t count = 1;
-  double Sum = 0.0;       // of the members' true angles
+  double Sum = 0.0;  // of the members' true angles
 
   double Centre() const { return Sum / static_cast<double>(count); }
   double Start(double separation) const { return Centre() - separation * static_cast<double>(count - 1) / 2.0; }
@@ -53,8 +53,9 @@ std::vector<double> SpreadOnCircle(const std::vector<double>& angles, double sep
   // no cluster straddles the start of the circle.
   std::vector<std::size_t> order(n);
   std::iota(order.begin(), order.end(), std::size_t{0});
-  std::sort(order.begin(), order.end(),
-            [&angles, period](std::size_t a, std::size_t b) { return Reduced(angles[a], period) < Reduced(angles[b], period); });
+  std::sort(order.begin(), order.end(), [&angles, period](std::size_t a, std::size_t b) {
+    return Reduced(angles[a], period) < Reduced(angles[b], period);
+  });
   std::size_t start = 0;
   double widestGap = -1.0;
   for (std::size_t k = 0; k < n; ++k) {
@@ -87,8 +88,8 @@ std::vector<double> SpreadOnCircle(const std::vector<double>& angles, double sep
   }
 
   std::vector<double> spread(n);
-  const bool overlapsAround = clusters.back().End(separation) + separation >
-                              clusters.front().Start(separation) + period + 1e-9;
+  const bool overlapsAround =
+      clusters.back().End(separation) + separation > clusters.front().Start(separation) + period + 1e-9;
   for (const Cluster& cluster : clusters) {
     for (std::size_t i = 0; i < cluster.count; ++i) {
       const std::size_t k = cluster.first + i;
@@ -185,14 +186,29 @@ std::vector<double> SpreadAroundWalls(const std::vector<double>& angles, double 
 
 bool CuspOneIsAscendant(int code) {
   switch (code) {
-    case 1: case 2: case 3: case 6: case 8: case 9: case 11: case 12: return true;
+    case 1:
+    case 2:
+    case 3:
+    case 6:
+    case 8:
+    case 9:
+    case 11:
+    case 12: return true;
     default: return false;
   }
 }
 
 bool CuspTenIsMidheaven(int code) {
   switch (code) {
-    case 1: case 2: case 4: case 6: case 7: case 8: case 9: case 11: case 12: return true;
+    case 1:
+    case 2:
+    case 4:
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+    case 11:
+    case 12: return true;
     default: return false;
   }
 }

@@ -42,15 +42,15 @@ const AspectDefinition& DefinitionOf(AspectKind kind);
 // planets, the nodes, Chiron, Lilith, the two lots, the East Point and the
 // Vertex.
 inline constexpr std::array<int, 18> kWheelPoints = {
-    point::kSun,       point::kSun + 1,   point::kSun + 2, point::kSun + 3,  point::kSun + 4,   point::kSun + 5,
-    point::kSun + 6,   point::kSun + 7,   point::kSun + 8, point::kSun + 9,  point::kTrueNode,  point::kMeanNode,
-    point::kChiron,    point::kMeanApogee, point::kFirstLot, point::kFirstLot + 1, point::kEastPoint, point::kVertex};
+    point::kSun,     point::kSun + 1,    point::kSun + 2,  point::kSun + 3,      point::kSun + 4,   point::kSun + 5,
+    point::kSun + 6, point::kSun + 7,    point::kSun + 8,  point::kSun + 9,      point::kTrueNode,  point::kMeanNode,
+    point::kChiron,  point::kMeanApogee, point::kFirstLot, point::kFirstLot + 1, point::kEastPoint, point::kVertex};
 
 struct WheelPoint {
-  int index = 0;             // in the point table
-  double longitude = 0.0;    // as stored, degrees
-  double angle = 0.0;        // of its true place on the drawing
-  double glyphAngle = 0.0;   // of its glyph, spread apart from its neighbours
+  int index = 0;            // in the point table
+  double longitude = 0.0;   // as stored, degrees
+  double angle = 0.0;       // of its true place on the drawing
+  double glyphAngle = 0.0;  // of its glyph, spread apart from its neighbours
   bool retrograde = false;
 };
 

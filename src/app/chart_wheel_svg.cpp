@@ -20,12 +20,12 @@ namespace dat2vlb {
 namespace {
 
 // Radii of the rings, from the outside in.
-constexpr double kOuterLabelRadius = 490.0; // the nearest the angles' and cusps' labels come
-constexpr double kAxisEndRadius = 478.0;    // where the axis lines end, outside the zodiac ring
-constexpr double kOuterRadius = 470.0;      // the zodiac ring's outer edge
-constexpr double kSignRadius = 440.0;       // the sign glyphs
-constexpr double kSignInnerRadius = 410.0;  // the zodiac ring's inner edge and the degree scale's outer one
-constexpr double kScaleInnerRadius = 395.0; // the degree scale's inner edge, where the point marks lie
+constexpr double kOuterLabelRadius = 490.0;  // the nearest the angles' and cusps' labels come
+constexpr double kAxisEndRadius = 478.0;     // where the axis lines end, outside the zodiac ring
+constexpr double kOuterRadius = 470.0;       // the zodiac ring's outer edge
+constexpr double kSignRadius = 440.0;        // the sign glyphs
+constexpr double kSignInnerRadius = 410.0;   // the zodiac ring's inner edge and the degree scale's outer one
+constexpr double kScaleInnerRadius = 395.0;  // the degree scale's inner edge, where the point marks lie
 constexpr double kLeaderBendRadius = 385.0;
 constexpr double kLeaderEndRadius = 376.0;
 constexpr double kGlyphRadius = 362.0;
@@ -35,8 +35,8 @@ constexpr double kMinuteRadius = 292.0;
 constexpr double kRetrogradeRadius = 274.0;
 constexpr double kHouseOuterRadius = 250.0;
 constexpr double kHouseNumberRadius = 231.0;
-constexpr double kAspectRadius = 212.0;      // the house ring's inner edge and the aspects' circle
-constexpr double kConjunctionRadius = 204.0; // the arcs that mark conjunctions
+constexpr double kAspectRadius = 212.0;       // the house ring's inner edge and the aspects' circle
+constexpr double kConjunctionRadius = 204.0;  // the arcs that mark conjunctions
 
 // A house narrower than this gets no number: the number would touch its cusp
 // lines.
@@ -139,8 +139,8 @@ double TextWidth(std::string_view utf8, double size, bool bold) {
 
 // A label of a few lines, each a row of words and glyphs, laid out in a box.
 struct LabelPiece {
-  std::string text;            // words, or
-  std::string_view path;       // a glyph
+  std::string text;       // words, or
+  std::string_view path;  // a glyph
   double size = 12.0;
   bool bold = false;
   std::string_view colour = kInk;
@@ -172,9 +172,9 @@ std::string DrawRows(const std::vector<LabelRow>& rows, Point2 at, double width)
     double x = at.X + (width - RowWidth(row)) / 2.0;
     for (const LabelPiece& piece : row) {
       if (piece.path.empty()) {
-        svg += Text({x, top + height / 2.0 + piece.size * 0.35}, piece.size, piece.text,
-                    std::string("fill=\"") + std::string(piece.colour) + "\"" +
-                        (piece.bold ? " font-weight=\"bold\"" : ""));
+        svg += Text(
+            {x, top + height / 2.0 + piece.size * 0.35}, piece.size, piece.text,
+            std::string("fill=\"") + std::string(piece.colour) + "\"" + (piece.bold ? " font-weight=\"bold\"" : ""));
       } else {
         svg += Glyph(piece.path, {x + piece.size / 2.0, top + height / 2.0}, piece.size, piece.colour, 2.0);
       }
@@ -292,8 +292,8 @@ std::string Houses(const WheelLayout& layout, int system) {
         attributes = "class=\"angle-label\" data-angle=\"" + std::string(name) + "\"";
       } else {
         // Not the angle itself: the system says what the cusp is.
-        rows.insert(rows.begin() + 1, LabelRow{{std::string(HouseSystemEnglishName(system)), {}, 10.5, false,
-                                                "#555555"}});
+        rows.insert(rows.begin() + 1,
+                    LabelRow{{std::string(HouseSystemEnglishName(system)), {}, 10.5, false, "#555555"}});
         attributes = "class=\"cusp-label\"";
       }
       svg += OuterLabel(rows, labelAngles[i], attributes + " data-cusp=\"" + std::to_string(cusp.number) + "\"");
@@ -318,8 +318,8 @@ std::string Aspects(const WheelLayout& layout) {
     const AspectDefinition& definition = DefinitionOf(aspect.kind);
     const bool soft = aspect.kind == AspectKind::kSextile || aspect.kind == AspectKind::kTrine;
     const double from = AngleOfPoint(layout, aspect.from), to = AngleOfPoint(layout, aspect.To);
-    const std::string names = "data-from=\"" + XmlText(PointName(aspect.from)) + "\" data-to=\"" +
-                              XmlText(PointName(aspect.To)) + "\"";
+    const std::string names =
+        "data-from=\"" + XmlText(PointName(aspect.from)) + "\" data-to=\"" + XmlText(PointName(aspect.To)) + "\"";
     svg += Line(Polar(kAspectRadius, from), Polar(kAspectRadius, to),
                 "class=\"aspect\" data-aspect=\"" + std::string(definition.name) + "\" " + names + " data-orb=\"" +
                     Number(aspect.departure) + "\" stroke=\"" + std::string(AspectColour(aspect.kind)) +
@@ -409,8 +409,8 @@ std::string TitleBlock(const ChartRecord& record, std::size_t number, std::size_
     svg += Text({kTitleX, y}, 24.0, part, "font-weight=\"bold\" fill=\"#111111\" class=\"chart-name\"");
     y += 30.0;
   }
-  svg += Text({kTitleX, y}, 12.0, "Record " + std::to_string(number) + " of " + std::to_string(count),
-              "fill=\"#777777\"");
+  svg +=
+      Text({kTitleX, y}, 12.0, "Record " + std::to_string(number) + " of " + std::to_string(count), "fill=\"#777777\"");
   y += 34.0;
   for (const TitleLine& line : ChartTitleLines(record)) {
     svg += Text({kTitleX, y}, 11.0, line.label, "fill=\"#777777\" letter-spacing=\"0.5\"");
@@ -429,8 +429,8 @@ std::string TitleBlock(const ChartRecord& record, std::size_t number, std::size_
 std::string LegendRow(double y, const std::string& symbol, double longitude, const std::string& name) {
   std::string svg = symbol;
   const SignPosition position = SignPositionOf(std::round(longitude * 60.0) / 60.0);
-  svg += Text({kLegendX + 30.0, y}, 13.0, PrintfText("%2d°%02d'", position.degrees, position.minutes),
-              "fill=\"#222222\"");
+  svg +=
+      Text({kLegendX + 30.0, y}, 13.0, PrintfText("%2d°%02d'", position.degrees, position.minutes), "fill=\"#222222\"");
   svg += Glyph(SignGlyphPath(position.sign), {kLegendX + 92.0, y - 5.0}, 12.0, ElementOf(position.sign).Ink, 2.0);
   svg += Text({kLegendX + 108.0, y}, 12.0, name, "fill=\"#555555\"");
   return svg;
@@ -438,10 +438,10 @@ std::string LegendRow(double y, const std::string& symbol, double longitude, con
 
 // The aspect symbols on the 20-unit grid, in the order of kAspectDefinitions.
 constexpr std::array<std::string_view, 5> kAspectGlyphPaths = {
-    "M-8 3 A5 5 0 1 0 2 3 A5 5 0 1 0 -8 3 M0.6 -0.6 L8 -8",                                          // conjunction
-    "M0 -8.5 L0 8.5 M-7.4 -4.25 L7.4 4.25 M-7.4 4.25 L7.4 -4.25",                                   // sextile
-    "M-7 -7 L7 -7 L7 7 L-7 7 Z",                                                                    // square
-    "M0 -8 L8.5 7 L-8.5 7 Z",                                                                       // trine
+    "M-8 3 A5 5 0 1 0 2 3 A5 5 0 1 0 -8 3 M0.6 -0.6 L8 -8",                                             // conjunction
+    "M0 -8.5 L0 8.5 M-7.4 -4.25 L7.4 4.25 M-7.4 4.25 L7.4 -4.25",                                       // sextile
+    "M-7 -7 L7 -7 L7 7 L-7 7 Z",                                                                        // square
+    "M0 -8 L8.5 7 L-8.5 7 Z",                                                                           // trine
     "M-9 6 A3 3 0 1 0 -3 6 A3 3 0 1 0 -9 6 M3 -6 A3 3 0 1 0 9 -6 A3 3 0 1 0 3 -6 M-3.9 3.9 L3.9 -3.9",  // opposition
 };
 
@@ -550,8 +550,8 @@ std::string NoChartMessage() {
 std::string ChartWheelSvg(const ChartRecord& record, std::size_t number, std::size_t count) {
   const WheelLayout layout = LayOutWheel(record);
   std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"chart-wheel\" viewBox=\"0 0 " + Number(kWheelViewWidth) + " " +
-         Number(kWheelViewHeight) + "\" font-family=\"" + std::string(kFont) + "\" data-record=\"" +
+  svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"chart-wheel\" viewBox=\"0 0 " + Number(kWheelViewWidth) +
+         " " + Number(kWheelViewHeight) + "\" font-family=\"" + std::string(kFont) + "\" data-record=\"" +
          std::to_string(number) + "\" data-houses=\"" + (layout.hasHouses ? "yes" : "no") +
          "\" data-longitude-at-nine-o-clock=\"" + ExactNumber(layout.longitudeAtNineOClock) + "\">\n";
   svg += "<title>" + XmlText(ReadableText(record.name.View())) + "</title>\n";

@@ -18,7 +18,7 @@ namespace {
 // Applies an option's value to the command line; false with `error` set when
 // the value is not one the option takes.
 using OptionHandler = bool (*)(std::string_view value, CommandLine& commandLine, const ProgramTexts& texts,
-                              std::string& error);
+                               std::string& error);
 
 struct OptionSpec {
   std::string_view name;       // with the leading "--"
@@ -164,7 +164,8 @@ std::string HelpText(std::string_view programName, const ProgramTexts& texts) {
   for (const OptionSpec& option : kOptions) {
     std::string head = "  " + std::string(option.name);
     if (!option.valueName.empty()) head += "=" + std::string(option.valueName);
-    head += head.size() + 1 < kHelpColumn ? std::string(kHelpColumn - head.size(), ' ') : "\n" + std::string(kHelpColumn, ' ');
+    head += head.size() + 1 < kHelpColumn ? std::string(kHelpColumn - head.size(), ' ')
+                                          : "\n" + std::string(kHelpColumn, ' ');
     text += head + texts.Format(option.help) + "\n";
   }
   return text;

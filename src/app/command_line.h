@@ -26,9 +26,9 @@ enum class CommandAction {
 
 struct CommandLine {
   CommandAction action = CommandAction::kUsage;
-  std::string inputName;              // as given, without the default extension
+  std::string inputName;                // as given, without the default extension
   std::vector<std::string> positional;  // every argument that is no option, the input first
-  bool replaceSpacesInNames = false;  // any second argument
+  bool replaceSpacesInNames = false;    // any second argument
   InputEncoding encoding = InputEncoding::kDetect;
   unsigned jobs = 0;  // threads computing charts (--jobs); 0: one per core the process may use
   std::string error;  // for kUsageError: what was wrong, e.g. "unknown option --x"

@@ -11,7 +11,7 @@ struct FileBody {
   TextId name;
 };
 constexpr FileBody kFileBodies[] = {
-    {5, TextId::kBodyJupiter}, {6, TextId::kBodySaturn}, {7, TextId::kBodyUranus},  {8, TextId::kBodyNeptune},
+    {5, TextId::kBodyJupiter}, {6, TextId::kBodySaturn},  {7, TextId::kBodyUranus}, {8, TextId::kBodyNeptune},
     {9, TextId::kBodyPluto},   {12, TextId::kBodyChiron}, {14, TextId::kBodyCeres}, {15, TextId::kBodyPallas},
     {16, TextId::kBodyJuno},   {17, TextId::kBodyVesta},
 };

@@ -110,13 +110,10 @@ class NoticesOnOwnLines : public Notices {
 std::string LibraryLinkRefusal(const std::string& library, const ProgramTexts& texts) {
   const std::optional<platform::SymbolicLink> link = platform::ReadSymbolicLink(library);
   if (!link) return "";
-  const std::string target =
-      link->target.empty() ? texts.Format(TextId::kLibraryLinkTargetUnknown) : link->target;
+  const std::string target = link->target.empty() ? texts.Format(TextId::kLibraryLinkTargetUnknown) : link->target;
   switch (link->leadsTo) {
-    case platform::PathKind::kMissing:
-      return texts.Format(TextId::kLibraryLinkDangling, {library, target});
-    case platform::PathKind::kDirectory:
-      return "";  // it does not open: the failure of the open says so
+    case platform::PathKind::kMissing: return texts.Format(TextId::kLibraryLinkDangling, {library, target});
+    case platform::PathKind::kDirectory: return "";  // it does not open: the failure of the open says so
     case platform::PathKind::kOther:
       if (link->characterDevice) return "";
       break;
@@ -195,7 +192,7 @@ std::string LibraryActionText(const ProgramTexts& texts, const std::string& acti
     TextId text;
   };
   static constexpr Action kActions[] = {
-      {"create", TextId::kLibraryActionCreate}, {"write", TextId::kLibraryActionWrite},
+      {"create", TextId::kLibraryActionCreate},        {"write", TextId::kLibraryActionWrite},
       {"position in", TextId::kLibraryActionPosition}, {"lock", TextId::kLibraryActionLock},
       {"close", TextId::kLibraryActionClose},
   };
@@ -262,20 +259,19 @@ int Run::Execute() {
       // Started from Explorer: a double-click, which gives no file.
       return PrintAndExit(banner + UsageText(ProgramName(), texts_) +
                           (env_.ownConsole ? texts_.Format(TextId::kDropAFile) : ""));
-    case CommandAction::kHelp:
-      return PrintAndExit(banner + HelpText(ProgramName(), texts_));
-    case CommandAction::kVersion:
-      return PrintAndExit(VersionText(ProgramName(), texts_));
-    case CommandAction::kUsageError:
-      return UsageError(commandLine.error);
-    case CommandAction::kConvert:
-      break;
+    case CommandAction::kHelp: return PrintAndExit(banner + HelpText(ProgramName(), texts_));
+    case CommandAction::kVersion: return PrintAndExit(VersionText(ProgramName(), texts_));
+    case CommandAction::kUsageError: return UsageError(commandLine.error);
+    case CommandAction::kConvert: break;
   }
   // Started from Explorer every argument is a dropped file; from a console a
   // second file name is a mistake.
-  const auto exists = [](const std::string& name) { return platform::KindOfPath(name) != platform::PathKind::kMissing; };
+  const auto exists = [](const std::string& name) {
+    return platform::KindOfPath(name) != platform::PathKind::kMissing;
+  };
   if (!env_.ownConsole) {
-    if (const std::optional<std::string> error = SecondInputError(commandLine, exists, texts_)) return UsageError(*error);
+    if (const std::optional<std::string> error = SecondInputError(commandLine, exists, texts_))
+      return UsageError(*error);
   }
   auto settings = std::make_unique<ProgramSettings>();
   const std::string configurationName = WithForcedExtension(env_.executablePath, "cfg");
@@ -298,7 +294,8 @@ int Run::Execute() {
   if (configuration.result == ConfigurationResult::kRead) {
     const std::string folder = EphemerisFolder(settings->ephemerisDirectory.View(), env_.executablePath);
     if (!folder.empty() && platform::KindOfPath(folder) != platform::PathKind::kDirectory) {
-      WriteErrorLine(env_.err, "dat2vlb: " + texts_.Format(TextId::kEphemerisFolderMissing, {folder, configurationName}));
+      WriteErrorLine(env_.err,
+                     "dat2vlb: " + texts_.Format(TextId::kEphemerisFolderMissing, {folder, configurationName}));
     }
   }
 
@@ -352,10 +349,8 @@ int Run::Convert(const std::string& givenName, const CommandLine& commandLine, c
   LibraryHold hold;
   FileError fileError;
   switch (hold.Take(libraryPath, fileError)) {
-    case LibraryHold::Result::kHeld:
-      break;
-    case LibraryHold::Result::kHeldByOther:
-      return LibraryBusy(libraryPath);
+    case LibraryHold::Result::kHeld: break;
+    case LibraryHold::Result::kHeldByOther: return LibraryBusy(libraryPath);
     case LibraryHold::Result::kFailed:
       return LibraryFailure(fileError, libraryPath, OpenFailureExitCode(fileError.osError));
   }

@@ -24,13 +24,13 @@ struct ConverterEnvironment {
   std::FILE* out = stdout;             // banner, progress and count
   std::FILE* err = stderr;             // fatal errors and the closing remarks
   Notices* notices = nullptr;
-  Screen* screen = nullptr;            // mirrors the console output when notices are drawn
+  Screen* screen = nullptr;  // mirrors the console output when notices are drawn
   ConsoleEncoding encoding = ConsoleEncoding::kUtf8;
   // Standard output is a terminal `terminalColumns` wide: the progress is one
   // line written again in place instead of the dots.
   bool progressLine = false;
   std::size_t terminalColumns = 80;
-  int currentYear = 2000;              // for dates whose year reads as 0
+  int currentYear = 2000;                  // for dates whose year reads as 0
   Language language = Language::kEnglish;  // of the error lines, remarks and help
   // The program is the only process of its console, as when Explorer starts
   // it: every argument is a file to convert, each library is made beside its

@@ -352,8 +352,7 @@ bool ApplyAmPm(char letter, int& hours) {
       if (hours > 12) return false;
       if (hours < 12) hours += 12;
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -632,8 +631,8 @@ LineProblems ParseInputLine(std::string_view line, const ParseSettings& settings
     problems.unreadableCoordinate = true;
     natal = false;
   }
-  problems.packedDecimalCoordinate = (longitude.value && longitude.decimalReadingDiffers) ||
-                                     (latitude.value && latitude.decimalReadingDiffers);
+  problems.packedDecimalCoordinate =
+      (longitude.value && longitude.decimalReadingDiffers) || (latitude.value && latitude.decimalReadingDiffers);
 
   // The clock time, moved to Universal Time by the zone offset.
   const std::optional<std::int32_t> clock =

@@ -91,8 +91,8 @@ std::int32_t ParseDate(std::string_view text, int currentYear);
 // ambiguous and not read.
 struct DateReading {
   bool readable = false;
-  std::int32_t day = -1;         // the day number; -1 is also 16 November 1858
-  bool currentYearTaken = false;  // the year read as 0
+  std::int32_t day = -1;              // the day number; -1 is also 16 November 1858
+  bool currentYearTaken = false;      // the year read as 0
   bool outsideBothCalendars = false;  // 5-14 October 1582, read in the Gregorian calendar
 };
 DateReading ReadDate(std::string_view text, int currentYear);
@@ -119,7 +119,7 @@ bool IsUnknownTime(std::string_view clockTime);
 enum class CoordinateAxis { kLongitude, kLatitude };
 struct CoordinateReading {
   std::optional<double> value;
-  bool withoutHemisphere = false;  // read from a text without a hemisphere letter
+  bool withoutHemisphere = false;      // read from a text without a hemisphere letter
   bool decimalReadingDiffers = false;  // without a letter, and 37.58 read as decimal degrees is another place
 };
 CoordinateReading ReadCoordinate(std::string_view text, CoordinateAxis axis);
@@ -150,24 +150,24 @@ struct ParseSettings {
 // What of a line could not be read, or was read in a way its writer may not
 // have meant; the record is filled all the same.
 struct LineProblems {
-  bool unreadableDate = false;        // Day is -1, no chart
-  bool unreadableTime = false;        // a clock time that was given but not readable: noon without houses
-  bool unreadableCoordinate = false;  // a coordinate that is not one: 0 was stored, no houses
-  bool packedDecimalCoordinate = false;  // «37.58» read as 37°58', which as decimal degrees is another place
-  bool unreadableZone = false;        // the clock time was taken as Universal Time, zone 0
-  bool zoneFarFromLongitude = false;  // more than 3.5 hours from the longitude's mean time: a reversed sign?
-  bool unsignedZone = false;          // «3:00»: read as east of Greenwich
-  bool lmtOffsetDisagrees = false;    // LMT whose offset is more than a minute off the longitude's mean time
-  bool lmtNotInCapitals = false;      // «lmt»: read as a standard zone
+  bool unreadableDate = false;               // Day is -1, no chart
+  bool unreadableTime = false;               // a clock time that was given but not readable: noon without houses
+  bool unreadableCoordinate = false;         // a coordinate that is not one: 0 was stored, no houses
+  bool packedDecimalCoordinate = false;      // «37.58» read as 37°58', which as decimal degrees is another place
+  bool unreadableZone = false;               // the clock time was taken as Universal Time, zone 0
+  bool zoneFarFromLongitude = false;         // more than 3.5 hours from the longitude's mean time: a reversed sign?
+  bool unsignedZone = false;                 // «3:00»: read as east of Greenwich
+  bool lmtOffsetDisagrees = false;           // LMT whose offset is more than a minute off the longitude's mean time
+  bool lmtNotInCapitals = false;             // «lmt»: read as a standard zone
   bool unknownPlaceWithCoordinates = false;  // an empty place or «Adelaide» with coordinates or a zone
   bool dateOutsideBothCalendars = false;     // 5-14 October 1582
-  bool currentYearTaken = false;      // the year read as 0 and became the current year
-  bool dayNumberMinusOne = false;     // 16 November 1858: Day -1, the chart computed from the date
-  bool nameCut = false;               // the name was longer than its field and was cut
-  bool placeCut = false;              // the place was longer than its field and was cut
-  bool charactersNotInCp866 = false;  // set by the reader: characters of the line became "?"
-  bool notUtf8ReadAsCp866 = false;    // set by the reader: a line of a UTF-8 file that is not UTF-8
-  bool notUtf8ReadAsCp1251 = false;   // the same, read as CP1251
+  bool currentYearTaken = false;             // the year read as 0 and became the current year
+  bool dayNumberMinusOne = false;            // 16 November 1858: Day -1, the chart computed from the date
+  bool nameCut = false;                      // the name was longer than its field and was cut
+  bool placeCut = false;                     // the place was longer than its field and was cut
+  bool charactersNotInCp866 = false;         // set by the reader: characters of the line became "?"
+  bool notUtf8ReadAsCp866 = false;           // set by the reader: a line of a UTF-8 file that is not UTF-8
+  bool notUtf8ReadAsCp1251 = false;          // the same, read as CP1251
 
   bool operator==(const LineProblems&) const = default;
 };

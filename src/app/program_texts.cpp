@@ -38,12 +38,18 @@ struct ReasonText {
   TextId id;
 };
 constexpr ReasonText kReasons[] = {
-    {EBUSY, TextId::kReasonInUse},           {ENOENT, TextId::kReasonNoSuchFile},
-    {EACCES, TextId::kReasonPermissionDenied}, {EEXIST, TextId::kReasonFileExists},
-    {EISDIR, TextId::kReasonIsDirectory},     {ENOTDIR, TextId::kReasonNotDirectory},
-    {ENOSPC, TextId::kReasonNoSpace},         {EROFS, TextId::kReasonReadOnly},
-    {ENAMETOOLONG, TextId::kReasonNameTooLong}, {EMFILE, TextId::kReasonTooManyOpenFiles},
-    {EIO, TextId::kReasonInputOutput},        {EPIPE, TextId::kReasonBrokenPipe},
+    {EBUSY, TextId::kReasonInUse},
+    {ENOENT, TextId::kReasonNoSuchFile},
+    {EACCES, TextId::kReasonPermissionDenied},
+    {EEXIST, TextId::kReasonFileExists},
+    {EISDIR, TextId::kReasonIsDirectory},
+    {ENOTDIR, TextId::kReasonNotDirectory},
+    {ENOSPC, TextId::kReasonNoSpace},
+    {EROFS, TextId::kReasonReadOnly},
+    {ENAMETOOLONG, TextId::kReasonNameTooLong},
+    {EMFILE, TextId::kReasonTooManyOpenFiles},
+    {EIO, TextId::kReasonInputOutput},
+    {EPIPE, TextId::kReasonBrokenPipe},
 };
 
 }  // namespace
@@ -62,8 +68,8 @@ std::string FillTextPlaces(std::string_view text, std::initializer_list<std::str
   std::string result;
   result.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
-    const bool place = text[i] == '{' && i + 2 < text.size() && text[i + 1] >= '1' && text[i + 1] <= '9' &&
-                       text[i + 2] == '}';
+    const bool place =
+        text[i] == '{' && i + 2 < text.size() && text[i + 1] >= '1' && text[i + 1] <= '9' && text[i + 2] == '}';
     if (!place) {
       result.push_back(text[i]);
       continue;

@@ -42,16 +42,16 @@ enum class TextId {
   kLibraryActionLock,
   kLibraryActionClose,
   kUnknownError,
-  kUsageErrorLine,  // {1} the error, {2} the program's name
-  kInputIsLibrary,  // {1} library, {2} input
-  kLibraryBusy,     // {1} library
-  kRecordsNotWritten,  // {1} the counted records
-  kEphemerisDirectoryCut,  // {1} configuration file, {2} the folder as cut
-  kEphemerisFolderMissing,  // {1} the folder, {2} configuration file
+  kUsageErrorLine,            // {1} the error, {2} the program's name
+  kInputIsLibrary,            // {1} library, {2} input
+  kLibraryBusy,               // {1} library
+  kRecordsNotWritten,         // {1} the counted records
+  kEphemerisDirectoryCut,     // {1} configuration file, {2} the folder as cut
+  kEphemerisFolderMissing,    // {1} the folder, {2} configuration file
   kLibraryLinkNotALibrary,    // {1} library, {2} the link's target
   kLibraryLinkDangling,       // {1} library, {2} the link's target
   kLibraryLinkTargetUnknown,  // the target where the system does not tell it
-  kLibraryMadeInThisRun,   // {1} library, {2} input
+  kLibraryMadeInThisRun,      // {1} library, {2} input
 
   // Started from Explorer (the only process of its console).
   kLibraryWrittenTo,  // {1} the library's path
@@ -80,7 +80,7 @@ enum class TextId {
   kCountLineEnds,
 
   // The remarks after the run.
-  kLinesRemark,     // {1} counted lines, {2} what they have, {3} their numbers
+  kLinesRemark,      // {1} counted lines, {2} what they have, {3} their numbers
   kLineListAndMore,  // {1} the first numbers, {2} how many more
   kRemarkUnreadableDate,
   kRemarkUnreadableTime,
@@ -100,9 +100,9 @@ enum class TextId {
   kRemarkInputReadAsCp1251,
   kRemarkDayNumberMinusOne,
   kRemarkDateOutsideBothCalendars,
-  kRemarkNameCut,   // {1} the most characters
-  kRemarkPlaceCut,  // {1} the most characters
-  kRemarkTextAfterCtrlZ,  // {1} the last line read, {2} counted bytes, {3} counted line ends
+  kRemarkNameCut,           // {1} the most characters
+  kRemarkPlaceCut,          // {1} the most characters
+  kRemarkTextAfterCtrlZ,    // {1} the last line read, {2} counted bytes, {3} counted line ends
   kRemarkBodiesFromTheory,  // {1} the bodies and their charts, {2} where files were looked for
   kRemarkBodyCharts,        // {1} a body, {2} its charts
   kRemarkLookedInCurrentDirectory,
@@ -121,13 +121,13 @@ enum class TextId {
   kBodyVesta,
 
   // The usage, the help and the version (of dat2vlb).
-  kUsage,  // {1} the program's name
+  kUsage,             // {1} the program's name
   kHelpIntroduction,  // {1} the program's name
   kHelpEncoding,
   kHelpHelp,
   kHelpJobs,
   kHelpVersion,
-  kVersion,  // {1} name, {2} version, {3} first year, {4} last year, {5} Chiron's first year
+  kVersion,             // {1} name, {2} version, {3} first year, {4} last year, {5} Chiron's first year
   kUnknownOption,       // {1} option
   kOptionTakesNoValue,  // {1} option
   kOptionNeedsValue,    // {1} option, {2} the name of its value

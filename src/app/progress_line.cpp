@@ -44,7 +44,8 @@ std::optional<std::uint64_t> CountLinesOfFile(const std::string& path) {
     const std::optional<std::size_t> got = file.Read(block.data(), block.size());
     if (!got) return std::nullopt;
     if (*got == 0) break;
-    lineEnds += static_cast<std::uint64_t>(std::count(block.begin(), block.begin() + static_cast<std::ptrdiff_t>(*got), '\n'));
+    lineEnds +=
+        static_cast<std::uint64_t>(std::count(block.begin(), block.begin() + static_cast<std::ptrdiff_t>(*got), '\n'));
     last = block[*got - 1];
   }
   return lineEnds + (last == '\n' ? 0 : 1);

@@ -19,10 +19,10 @@ namespace dat2vlb {
 std::optional<std::uint64_t> CountLinesOfFile(const std::string& path);
 
 struct ProgressFigures {
-  std::uint64_t written = 0;               // records written
+  std::uint64_t written = 0;  // records written
   std::uint64_t linesRead = 0;
-  std::optional<std::uint64_t> lines;      // of the whole input, where known
-  double seconds = 0.0;                    // since the first record was read
+  std::optional<std::uint64_t> lines;  // of the whole input, where known
+  double seconds = 0.0;                // since the first record was read
 };
 
 // The line itself, without the carriage return: "Convert records: 12345

@@ -44,9 +44,9 @@ bool ChartNotices::ShowPolar(const std::string& text, const std::string& chart) 
 void ChartNotices::Show(const ChartWarnings& warnings, unsigned long lineNumber, std::string_view name) {
   bool polarNoticeMissed = false;
   if (warnings.polarHouseSystem) {
-    polarNoticeMissed |= !ShowPolar(PolarNoticeText(*warnings.polarHouseSystem) + " " +
-                                        Cp866("Будет использована равнодомная система от MC."),
-                                    ChartLabel(lineNumber, name));
+    polarNoticeMissed |= !ShowPolar(
+        PolarNoticeText(*warnings.polarHouseSystem) + " " + Cp866("Будет использована равнодомная система от MC."),
+        ChartLabel(lineNumber, name));
   }
   if (warnings.polarSystemWithoutCusps) {
     polarNoticeMissed |= !ShowPolar(PolarNoticeText(*warnings.polarSystemWithoutCusps), ChartLabel(lineNumber, name));

@@ -49,40 +49,24 @@ void RunRemarks::NoteLine(unsigned long lineNumber, const LineProblems& problems
 // What a kind of remark says of its lines.
 std::string RunRemarks::Text(LineRemark kind) const {
   switch (kind) {
-    case LineRemark::kUnreadableDate:
-      return texts_.Format(TextId::kRemarkUnreadableDate);
-    case LineRemark::kUnreadableTime:
-      return texts_.Format(TextId::kRemarkUnreadableTime);
-    case LineRemark::kUnreadableCoordinate:
-      return texts_.Format(TextId::kRemarkUnreadableCoordinate);
-    case LineRemark::kUnknownPlaceWithCoordinates:
-      return texts_.Format(TextId::kRemarkUnknownPlaceWithCoordinates);
-    case LineRemark::kPolarNoticeNotShown:
-      return texts_.Format(TextId::kRemarkPolarNoticeNotShown);
-    case LineRemark::kUnreadableZone:
-      return texts_.Format(TextId::kRemarkUnreadableZone);
-    case LineRemark::kZoneFarFromLongitude:
-      return texts_.Format(TextId::kRemarkZoneFarFromLongitude);
-    case LineRemark::kUnsignedZone:
-      return texts_.Format(TextId::kRemarkUnsignedZone);
-    case LineRemark::kLmtOffsetDisagrees:
-      return texts_.Format(TextId::kRemarkLmtOffsetDisagrees);
-    case LineRemark::kLmtNotInCapitals:
-      return texts_.Format(TextId::kRemarkLmtNotInCapitals);
-    case LineRemark::kDateOutsideBothCalendars:
-      return texts_.Format(TextId::kRemarkDateOutsideBothCalendars);
-    case LineRemark::kPackedDecimalCoordinate:
-      return texts_.Format(TextId::kRemarkPackedDecimalCoordinate);
+    case LineRemark::kUnreadableDate: return texts_.Format(TextId::kRemarkUnreadableDate);
+    case LineRemark::kUnreadableTime: return texts_.Format(TextId::kRemarkUnreadableTime);
+    case LineRemark::kUnreadableCoordinate: return texts_.Format(TextId::kRemarkUnreadableCoordinate);
+    case LineRemark::kUnknownPlaceWithCoordinates: return texts_.Format(TextId::kRemarkUnknownPlaceWithCoordinates);
+    case LineRemark::kPolarNoticeNotShown: return texts_.Format(TextId::kRemarkPolarNoticeNotShown);
+    case LineRemark::kUnreadableZone: return texts_.Format(TextId::kRemarkUnreadableZone);
+    case LineRemark::kZoneFarFromLongitude: return texts_.Format(TextId::kRemarkZoneFarFromLongitude);
+    case LineRemark::kUnsignedZone: return texts_.Format(TextId::kRemarkUnsignedZone);
+    case LineRemark::kLmtOffsetDisagrees: return texts_.Format(TextId::kRemarkLmtOffsetDisagrees);
+    case LineRemark::kLmtNotInCapitals: return texts_.Format(TextId::kRemarkLmtNotInCapitals);
+    case LineRemark::kDateOutsideBothCalendars: return texts_.Format(TextId::kRemarkDateOutsideBothCalendars);
+    case LineRemark::kPackedDecimalCoordinate: return texts_.Format(TextId::kRemarkPackedDecimalCoordinate);
     case LineRemark::kCurrentYearTaken:
       return texts_.Format(TextId::kRemarkCurrentYearTaken, {std::to_string(currentYear_)});
-    case LineRemark::kCharactersNotInCp866:
-      return texts_.Format(TextId::kRemarkCharactersNotInCp866);
-    case LineRemark::kNotUtf8ReadAsCp866:
-      return texts_.Format(TextId::kRemarkNotUtf8ReadAsCp866);
-    case LineRemark::kNotUtf8ReadAsCp1251:
-      return texts_.Format(TextId::kRemarkNotUtf8ReadAsCp1251);
-    case LineRemark::kDayNumberMinusOne:
-      return texts_.Format(TextId::kRemarkDayNumberMinusOne);
+    case LineRemark::kCharactersNotInCp866: return texts_.Format(TextId::kRemarkCharactersNotInCp866);
+    case LineRemark::kNotUtf8ReadAsCp866: return texts_.Format(TextId::kRemarkNotUtf8ReadAsCp866);
+    case LineRemark::kNotUtf8ReadAsCp1251: return texts_.Format(TextId::kRemarkNotUtf8ReadAsCp1251);
+    case LineRemark::kDayNumberMinusOne: return texts_.Format(TextId::kRemarkDayNumberMinusOne);
     case LineRemark::kNameCut:
       return texts_.Format(TextId::kRemarkNameCut, {std::to_string(decltype(ChartRecord::name)::kMaxLength)});
     case LineRemark::kPlaceCut:
@@ -100,13 +84,12 @@ void RunRemarks::NoteRun(std::string remark) { runRemarks_.push_back(std::move(r
 void RunRemarks::NoteTextAfterEnd(const TextAfterEnd& afterEnd, unsigned long lastLine) {
   if (!afterEnd.ctrlZ || afterEnd.onlyLineEnds) return;
   const std::uint64_t lines = afterEnd.lines;
-  NoteRun(texts_.Format(TextId::kRemarkTextAfterCtrlZ, {std::to_string(lastLine), texts_.Count(TextId::kCountBytes, afterEnd.bytes),
-                                                         texts_.Count(TextId::kCountLineEnds, lines)}));
+  NoteRun(texts_.Format(TextId::kRemarkTextAfterCtrlZ,
+                        {std::to_string(lastLine), texts_.Count(TextId::kCountBytes, afterEnd.bytes),
+                         texts_.Count(TextId::kCountLineEnds, lines)}));
 }
 
-void RunRemarks::NoteInputReadAsCp1251() {
-  NoteRun(texts_.Format(TextId::kRemarkInputReadAsCp1251));
-}
+void RunRemarks::NoteInputReadAsCp1251() { NoteRun(texts_.Format(TextId::kRemarkInputReadAsCp1251)); }
 
 bool RunRemarks::empty() const {
   for (const LineList& lines : lines_) {
@@ -125,9 +108,9 @@ void RunRemarks::Report(std::FILE* err) const {
     if (lines.empty()) continue;
     // Through the platform's console output: a folder named in the remarks
     // may hold letters that a Windows console shows only as Unicode.
-    const std::string remark = texts_.Format(TextId::kLinesRemark, {texts_.Count(TextId::kCountLines, lines.Count()),
-                                                                    Text(static_cast<LineRemark>(kind)),
-                                                                    lines.Text(texts_)});
+    const std::string remark = texts_.Format(
+        TextId::kLinesRemark,
+        {texts_.Count(TextId::kCountLines, lines.Count()), Text(static_cast<LineRemark>(kind)), lines.Text(texts_)});
     platform::WriteText(err, "dat2vlb: " + InConsoleEncoding(remark, encoding) + "\n");
   }
   // A remark may name a folder of the configuration file: shown with its

@@ -251,13 +251,10 @@ namespace {
 
 Cp866Text ConvertIn(InputEncoding encoding, const std::string& raw) {
   switch (encoding) {
-    case InputEncoding::kUtf8:
-      return Cp866FromUtf8Text(raw, kMaxLineLength);
-    case InputEncoding::kCp1251:
-      return Cp866FromCp1251Text(raw, kMaxLineLength);
+    case InputEncoding::kUtf8: return Cp866FromUtf8Text(raw, kMaxLineLength);
+    case InputEncoding::kCp1251: return Cp866FromCp1251Text(raw, kMaxLineLength);
     case InputEncoding::kDetect:
-    case InputEncoding::kCp866:
-      break;
+    case InputEncoding::kCp866: break;
   }
   return Cp866Text{raw.substr(0, std::min(raw.size(), kMaxLineLength)), false};
 }

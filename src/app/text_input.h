@@ -26,10 +26,10 @@ enum class InputEncoding { kDetect, kCp866, kUtf8, kCp1251 };
 
 // What followed the Ctrl-Z that ended the text.
 struct TextAfterEnd {
-  bool ctrlZ = false;           // the text ended at a Ctrl-Z
-  std::uint64_t bytes = 0;      // bytes after it
-  std::uint64_t lines = 0;      // line ends among them
-  bool onlyLineEnds = true;     // nothing but CR, LF and Ctrl-Z after it
+  bool ctrlZ = false;        // the text ended at a Ctrl-Z
+  std::uint64_t bytes = 0;   // bytes after it
+  std::uint64_t lines = 0;   // line ends among them
+  bool onlyLineEnds = true;  // nothing but CR, LF and Ctrl-Z after it
 };
 
 class TextFileReader {
@@ -84,10 +84,10 @@ class TextFileReader {
   const TextAfterEnd& AfterEnd() const { return afterEnd_; }
 
  private:
-  bool Fill();      // false at end of file or on error
+  bool Fill();  // false at end of file or on error
   bool FillFromUtf16();
   bool FillFromFile(char* data, std::size_t size, std::size_t& got);  // false on error
-  int NextByte();   // -1 at the end of the text
+  int NextByte();                                                     // -1 at the end of the text
   bool ReadRawLine(std::string& raw);
   void DetectEncoding();
   bool DetectByteFormOfFile();  // false on a read error
@@ -110,11 +110,11 @@ class TextFileReader {
   bool cp1251Detected_ = false;
   ByteForm form_ = ByteForm::kBytes;
   std::optional<Utf16Decoder> utf16Decoder_;
-  std::string utf16Bytes_;  // UTF-16 as read, before it becomes UTF-8 in buffer_
+  std::string utf16Bytes_;     // UTF-16 as read, before it becomes UTF-8 in buffer_
   bool formDetected_ = false;  // a pipe's first block was looked at
   bool firstLine_ = true;
-  bool lineCut_ = false;         // the last raw line was longer than the reader keeps
-  bool lineEnded_ = false;       // the last raw line ended with a line end
+  bool lineCut_ = false;    // the last raw line was longer than the reader keeps
+  bool lineEnded_ = false;  // the last raw line ended with a line end
   bool lineLostCharacters_ = false;
   bool lineReadInFallback_ = false;
   TextAfterEnd afterEnd_;

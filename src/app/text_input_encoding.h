@@ -52,7 +52,7 @@ class Utf16Decoder {
 // and that no name or place holds. Where 0x80..0xAF hold CP1251's
 // punctuation, they are rare in names.
 struct CodePageEvidence {
-  std::uint64_t cp866Letters = 0;  // bytes 0x80..0xAF
+  std::uint64_t cp866Letters = 0;   // bytes 0x80..0xAF
   std::uint64_t cp1251Letters = 0;  // bytes 0xB0..0xDF and 0xF2..0xFF
   std::uint64_t boxDrawing = 0;     // bytes 0xB0..0xDF, among them
 
@@ -82,8 +82,8 @@ class LineEncodingSurvey {
  private:
   void EndLine();
 
-  bool atStart_ = true;     // the UTF-8 byte-order mark is not part of the first line
-  Utf8Check lineCheck_;     // of the current line
+  bool atStart_ = true;  // the UTF-8 byte-order mark is not part of the first line
+  Utf8Check lineCheck_;  // of the current line
   CodePageEvidence lineEvidence_;
   bool lineHasHigh_ = false;
   std::uint64_t utf8Lines_ = 0;

@@ -94,8 +94,8 @@ using DamageReport = std::function<void(const LibraryDamage& damage)>;
 // record that cannot be read go to `report` (reading stops there). Reading
 // stops too once `output` (when given) has failed: what is written there is
 // lost anyway, and the failure is reported at the end.
-void VisitSelected(LibraryReader& reader, const Selection& selection, NameFilter& filter,
-                   const RecordVisitor& visit, const DamageReport& report, const std::ostream* output = nullptr) {
+void VisitSelected(LibraryReader& reader, const Selection& selection, NameFilter& filter, const RecordVisitor& visit,
+                   const DamageReport& report, const std::ostream* output = nullptr) {
   for (const RecordRange& range : selection.ranges) {
     for (std::size_t number = range.first; number <= range.last; ++number) {
       if (output != nullptr && !*output) return;
@@ -132,10 +132,9 @@ std::string LibraryText(const std::string& path, const LibrarySummary& summary, 
   // The title comes from whoever wrote the library, the path from the
   // command line: neither may steer the terminal or break the layout.
   const std::string title = ReadableText(summary.header.title.View());
-  return "File        " + ConsoleSafeText(path, ConsoleEncoding::kUtf8) + " (" + std::to_string(summary.fileSize) + " bytes)\n" +
-         "Title       " + (title.empty() ? "none" : title) + "\n" +
-         "Charts      " + std::to_string(count) + "\n" +
-         "Passwords   " + (passwords.empty() ? "none" : passwords + " set") + "\n";
+  return "File        " + ConsoleSafeText(path, ConsoleEncoding::kUtf8) + " (" + std::to_string(summary.fileSize) +
+         " bytes)\n" + "Title       " + (title.empty() ? "none" : title) + "\n" + "Charts      " +
+         std::to_string(count) + "\n" + "Passwords   " + (passwords.empty() ? "none" : passwords + " set") + "\n";
 }
 
 // Writes the chart wheels of the selected records: into one file, or one
@@ -156,13 +155,13 @@ int WriteWheels(const VlbdumpOptions& options, const std::string& libraryPath, L
   if (!intoDirectory) {
     std::size_t selected = 0;
     NameFilter counting = filter;
-    VisitSelected(reader, selection, counting, [&selected](std::size_t, const LibraryReader::StoredRecord&) {
-      ++selected;
-    }, [](const LibraryDamage&) {});
+    VisitSelected(
+        reader, selection, counting, [&selected](std::size_t, const LibraryReader::StoredRecord&) { ++selected; },
+        [](const LibraryDamage&) {});
     if (selected > 1) {
-      err << LineForTerminal("vlbdump: " + texts.Format(VlbdumpTextId::kSvgDrawsOneChart,
-                                                        {shownTarget, std::to_string(selected)}),
-                             console)
+      err << LineForTerminal(
+                 "vlbdump: " + texts.Format(VlbdumpTextId::kSvgDrawsOneChart, {shownTarget, std::to_string(selected)}),
+                 console)
           << "\n";
       return kVlbdumpUsage;
     }
@@ -200,9 +199,9 @@ int WriteWheels(const VlbdumpOptions& options, const std::string& libraryPath, L
 // Writes the selected records in the chosen form; damage found on the way is
 // handed to `report`. Returns how many records were left out because their
 // form cannot carry them (DAT lines that would give other charts).
-std::size_t WriteOutput(const VlbdumpOptions& options, const std::string& path, LibraryReader& reader, const Selection& selection,
-                 NameFilter& filter, std::ostream& out, std::ostream& err, ConsoleEncoding console,
-                 const VlbdumpTexts& texts, const DamageReport& report) {
+std::size_t WriteOutput(const VlbdumpOptions& options, const std::string& path, LibraryReader& reader,
+                        const Selection& selection, NameFilter& filter, std::ostream& out, std::ostream& err,
+                        ConsoleEncoding console, const VlbdumpTexts& texts, const DamageReport& report) {
   const LibrarySummary& summary = reader.Summary();
   std::size_t notCarried = 0;
   const auto reportPartialRecord = [&reader](const DamageReport& to) {
@@ -223,7 +222,8 @@ std::size_t WriteOutput(const VlbdumpOptions& options, const std::string& path, 
         inDocument(damage);
         report(damage);
       };
-      VisitSelected(reader, selection, filter, [](std::size_t, const LibraryReader::StoredRecord&) {}, inBoth);
+      VisitSelected(
+          reader, selection, filter, [](std::size_t, const LibraryReader::StoredRecord&) {}, inBoth);
       reportPartialRecord(inBoth);
       out << kLibraryJsonRecordsOpening;
       bool firstRecord = true;
@@ -274,19 +274,18 @@ std::size_t WriteOutput(const VlbdumpOptions& options, const std::string& path, 
           report, &out);
       reportPartialRecord(report);
       if (notCarried != 0) {
-        const std::string line = texts.Format(
-            VlbdumpTextId::kDatRecordsNotWritten,
-            {std::to_string(notCarried), texts.Count(VlbdumpTextId::kCountOfRecords, selected)});
+        const std::string line =
+            texts.Format(VlbdumpTextId::kDatRecordsNotWritten,
+                         {std::to_string(notCarried), texts.Count(VlbdumpTextId::kCountOfRecords, selected)});
         err << ForTerminal("vlbdump: " + line, console) << "\n";
       }
       break;
     }
-    case OutputForm::kSvg:
-      break;  // WriteWheels
+    case OutputForm::kSvg: break;  // WriteWheels
     case OutputForm::kText: {
       TextOptions text = options.text;
-      text.signs = console == ConsoleEncoding::kUtf8 && !options.noGlyphs ? SignStyle::kGlyph
-                                                                           : SignStyle::kAbbreviation;
+      text.signs =
+          console == ConsoleEncoding::kUtf8 && !options.noGlyphs ? SignStyle::kGlyph : SignStyle::kAbbreviation;
       out << ForTerminal(LibraryText(path, summary, reader.RecordCount()), console);
       VisitSelected(
           reader, selection, filter,
@@ -333,8 +332,7 @@ static int RunVlbdumpOrThrow(const std::vector<std::string>& arguments, std::ost
   if (options.encoding) console = *options.encoding;
   if (error) {
     // The argument comes in the console's encoding, the texts in UTF-8.
-    const std::string argument =
-        console == ConsoleEncoding::kUtf8 ? error->argument : Utf8FromCp866(error->argument);
+    const std::string argument = console == ConsoleEncoding::kUtf8 ? error->argument : Utf8FromCp866(error->argument);
     err << LineForTerminal("vlbdump: " + texts.Format(error->text, {argument}), console) << "\n"
         << ForTerminal(texts.Format(VlbdumpTextId::kTryHelp), console) << "\n";
     return kVlbdumpUsage;
@@ -393,21 +391,20 @@ static int RunVlbdumpOrThrow(const std::vector<std::string>& arguments, std::ost
 // have reached standard output, up to the final flush. A full disk, a closed
 // stream or a pipe whose reader has gone gives one line and its exit code,
 // so that a cut-off export never looks complete.
-int CheckedOutput(int code, std::ostream& out, std::ostream& err, ConsoleEncoding console,
-                  const VlbdumpTexts& texts) {
+int CheckedOutput(int code, std::ostream& out, std::ostream& err, ConsoleEncoding console, const VlbdumpTexts& texts) {
   out.flush();
   if (out) return code;
   const auto* buffer = dynamic_cast<const ConsoleStreamBuffer*>(out.rdbuf());
   const int error = buffer != nullptr ? buffer->Error() : 0;
-  const std::string line =
-      error != 0 ? texts.Format(VlbdumpTextId::kCannotWriteStandardOutputBecause, {texts.Reason(error)})
-                 : texts.Format(VlbdumpTextId::kCannotWriteStandardOutput);
+  const std::string line = error != 0
+                               ? texts.Format(VlbdumpTextId::kCannotWriteStandardOutputBecause, {texts.Reason(error)})
+                               : texts.Format(VlbdumpTextId::kCannotWriteStandardOutput);
   err << LineForTerminal("vlbdump: " + line, console) << "\n";
   return kVlbdumpCannotWrite;
 }
 
-int RunVlbdump(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
-               ConsoleEncoding console, const VlbdumpTexts& texts) {
+int RunVlbdump(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err, ConsoleEncoding console,
+               const VlbdumpTexts& texts) {
   try {
     return CheckedOutput(RunVlbdumpOrThrow(arguments, out, err, console, texts), out, err, console, texts);
   } catch (const std::bad_alloc&) {

@@ -90,7 +90,7 @@ enum class SecondsGo { kIntoTheOffset, kIntoTheClock };
 // (whole minutes of the zone) plus the seconds of UT (or with the seconds in
 // the clock time); nothing when the clock time would leave the day.
 std::optional<ClockAndOffset> ClockFor(std::int64_t ut, std::int64_t zoneMinutes, bool east,
-                                      SecondsGo seconds = SecondsGo::kIntoTheOffset) {
+                                       SecondsGo seconds = SecondsGo::kIntoTheOffset) {
   const std::int64_t zone = zoneMinutes * 60;
   ClockAndOffset result;
   result.east = east;
@@ -136,12 +136,9 @@ std::string LineOf(const ChartRecord& record, SecondsGo seconds) {
       zoneMinutes = std::llabs(zone.offsetSeconds) / 60;
       signs[0] = signs[1] = zone.offsetSeconds >= 0;
       break;
-    case ZoneForm::kUnsigned:
-      zoneMinutes = std::llround(static_cast<double>(zone.offsetSeconds) / 60.0);
-      break;
+    case ZoneForm::kUnsigned: zoneMinutes = std::llround(static_cast<double>(zone.offsetSeconds) / 60.0); break;
     case ZoneForm::kUniversal:
-    case ZoneForm::kNotAZone:
-      break;
+    case ZoneForm::kNotAZone: break;
   }
 
   // A chart without houses at a known place had no clock time (noon was
@@ -233,7 +230,8 @@ std::vector<std::string> DifferencesOnReading(const ChartRecord& record, const s
   // The converter takes a line whose bytes above 127 form valid UTF-8 for
   // UTF-8 where such lines are at least half of a file's: a CP866 name such
   // as "раА" (E0 A0 80) would come back as another name.
-  const bool highBytes = std::any_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) > 127; });
+  const bool highBytes =
+      std::any_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) > 127; });
   if (highBytes && IsValidUtf8Line(std::string_view(line).substr(0, line.size() - 2), false)) {
     differences.push_back("its CP866 bytes read as UTF-8 too, and the converter may take them so");
     return differences;
@@ -242,7 +240,8 @@ std::vector<std::string> DifferencesOnReading(const ChartRecord& record, const s
   ChartRecord back;
   ParseInputLine(std::string_view(line).substr(0, line.size() - 2), ParseSettings{}, back);
   const auto text = [&](const char* what, std::string_view stored, std::string_view read) {
-    if (stored != read) differences.push_back(std::string(what) + " " + Shown(stored) + " comes back as " + Shown(read));
+    if (stored != read)
+      differences.push_back(std::string(what) + " " + Shown(stored) + " comes back as " + Shown(read));
   };
   const auto number = [&](const char* what, auto stored, auto read) {
     if (!(stored == read)) {

@@ -32,12 +32,9 @@ HeadField Text(const char* key, std::string_view cp866) { return {key, ValueKind
 
 std::string FieldValue(const HeadField& field, std::string (*quote)(std::string_view), std::string_view none) {
   switch (field.kind) {
-    case ValueKind::kNumber:
-      return field.value;
-    case ValueKind::kText:
-      return quote(field.value);
-    case ValueKind::kNull:
-      return std::string(none);
+    case ValueKind::kNumber: return field.value;
+    case ValueKind::kText: return quote(field.value);
+    case ValueKind::kNull: return std::string(none);
   }
   return std::string(none);
 }

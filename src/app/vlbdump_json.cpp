@@ -14,16 +14,11 @@ std::string JsonValue(const HeadField& field) { return FieldValue(field, JsonStr
 
 std::string ProblemKey(LibraryProblem problem) {
   switch (problem) {
-    case LibraryProblem::kUnreadable:
-      return "Unreadable";
-    case LibraryProblem::kShortHeader:
-      return "ShortHeader";
-    case LibraryProblem::kWrongSignature:
-      return "WrongSignature";
-    case LibraryProblem::kPartialRecord:
-      return "PartialRecord";
-    case LibraryProblem::kOverlongString:
-      return "OverlongString";
+    case LibraryProblem::kUnreadable: return "Unreadable";
+    case LibraryProblem::kShortHeader: return "ShortHeader";
+    case LibraryProblem::kWrongSignature: return "WrongSignature";
+    case LibraryProblem::kPartialRecord: return "PartialRecord";
+    case LibraryProblem::kOverlongString: return "OverlongString";
   }
   return "";
 }
@@ -68,8 +63,7 @@ std::string LibraryJsonOpening(const std::string& path, const LibrarySummary& su
 
 std::string DamageJson(const LibraryDamage& damage, const LibrarySummary& summary) {
   return "{\"Problem\":" + JsonString(ProblemKey(damage.problem)) + ",\"Record\":" + std::to_string(damage.record) +
-         ",\"Bytes\":" + std::to_string(damage.bytes) + ",\"Message\":" + JsonString(DamageText(damage, summary)) +
-         "}";
+         ",\"Bytes\":" + std::to_string(damage.bytes) + ",\"Message\":" + JsonString(DamageText(damage, summary)) + "}";
 }
 
 std::string LibraryJsonHead(const std::string& path, const LibraryContents& contents) {

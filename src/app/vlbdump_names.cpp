@@ -73,15 +73,15 @@ constexpr std::array<PointNames, kPointCount> kPointNames = {{
 }};
 
 constexpr std::array<const char*, kHouseSystemCount> kHouseSystemEnglish = {
-    "no houses",    "Placidus",      "Koch",         "equal from the Ascendant", "equal from the MC",
-    "sign houses",  "Porphyry",      "meridian",     "Regiomontanus",            "Campanus",
-    "Morinus",      "topocentric",   "Alcabitius",   "Witte, Earth",             "Witte, Sun",
-    "Witte, Moon",  "draconic",      "Brahmagupta",  "medical",                  "equal from the Sun"};
+    "no houses",         "Placidus",     "Koch",       "equal from the Ascendant",
+    "equal from the MC", "sign houses",  "Porphyry",   "meridian",
+    "Regiomontanus",     "Campanus",     "Morinus",    "topocentric",
+    "Alcabitius",        "Witte, Earth", "Witte, Sun", "Witte, Moon",
+    "draconic",          "Brahmagupta",  "medical",    "equal from the Sun"};
 
 constexpr std::array<const char*, 12> kSignAbbreviations = {"Ari", "Tau", "Gem", "Can", "Leo", "Vir",
                                                             "Lib", "Sco", "Sag", "Cap", "Aqu", "Pis"};
-constexpr std::array<const char*, 12> kSignGlyphs = {"♈", "♉", "♊", "♋", "♌", "♍",
-                                                     "♎", "♏", "♐", "♑", "♒", "♓"};
+constexpr std::array<const char*, 12> kSignGlyphs = {"♈", "♉", "♊", "♋", "♌", "♍", "♎", "♏", "♐", "♑", "♒", "♓"};
 
 }  // namespace
 
@@ -109,6 +109,5 @@ std::string_view SignGlyph(int sign) {
   if (sign < 0 || sign >= 12) return {};
   return kSignGlyphs[static_cast<std::size_t>(sign)];
 }
-
 
 }  // namespace dat2vlb

@@ -20,5 +20,4 @@ std::string_view HouseSystemEnglishName(int code);
 std::string_view SignAbbreviation(int sign);
 std::string_view SignGlyph(int sign);
 
-
 }  // namespace dat2vlb

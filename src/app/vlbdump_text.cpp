@@ -14,7 +14,6 @@
 namespace dat2vlb {
 namespace {
 
-
 // The widest line of the text form: it fits an 80-column terminal, with a
 // column to spare so that no terminal wraps a full line.
 constexpr std::size_t kLineColumns = 79;
@@ -49,7 +48,7 @@ DayClock Normalised(std::int64_t day, std::int64_t seconds) {
 
 std::string ClockText(std::int64_t seconds) {
   return PrintfText("%02d:%02d:%02d", static_cast<int>(seconds / 3600), static_cast<int>(seconds / 60 % 60),
-                static_cast<int>(seconds % 60));
+                    static_cast<int>(seconds % 60));
 }
 
 // A clock time, with its date when it does not fall on the record's own day.
@@ -109,7 +108,7 @@ constexpr std::size_t kNumberWidth = 3;
 constexpr std::size_t kNameWidth = 21;
 constexpr std::size_t kLongitudeWidth = 13;  // «26°08'52" Cap», and with the glyph drawn two columns wide
 constexpr std::size_t kLatitudeWidth = 11;
-constexpr std::size_t kSpeedWidth = 10;      // the digits; « R» or two spaces follow
+constexpr std::size_t kSpeedWidth = 10;  // the digits; « R» or two spaces follow
 constexpr std::size_t kDistanceWidth = 11;
 constexpr std::size_t kHouseWidth = 6;
 
@@ -122,8 +121,8 @@ std::string TableHeading() {
 }
 
 std::string PointRow(int index, const ChartPoint& p, bool housesComputed, SignStyle signs) {
-  std::string line = PadLeft(std::to_string(index), kNumberWidth) + "  " +
-                     PadRight(std::string(PointName(index)), kNameWidth);
+  std::string line =
+      PadLeft(std::to_string(index), kNumberWidth) + "  " + PadRight(std::string(PointName(index)), kNameWidth);
   if (p.longitude == kNotComputed) return line + "not computed\n";
   line += PadRight(ZodiacPosition(p.longitude, signs), kLongitudeWidth);
 
@@ -149,8 +148,8 @@ std::string HouseSystemText(const ChartRecord& record, bool housesComputed) {
   const int code = record.houseSystem;
   std::string text;
   if (code < kHouseSystemCount) {
-    text = Utf8FromCp866(HouseSystemNames(code)) + " (" + std::string(HouseSystemEnglishName(code)) +
-           ", code " + std::to_string(code) + ")";
+    text = Utf8FromCp866(HouseSystemNames(code)) + " (" + std::string(HouseSystemEnglishName(code)) + ", code " +
+           std::to_string(code) + ")";
   } else {
     text = "unknown system, code " + std::to_string(code);
   }
@@ -161,16 +160,13 @@ std::string HouseSystemText(const ChartRecord& record, bool housesComputed) {
 std::string ZoneText(const ChartRecord& record, const ZoneFieldReading& zone) {
   const std::string stored = PrintfText("%.6g", record.zone);
   switch (zone.form) {
-    case ZoneForm::kUniversal:
-      return "0 (UT)";
+    case ZoneForm::kUniversal: return "0 (UT)";
     case ZoneForm::kLocalMean:
-      return "local mean time " + OffsetText(zone.offsetSeconds) + " (stored " + stored +
-             ", h.mm, east negative)";
+      return "local mean time " + OffsetText(zone.offsetSeconds) + " (stored " + stored + ", h.mm, east negative)";
     case ZoneForm::kUnsigned:
       return OffsetText(zone.offsetSeconds).substr(3) + " hours east or west; the sign is not stored (stored " +
              stored + ")";
-    case ZoneForm::kNotAZone:
-      return stored + " (not a zone)";
+    case ZoneForm::kNotAZone: return stored + " (not a zone)";
   }
   return stored;
 }
@@ -179,10 +175,8 @@ std::string LocalTimeText(const ChartRecord& record, const ZoneFieldReading& zon
   if (record.Day == -1) return "unknown (no valid date)";
   const std::int64_t ut = record.time;
   switch (zone.form) {
-    case ZoneForm::kUniversal:
-      return MomentText(record.Day, ut) + " (UT)";
-    case ZoneForm::kLocalMean:
-      return MomentText(record.Day, ut + zone.offsetSeconds) + " local mean time";
+    case ZoneForm::kUniversal: return MomentText(record.Day, ut) + " (UT)";
+    case ZoneForm::kLocalMean: return MomentText(record.Day, ut + zone.offsetSeconds) + " local mean time";
     case ZoneForm::kUnsigned: {
       // Either sign may be meant; the one of the longitude's hemisphere is
       // shown first. The record's day is the date of the clock time (UT is
@@ -190,9 +184,7 @@ std::string LocalTimeText(const ChartRecord& record, const ZoneFieldReading& zon
       // day is not the one meant.
       std::int64_t first = zone.offsetSeconds;
       if (longitude < 0) first = -first;
-      const auto onTheDay = [ut](std::int64_t offset) {
-        return ut + offset >= 0 && ut + offset < kSecondsPerDay;
-      };
+      const auto onTheDay = [ut](std::int64_t offset) { return ut + offset >= 0 && ut + offset < kSecondsPerDay; };
       if (onTheDay(first) != onTheDay(-first)) {
         const std::int64_t meant = onTheDay(first) ? first : -first;
         return MomentText(record.Day, ut + meant) + " if " + OffsetText(meant) + " (" + OffsetText(-meant) +
@@ -201,8 +193,7 @@ std::string LocalTimeText(const ChartRecord& record, const ZoneFieldReading& zon
       return MomentText(record.Day, ut + first) + " if " + OffsetText(first) + ", " +
              MomentText(record.Day, ut - first) + " if " + OffsetText(-first);
     }
-    case ZoneForm::kNotAZone:
-      return "unknown";
+    case ZoneForm::kNotAZone: return "unknown";
   }
   return {};
 }
@@ -352,8 +343,7 @@ std::string AspectGridText(const ChartRecord& record, SignStyle signs) {
   return text;
 }
 
-std::string ChartText(const ChartRecord& record, std::size_t number, std::size_t count,
-                      const TextOptions& options) {
+std::string ChartText(const ChartRecord& record, std::size_t number, std::size_t count, const TextOptions& options) {
   std::string heading = "=== Record " + std::to_string(number) + " of " + std::to_string(count) + " ";
   std::string text = heading + std::string(kLineColumns - std::min(kLineColumns, DisplayWidth(heading)), '=');
   text += "\n";
@@ -374,8 +364,8 @@ std::string DamageText(const LibraryDamage& damage, const LibrarySummary& conten
   switch (damage.problem) {
     case LibraryProblem::kUnreadable:
       if (damage.record != 0) {
-        return "record " + std::to_string(damage.record) + " cannot be read: " +
-               (damage.fields.empty() ? std::string("unknown reason") : damage.fields.front());
+        return "record " + std::to_string(damage.record) +
+               " cannot be read: " + (damage.fields.empty() ? std::string("unknown reason") : damage.fields.front());
       }
       return "cannot be read: " + (damage.fields.empty() ? std::string("unknown reason") : damage.fields.front());
     case LibraryProblem::kShortHeader:

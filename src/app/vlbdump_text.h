@@ -45,8 +45,7 @@ std::vector<std::string> WrapWords(const std::string& text, std::size_t columns)
 std::string AspectGridText(const ChartRecord& record, SignStyle signs);
 
 // One record as readable text, `number` counted from 1.
-std::string ChartText(const ChartRecord& record, std::size_t number, std::size_t count,
-                      const TextOptions& options);
+std::string ChartText(const ChartRecord& record, std::size_t number, std::size_t count, const TextOptions& options);
 
 // A damage report of the reader as one line of text (no line end).
 std::string DamageText(const LibraryDamage& damage, const LibrarySummary& contents);

@@ -3,8 +3,7 @@
 namespace dat2vlb {
 
 VlbdumpTexts::VlbdumpTexts(Language language)
-    : program_(language),
-      table_(language == Language::kRussian ? &RussianVlbdumpTexts() : &EnglishVlbdumpTexts()) {}
+    : program_(language), table_(language == Language::kRussian ? &RussianVlbdumpTexts() : &EnglishVlbdumpTexts()) {}
 
 std::string VlbdumpTexts::Format(VlbdumpTextId id, std::initializer_list<std::string_view> arguments) const {
   return FillTextPlaces((*table_)[static_cast<std::size_t>(id)].text, arguments);

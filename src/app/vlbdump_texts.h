@@ -29,9 +29,9 @@ enum class VlbdumpTextId {
   // Errors of the command line.
   kFormsExcludeEachOther,
   kSvgNeedsTarget,
-  kOptionNeedsText,       // {1} the option
-  kUnknownOption,         // {1} the option
-  kNotARecordSelection,   // {1} the argument
+  kOptionNeedsText,      // {1} the option
+  kUnknownOption,        // {1} the option
+  kNotARecordSelection,  // {1} the argument
 
   // Errors and lines of the run.
   kRecordBeyondLibrary,   // {1} the record, {2} the counted charts of the library

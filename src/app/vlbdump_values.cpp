@@ -18,8 +18,8 @@ SignPosition SignPositionOf(double longitude) {
   constexpr long long kFullCircle = 360LL * 3600;
   const long long seconds = std::llround(reduced * 3600.0) % kFullCircle;
   const long long inSign = seconds % (30 * 3600);
-  return {static_cast<int>(seconds / (30 * 3600)), static_cast<int>(inSign / 3600),
-          static_cast<int>(inSign / 60 % 60), static_cast<int>(inSign % 60)};
+  return {static_cast<int>(seconds / (30 * 3600)), static_cast<int>(inSign / 3600), static_cast<int>(inSign / 60 % 60),
+          static_cast<int>(inSign % 60)};
 }
 
 std::string ZodiacPosition(double longitude, SignStyle style) {

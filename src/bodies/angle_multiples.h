@@ -17,9 +17,7 @@ struct CosSin {
 };
 
 // The angle a + b.
-inline CosSin Add(CosSin a, CosSin b) {
-  return {a.cos * b.cos - a.sin * b.sin, a.sin * b.cos + a.cos * b.sin};
-}
+inline CosSin Add(CosSin a, CosSin b) { return {a.cos * b.cos - a.sin * b.sin, a.sin * b.cos + a.cos * b.sin}; }
 
 class AngleMultiples {
  public:

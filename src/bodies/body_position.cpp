@@ -11,7 +11,6 @@
 namespace dat2vlb {
 namespace {
 
-
 // The light time per AU of this route (the inner-planet theory and the
 // ephemeris files), days: 498.38 s. It is not the IAU (1976) light time for
 // unit distance (499.004782 s = 0.0057755 d, which the analytic outer planets
@@ -169,9 +168,11 @@ void CopyLunarPoint(const LunarPointPosition& point, BodyResult& result) {
 }
 
 // Jupiter to Neptune from the analytic theory.
-void AnalyticPlanet(BodyState& state, int body, double daysSince1900, std::uint16_t options, bool withSpeed, BodyResult& result) {
+void AnalyticPlanet(BodyState& state, int body, double daysSince1900, std::uint16_t options, bool withSpeed,
+                    BodyResult& result) {
   const bool heliocentric = Heliocentric(options);
-  const OuterPlanetPosition p = AnalyticOuterPlanet(state.outer, state.inner.handoff, daysSince1900, body - 2, withSpeed);
+  const OuterPlanetPosition p =
+      AnalyticOuterPlanet(state.outer, state.inner.handoff, daysSince1900, body - 2, withSpeed);
   double longitude, later;
   if (heliocentric) {
     // The heliocentric longitude a day later, so that the speed compares like

@@ -54,10 +54,10 @@ struct BodyState {
 
 // Where a position came from, for the remarks after a run.
 enum class BodySource {
-  kComputed,           // the route meant for the body at that moment
+  kComputed,              // the route meant for the body at that moment
   kTheoryForMissingFile,  // a built-in theory, because no ephemeris file answered
-  kOutsideKnownEra,    // not computed: nothing knows the body then (Chiron before 675)
-  kUnknownBody,        // not computed: no route knows the body number
+  kOutsideKnownEra,       // not computed: nothing knows the body then (Chiron before 675)
+  kUnknownBody,           // not computed: no route knows the body number
 };
 
 struct BodyResult {

@@ -136,9 +136,10 @@ bool ReadSteps(EphemerisFileState& state, EphemerisKind kind, int block, long fi
   for (int g = 0; g < steps; ++g) {
     for (int i = 0; i < perStep; ++i) {
       const unsigned char* b = &bytes[static_cast<std::size_t>(4 * (g * perStep + i))];
-      const std::uint32_t bigEndian = (std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) |
-                                      (std::uint32_t{b[2]} << 8) | std::uint32_t{b[3]};
-      into.steps[static_cast<std::size_t>(first + g)][static_cast<std::size_t>(i)] = static_cast<std::int32_t>(bigEndian);
+      const std::uint32_t bigEndian =
+          (std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) | (std::uint32_t{b[2]} << 8) | std::uint32_t{b[3]};
+      into.steps[static_cast<std::size_t>(first + g)][static_cast<std::size_t>(i)] =
+          static_cast<std::int32_t>(bigEndian);
     }
     if (!PlausibleStep(KindInfo(kind), into.steps[static_cast<std::size_t>(first + g)])) return false;
     ++state.counters.stepReads;
@@ -193,10 +194,12 @@ std::string FindEphemerisFile(const EphemerisFileState& state, EphemerisKind kin
   if (known == nullptr) {
     const EphemerisFileNames names = BuildEphemerisFileNames(kind, block);
     const std::string directory = DirectoryPrefix(state.ephemerisDirectory);
-    known = &state.blockCandidates.emplace_back(BlockCandidates{
-        kind, block, state.ephemerisDirectory,
-        {names.name, names.alias, directory + names.name, directory + names.alias, names.alternative,
-         directory + names.alternative}});
+    known = &state.blockCandidates.emplace_back(
+        BlockCandidates{kind,
+                        block,
+                        state.ephemerisDirectory,
+                        {names.name, names.alias, directory + names.name, directory + names.alias, names.alternative,
+                         directory + names.alternative}});
   }
   // A new moment (also after NaN) starts a new search once the moments of
   // the last one are through.

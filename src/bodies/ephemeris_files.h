@@ -53,9 +53,9 @@ struct EphemerisKindInfo {
 };
 
 inline constexpr std::array<EphemerisKindInfo, kEphemerisKindCount> kEphemerisKinds = {{
-    {"EPLN_", "PLANET.EPH", "LRZ5_", 80, 15, 5, 5},    // Jupiter, Saturn, Uranus, Neptune, Pluto
-    {"ECHI_", "CHIRON.EPH", "CHI_", 80, 3, 12, 1},     // Chiron
-    {"EASD_", "ASTEROID.EPH", "CPJ2_", 20, 12, 14, 4}, // Ceres, Pallas, Juno, Vesta
+    {"EPLN_", "PLANET.EPH", "LRZ5_", 80, 15, 5, 5},     // Jupiter, Saturn, Uranus, Neptune, Pluto
+    {"ECHI_", "CHIRON.EPH", "CHI_", 80, 3, 12, 1},      // Chiron
+    {"EASD_", "ASTEROID.EPH", "CPJ2_", 20, 12, 14, 4},  // Ceres, Pallas, Juno, Vesta
 }};
 
 inline constexpr const EphemerisKindInfo& KindInfo(EphemerisKind kind) {
@@ -102,8 +102,8 @@ class SharedEphemerisFiles {
 struct OpenEphemerisFile {
   std::shared_ptr<const platform::FileContents> file;  // the whole file, taken in when it was opened
   bool IsOpen() const { return file != nullptr; }
-  int block = -10000;  // -10000: none known
-  std::string name;    // as it was found
+  int block = -10000;              // -10000: none known
+  std::string name;                // as it was found
   unsigned long long lastUse = 0;  // the state's use count when it last served
   // The file search in which the name was last found to lead to this file.
   unsigned long long checkedInSearch = 0;

@@ -19,7 +19,8 @@ bool IsRegularFile(const std::string& path) { return platform::KindOfPath(path) 
 
 // The same directory, changed last at the same moment.
 bool SameMoment(const platform::DirectoryStamp& a, const platform::DirectoryStamp& b) {
-  return a.identity == b.identity && a.changedSeconds == b.changedSeconds && a.changedNanoseconds == b.changedNanoseconds;
+  return a.identity == b.identity && a.changedSeconds == b.changedSeconds &&
+         a.changedNanoseconds == b.changedNanoseconds;
 }
 
 // The names in `directory` ("" for the current one), read again only when

@@ -26,8 +26,8 @@ PhaseCosSin ComputePhases(const PerturbationRecord& term) {
 class BuiltInSeriesPhases {
  public:
   BuiltInSeriesPhases() {
-    for (const PerturbationRecord* table : {kEarthPerturbations, kMercuryPerturbations, kVenusPerturbations,
-                                            kMarsPerturbations}) {
+    for (const PerturbationRecord* table :
+         {kEarthPerturbations, kMercuryPerturbations, kVenusPerturbations, kMarsPerturbations}) {
       Series series{table, {}};
       for (const PerturbationRecord* term = table; term->k1 != kEndOfSeries; ++term) {
         series.phases.push_back(ComputePhases(*term));
@@ -89,11 +89,11 @@ void EarthLunarTerms(const MeanElements& elements, double& dl0, double& dr0) {
   const double Me = earth.M;
   const double F2 = 2.0 * (earth.L - 180.0 - moon.node);
   dl0 = 6.454 * SinDeg(D) + 0.013 * SinDeg(3.0 * D) + 0.177 * SinDeg(D + Mm) - 0.424 * SinDeg(D - Mm) +
-        0.039 * SinDeg(3.0 * D - Mm) - 0.064 * SinDeg(D + Me) + 0.172 * SinDeg(D - Me) -
-        0.013 * SinDeg(D - Mm - Me) - 0.013 * SinDeg(F2) + 0.202 * SinDeg(315.6 + 893.3 * earth.T);
+        0.039 * SinDeg(3.0 * D - Mm) - 0.064 * SinDeg(D + Me) + 0.172 * SinDeg(D - Me) - 0.013 * SinDeg(D - Mm - Me) -
+        0.013 * SinDeg(F2) + 0.202 * SinDeg(315.6 + 893.3 * earth.T);
   dr0 = 13360.0 * CosDeg(D) + 30.0 * CosDeg(3.0 * D) + 370.0 * CosDeg(D + Mm) - 1330.0 * CosDeg(D - Mm) +
-        80.0 * CosDeg(3.0 * D - Mm) - 140.0 * CosDeg(D + Me) + 360.0 * CosDeg(D - Me) -
-        30.0 * CosDeg(D - Mm - Me) + 30.0 * CosDeg(F2);
+        80.0 * CosDeg(3.0 * D - Mm) - 140.0 * CosDeg(D + Me) + 360.0 * CosDeg(D - Me) - 30.0 * CosDeg(D - Mm - Me) +
+        30.0 * CosDeg(F2);
 }
 
 // Venus's own long-period terms in longitude, arcseconds.
@@ -153,8 +153,8 @@ double KeplerSolve(double meanAnomalyDeg, double e, double toleranceDeg) {
   return E;
 }
 
-void ApplyPerturbations(const PerturbationRecord* table, const std::array<double, 16>& arguments,
-                        double& longitude, double& radius, double dl0, double dr0, double meanAnomalyDeg) {
+void ApplyPerturbations(const PerturbationRecord* table, const std::array<double, 16>& arguments, double& longitude,
+                        double& radius, double dl0, double dr0, double meanAnomalyDeg) {
   // Each term is Al cos(Pl - theta) = Al (cos Pl cos theta + sin Pl sin theta),
   // theta = k1 A[idx] + k2 M', with the multiples of the arguments at hand.
   std::array<AngleMultiples, 16> argumentMultiples;
@@ -214,8 +214,7 @@ bool EllipticPlanet(const MeanElements& elements, int body, EllipticState& out) 
   // well before E comes within the margin of pi.
   const double halfECos = std::cos(E / 2.0);
   const double halfESin = std::sin(E / 2.0);
-  const double nuRate =
-      atAphelion ? n / f1 : n * f1 / (halfECos * halfECos + f1 * f1 * halfESin * halfESin);
+  const double nuRate = atAphelion ? n / f1 : n * f1 / (halfECos * halfECos + f1 * f1 * halfESin * halfESin);
   const double radiusRate = axis * n * (kPi / 180.0) * std::sin(E) * el.e;
 
   HeliocentricResult& p = out.position;
@@ -246,8 +245,8 @@ bool HeliocentricPlanet(InnerPlanetState& state, const MeanElements& elements, i
   EllipticState ellipse;
   if (!EllipticPlanet(elements, body, ellipse)) return false;
   out = ellipse.position;
-  ApplyPerturbations(PerturbationSeriesOf(body), elements.perturbationArguments, out.longitude, out.radius,
-                     ellipse.dl0, ellipse.dr0, ellipse.correctedMeanAnomaly);
+  ApplyPerturbations(PerturbationSeriesOf(body), elements.perturbationArguments, out.longitude, out.radius, ellipse.dl0,
+                     ellipse.dr0, ellipse.correctedMeanAnomaly);
   if (body == kBodyEarth) {
     state.handoff.daysSince1900 = RoundToSixByteReal(daysSince1950 + kEpoch1950Since1900);
     state.handoff.sunLongitudeRad = DegToRad(out.longitude + 180.0);

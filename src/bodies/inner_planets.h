@@ -29,10 +29,10 @@ inline constexpr int kBodyMars = 4;
 struct PerturbationRecord {
   std::int16_t k1;
   std::int16_t k2;
-  double Al;  // arcseconds
-  double Pl;  // degrees
+  double Al;        // arcseconds
+  double Pl;        // degrees
   std::int32_t Ar;  // 1e-9 in log10 r
-  double Pr;  // degrees
+  double Pr;        // degrees
   std::int16_t idx;
 };
 
@@ -75,16 +75,16 @@ double KeplerSolve(double meanAnomalyDeg, double e, double toleranceDeg);
 // dl0 (arcseconds) and dr0 (1e-9 in log10 r) to the longitude (degrees) and
 // the radius vector. `arguments` are the perturbation arguments A0..A15,
 // `meanAnomalyDeg` the body's corrected mean anomaly.
-void ApplyPerturbations(const PerturbationRecord* table, const std::array<double, 16>& arguments,
-                        double& longitude, double& radius, double dl0, double dr0, double meanAnomalyDeg);
+void ApplyPerturbations(const PerturbationRecord* table, const std::array<double, 16>& arguments, double& longitude,
+                        double& radius, double dl0, double dr0, double meanAnomalyDeg);
 
 // The part of the theory before the series: the unperturbed ellipse with its
 // rates, and what the series need.
 struct EllipticState {
-  HeliocentricResult position;  // unperturbed longitude, radius, z and rates
+  HeliocentricResult position;        // unperturbed longitude, radius, z and rates
   double correctedMeanAnomaly = 0.0;  // M', degrees
-  double dl0 = 0.0;  // the body's own extra terms in longitude, arcseconds
-  double dr0 = 0.0;  // and in log10 r, units of 1e-9
+  double dl0 = 0.0;                   // the body's own extra terms in longitude, arcseconds
+  double dr0 = 0.0;                   // and in log10 r, units of 1e-9
 };
 
 // The ellipse of body 0, 2, 3 or 4 from `elements`; false for other bodies.

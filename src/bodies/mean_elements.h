@@ -25,7 +25,7 @@ struct MeanElements {
   // The daysSince1950 the values belong to; none before the first computation.
   std::optional<double> key;
   std::array<OrbitalElements, 5> body{};
-  double nutationLongitude = 0.0;  // degrees
+  double nutationLongitude = 0.0;                  // degrees
   std::array<double, 16> perturbationArguments{};  // degrees
   // How often the values were computed (the cache tests look at it).
   long computations = 0;

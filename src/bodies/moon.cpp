@@ -95,15 +95,34 @@ struct LatitudeTerm {
   int ml, ms, mF, mD;
 };
 constexpr std::array<LatitudeTerm, 10> kLatitudeTermsN = {{
-    {-526.069, 0, 0, 1, -2}, {-3.352, 0, 0, 1, -4}, {44.297, 1, 0, 1, -2}, {-6.0, 1, 0, 1, -4},
-    {20.599, -1, 0, 1, 0},   {-30.598, -1, 0, 1, -2}, {-24.649, -2, 0, 1, 0}, {-2.0, -2, 0, 1, -2},
-    {-22.571, 0, 1, 1, -2},  {10.985, 0, -1, 1, -2},
+    {-526.069, 0, 0, 1, -2},
+    {-3.352, 0, 0, 1, -4},
+    {44.297, 1, 0, 1, -2},
+    {-6.0, 1, 0, 1, -4},
+    {20.599, -1, 0, 1, 0},
+    {-30.598, -1, 0, 1, -2},
+    {-24.649, -2, 0, 1, 0},
+    {-2.0, -2, 0, 1, -2},
+    {-22.571, 0, 1, 1, -2},
+    {10.985, 0, -1, 1, -2},
 }};
 constexpr std::array<LatitudeTerm, 17> kLatitudeTermsQ = {{
-    {-0.725, 0, 0, 0, 1},   {0.601, 0, 0, 0, 2},   {0.394, 0, 0, 0, 3},    {-0.445, 1, 0, 0, 4},
-    {0.455, 1, 0, 0, 1},    {5.679, 2, 0, 0, -2},  {-1.3, 3, 0, 0, 0},     {-1.302, 0, 1, 0, 0},
-    {-0.416, 0, 1, 0, -4},  {-0.74, 0, 2, 0, -2},  {0.787, 1, 1, 0, 2},    {0.461, 1, 1, 0, 0},
-    {2.056, 1, 1, 0, -2},   {-0.471, 1, 1, 0, -4}, {-0.443, -1, 1, 0, 2},  {0.679, -1, 1, 0, 0},
+    {-0.725, 0, 0, 0, 1},
+    {0.601, 0, 0, 0, 2},
+    {0.394, 0, 0, 0, 3},
+    {-0.445, 1, 0, 0, 4},
+    {0.455, 1, 0, 0, 1},
+    {5.679, 2, 0, 0, -2},
+    {-1.3, 3, 0, 0, 0},
+    {-1.302, 0, 1, 0, 0},
+    {-0.416, 0, 1, 0, -4},
+    {-0.74, 0, 2, 0, -2},
+    {0.787, 1, 1, 0, 2},
+    {0.461, 1, 1, 0, 0},
+    {2.056, 1, 1, 0, -2},
+    {-0.471, 1, 1, 0, -4},
+    {-0.443, -1, 1, 0, 2},
+    {0.679, -1, 1, 0, 0},
     {-1.54, -1, 1, 0, -2},
 }};
 
@@ -127,9 +146,9 @@ CosSin AngleOfTerm(const LunarArguments& a, const LatitudeTerm& t) { return Luna
 class LunarSeriesPlan {
  public:
   struct Term {
-    std::uint8_t anomalies = 0;   // index of the (l, l') pair
-    std::uint8_t arguments = 0;   // index of the (F, D) pair
-    std::uint8_t factor = 0;      // index of the main-series factor (see FactorIndex)
+    std::uint8_t anomalies = 0;  // index of the (l, l') pair
+    std::uint8_t arguments = 0;  // index of the (F, D) pair
+    std::uint8_t factor = 0;     // index of the main-series factor (see FactorIndex)
   };
   struct Pair {
     int first;
@@ -217,7 +236,6 @@ LunarArguments ComputeLunarArguments(const MeanElements& elements) {
   return a;
 }
 
-
 double MainTermFactor(const LunarArguments& a, int ms, int mF) {
   double factor = 1.0;
   if (ms != 0) factor *= a.Ef;
@@ -260,10 +278,13 @@ LunarCoordinates LunarPosition(const MeanElements& elements) {
   }
   std::array<double, LunarSeriesPlan::kFactorCount> factors{};
   for (int ms : LunarSeriesPlan::kFactorMs) {
-    for (int mF : {0, 1}) factors[static_cast<std::size_t>(LunarSeriesPlan::FactorIndex(ms, mF))] = MainTermFactor(a, ms, mF);
+    for (int mF : {0, 1})
+      factors[static_cast<std::size_t>(LunarSeriesPlan::FactorIndex(ms, mF))] = MainTermFactor(a, ms, mF);
   }
 
-  const auto angleOf = [&](const LunarSeriesPlan::Term& t) { return Add(anomalies[t.anomalies], arguments[t.arguments]); };
+  const auto angleOf = [&](const LunarSeriesPlan::Term& t) {
+    return Add(anomalies[t.anomalies], arguments[t.arguments]);
+  };
 
   // The same sums, in the same order, as term by term with LunarAngle.
   double sumL = 0.0;
@@ -324,7 +345,7 @@ LunarPointPosition TrueNode(MeanElements& elements, const MoonState& moon, doubl
   const Vector3 earlier = ToCartesian(LunarPositionAt(daysSince1950 - kTrueNodeStep));
   ComputeMeanElements(elements, daysSince1950);
   const Vector3 now = ToCartesian(moon.key == daysSince1950 ? LunarCoordinates{moon.longitude, moon.distance, moon.Z}
-                                                 : LunarPosition(elements));
+                                                            : LunarPosition(elements));
 
   const double nodeA = NodeOfPair(now, later);
   const double nodeB = NodeOfPair(earlier, now);

@@ -16,9 +16,9 @@ namespace dat2vlb {
 // moment can reuse it.
 struct MoonState {
   std::optional<double> key;  // daysSince1950; none before the first Moon
-  double longitude = 0.0;  // degrees
-  double distance = 0.0;   // AU
-  double Z = 0.0;          // height above the ecliptic, AU
+  double longitude = 0.0;     // degrees
+  double distance = 0.0;      // AU
+  double Z = 0.0;             // height above the ecliptic, AU
 };
 
 struct LunarCoordinates {
@@ -52,8 +52,8 @@ LunarPointPosition MeanApogee(const MeanElements& elements);
 
 // Mean lunar distance, AU.
 inline constexpr double kMeanLunarDistance = 0.0025955307;
-inline constexpr double kMeanNodeSpeed = -0.053;       // degrees per day
-inline constexpr double kMeanApogeeSpeed = 0.111404;   // degrees per day
+inline constexpr double kMeanNodeSpeed = -0.053;      // degrees per day
+inline constexpr double kMeanApogeeSpeed = 0.111404;  // degrees per day
 // Half the interval over which the true node is taken, days.
 inline constexpr double kTrueNodeStep = 0.005;
 
@@ -63,17 +63,17 @@ inline constexpr double kTrueNodeStep = 0.005;
 
 // Everything of one moment that the series need.
 struct LunarArguments {
-  double d = 0.0;          // days since JD 2415020.0
-  double l = 0.0;          // Moon's mean anomaly, radians
-  double lSun = 0.0;       // Sun's mean anomaly l', radians
-  double F = 0.0;          // argument of latitude, radians
-  double D = 0.0;          // elongation, radians
-  double Ef = 1.0;         // factor of the terms in l'
-  double G = 1.0;          // factor of the terms in F
-  double g = 1.0;          // latitude factor
-  double meanLongitude = 0.0;   // L of the Moon, degrees
-  double deltaL = 0.0;     // long-period correction of the mean longitude, arcseconds
-  double planetary = 0.0;  // planetary terms of the longitude, arcseconds
+  double d = 0.0;              // days since JD 2415020.0
+  double l = 0.0;              // Moon's mean anomaly, radians
+  double lSun = 0.0;           // Sun's mean anomaly l', radians
+  double F = 0.0;              // argument of latitude, radians
+  double D = 0.0;              // elongation, radians
+  double Ef = 1.0;             // factor of the terms in l'
+  double G = 1.0;              // factor of the terms in F
+  double g = 1.0;              // latitude factor
+  double meanLongitude = 0.0;  // L of the Moon, degrees
+  double deltaL = 0.0;         // long-period correction of the mean longitude, arcseconds
+  double planetary = 0.0;      // planetary terms of the longitude, arcseconds
   // The multiples of l, l', F and D, for the series.
   AngleMultiples lMultiples, lSunMultiples, fMultiples, dMultiples;
 };
@@ -99,7 +99,7 @@ double LatitudeTermQ(const LunarArguments& a);
 // the latitude factor g and N.
 double LatitudeFromArgument(double S, double K, double g, double N);
 
-inline constexpr double kLatitudeConstant = 18519.7;  // arcseconds
+inline constexpr double kLatitudeConstant = 18519.7;   // arcseconds
 inline constexpr double kParallaxConstant = 3422.451;  // arcseconds
 // Distance in AU is this over the parallax in arcseconds.
 inline constexpr double kParallaxDistanceFactor = 8.794;

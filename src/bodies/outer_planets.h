@@ -41,7 +41,7 @@ struct OuterPlanetElements {
 };
 
 struct OuterElements {
-  std::optional<double> daysSince1900;  // the moment the elements belong to; none before the first
+  std::optional<double> daysSince1900;          // the moment the elements belong to; none before the first
   std::array<OuterPlanetElements, 4> planet{};  // index k - 3
 };
 
@@ -53,8 +53,8 @@ struct OuterState {
   OuterElements elements;
   // The Sun of the last one-day-later pass, keyed by its own moment.
   double laterSunTB = -100000.0;
-  double laterSunLongitude = 0.0;  // radians
-  double laterSunRadius = 0.0;     // AU
+  double laterSunLongitude = 0.0;    // radians
+  double laterSunRadius = 0.0;       // AU
   double laterSunMeanAnomaly = 0.0;  // degrees
   // How often the elements and the solar theory were evaluated.
   long elementComputations = 0;

@@ -18,8 +18,8 @@ OrbitOrientation PrecessElements(double tB0, double daysSince1900, double i0, do
   const double t = daysSince1900 / kDaysPerMillennium - T;
   const double eta =
       ((471.07 - 6.75 * T + 0.57 * T * T) * t + (0.57 * T - 3.37) * t * t + 0.05 * t * t * t) * kArcsecond;
-  const double Pi = DegToRad(173.950833) + (32869.0 * T + 56.0 * T * T - (8694.0 + 55.0 * T) * t + 3.0 * t * t) *
-                                               kArcsecond;
+  const double Pi =
+      DegToRad(173.950833) + (32869.0 * T + 56.0 * T * T - (8694.0 + 55.0 * T) * t + 3.0 * t * t) * kArcsecond;
   const double psi =
       Pi + ((50256.41 + 222.29 * T + 0.26 * T * T) * t + (111.15 + 0.26 * T) * t * t + 0.1 * t * t * t) * kArcsecond;
 

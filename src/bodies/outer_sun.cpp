@@ -26,10 +26,10 @@ OuterSun SolarTheory(double daysSince1900) {
   const double D = 350.74 + 360.0 * Frac(1236.853095 * T) - 0.00144 * T * T;
   const double E2 = 231.19 + 20.2 * T;
   const double H = 353.4 + 360.0 * Frac(183.1353208 * T);
-  const double dL = 0.00134 * CosDeg(A) + 0.00154 * CosDeg(B) + 0.002 * CosDeg(C) + 0.00179 * SinDeg(D) +
-                    0.00178 * SinDeg(E2);
-  const double dr = 0.00000543 * SinDeg(A) + 0.00001575 * SinDeg(B) + 0.00001627 * SinDeg(C) +
-                    0.00003076 * CosDeg(D) + 0.00000927 * SinDeg(H);
+  const double dL =
+      0.00134 * CosDeg(A) + 0.00154 * CosDeg(B) + 0.002 * CosDeg(C) + 0.00179 * SinDeg(D) + 0.00178 * SinDeg(E2);
+  const double dr = 0.00000543 * SinDeg(A) + 0.00001575 * SinDeg(B) + 0.00001627 * SinDeg(C) + 0.00003076 * CosDeg(D) +
+                    0.00000927 * SinDeg(H);
   OuterSun sun;
   sun.longitude = ReduceRad(DegToRad(L - M + dL) + kepler.trueAnomaly);
   sun.radius = 1.0000002 * (1.0 - e * std::cos(kepler.eccentricAnomaly)) + dr;

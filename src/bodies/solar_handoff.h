@@ -8,7 +8,8 @@
 namespace dat2vlb {
 
 struct SolarHandoff {
-  std::optional<double> daysSince1900;      // days since JD 2415020.0 (rounded to a 6-byte real); none before the first Earth
+  std::optional<double>
+      daysSince1900;             // days since JD 2415020.0 (rounded to a 6-byte real); none before the first Earth
   double sunLongitudeRad = 0.0;  // (Earth longitude + 180) in radians, not reduced
   double radius = 0.0;           // the Earth's radius vector, AU
   double meanAnomalyDeg = 0.0;   // the Earth's corrected mean anomaly, degrees

@@ -161,8 +161,12 @@ void ChartComputation::ComputeBody(int pointIndex) {
     // A body without a position has no latitude and no speed, and the unit
     // distance that the converter has always stored for it; its house
     // position stays.
-    p = ChartPointValues{body.source == BodySource::kOutsideKnownEra ? kOutsideKnownEra : kNotComputable, 0.0, 0.0,
-                         p.housePosition, 0.0, 1.0};
+    p = ChartPointValues{body.source == BodySource::kOutsideKnownEra ? kOutsideKnownEra : kNotComputable,
+                         0.0,
+                         0.0,
+                         p.housePosition,
+                         0.0,
+                         1.0};
     return;
   }
   p.reason = kComputed;
@@ -264,16 +268,12 @@ void ChartComputation::ComputeCusps(double longitude, double latitude) {
   // The equal-house systems whose first cusp is a fixed degree or a body of
   // the chart; the others compute their cusps from the sphere.
   switch (static_cast<HouseSystem>(system)) {
-    case HouseSystem::kEarthWitte:
-      CuspsBy(latitude, EqualFromFirstCusp{180.0});
-      break;
+    case HouseSystem::kEarthWitte: CuspsBy(latitude, EqualFromFirstCusp{180.0}); break;
     case HouseSystem::kSolarWitte: CuspsFromGivenFirstCusp(latitude, PointId::kSun, -90.0); break;
     case HouseSystem::kLunarWitte: CuspsFromGivenFirstCusp(latitude, PointId::kMoon, 90.0); break;
     case HouseSystem::kDraconic: CuspsFromGivenFirstCusp(latitude, PointId::kTrueNode, 0.0); break;
     case HouseSystem::kEqualFromSun: CuspsFromGivenFirstCusp(latitude, PointId::kSun, 0.0); break;
-    default:
-      CuspsBy(latitude, SystemAtLongitude{static_cast<HouseSystem>(system), longitude});
-      break;
+    default: CuspsBy(latitude, SystemAtLongitude{static_cast<HouseSystem>(system), longitude}); break;
   }
 }
 
@@ -335,10 +335,10 @@ void ChartComputation::LotsMidpointAndAngles(double longitude, double latitude) 
   };
   SetLongitude(Point(PointId::kFirstLot), dayChart ? lot(moon, sun) : lot(sun, moon), lotReason);
   SetLongitude(Point(PointId::kSecondLot), dayChart ? lot(mars, saturn) : lot(saturn, mars), lotReason);
-  SetLongitude(Point(PointId::kSunMoonMidpoint),
-               sun.Computed() && moon.Computed() ? std::optional(NearerMidpoint(sun.longitude, moon.longitude))
-                                                 : std::nullopt,
-               kMissingInput);
+  SetLongitude(
+      Point(PointId::kSunMoonMidpoint),
+      sun.Computed() && moon.Computed() ? std::optional(NearerMidpoint(sun.longitude, moon.longitude)) : std::nullopt,
+      kMissingInput);
   SetLongitude(Point(PointId::kEastPoint), EastPoint(ctx_.houses, ut_, longitude), kNotComputable);
   ComputeVertex(latitude, longitude);
   for (int i = kFirstLot; i <= kVertex; ++i) {

@@ -37,20 +37,20 @@ namespace {
 constexpr double kFirstDayOf1900 = 15020.0;
 
 // Point 15.
-constexpr double kFastRate = 0.140813;        // degrees per day
+constexpr double kFastRate = 0.140813;  // degrees per day
 constexpr double kFastLongitude1900 = 139.17;
 
 // Point 16.
 constexpr double kSlowEpochYear = 1900.0;
-constexpr double kSlowYearRate = 0.4695;      // degrees per year
+constexpr double kSlowYearRate = 0.4695;  // degrees per year
 constexpr double kSlowLongitude1900 = 171.08;
-constexpr double kSlowMonthRate = 0.039;      // degrees per 30-day month
+constexpr double kSlowMonthRate = 0.039;  // degrees per 30-day month
 constexpr double kDaysPerMonth = 30.0;
 
 // Point 46: the Moon's mean arguments in arcseconds and arcseconds per
 // century, century^2, century^3 from J2000.0.
-constexpr double kPerigeeArgument[4] = {1145912.144, 21611340.504, -44.567, -0.053};  // omega
-constexpr double kNode[4] = {450160.28, -6962890.539, 7.455, 0.008};                 // Omega
+constexpr double kPerigeeArgument[4] = {1145912.144, 21611340.504, -44.567, -0.053};      // omega
+constexpr double kNode[4] = {450160.28, -6962890.539, 7.455, 0.008};                      // Omega
 constexpr double kArgumentOnCircle[4] = {524615.1615, 25623954.858, -67.8615, -0.09975};  // u
 constexpr double kInclination = 2.5726981944426;
 constexpr double kEccentricity = 0.054900489;

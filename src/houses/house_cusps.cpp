@@ -58,8 +58,8 @@ int CuspOfStep(int i) { return i > 12 ? i - 12 : i; }
 // of the horizon that meets the equator at `equatorAngle` from the meridian.
 double CuspOnHorizonCircle(double ramc, double epsilon, double latitude, double equatorAngle) {
   const double m = ramc + equatorAngle;
-  return Norm360(ArcTan2Deg(SinDeg(m), CosDeg(m) * CosDeg(epsilon) -
-                                           SinDeg(equatorAngle) * TanDeg(latitude) * SinDeg(epsilon)));
+  return Norm360(
+      ArcTan2Deg(SinDeg(m), CosDeg(m) * CosDeg(epsilon) - SinDeg(equatorAngle) * TanDeg(latitude) * SinDeg(epsilon)));
 }
 
 void Placidus(const HouseState& state, double ramc, double latitude, Cusps& c) {
@@ -204,10 +204,8 @@ bool SystemNeedsAscendant(int system) {
     case kTopocentric:
     case kAlcabitius:
     case kBrahmagupta:
-    case kMedical:
-      return true;
-    default:
-      return false;
+    case kMedical: return true;
+    default: return false;
   }
 }
 

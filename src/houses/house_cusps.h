@@ -52,8 +52,7 @@ double LongitudeToRa(HouseState& state, double longitude, double moment);
 // `divisor`, places it at its house position (houses/semi_arc.h), for the
 // RAMC `ramc`, the cached obliquity and the latitude. The plain iteration
 // starts at `start`. NaN when the equation has no solution.
-double SemiArcCusp(const HouseState& state, double ramc, double start, double divisor, bool lowerHalf,
-                   double latitude);
+double SemiArcCusp(const HouseState& state, double ramc, double start, double divisor, bool lowerHalf, double latitude);
 
 // Koch cusp n (2, 3, 11 or 12) before its quadrant test: the Ascendant, up to
 // 180 degrees, at the RAMC advanced by a third or two thirds of the MC degree's

@@ -41,7 +41,6 @@ struct SunEvent {
   bool rise = false;
 };
 
-
 // The zero of `altitude` (a function of the hour) near the parabola's
 // estimate, by the secant method. The parabola through hourly samples can miss
 // the event by up to 4 arcminutes of altitude (about 20 s of time); two or

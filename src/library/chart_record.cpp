@@ -73,8 +73,7 @@ class Reader {
       length = Max;
       if (overlong_) overlong_->emplace_back(fieldName);
     }
-    return CountedString<Max>(
-        std::string_view(reinterpret_cast<const char*>(&bytes_[offset + 1]), length));
+    return CountedString<Max>(std::string_view(reinterpret_cast<const char*>(&bytes_[offset + 1]), length));
   }
 
  private:

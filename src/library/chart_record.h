@@ -37,7 +37,6 @@ struct ChartPoint {
   friend bool operator==(const ChartPoint&, const ChartPoint&) = default;
 };
 
-
 // Indices of the point table as integers, for loops and tables.
 namespace point {
 inline constexpr int kSun = PointIndex(PointId::kSun);
@@ -62,11 +61,11 @@ inline constexpr int kFirstUnused = PointIndex(PointId::kFirstUnused);
 }  // namespace point
 
 struct ChartRecord {
-  std::int32_t Day = 0;          // Modified Julian Day number at 0h; -1 = no valid date
-  std::int32_t time = 0;         // Universal Time, seconds after 0h of Day (not normalised)
-  float longitude = 0.0f;        // geographic, packed degrees.minutes, east positive
-  float latitude = 0.0f;         // geographic, packed degrees.minutes, north positive
-  double deltaT = 0.0;           // TT - UT, seconds
+  std::int32_t Day = 0;    // Modified Julian Day number at 0h; -1 = no valid date
+  std::int32_t time = 0;   // Universal Time, seconds after 0h of Day (not normalised)
+  float longitude = 0.0f;  // geographic, packed degrees.minutes, east positive
+  float latitude = 0.0f;   // geographic, packed degrees.minutes, north positive
+  double deltaT = 0.0;     // TT - UT, seconds
   std::uint8_t chartKind = 0;
   CountedString<15> caption;
   std::uint8_t houseSystem = 0;  // house-system code 0..19
@@ -75,7 +74,7 @@ struct ChartRecord {
   CountedString<40> name;
   std::uint8_t byte83 = 0;
   CountedString<15> place;
-  double zone = 0.0;             // zone value of the line (two forms, see the parser)
+  double zone = 0.0;  // zone value of the line (two forms, see the parser)
   std::uint8_t byte106 = 0;
   std::int32_t midpointDay1 = 0;
   std::int32_t midpointTime1 = 0;

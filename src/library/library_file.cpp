@@ -36,7 +36,8 @@ AppendResult WriteAtEnd(platform::File& file, const std::uint8_t* bytes, std::si
     Fail(error, file, "write");
     const std::optional<std::uint64_t> reached = file.Size();
     if (reached && *reached > *end) kept = std::min<std::uint64_t>(*reached - *end, size) / kRecordSize;
-    if (!file.Truncate(*end + kept * kRecordSize)) { /* the write error is what gets reported */ }
+    if (!file.Truncate(*end + kept * kRecordSize)) { /* the write error is what gets reported */
+    }
     return AppendResult::kWriteFailed;
   }
   kept = size / kRecordSize;
@@ -85,14 +86,12 @@ LibraryHold::Result LibraryHold::Take(const std::string& path, FileError& error)
   // and a lock on it would only make them refuse each other as busy.
   if (!regularFile_) return Result::kHeld;
   switch (file.TryLockExclusive()) {
-    case platform::LockResult::kLocked:
-      return Result::kHeld;
+    case platform::LockResult::kLocked: return Result::kHeld;
     case platform::LockResult::kHeldByOther:
       created_ = false;  // the other run's file now, even if this one made it
       Abandon();
       return Result::kHeldByOther;
-    case platform::LockResult::kFailed:
-      break;
+    case platform::LockResult::kFailed: break;
   }
   Fail(error, file, "lock");
   Abandon();
@@ -117,7 +116,8 @@ bool LibraryHold::ReplaceContents(const std::array<std::uint8_t, kLibraryHeaderS
   platform::File& file = file_;
   // A device (such as /dev/null) cannot be emptied; it takes the header as
   // it is.
-  const bool written = (!regularFile_ || file.Truncate(0)) && file.SeekTo(0) && file.WriteAll(header.data(), header.size());
+  const bool written =
+      (!regularFile_ || file.Truncate(0)) && file.SeekTo(0) && file.WriteAll(header.data(), header.size());
   if (written) return true;
   Fail(error, file, "write");
   file.Close();

@@ -25,7 +25,7 @@ inline constexpr std::size_t kLibraryHeaderSize = 58;
 inline constexpr char kLibrarySignature[] = "VL15";
 
 struct ChartLibrary {
-  CountedString<79> path;   // file name, opened in the current directory
+  CountedString<79> path;  // file name, opened in the current directory
   CountedString<20> title;
   std::array<CountedString<10>, 3> passwords;  // left empty by the converter
 };
@@ -34,8 +34,8 @@ struct ChartLibrary {
 std::array<std::uint8_t, kLibraryHeaderSize> LibraryHeader(const ChartLibrary& library);
 
 struct FileError {
-  int osError = 0;      // error number (errno value) of the failed operation
-  std::string action;   // what failed: "create", "write", ...
+  int osError = 0;     // error number (errno value) of the failed operation
+  std::string action;  // what failed: "create", "write", ...
 };
 
 enum class AppendResult {
@@ -141,8 +141,7 @@ bool CreateLibrary(const ChartLibrary& library, FileError& error);
 // record goes through the held file, and the name must still lead to it: a
 // file put in its place after the library was deleted or moved is left alone
 // (kLibraryMissing). Without one the file is opened and closed again.
-AppendResult AppendRecord(const ChartRecord& record, const ChartLibrary& library, LibraryHold& hold,
-                          FileError& error);
+AppendResult AppendRecord(const ChartRecord& record, const ChartLibrary& library, LibraryHold& hold, FileError& error);
 AppendResult AppendRecord(const ChartRecord& record, const ChartLibrary& library, FileError& error);
 
 }  // namespace dat2vlb

@@ -21,8 +21,8 @@ constexpr std::array<std::size_t, 3> kPasswordOffsets = {25, 36, 47};
 // A counted string of the header, read from the bytes that are present; a
 // length byte beyond the field's maximum is cut to it and the field named.
 template <std::size_t Max>
-CountedString<Max> HeaderString(std::span<const std::uint8_t> bytes, std::size_t offset,
-                                const char* fieldName, std::vector<std::string>& overlong) {
+CountedString<Max> HeaderString(std::span<const std::uint8_t> bytes, std::size_t offset, const char* fieldName,
+                                std::vector<std::string>& overlong) {
   if (offset >= bytes.size()) return {};
   std::size_t length = bytes[offset];
   if (length > Max) {

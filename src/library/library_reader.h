@@ -28,11 +28,11 @@ struct LibraryHeaderContents {
 };
 
 enum class LibraryProblem {
-  kUnreadable,       // the file does not exist, is not a regular file or cannot be read
-  kShortHeader,      // the file ends inside its 58-byte header
-  kWrongSignature,   // the first four bytes are not "VL15"
-  kPartialRecord,    // the file ends inside a record
-  kOverlongString,   // a length byte claims more characters than its field holds
+  kUnreadable,      // the file does not exist, is not a regular file or cannot be read
+  kShortHeader,     // the file ends inside its 58-byte header
+  kWrongSignature,  // the first four bytes are not "VL15"
+  kPartialRecord,   // the file ends inside a record
+  kOverlongString,  // a length byte claims more characters than its field holds
 };
 
 struct LibraryDamage {
@@ -50,7 +50,7 @@ struct LibraryDamage {
 // What is known of a library without reading its records: its size, its
 // header and the record cut off at its end.
 struct LibrarySummary {
-  bool readable = false;       // false: the file could not be read at all
+  bool readable = false;  // false: the file could not be read at all
   std::uintmax_t fileSize = 0;
   LibraryHeaderContents header;
   // When the file ends inside a record (number RecordCount + 1): the bytes

@@ -24,8 +24,7 @@ Real6::Bytes Pack(int exponent, std::uint64_t mantissa, bool negative) {
 }  // namespace
 
 double Real6::MaxMagnitude() {
-  return std::ldexp(1.0 + static_cast<double>(kMantissaLimit - 1) / static_cast<double>(kMantissaLimit),
-                    255 - kBias);
+  return std::ldexp(1.0 + static_cast<double>(kMantissaLimit - 1) / static_cast<double>(kMantissaLimit), 255 - kBias);
 }
 
 double Real6::MinMagnitude() { return std::ldexp(1.0, 1 - kBias); }

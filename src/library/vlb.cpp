@@ -16,7 +16,6 @@
 namespace dat2vlb {
 namespace {
 
-
 std::optional<double> PresentUnless371(double stored) {
   if (stored == kNotComputed) return std::nullopt;
   return stored;

@@ -10,8 +10,7 @@ namespace dat2vlb::platform {
 // A File is its handle: moving it moves the handle, destroying it closes it.
 File::~File() { Close(); }
 
-File::File(File&& other) noexcept
-    : handle_(std::exchange(other.handle_, -1)), error_(other.error_) {}
+File::File(File&& other) noexcept : handle_(std::exchange(other.handle_, -1)), error_(other.error_) {}
 
 File& File::operator=(File&& other) noexcept {
   if (this != &other) {

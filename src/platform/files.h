@@ -138,7 +138,7 @@ class FileContents {
 
  private:
   bool ReadWhole(const std::string& path);  // the read-once way
-  void Drop();                               // what Close does but unmapping
+  void Drop();                              // what Close does but unmapping
 
   const unsigned char* data_ = nullptr;
   std::size_t size_ = 0;
@@ -157,7 +157,7 @@ PathKind KindOfPath(const std::string& path);
 // What a symbolic link leads to: the text the link holds and what that
 // names. Nothing when `path` is no symbolic link (or does not exist).
 struct SymbolicLink {
-  std::string target;  // as the link holds it ("" where the system does not tell)
+  std::string target;                     // as the link holds it ("" where the system does not tell)
   PathKind leadsTo = PathKind::kMissing;  // kMissing for a dangling link
   bool characterDevice = false;           // leads to a device such as /dev/null, which holds no data
 };

@@ -20,8 +20,8 @@ namespace dat2vlb::platform {
 
 // The bits of `from` as a `To` of the same size.
 template <typename To, typename From>
-  requires(sizeof(To) == sizeof(From) && std::is_trivially_copyable_v<To> && std::is_trivially_copyable_v<From>)
-inline To BitCast(const From& from) noexcept {
+requires(sizeof(To) == sizeof(From) && std::is_trivially_copyable_v<To> && std::is_trivially_copyable_v<From>) inline To
+    BitCast(const From& from) noexcept {
 #if defined(__cpp_lib_bit_cast)
   return std::bit_cast<To>(from);
 #else

@@ -30,7 +30,7 @@ inline double RoundToSixByteReal(double value) {
   const int exponent = static_cast<int>((bits >> 52) & 0x7FF);
   const auto largest = [sign] {
     return platform::BitCast<double>(sign | (std::uint64_t{kLargestExponent} << 52) |
-                                 (((std::uint64_t{1} << 52) - 1) & ~kDroppedMask));
+                                     (((std::uint64_t{1} << 52) - 1) & ~kDroppedMask));
   };
   if (exponent == 0x7FF) return (bits & ((std::uint64_t{1} << 52) - 1)) != 0 ? 0.0 : largest();
   std::uint64_t rest = bits & ~kSignBit;

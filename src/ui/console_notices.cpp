@@ -64,9 +64,7 @@ std::string FrameLineWithTitle(std::string_view title, std::size_t width, char h
 ScreenNotices::ScreenNotices(Screen& screen, Terminal& terminal, NoticeSwitches switches, bool monochrome)
     : screen_(screen), terminal_(terminal), switches_(switches), monochrome_(monochrome) {}
 
-void ScreenNotices::ClearStatusRow() {
-  screen_.WriteAt(kStatusRow, 1, std::string(79, ' '), kStatusClearAttribute);
-}
+void ScreenNotices::ClearStatusRow() { screen_.WriteAt(kStatusRow, 1, std::string(79, ' '), kStatusClearAttribute); }
 
 void ScreenNotices::ShowStatus(std::string_view title, std::string_view text) {
   statusTitle_ = std::string(title.substr(0, std::min(title.size(), kStatusTitleMax)));
@@ -135,11 +133,14 @@ KeyOrClick ScreenNotices::ShowBox(std::string_view text, const std::string_view*
   const int bottom = n + kBoxBottomBase;
   if (!switches_.explodingWindows && switches_.soundOn) terminal_.Beep();
   if (switches_.explodingWindows) AnimateOpening(kBoxLeft, kBoxTop, kBoxRight, bottom);
-  const Window box = screen_.OpenWindow(kBoxLeft, kBoxTop, kBoxRight, bottom, kBoxFrameAttribute, kBoxInteriorAttribute);
+  const Window box =
+      screen_.OpenWindow(kBoxLeft, kBoxTop, kBoxRight, bottom, kBoxFrameAttribute, kBoxInteriorAttribute);
 
   screen_.WriteInWindow(box, 2, 2, CentreInField(lines.line1, kFirstLineField), kBoxTextAttribute);
-  if (!lines.line2.empty()) screen_.WriteInWindow(box, 3, 2, CentreInField(lines.line2, kOtherLineField), kBoxTextAttribute);
-  if (!lines.line3.empty()) screen_.WriteInWindow(box, 4, 2, CentreInField(lines.line3, kOtherLineField), kBoxTextAttribute);
+  if (!lines.line2.empty())
+    screen_.WriteInWindow(box, 3, 2, CentreInField(lines.line2, kOtherLineField), kBoxTextAttribute);
+  if (!lines.line3.empty())
+    screen_.WriteInWindow(box, 4, 2, CentreInField(lines.line3, kOtherLineField), kBoxTextAttribute);
 
   if (chart == nullptr) {
     DrawButton(box, n + 4, kButtonColumn, ButtonText());

@@ -9,9 +9,7 @@ constexpr std::uint8_t kShadowAttribute = 0x08;  // dark grey on black
 constexpr int kShadowWidth = 2;
 constexpr int kShadowHeight = 1;
 
-bool OnScreen(int row, int column) {
-  return row >= 1 && row <= kScreenRows && column >= 1 && column <= kScreenColumns;
-}
+bool OnScreen(int row, int column) { return row >= 1 && row <= kScreenRows && column >= 1 && column <= kScreenColumns; }
 
 }  // namespace
 
@@ -91,12 +89,18 @@ Window Screen::OpenWindow(int left, int top, int right, int bottom, std::uint8_t
       const bool topEdge = row == top, bottomEdge = row == bottom;
       const bool leftEdge = column == left, rightEdge = column == right;
       if (topEdge && leftEdge) ch = f[0];
-      else if (bottomEdge && leftEdge) ch = f[1];
-      else if (topEdge && rightEdge) ch = f[2];
-      else if (bottomEdge && rightEdge) ch = f[3];
-      else if (topEdge || bottomEdge) ch = f[4];
-      else if (leftEdge || rightEdge) ch = f[5];
-      else attribute = interiorAttribute;
+      else if (bottomEdge && leftEdge)
+        ch = f[1];
+      else if (topEdge && rightEdge)
+        ch = f[2];
+      else if (bottomEdge && rightEdge)
+        ch = f[3];
+      else if (topEdge || bottomEdge)
+        ch = f[4];
+      else if (leftEdge || rightEdge)
+        ch = f[5];
+      else
+        attribute = interiorAttribute;
       CellAt(row, column) = Cell{ch, attribute};
     }
   }
@@ -113,8 +117,7 @@ Window Screen::OpenWindow(int left, int top, int right, int bottom, std::uint8_t
   return window;
 }
 
-void Screen::WriteInWindow(const Window& window, int row, int column, std::string_view text,
-                           std::uint8_t attribute) {
+void Screen::WriteInWindow(const Window& window, int row, int column, std::string_view text, std::uint8_t attribute) {
   WriteAt(window.top + row, window.left + column, text, attribute);
 }
 

@@ -10,8 +10,9 @@
 namespace dat2vlb {
 
 ConsoleTerminal::ConsoleTerminal(ConsoleEncoding encoding)
-    : screen_(platform::OpenConsoleTextScreen(encoding == ConsoleEncoding::kUtf8 ? platform::TerminalEncoding::kUtf8
-                                                                                 : platform::TerminalEncoding::kCp866)) {}
+    : screen_(platform::OpenConsoleTextScreen(encoding == ConsoleEncoding::kUtf8
+                                                  ? platform::TerminalEncoding::kUtf8
+                                                  : platform::TerminalEncoding::kCp866)) {}
 
 ConsoleTerminal::~ConsoleTerminal() = default;
 
@@ -46,7 +47,8 @@ bool TerminalFitsScreen() {
 }
 
 bool RunningOnTerminal() {
-  return platform::IsConsole(platform::StandardStream::kInput) && platform::IsConsole(platform::StandardStream::kOutput);
+  return platform::IsConsole(platform::StandardStream::kInput) &&
+         platform::IsConsole(platform::StandardStream::kOutput);
 }
 
 }  // namespace dat2vlb

@@ -47,8 +47,8 @@ TEST(ApiMoment, CivilTimeIsTheClockMinusItsOffsetFromUt) {
   EXPECT_DOUBLE_EQ(moscow.ModifiedJulianDate(), 35489.3125);
   EXPECT_DOUBLE_EQ(Moment::FromUniversalTime(1956, 1, 17, 7.5).ModifiedJulianDate(), 35489.3125);
   const Moment newYork = Moment::FromCivilTime(1963, 11, 22, 13, 5, 30.0, -5.0);
-  EXPECT_NEAR(newYork.ModifiedJulianDate(), Moment::FromUniversalTime(1963, 11, 22, 18.0 + 5.5 / 60).ModifiedJulianDate(),
-              1e-9);
+  EXPECT_NEAR(newYork.ModifiedJulianDate(),
+              Moment::FromUniversalTime(1963, 11, 22, 18.0 + 5.5 / 60).ModifiedJulianDate(), 1e-9);
   // The Julian calendar up to 4 October 1582: the next day is 15 October.
   EXPECT_DOUBLE_EQ(Moment::FromUniversalTime(1582, 10, 15, 0.0).ModifiedJulianDate() -
                        Moment::FromUniversalTime(1582, 10, 4, 0.0).ModifiedJulianDate(),
@@ -151,8 +151,8 @@ TEST(ApiChart, PolarAndTropicalLatitudesGiveWarningsAndReasons) {
   EXPECT_EQ(tropical[PointId::kVertex].reason, NotComputedReason::kTropicalLatitude);
   EXPECT_TRUE(tropical[PointId::kEastPoint].Computed());
 
-  const HouseCuspSet refused = calculator.CuspsAt(Moment::FromModifiedJulianDate(45000.5), {20.0, 70.0},
-                                                  HouseSystem::kKoch);
+  const HouseCuspSet refused =
+      calculator.CuspsAt(Moment::FromModifiedJulianDate(45000.5), {20.0, 70.0}, HouseSystem::kKoch);
   EXPECT_TRUE(refused.Computed()) << "replaced by equal houses from the MC, as in a chart";
   EXPECT_EQ(refused.houseSystemUsed, HouseSystem::kEqualFromMidheaven);
 }
@@ -160,8 +160,8 @@ TEST(ApiChart, PolarAndTropicalLatitudesGiveWarningsAndReasons) {
 TEST(ApiChart, WithoutHousesAndHeliocentricTheReasonsSayWhy) {
   Calculator calculator = WithShippedData();
   const ChartResult none = calculator.Chart(Request(45000.5, 20.0, 45.0, HouseSystem::kNone));
-  for (PointId p : {PointId::kAscendant, PointId::kMidheaven, PointId::kFirstLot, PointId::kEastPoint,
-                    PointId::kVertex}) {
+  for (PointId p :
+       {PointId::kAscendant, PointId::kMidheaven, PointId::kFirstLot, PointId::kEastPoint, PointId::kVertex}) {
     EXPECT_EQ(none[p].reason, NotComputedReason::kNoHouseSystem) << PointIndex(p);
   }
   EXPECT_TRUE(none[PointId::kSunMoonMidpoint].Computed());
@@ -178,8 +178,8 @@ TEST(ApiChart, WithoutHousesAndHeliocentricTheReasonsSayWhy) {
   request.heliocentric = true;
   const ChartResult helio = calculator.Chart(request);
   EXPECT_EQ(helio.houseSystemUsed, HouseSystem::kNone);
-  for (PointId p : {PointId::kTrueNode, PointId::kMeanNode, PointId::kMeanApogee, PointId::kAscendant,
-                    PointId::kInclinedOrbit}) {
+  for (PointId p :
+       {PointId::kTrueNode, PointId::kMeanNode, PointId::kMeanApogee, PointId::kAscendant, PointId::kInclinedOrbit}) {
     EXPECT_EQ(helio[p].reason, NotComputedReason::kNotInHeliocentricChart) << PointIndex(p);
   }
   EXPECT_NEAR(helio[PointId::kSun].distance, 1.0, 0.02);  // the Earth
@@ -228,8 +228,7 @@ TEST(ApiChart, DayArcSystemsHaveTheirCuspsAtOrdinaryLatitudes) {
     const Place place{-179.5 + std::fmod(47.3 * i, 359.0), -60.0 + std::fmod(13.7 * i, 120.0)};
     for (HouseSystem system : {HouseSystem::kBrahmagupta, HouseSystem::kMedical}) {
       const HouseCuspSet cusps = calculator.CuspsAt(moment, place, system);
-      ASSERT_TRUE(cusps.Computed()) << moment.ModifiedJulianDate() << " " << place.longitude << " "
-                                    << place.latitude;
+      ASSERT_TRUE(cusps.Computed()) << moment.ModifiedJulianDate() << " " << place.longitude << " " << place.latitude;
       ++checked;
     }
   }
@@ -248,8 +247,8 @@ TEST(ApiCusps, AreTheChartsCuspsAndAnglesForEverySystem) {
     for (int code = 0; code <= 19; ++code) {
       const HouseSystem system = static_cast<HouseSystem>(code);
       const ChartResult chart = calculator.Chart(Request(c.mjd, c.longitude, c.latitude, system));
-      const HouseCuspSet cusps = calculator.CuspsAt(Moment::FromModifiedJulianDate(c.mjd), {c.longitude, c.latitude},
-                                                    system);
+      const HouseCuspSet cusps =
+          calculator.CuspsAt(Moment::FromModifiedJulianDate(c.mjd), {c.longitude, c.latitude}, system);
       const std::string where = std::to_string(code) + " at " + std::to_string(c.latitude);
       EXPECT_EQ(cusps.houseSystemUsed, chart.houseSystemUsed) << where;
       for (int n = 1; n <= 12; ++n) {
@@ -311,7 +310,8 @@ TEST(ApiCusps, ByRamcAndByFirstCusp) {
   const HouseCuspSet equal = calculator.CuspsAt(moment, EqualHousesFromFirstCusp{350.0});
   ASSERT_TRUE(equal.Computed());
   EXPECT_EQ(equal.houseSystemUsed, HouseSystem::kEqualFromAscendant);
-  for (std::size_t i = 0; i < 12; ++i) EXPECT_NEAR(Arc(equal.cusps[i], 350.0 + 30.0 * static_cast<double>(i)), 0.0, 1e-12);
+  for (std::size_t i = 0; i < 12; ++i)
+    EXPECT_NEAR(Arc(equal.cusps[i], 350.0 + 30.0 * static_cast<double>(i)), 0.0, 1e-12);
   EXPECT_EQ(equal.ascendant.longitude, 350.0);
   EXPECT_NEAR(equal.midheaven.longitude, 260.0, 1e-12);
   EXPECT_FALSE(equal.armc.has_value());

@@ -17,11 +17,18 @@ TEST(ApiNames, PointsByTheirNames) {
     PointId point;
     std::string_view name;
   } cases[] = {
-      {PointId::kSun, "Sun"},           {PointId::kTrueNode, "True node"}, {PointId::kMeanNode, "Mean node"},
-      {PointId::kAscendant, "Cusp 1"},  {PointId::kMidheaven, "Cusp 10"},  {PointId::kVertex, "Vertex"},
-      {PointId::kPoseidon, "Poseidon"}, {PointId::kZeroPoint, "Zero point"},
-      {PointId::kFirstUnused, "unused point"}, {PointId::kLastUnused, "unused point"},
-      {PointOfIndex(0), "unused point"},      {PointOfIndex(200), "unused point"},
+      {PointId::kSun, "Sun"},
+      {PointId::kTrueNode, "True node"},
+      {PointId::kMeanNode, "Mean node"},
+      {PointId::kAscendant, "Cusp 1"},
+      {PointId::kMidheaven, "Cusp 10"},
+      {PointId::kVertex, "Vertex"},
+      {PointId::kPoseidon, "Poseidon"},
+      {PointId::kZeroPoint, "Zero point"},
+      {PointId::kFirstUnused, "unused point"},
+      {PointId::kLastUnused, "unused point"},
+      {PointOfIndex(0), "unused point"},
+      {PointOfIndex(200), "unused point"},
   };
   for (const auto& c : cases) EXPECT_EQ(Name(c.point), c.name) << PointIndex(c.point);
 }
@@ -133,7 +140,7 @@ TEST(ApiValidation, WhatNamesNoRealThingIsAnErrorNotAChart) {
   // Dates that do not exist.
   const struct {
     int year, month, day;
-  } badDates[] = {{2000, 13, 1}, {2000, 0, 1}, {2001, 2, 29}, {2000, 2, 30}, {1900, 2, 29},
+  } badDates[] = {{2000, 13, 1}, {2000, 0, 1}, {2001, 2, 29},  {2000, 2, 30}, {1900, 2, 29},
                   {2000, 4, 31}, {2000, 1, 0}, {1582, 10, 10}, {2000, 1, 32}};
   for (const auto& d : badDates) {
     EXPECT_THROW(Moment::FromUniversalTime(d.year, d.month, d.day, 12.0), InvalidRequest)

@@ -116,7 +116,7 @@ void CheckChartRelations(const ChartRecord& r, const std::string& label) {
     // their nocturnal semi-arc east of the lower meridian.
     struct Trisection {
       int cusp;
-      double diurnalThirds;  // hour angle east of the meridian in thirds of the diurnal semi-arc ...
+      double diurnalThirds;    // hour angle east of the meridian in thirds of the diurnal semi-arc ...
       double nocturnalThirds;  // ... plus thirds of the nocturnal semi-arc
     };
     for (const Trisection t : {Trisection{11, 1, 0}, Trisection{12, 2, 0}, Trisection{2, 3, 1}, Trisection{3, 3, 2}}) {
@@ -175,11 +175,12 @@ struct StoredBody {
 // table, with 5% to spare. The latitudes take the light-time step (without
 // it Pluto's bound would be 6.5", Pallas's 16").
 constexpr StoredBody kStoredBodies[] = {
-    {"sun", 1, 3.6, 1.2},         {"moon", 2, 11.8, 2.3},     {"mercury", 3, 5.2, 2.9},  {"venus", 4, 6.2, 5.1},
-    {"mars", 5, 15.0, 7.8},       {"jupiter", 6, 1.2, 1.55},  {"saturn", 7, 0.7, 3.75},  {"uranus", 8, 1.2, 0.7},
-    {"neptune", 9, 1.2, 0.63},    {"pluto", 10, 0.45, 0.96},  {"true_node", 11, 68.0, 0.0},
-    {"mean_node", 12, 21.5, 0.0}, {"chiron", 13, 0.6, 0.37},  {"mean_apogee", 14, 4.5, 1.5},
-    {"ceres", 34, 2.1, 0.73},     {"pallas", 35, 9.5, 3.2},   {"juno", 36, 3.5, 1.86},   {"vesta", 37, 2.6, 0.92},
+    {"sun", 1, 3.6, 1.2},      {"moon", 2, 11.8, 2.3},        {"mercury", 3, 5.2, 2.9},
+    {"venus", 4, 6.2, 5.1},    {"mars", 5, 15.0, 7.8},        {"jupiter", 6, 1.2, 1.55},
+    {"saturn", 7, 0.7, 3.75},  {"uranus", 8, 1.2, 0.7},       {"neptune", 9, 1.2, 0.63},
+    {"pluto", 10, 0.45, 0.96}, {"true_node", 11, 68.0, 0.0},  {"mean_node", 12, 21.5, 0.0},
+    {"chiron", 13, 0.6, 0.37}, {"mean_apogee", 14, 4.5, 1.5}, {"ceres", 34, 2.1, 0.73},
+    {"pallas", 35, 9.5, 3.2},  {"juno", 36, 3.5, 1.86},       {"vesta", 37, 2.6, 0.92},
 };
 
 TEST(ChartEndToEnd, ReferenceMomentsGiveTheReferencePositions) {
@@ -214,12 +215,12 @@ TEST(ChartEndToEnd, ReferenceMomentsGiveTheReferencePositions) {
 // and Mercury to Mars drift far from the years they were fitted to). Before
 // 675 Chiron is not computed: the reference has no Chiron there either.
 constexpr StoredBody kFarEraBodies[] = {
-    {"sun", 1, 64.0, 1.7},          {"moon", 2, 84.0, 23.5},    {"mercury", 3, 74.0, 4.0},
-    {"venus", 4, 65.0, 14.7},       {"mars", 5, 170.0, 68.0},   {"jupiter", 6, 14.2, 1.7},
-    {"saturn", 7, 7.4, 1.6},        {"uranus", 8, 3.5, 3.7},    {"neptune", 9, 2.0, 0.6},
-    {"pluto", 10, 4.5, 1.12},       {"true_node", 11, 300.0, 0.0}, {"mean_node", 12, 251.0, 0.0},
-    {"chiron", 13, 1.75, 0.28},     {"mean_apogee", 14, 275.0, 47.0}, {"ceres", 34, 38.5, 5.5},
-    {"pallas", 35, 84.0, 31.5},     {"juno", 36, 39.5, 8.0},    {"vesta", 37, 40.0, 4.2},
+    {"sun", 1, 64.0, 1.7},      {"moon", 2, 84.0, 23.5},          {"mercury", 3, 74.0, 4.0},
+    {"venus", 4, 65.0, 14.7},   {"mars", 5, 170.0, 68.0},         {"jupiter", 6, 14.2, 1.7},
+    {"saturn", 7, 7.4, 1.6},    {"uranus", 8, 3.5, 3.7},          {"neptune", 9, 2.0, 0.6},
+    {"pluto", 10, 4.5, 1.12},   {"true_node", 11, 300.0, 0.0},    {"mean_node", 12, 251.0, 0.0},
+    {"chiron", 13, 1.75, 0.28}, {"mean_apogee", 14, 275.0, 47.0}, {"ceres", 34, 38.5, 5.5},
+    {"pallas", 35, 84.0, 31.5}, {"juno", 36, 39.5, 8.0},          {"vesta", 37, 40.0, 4.2},
 };
 
 TEST(ChartEndToEnd, FarEraMomentsGiveTheReferencePositions) {

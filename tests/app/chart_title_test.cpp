@@ -25,8 +25,8 @@ std::string ValueOf(const std::vector<TitleLine>& lines, const std::string& labe
 
 TEST(ChartTitle, TheTimeInAstrologersWordsForTheSampleCharts) {
   const testing::TempDir dir;
-  const auto convert = testing::RunProgram(DAT2VLB_PROGRAM, {testing::SourcePath("examples/sample.dat")},
-                                           dir.Path().string());
+  const auto convert =
+      testing::RunProgram(DAT2VLB_PROGRAM, {testing::SourcePath("examples/sample.dat")}, dir.Path().string());
   ASSERT_EQ(convert.exitCode, 0) << convert.err;
   const LibraryContents library = ReadLibrary(dir.File("sample.vlb"));
   ASSERT_EQ(library.records.size(), 20u);
@@ -37,12 +37,12 @@ TEST(ChartTitle, TheTimeInAstrologersWordsForTheSampleCharts) {
     const char* houses;
   };
   const Case cases[] = {
-      {1, "10:30 (UT+3)", "07:30", "Placidus"},                                // Moscow: east, UT+3
+      {1, "10:30 (UT+3)", "07:30", "Placidus"},  // Moscow: east, UT+3
       {2, "11:00 local mean time (UT+2:30:28)", "08:29:32", "Placidus"},
-      {4, "time unknown — noon chart, no houses", "10:00", "none"},            // Madrid, time unknown
-      {5, "13:05 (UT-5)", "18:05", "Placidus"},                                // New York: west
-      {6, "06:45 (UT+11)", "19:45 on 8 Feb 1990", "Placidus"},                 // Sydney, the day before in UT
-      {8, "20:15 (UT+3)", "17:15", "equal from the MC (cusp 1 = MC + 90°)"},    // Murmansk, above the polar circle
+      {4, "time unknown — noon chart, no houses", "10:00", "none"},           // Madrid, time unknown
+      {5, "13:05 (UT-5)", "18:05", "Placidus"},                               // New York: west
+      {6, "06:45 (UT+11)", "19:45 on 8 Feb 1990", "Placidus"},                // Sydney, the day before in UT
+      {8, "20:15 (UT+3)", "17:15", "equal from the MC (cusp 1 = MC + 90°)"},  // Murmansk, above the polar circle
       {9, "05:30 (UT+5:30)", "00:00", "Placidus"},
       {13, "00:00 UT", "00:00", "Placidus"},
       {14, "07:45 (UT-7)", "14:45", "Placidus"},

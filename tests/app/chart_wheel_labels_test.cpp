@@ -254,8 +254,8 @@ TEST(ChartWheelLabels, TheCrossingTestSeesACrossing) {
 // The sample's charts, as the converter writes them.
 std::vector<ChartRecord> SampleCharts() {
   const testing::TempDir dir;
-  const auto convert = testing::RunProgram(DAT2VLB_PROGRAM, {testing::SourcePath("examples/sample.dat")},
-                                           dir.Path().string());
+  const auto convert =
+      testing::RunProgram(DAT2VLB_PROGRAM, {testing::SourcePath("examples/sample.dat")}, dir.Path().string());
   EXPECT_EQ(convert.exitCode, 0) << convert.err;
   return ReadLibrary(dir.File("sample.vlb")).records;
 }

@@ -35,15 +35,30 @@ TEST(CommandLine, ReadsFilesSecondArgumentAndOptions) {
       {{"--version", "--help"}, CommandAction::kHelp, "", false, InputEncoding::kDetect, ""},
       {{"--version"}, CommandAction::kVersion, "", false, InputEncoding::kDetect, ""},
       {{"--bogus", "charts"}, CommandAction::kUsageError, "", false, InputEncoding::kDetect, "unknown option --bogus"},
-      {{"charts", "--bogus=1"}, CommandAction::kUsageError, "", false, InputEncoding::kDetect,
+      {{"charts", "--bogus=1"},
+       CommandAction::kUsageError,
+       "",
+       false,
+       InputEncoding::kDetect,
        "unknown option --bogus"},
-      {{"--help=yes"}, CommandAction::kUsageError, "", false, InputEncoding::kDetect,
-       "option --help takes no value"},
-      {{"charts", "--encoding"}, CommandAction::kUsageError, "", false, InputEncoding::kDetect,
+      {{"--help=yes"}, CommandAction::kUsageError, "", false, InputEncoding::kDetect, "option --help takes no value"},
+      {{"charts", "--encoding"},
+       CommandAction::kUsageError,
+       "",
+       false,
+       InputEncoding::kDetect,
        "option --encoding needs a value (--encoding=NAME)"},
-      {{"--encoding=latin1", "charts"}, CommandAction::kUsageError, "", false, InputEncoding::kDetect,
+      {{"--encoding=latin1", "charts"},
+       CommandAction::kUsageError,
+       "",
+       false,
+       InputEncoding::kDetect,
        "unknown encoding \"latin1\" (cp866, utf8 or cp1251)"},
-      {{"--encoding=UTF8", "charts"}, CommandAction::kUsageError, "", false, InputEncoding::kDetect,
+      {{"--encoding=UTF8", "charts"},
+       CommandAction::kUsageError,
+       "",
+       false,
+       InputEncoding::kDetect,
        "unknown encoding \"UTF8\" (cp866, utf8 or cp1251)"},
   };
   for (const CommandLineCase& c : cases) {
@@ -83,13 +98,16 @@ TEST(CommandLine, ASecondArgumentThatNamesAFileIsAUsageError) {
     std::vector<std::string> arguments;
     std::optional<std::string> error;
   } cases[] = {
-      {{"a.dat", "b.dat"}, "\"b.dat\" is a file: one file is converted at a time (a second argument that names no "
-                           "file, such as x, turns the spaces in names into _)"},
-      {{"a.dat", "folder"}, "\"folder\" is a file: one file is converted at a time (a second argument that names "
-                            "no file, such as x, turns the spaces in names into _)"},
-      {{"--jobs", "2", "a.dat", "b.dat", "c.dat"}, "\"b.dat\" is a file: one file is converted at a time (a second "
-                                                   "argument that names no file, such as x, turns the spaces in names "
-                                                   "into _)"},
+      {{"a.dat", "b.dat"},
+       "\"b.dat\" is a file: one file is converted at a time (a second argument that names no "
+       "file, such as x, turns the spaces in names into _)"},
+      {{"a.dat", "folder"},
+       "\"folder\" is a file: one file is converted at a time (a second argument that names "
+       "no file, such as x, turns the spaces in names into _)"},
+      {{"--jobs", "2", "a.dat", "b.dat", "c.dat"},
+       "\"b.dat\" is a file: one file is converted at a time (a second "
+       "argument that names no file, such as x, turns the spaces in names "
+       "into _)"},
       {{"a.dat", "x"}, std::nullopt},
       {{"a.dat", "b"}, std::nullopt},  // b.dat exists, but "b" names nothing
       {{"a.dat"}, std::nullopt},

@@ -63,7 +63,8 @@ TEST(ConfigurationFolder, AFolderThatIsThereIsNotMentioned) {
   };
   for (const Case& c : {Case{"data"}, Case{"Эфемериды"}}) {
     TempDir dir;
-    std::filesystem::create_directory(dir.Path() / std::filesystem::path(std::u8string(c.folder.begin(), c.folder.end())));
+    std::filesystem::create_directory(dir.Path() /
+                                      std::filesystem::path(std::u8string(c.folder.begin(), c.folder.end())));
     const CapturedRun run = RunConfigured(dir, c.folder);
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err.find("does not exist"), std::string::npos) << c.folder << "\n" << run.err;

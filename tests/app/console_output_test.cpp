@@ -107,15 +107,16 @@ TEST(ConsoleLines, AFatalErrorAfterTheDotsStartsOnANewLine) {
 #ifndef _WIN32
   if (::access("/usr/bin/prlimit", X_OK) != 0) GTEST_SKIP() << "no prlimit here";
 #endif
-  const std::string anna = "\"Anna\",\"17 Jan 1956\",5,3,\"MSK\",\"-03:00\",\"10:30 am\",\"Moscow\",\"037E35\",\"55N45\"\r\n";
+  const std::string anna =
+      "\"Anna\",\"17 Jan 1956\",5,3,\"MSK\",\"-03:00\",\"10:30 am\",\"Moscow\",\"037E35\",\"55N45\"\r\n";
   TempDir dir;
   std::string input;
   for (int i = 0; i < 15; ++i) input += anna;
   dir.Write("charts.dat", input);
   const std::string limit = std::to_string(58 + 12 * 2023 + 1000);
-  const auto run = RunProgram(DAT2VLB_PROGRAM, {"charts"}, dir.Path(),
-                              "trap '' XFSZ; /usr/bin/prlimit --fsize=" + limit + ":" + limit +
-                                  " sh -c '\"$0\" \"$@\" 2>&1'");
+  const auto run =
+      RunProgram(DAT2VLB_PROGRAM, {"charts"}, dir.Path(),
+                 "trap '' XFSZ; /usr/bin/prlimit --fsize=" + limit + ":" + limit + " sh -c '\"$0\" \"$@\" 2>&1'");
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.out, std::string(kBanner) + ".\ndat2vlb: cannot write library file charts.vlb: File too large\n");
 }

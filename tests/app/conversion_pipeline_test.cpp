@@ -86,9 +86,9 @@ RunOutcome Convert(unsigned threads, const std::vector<std::string>& lines, Vari
         if (job.stored != SerializeRecord(job.record)) ADD_FAILURE() << "line " << job.lineNumber;
         outcome.records.push_back(job.stored);
         const ChartWarnings& w = job.warnings;
-        outcome.warnings += std::to_string(job.lineNumber) + ":" + std::to_string(w.polarHouseSystem.value_or(0)) + "," +
-                            std::to_string(w.polarSystemWithoutCusps.value_or(0)) + "," + (w.vertexInTropics ? "v" : "-") +
-                            (job.lineProblems.unreadableDate ? "d" : "-") + "\n";
+        outcome.warnings += std::to_string(job.lineNumber) + ":" + std::to_string(w.polarHouseSystem.value_or(0)) +
+                            "," + std::to_string(w.polarSystemWithoutCusps.value_or(0)) + "," +
+                            (w.vertexInTropics ? "v" : "-") + (job.lineProblems.unreadableDate ? "d" : "-") + "\n";
         return true;
       });
   EXPECT_TRUE(complete);
@@ -127,13 +127,13 @@ TEST_P(SameChartsOnAnyNumberOfThreads, AsOneAfterTheOther) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, SameChartsOnAnyNumberOfThreads,
-                         ::testing::Values(PipelineCase{"AsTheConverterReadsThem", AsTheConverterReadsIt},
-                                           PipelineCase{"OfOtherOrigin", OfOtherOrigin},
-                                           PipelineCase{"ParsedOnTheComputingThreads", AsTheConverterReadsIt, true},
-                                           PipelineCase{"OfOtherOriginParsedOnTheComputingThreads", OfOtherOrigin,
-                                                        true}),
-                         [](const ::testing::TestParamInfo<PipelineCase>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Lines, SameChartsOnAnyNumberOfThreads,
+    ::testing::Values(PipelineCase{"AsTheConverterReadsThem", AsTheConverterReadsIt},
+                      PipelineCase{"OfOtherOrigin", OfOtherOrigin},
+                      PipelineCase{"ParsedOnTheComputingThreads", AsTheConverterReadsIt, true},
+                      PipelineCase{"OfOtherOriginParsedOnTheComputingThreads", OfOtherOrigin, true}),
+    [](const ::testing::TestParamInfo<PipelineCase>& param) { return std::string(param.param.name); });
 
 // The first heliocentric record reduces the point set for the rest of the run:
 // the true node (point 11) of every later chart is not computed, also of the
@@ -165,7 +165,8 @@ TEST(ConversionPipeline, TheChartsInFlightStayWithinTheWindow) {
   std::atomic<unsigned long> mostAhead{0};
   unsigned long nextExpected = 1;
   bool inOrder = true;
-  const std::string line = "\"Anna\",\"17 Jan 1956\",5,3,\"MSK\",\"-03:00\",\"10:30 am\",\"Moscow\",\"037E35\",\"55N45\"";
+  const std::string line =
+      "\"Anna\",\"17 Jan 1956\",5,3,\"MSK\",\"-03:00\",\"10:30 am\",\"Moscow\",\"037E35\",\"55N45\"";
   ConvertCharts(
       settings,
       [&](ChartJob& job) {

@@ -50,7 +50,8 @@ using Bytes = std::vector<unsigned char>;
 #define SKIP_ON_WINDOWS(why) static_cast<void>(0)
 #endif
 
-const std::string kAnna = "\"Anna\",\"17 Jan 1956\",5,3,\"MSK\",\"-03:00\",\"10:30 am\",\"Moscow\",\"037E35\",\"55N45\"";
+const std::string kAnna =
+    "\"Anna\",\"17 Jan 1956\",5,3,\"MSK\",\"-03:00\",\"10:30 am\",\"Moscow\",\"037E35\",\"55N45\"";
 // A line whose date cannot be read: it gives a record without a chart, cheaply.
 const std::string kNoDate = "\"Nobody\",\"no date\",1,1,\"UT\",\"+00:00\",\"\",\"\",\"000E00\",\"00N00\"";
 constexpr std::size_t kHeader = 58;
@@ -74,9 +75,9 @@ Bytes Record(const Bytes& library, std::size_t i) {
 // Lets every user enter (and, with `writable`, write into) a folder, for the
 // runs as an unprivileged user.
 void OpenToEveryone(const fs::path& path, bool writable = false) {
-  fs::permissions(path, writable ? fs::perms::all : fs::perms::owner_all | fs::perms::group_read |
-                                                        fs::perms::group_exec | fs::perms::others_read |
-                                                        fs::perms::others_exec);
+  fs::permissions(path, writable ? fs::perms::all
+                                 : fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                       fs::perms::others_read | fs::perms::others_exec);
 }
 
 // The shell prefix that runs the converter as a user whom file permissions
@@ -93,11 +94,12 @@ std::optional<std::string> UnprivilegedPrefix() {
          " --clear-groups";
 #endif
 }
-#define REQUIRE_UNPRIVILEGED(prefix)                                                                 \
-  SKIP_ON_WINDOWS("POSIX file permissions of another user");                                         \
-  const std::optional<std::string> prefix = UnprivilegedPrefix();                                    \
-  if (!prefix) GTEST_SKIP() << "running as root without setpriv or the user nobody: permissions " \
-                               "cannot be tested"
+#define REQUIRE_UNPRIVILEGED(prefix)                                                 \
+  SKIP_ON_WINDOWS("POSIX file permissions of another user");                         \
+  const std::optional<std::string> prefix = UnprivilegedPrefix();                    \
+  if (!prefix)                                                                       \
+  GTEST_SKIP() << "running as root without setpriv or the user nobody: permissions " \
+                  "cannot be tested"
 
 // A copy of the converter in a folder of its own, beside a configuration
 // file of the test's choice. The converter reads the configuration next to
@@ -109,11 +111,11 @@ class ConverterCopy {
     fs::create_directories(folder_);
     fs::copy_file(DAT2VLB_PROGRAM, Program());
   }
-  std::string Program() const { return (folder_ / ("dat2vlb" + fs::path(DAT2VLB_PROGRAM).extension().string())).string(); }
-  fs::path Configuration() const { return folder_ / "dat2vlb.cfg"; }
-  void Configure(const std::string& contents) const {
-    std::ofstream(Configuration(), std::ios::binary) << contents;
+  std::string Program() const {
+    return (folder_ / ("dat2vlb" + fs::path(DAT2VLB_PROGRAM).extension().string())).string();
   }
+  fs::path Configuration() const { return folder_ / "dat2vlb.cfg"; }
+  void Configure(const std::string& contents) const { std::ofstream(Configuration(), std::ios::binary) << contents; }
 
  private:
   fs::path folder_;
@@ -163,9 +165,9 @@ TEST(ConverterFaults, ALibraryThatCannotGrowKeepsTheRecordsWrittenBeforeIt) {
   // Room for the header, three records and part of the fourth; the signal
   // of an oversized file is ignored, so that the write reports the error.
   const std::size_t limit = kHeader + 3 * kRecordSize + 1000;
-  const Conversion cut = Convert(dir, "cut", DAT2VLB_PROGRAM, input,
-                                 "trap '' XFSZ; /usr/bin/prlimit --fsize=" + std::to_string(limit) + ":" +
-                                     std::to_string(limit));
+  const Conversion cut =
+      Convert(dir, "cut", DAT2VLB_PROGRAM, input,
+              "trap '' XFSZ; /usr/bin/prlimit --fsize=" + std::to_string(limit) + ":" + std::to_string(limit));
   EXPECT_EQ(cut.run.exitCode, 1);
   EXPECT_NE(cut.run.err.find("dat2vlb: cannot write library file charts.vlb: File too large"), std::string::npos)
       << cut.run.err;
@@ -248,8 +250,9 @@ TEST(ConverterFaults, ALibraryThatCannotTakeItsHeaderIsRemoved) {
                                       "bash -c 'set -o pipefail; trap \"\" XFSZ; "
                                       "/usr/bin/prlimit --fsize=50:50 \"$0\" \"$@\" 2>&1 | cat'");
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.out, "\nDAT to VELMAR VLB Convertor.\n\nConvert records: \n"
-                       "dat2vlb: cannot write library file charts.vlb: File too large\n");
+    EXPECT_EQ(run.out,
+              "\nDAT to VELMAR VLB Convertor.\n\nConvert records: \n"
+              "dat2vlb: cannot write library file charts.vlb: File too large\n");
     EXPECT_FALSE(fs::exists(dir.File("charts.vlb")));
   }
 }
@@ -403,8 +406,7 @@ TEST(ConverterFaults, ALibraryDeletedDuringTheRunIsNoticedAndTheCountTellsTheTru
 
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(run.out.find("Convert records: \n\n--> 1 records converted.\n"), std::string::npos) << run.out;
-  const std::string notice =
-      "Вы изменили путь к файлам библиотек!      Библиотека не найдена в текущем каталоге\n";
+  const std::string notice = "Вы изменили путь к файлам библиотек!      Библиотека не найдена в текущем каталоге\n";
   EXPECT_EQ(run.err, notice + notice + "dat2vlb: 2 records could not be written: the library file was not found\n");
   EXPECT_FALSE(fs::exists(library));  // not created anew behind the user's back
 #endif
@@ -596,10 +598,10 @@ TEST(ConverterFaults, DamagedEphemerisFilesFallBackToTheBuiltInTheories) {
   const ConverterCopy damaged(dir.Path() / "damaged");
   const fs::path folder = dir.Path() / "damaged-files";
   CopyBlock24Files(folder);
-  fs::resize_file(folder / "PLANET.EPH", 1000);       // cut short: the steps of the sample are missing
-  fs::resize_file(folder / "ASTEROID.EPH", 239996);   // one integer short of an asteroid file
+  fs::resize_file(folder / "PLANET.EPH", 1000);      // cut short: the steps of the sample are missing
+  fs::resize_file(folder / "ASTEROID.EPH", 239996);  // one integer short of an asteroid file
   fs::remove(folder / "CHIRON.EPH");
-  fs::create_directory(folder / "CHIRON.EPH");        // a folder of that name
+  fs::create_directory(folder / "CHIRON.EPH");  // a folder of that name
   damaged.Configure(folder.string() + "\n");
   const Conversion run = Convert(dir, "damaged-run", damaged.Program(), SampleLines());
   EXPECT_EQ(run.run.exitCode, 0);
@@ -616,13 +618,16 @@ TEST(ConverterFaults, DamagedEphemerisFilesFallBackToTheBuiltInTheories) {
     std::size_t point;
     double degrees;
   };
-  const Bound bounds[] = {{6, 0.05}, {7, 0.05}, {8, 0.05}, {9, 0.05}, {10, 0.2},
+  const Bound bounds[] = {{6, 0.05},  {7, 0.05},  {8, 0.05},  {9, 0.05},  {10, 0.2},
                           {13, 10.0}, {34, 10.0}, {35, 10.0}, {36, 10.0}, {37, 10.0}};
   int compared = 0;
   for (std::size_t record = 0; record < 20; ++record) {
-    const Bytes theories = Record(references.theories.library, record), files = Record(references.files.library, record);
-    const ChartRecord fromTheories = DeserializeRecord(std::span<const std::uint8_t, kRecordSize>(theories.data(), kRecordSize));
-    const ChartRecord fromFiles = DeserializeRecord(std::span<const std::uint8_t, kRecordSize>(files.data(), kRecordSize));
+    const Bytes theories = Record(references.theories.library, record),
+                files = Record(references.files.library, record);
+    const ChartRecord fromTheories =
+        DeserializeRecord(std::span<const std::uint8_t, kRecordSize>(theories.data(), kRecordSize));
+    const ChartRecord fromFiles =
+        DeserializeRecord(std::span<const std::uint8_t, kRecordSize>(files.data(), kRecordSize));
     if (fromFiles.Day < 0 || fromFiles.Day >= 100000) continue;
     ++compared;
     for (const Bound& bound : bounds) {

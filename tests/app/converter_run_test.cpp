@@ -2,7 +2,6 @@
 // with standard input not a terminal.
 #include <gtest/gtest.h>
 
-
 #include <filesystem>
 
 #include "library/chart_record.h"
@@ -33,9 +32,8 @@ TEST(ConverterRun, WithoutArgumentsPrintsTheUsage) {
   TempDir dir;
   const auto run = RunProgram(DAT2VLB_PROGRAM, {}, dir.Path());
   EXPECT_EQ(run.exitCode, 0);
-  EXPECT_EQ(run.out,
-            "\nDAT to VELMAR VLB Convertor.\n\nUSAGE: " + kName + " <FileName[.dat]> [x]\n" +
-                "       (any second argument x turns spaces in names into _; " + kName + " --help)\n");
+  EXPECT_EQ(run.out, "\nDAT to VELMAR VLB Convertor.\n\nUSAGE: " + kName + " <FileName[.dat]> [x]\n" +
+                         "       (any second argument x turns spaces in names into _; " + kName + " --help)\n");
   EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
 }
 
@@ -50,7 +48,9 @@ TEST(ConverterRun, HelpVersionAndUnknownOptions) {
       {{"--help"}, 0, "\nDAT to VELMAR VLB Convertor.\n\nUSAGE: " + kName + " [options] <FileName[.dat]> [x]\n", ""},
       {{"charts", "--version"}, 0, kName + " 1.", ""},
       {{"charts", "--bogus"}, 2, "", "dat2vlb: unknown option --bogus (" + kName + " --help lists the options)\n"},
-      {{"--encoding=koi8", "charts"}, 2, "",
+      {{"--encoding=koi8", "charts"},
+       2,
+       "",
        "dat2vlb: unknown encoding \"koi8\" (cp866, utf8 or cp1251) (" + kName + " --help lists the options)\n"},
   };
   for (const Case& c : cases) {
@@ -85,13 +85,15 @@ TEST(ConverterRun, ASecondFileNameIsAUsageError) {
   const auto twoFiles = RunProgram(DAT2VLB_PROGRAM, {"a.dat", "b.dat"}, dir.Path());
   EXPECT_EQ(twoFiles.exitCode, 2);
   EXPECT_EQ(twoFiles.out, "");
-  EXPECT_EQ(twoFiles.err, "dat2vlb: \"b.dat\" is a file: one file is converted at a time (a second argument that "
-                          "names no file, such as x, turns the spaces in names into _) (" + kName +
-                              " --help lists the options)\n");
+  EXPECT_EQ(twoFiles.err,
+            "dat2vlb: \"b.dat\" is a file: one file is converted at a time (a second argument that "
+            "names no file, such as x, turns the spaces in names into _) (" +
+                kName + " --help lists the options)\n");
   EXPECT_FALSE(std::filesystem::exists(dir.File("a.vlb")));
   EXPECT_FALSE(std::filesystem::exists(dir.File("b.vlb")));
 
-  dir.Write("a.dat", "\"Anna Maria\",\"17 Jan 1956\",5,3,\"MSK\",\"-03:00\",\"10:30 am\",\"Moscow\",\"037E35\",\"55N45\"\r\n");
+  dir.Write("a.dat",
+            "\"Anna Maria\",\"17 Jan 1956\",5,3,\"MSK\",\"-03:00\",\"10:30 am\",\"Moscow\",\"037E35\",\"55N45\"\r\n");
   const auto option = RunProgram(DAT2VLB_PROGRAM, {"a.dat", "x"}, dir.Path());
   EXPECT_EQ(option.exitCode, 0) << option.err;
   const std::vector<std::uint8_t> library = ReadBytes(dir.File("a.vlb"));

@@ -90,7 +90,8 @@ TEST(Configuration, FirstLineAsItStandsOrTheDefault) {
       {"\r\n/x\r\n", ""},
       {std::string(80, 'd') + "\n", std::string(67, 'd')},
       // A path's bytes are never converted, whatever encoding they look like.
-      {"/home/\xD0\x94\xD0\xB0\xD0\xBD\xD0\xBD\xD1\x8B\xD0\xB5/data\n", "/home/\xD0\x94\xD0\xB0\xD0\xBD\xD0\xBD\xD1\x8B\xD0\xB5/data"},
+      {"/home/\xD0\x94\xD0\xB0\xD0\xBD\xD0\xBD\xD1\x8B\xD0\xB5/data\n",
+       "/home/\xD0\x94\xD0\xB0\xD0\xBD\xD0\xBD\xD1\x8B\xD0\xB5/data"},
       {"\xEF\xBB\xBF/opt/ephem\r\n", "/opt/ephem"},
   };
   for (const Case& c : cases) {

@@ -47,7 +47,7 @@ struct CapturedRun {
 // A run with the current directory `current`, as from a console or, with
 // `ownConsole`, as Explorer starts the program.
 CapturedRun Convert(const std::string& current, bool ownConsole, std::vector<std::string> arguments,
-                Language language = Language::kEnglish) {
+                    Language language = Language::kEnglish) {
   testing::CapturedStream out, err;
   RecordingNotices notices;
   ConverterEnvironment environment;

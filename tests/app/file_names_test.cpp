@@ -16,7 +16,7 @@ TEST(FileNames, InputLibraryAndTitleFromTheArgument) {
       {"C:\\DATA\\Birth.TXT", "C:\\DATA\\Birth.TXT", "Birth.vlb", "Birth"},
       {"a.b.dat", "a.b.dat", "a.b.vlb", "A"},
       {"/home/user/data/Clients", "/home/user/data/Clients.dat", "Clients.vlb", "Clients"},
-      {"dir.v2/charts", "dir.v2/charts.dat", "charts.vlb", "Charts"},   // a "." in a directory is no extension
+      {"dir.v2/charts", "dir.v2/charts.dat", "charts.vlb", "Charts"},  // a "." in a directory is no extension
       {"dir.v2\\charts", "dir.v2\\charts.dat", "charts.vlb", "Charts"},
       {"MIXED.Case.dat", "MIXED.Case.dat", "MIXED.Case.vlb", "Mixed"},
       {Cp866("КЛИЕНТЫ"), Cp866("КЛИЕНТЫ.dat"), Cp866("КЛИЕНТЫ.vlb"), Cp866("Клиенты")},

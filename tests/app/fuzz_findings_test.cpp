@@ -36,8 +36,7 @@ ChartRecord StoredChart(const std::string& line, std::optional<float> longitude 
 // at a fraction that rounds to 1 in the record's Real6, so it was stored in
 // house 13. It lies on the first cusp: house 1.
 TEST(FuzzFindings, AHousePositionOf13IsStoredAsTheFirstCusp) {
-  const std::string line =
-      "BRTna\",\"08 Jan 1956\",5,3,\"MSK\xff\xff\xff,\"-,Ann\x04,\"2Oct ow.,\"000E00\",\"75N45\"";
+  const std::string line = "BRTna\",\"08 Jan 1956\",5,3,\"MSK\xff\xff\xff,\"-,Ann\x04,\"2Oct ow.,\"000E00\",\"75N45\"";
   const ChartRecord stored = StoredChart(line, -444444401062611017.35f);
   for (std::size_t i = 0; i < kPointCount; ++i) {
     const double house = stored.points[i].housePosition;
@@ -45,7 +44,6 @@ TEST(FuzzFindings, AHousePositionOf13IsStoredAsTheFirstCusp) {
   }
   EXPECT_EQ(stored.points[point::kZeroPoint].housePosition, 1.0);
 }
-
 
 // At the equator the East Point is the Ascendant; computed a hair below the
 // first cusp, its fraction of house 12 came out as exactly 1 in double

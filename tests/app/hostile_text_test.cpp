@@ -28,7 +28,8 @@ std::string FirstControl(const std::string& text, const std::string& lineEnds = 
     const auto b = static_cast<unsigned char>(text[i]);
     const auto next = [&](std::size_t k) { return i + k < text.size() ? static_cast<unsigned char>(text[i + k]) : 0; };
     const std::string at = " at byte " + std::to_string(i);
-    if ((b < 0x20 && lineEnds.find(text[i]) == std::string::npos) || b == 0x7F) return "control " + std::to_string(b) + at;
+    if ((b < 0x20 && lineEnds.find(text[i]) == std::string::npos) || b == 0x7F)
+      return "control " + std::to_string(b) + at;
     if (b == 0xC2 && next(1) >= 0x80 && next(1) <= 0x9F) return "C1 control" + at;
     if (b == 0xE2 && next(1) == 0x80 && (next(2) == 0x8E || next(2) == 0x8F || (next(2) >= 0xAA && next(2) <= 0xAE))) {
       return "bidirectional control" + at;
@@ -53,18 +54,19 @@ struct HostileName {
   std::string shown;
 };
 const HostileName kDatNames[] = {
-    {"A\x1b]0;pwned\x07Z", "A?]0;pwned?Z"},       // sets the window title
-    {"B\x1b[2J\x1b[HZ", "B?[2J?[HZ"},             // clears the screen
-    {"C\x1b]52;c;SGk=\x07Z", "C?]52;c;SGk=?Z"},   // sets the clipboard
-    {"D\tE\x08\x08Z", "D?E??Z"},                  // tab and backspaces
-    {"F\x7fZ", "F?Z"},                            // DEL
+    {"A\x1b]0;pwned\x07Z", "A?]0;pwned?Z"},      // sets the window title
+    {"B\x1b[2J\x1b[HZ", "B?[2J?[HZ"},            // clears the screen
+    {"C\x1b]52;c;SGk=\x07Z", "C?]52;c;SGk=?Z"},  // sets the clipboard
+    {"D\tE\x08\x08Z", "D?E??Z"},                 // tab and backspaces
+    {"F\x7fZ", "F?Z"},                           // DEL
 };
 
 TEST(HostileText, NoticeLinesShowNamesWithTheirControlsReplaced) {
   TempDir dir;
   std::string input;
   for (const HostileName& name : kDatNames) {
-    input += "\"" + name.name + "\",\"12 Dec 1975\",1,1,\"MSK\",\"-03:00\",\"8:15 pm\",\"Murmansk\",\"033E05\",\"68N58\"\r\n";
+    input += "\"" + name.name +
+             "\",\"12 Dec 1975\",1,1,\"MSK\",\"-03:00\",\"8:15 pm\",\"Murmansk\",\"033E05\",\"68N58\"\r\n";
   }
   dir.Write("polar.dat", input);
   for (const char* locale : {"LANG=C.UTF-8", "LANG=ru_RU.CP866"}) {

@@ -85,8 +85,10 @@ std::string Cp1251(const std::string& utf8) {
 
 const std::string kLine1 =
     "\"Мария Иванова\",\"17 Янв 1956\",5,3,\"MSK\",\"-03:00\",\"10:30 am\",\"Москва\",\"037E35\",\"55N45\"";
-const std::string kLine2 = "\"Ёлкин Пётр\",\"3 мая 1987\",1,1,\"MSK\",\"-04:00\",\"6:15 pm\",\"Киев\",\"030E31\",\"50N27\"";
-const std::string kLine3 = "\"Anna Smith\",\"7-Jan-1956\",5,3,\"EST\",\"+05:00\",\"9:05 am\",\"New York\",\"073W57\",\"40N45\"";
+const std::string kLine2 =
+    "\"Ёлкин Пётр\",\"3 мая 1987\",1,1,\"MSK\",\"-04:00\",\"6:15 pm\",\"Киев\",\"030E31\",\"50N27\"";
+const std::string kLine3 =
+    "\"Anna Smith\",\"7-Jan-1956\",5,3,\"EST\",\"+05:00\",\"9:05 am\",\"New York\",\"073W57\",\"40N45\"";
 
 // A letter that straddles each 64 KiB boundary of the reading in turn: the
 // two bytes of "Ж" split 1+1, the three of "№" 1+2 and 2+1. Whatever the
@@ -189,9 +191,22 @@ TEST(InputEncodingDetection, Utf16CharactersBeyondCp866AndBrokenUnits) {
       // "К" is U+041A: its 0x1A byte is no Ctrl-Z in UTF-16.
       {"К", "\xFF\xFE" + Utf16FromUtf8Text("К\r\nx", false), {{Cp866("К")}, {"x"}}},
       {"a pair of surrogates", "\xFF\xFE" + Utf16FromUtf8Text("a😀b\n", false), {{"a?b", false, true}}},
-      {"an unpaired surrogate", std::string("\xFF\xFE" "a\0\x00\xD8" "b\0", 8), {{"a?b", false, true}}},
-      {"an odd last byte", std::string("\xFF\xFE" "a\0b", 5), {{"a?", false, true}}},
-      {"a Ctrl-Z unit ends the text", "\xFF\xFE" + Utf16FromUtf8Text("a\r\n\x1A" "b\r\n", false), {{"a"}}},
+      {"an unpaired surrogate",
+       std::string("\xFF\xFE"
+                   "a\0\x00\xD8"
+                   "b\0",
+                   8),
+       {{"a?b", false, true}}},
+      {"an odd last byte",
+       std::string("\xFF\xFE"
+                   "a\0b",
+                   5),
+       {{"a?", false, true}}},
+      {"a Ctrl-Z unit ends the text",
+       "\xFF\xFE" + Utf16FromUtf8Text("a\r\n\x1A"
+                                      "b\r\n",
+                                      false),
+       {{"a"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -215,8 +230,8 @@ TEST(InputEncodingDetection, Utf8LineByLineWithTheOtherLinesNamed) {
   {
     const ReadResult read = ReadFile(utf8 + Cp1251(kLine2) + "\r\n" + kLine3 + "\n");
     EXPECT_EQ(read.fallback, InputEncoding::kCp1251);
-    const std::vector<ReadLineResult> expected = {{Cp866(kLine1)}, {Cp866(kLine2)}, {Cp866(kLine3)},
-                                                  {Cp866(kLine2), true, false}, {Cp866(kLine3)}};
+    const std::vector<ReadLineResult> expected = {
+        {Cp866(kLine1)}, {Cp866(kLine2)}, {Cp866(kLine3)}, {Cp866(kLine2), true, false}, {Cp866(kLine3)}};
     EXPECT_EQ(read.lines, expected);
   }
   // More lines of CP866 than of UTF-8: the whole file is CP866, none named.

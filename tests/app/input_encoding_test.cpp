@@ -97,9 +97,12 @@ TEST(InputEncoding, TheSameChartsInEveryEncodingGiveTheSameLibrary) {
 }
 
 TEST(InputEncoding, CharactersCp866CannotHoldAreNamed) {
-  const std::string anna = "\"Anna\",\"17 Jan 1956\",5,3,\"MSK\",\"-03:00\",\"10:30 am\",\"Moscow\",\"037E35\",\"55N45\"\r\n";
-  const std::string zoe = "\"Zoë Novak\",\"17 Jan 1956\",5,3,\"MSK\",\"-03:00\",\"10:30 am\",\"Moscow\",\"037E35\",\"55N45\"\r\n";
-  const std::string zoeAsQuestion = "\"Zo? Novak\",\"17 Jan 1956\",5,3,\"MSK\",\"-03:00\",\"10:30 am\",\"Moscow\",\"037E35\",\"55N45\"\r\n";
+  const std::string anna =
+      "\"Anna\",\"17 Jan 1956\",5,3,\"MSK\",\"-03:00\",\"10:30 am\",\"Moscow\",\"037E35\",\"55N45\"\r\n";
+  const std::string zoe =
+      "\"Zoë Novak\",\"17 Jan 1956\",5,3,\"MSK\",\"-03:00\",\"10:30 am\",\"Moscow\",\"037E35\",\"55N45\"\r\n";
+  const std::string zoeAsQuestion =
+      "\"Zo? Novak\",\"17 Jan 1956\",5,3,\"MSK\",\"-03:00\",\"10:30 am\",\"Moscow\",\"037E35\",\"55N45\"\r\n";
   const Converted expected = Convert(anna + zoeAsQuestion + anna);
   ASSERT_EQ(expected.exitCode, 0);
 
@@ -121,7 +124,8 @@ TEST(InputEncoding, CharactersCp866CannotHoldAreNamed) {
 }
 
 TEST(InputEncoding, WhatFollowsACtrlZIsReportedWhenItIsText) {
-  const std::string line = "\"Anna\",\"17 Jan 1956\",5,3,\"MSK\",\"-03:00\",\"10:30 am\",\"Moscow\",\"037E35\",\"55N45\"\r\n";
+  const std::string line =
+      "\"Anna\",\"17 Jan 1956\",5,3,\"MSK\",\"-03:00\",\"10:30 am\",\"Moscow\",\"037E35\",\"55N45\"\r\n";
   const struct {
     std::string tail;
     std::string err;
@@ -133,8 +137,9 @@ TEST(InputEncoding, WhatFollowsACtrlZIsReportedWhenItIsText) {
       {"\x1Aignored\r\nmore\r\n",
        "dat2vlb: the text ends at the Ctrl-Z after line 2: the rest of the file (15 bytes, 2 line ends) was not "
        "read\n"},
-      {"\x1A\r\nx", "dat2vlb: the text ends at the Ctrl-Z after line 2: the rest of the file (3 bytes, 1 line end) was "
-                    "not read\n"},
+      {"\x1A\r\nx",
+       "dat2vlb: the text ends at the Ctrl-Z after line 2: the rest of the file (3 bytes, 1 line end) was "
+       "not read\n"},
   };
   for (const auto& c : cases) {
     const Converted run = Convert(line + line + c.tail);
@@ -189,10 +194,15 @@ TEST(InputEncoding, APipeIsReadAsUtf8FromItsFirstLineThatIsNotAscii) {
     std::vector<std::string> lines;
   } cases[] = {
       {"abc\nМосква\n", {"abc", Cp866("Москва")}},
-      {"\xEF\xBB\xBF" "abc\n", {"abc"}},
+      {"\xEF\xBB\xBF"
+       "abc\n",
+       {"abc"}},
       {Cp866("abc\nМосква\n"), {"abc", Cp866("Москва")}},
       {Cp1251FromUtf8("abc\nМосква\n"), {"abc", Cp866("Москва")}},
-      {std::string("\xFF\xFE" "a\0\n\0\x1A\x04\n\0", 10), {"a", Cp866("К")}},
+      {std::string("\xFF\xFE"
+                   "a\0\n\0\x1A\x04\n\0",
+                   10),
+       {"a", Cp866("К")}},
       {std::string("\0a\0b\0\n", 6), {"ab"}},
       {"\xEF\xBB\xBF", {}},
   };

@@ -72,11 +72,12 @@ struct Chart {
   std::set<Remark> remarks;
 };
 
-const std::vector<std::string> kSurnames = {"Иванова", "Петров", "Кузнецова", "Смирнов", "Ёлкина", "Щербаков",
-                                            "Жуковская", "Чернышевский-Задунайский", "Smith", "Rossi"};
+const std::vector<std::string> kSurnames = {"Иванова", "Петров",   "Кузнецова", "Смирнов",
+                                            "Ёлкина",  "Щербаков", "Жуковская", "Чернышевский-Задунайский",
+                                            "Smith",   "Rossi"};
 const std::vector<std::string> kFirstNames = {"Мария", "Пётр", "Анна", "Юрий", "Эльвира", "Ольга", "A.", "2nd"};
-const std::vector<std::string> kPlaces = {"Москва", "Санкт-Петербург", "Екатеринбург", "Нижний Новгород",
-                                          "Владивосток", "Flat 5,2 Main St", "Kazan", "Усть-Каменогорск"};
+const std::vector<std::string> kPlaces = {"Москва",      "Санкт-Петербург",  "Екатеринбург", "Нижний Новгород",
+                                          "Владивосток", "Flat 5,2 Main St", "Kazan",        "Усть-Каменогорск"};
 const std::vector<std::string> kEnglishMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 const std::vector<std::string> kGenitive = {"января", "февраля", "марта",    "апреля",  "мая",    "июня",
@@ -89,11 +90,8 @@ const std::vector<std::string> kNominative = {"январь", "февраль", 
 std::string InSomeCase(Picker& pick, const std::string& utf8) {
   std::string cp866 = Cp866(utf8);
   switch (pick.Below(3)) {
-    case 0:
-      break;
-    case 1:
-      cp866[0] = ToUpperCp866(cp866[0]);
-      break;
+    case 0: break;
+    case 1: cp866[0] = ToUpperCp866(cp866[0]); break;
     default:
       for (char& c : cp866) c = ToUpperCp866(c);
       break;
@@ -108,12 +106,8 @@ void MakeName(Picker& pick, Chart& chart) {
     case 0:  // "Surname,First", as many collections write names
       chart.name = surname + "," + first;
       break;
-    case 1:
-      chart.name = surname + ", " + first;
-      break;
-    default:
-      chart.name = first + " " + surname;
-      break;
+    case 1: chart.name = surname + ", " + first; break;
+    default: chart.name = first + " " + surname; break;
   }
   chart.place = pick.Of(kPlaces);
 }
@@ -129,27 +123,21 @@ void MakeDate(Picker& pick, Chart& chart, bool spreadsheet) {
   }
   const std::string yearMark = pick.Of({"", "", " г.", "г", " г", "г."});
   switch (pick.Below(6)) {
-    case 0:
-      chart.dateText = Format("%d ", chart.day) + kEnglishMonths[month] + Format(" %04d", chart.year);
-      break;
+    case 0: chart.dateText = Format("%d ", chart.day) + kEnglishMonths[month] + Format(" %04d", chart.year); break;
     case 1:  // as Russians write a date
-      chart.dateText = Format("%d ", chart.day) + InSomeCase(pick, kGenitive[month]) + Format(" %04d", chart.year) +
-                       yearMark;
+      chart.dateText =
+          Format("%d ", chart.day) + InSomeCase(pick, kGenitive[month]) + Format(" %04d", chart.year) + yearMark;
       break;
     case 2:
-      chart.dateText = Format("%02d ", chart.day) + InSomeCase(pick, kNominative[month]) +
-                       Format(" %04d", chart.year) + yearMark;
+      chart.dateText =
+          Format("%02d ", chart.day) + InSomeCase(pick, kNominative[month]) + Format(" %04d", chart.year) + yearMark;
       break;
     case 3:
       chart.dateText = Format("%d-", chart.day) + InSomeCase(pick, kGenitive[month].substr(0, 6)) +
                        Format("-%04d", chart.year);  // three Cyrillic letters: the abbreviation
       break;
-    case 4:
-      chart.dateText = Format("%02d.%02d.%04d", chart.day, chart.month, chart.year) + yearMark;
-      break;
-    default:
-      chart.dateText = Format("%04d-%02d-%02d", chart.year, chart.month, chart.day);
-      break;
+    case 4: chart.dateText = Format("%02d.%02d.%04d", chart.day, chart.month, chart.year) + yearMark; break;
+    default: chart.dateText = Format("%04d-%02d-%02d", chart.year, chart.month, chart.day); break;
   }
 }
 
@@ -164,21 +152,13 @@ void MakeClockTime(Picker& pick, Chart& chart, bool spreadsheet) {
   }
   switch (pick.Below(12)) {
     case 0:
-    case 1:
-      chart.timeText = Format("%d:%02d ", twelve, minutes) + (hours < 12 ? "am" : "pm");
-      break;
-    case 2:
-      chart.timeText = Format("%02d:%02d", hours, minutes);
-      break;
+    case 1: chart.timeText = Format("%d:%02d ", twelve, minutes) + (hours < 12 ? "am" : "pm"); break;
+    case 2: chart.timeText = Format("%02d:%02d", hours, minutes); break;
     case 3:  // typed as many people type it
       chart.timeText = Format("%dh%02d", hours, minutes);
       break;
-    case 4:
-      chart.timeText = Format("%02d:%02d h", hours, minutes);
-      break;
-    case 5:
-      chart.timeText = Format("%d.%02d", hours, minutes);
-      break;
+    case 4: chart.timeText = Format("%02d:%02d h", hours, minutes); break;
+    case 5: chart.timeText = Format("%d.%02d", hours, minutes); break;
     case 6:
       chart.timeText = Format("%dh", hours);
       chart.clock = hours * 3600;
@@ -192,9 +172,7 @@ void MakeClockTime(Picker& pick, Chart& chart, bool spreadsheet) {
       chart.clock.reset();
       chart.remarks.insert(Remark::kTime);
       break;
-    default:
-      chart.timeText = Format("%d:%02d", twelve, minutes) + (hours < 12 ? "AM" : "PM");
-      break;
+    default: chart.timeText = Format("%d:%02d", twelve, minutes) + (hours < 12 ? "AM" : "PM"); break;
   }
 }
 
@@ -231,7 +209,8 @@ void MakePlaceAndZone(Picker& pick, Chart& chart) {
   if (kind == 1 && !west) withSign = false;
   chart.zoneSeconds = (zoneWest ? 1 : -1) * (hours * 3600 + zoneMinutes * 60);
   chart.zoneHours = hours + zoneMinutes / 60.0;
-  const std::string digits = pick.OneIn(3) && zoneMinutes == 0 ? Format("%d", hours) : Format("%02d:%02d", hours, zoneMinutes);
+  const std::string digits =
+      pick.OneIn(3) && zoneMinutes == 0 ? Format("%d", hours) : Format("%02d:%02d", hours, zoneMinutes);
   chart.zoneText = (withSign ? std::string(zoneWest ? "+" : "-") : std::string()) + digits;
   if (!withSign) chart.remarks.insert(Remark::kUnsignedZone);
   if (std::abs(SecondsOffMeanTime(chart.zoneSeconds, degrees, minutes, west)) > 3 * 3600 + 1800) {
@@ -445,9 +424,9 @@ TEST(InputFiles, EachKindOfFileGivesTheChartsItsLinesSay) {
     files.push_back(file);
   }
   // Notepad's "Unicode": UTF-16 in both byte orders, with and without a mark.
-  for (const auto& [what, mark, bigEndian] : {std::tuple{"UTF-16 LE with a mark", "\xFF\xFE", false},
-                                              std::tuple{"UTF-16 BE with a mark", "\xFE\xFF", true},
-                                              std::tuple{"UTF-16 LE without a mark", "", false}}) {
+  for (const auto& [what, mark, bigEndian] :
+       {std::tuple{"UTF-16 LE with a mark", "\xFF\xFE", false}, std::tuple{"UTF-16 BE with a mark", "\xFE\xFF", true},
+        std::tuple{"UTF-16 LE without a mark", "", false}}) {
     InputFile file{what, mark, Charts(pick, 700, false)};
     std::string text;
     for (const Chart& c : file.charts) text += DatLine(c) + "\r\n";
@@ -482,8 +461,8 @@ TEST(InputFiles, EachKindOfFileGivesTheChartsItsLinesSay) {
   }
   std::set<Remark> reached;
   for (const Chart& c : files.front().charts) reached.insert(c.remarks.begin(), c.remarks.end());
-  for (const Remark remark : {Remark::kTime, Remark::kFarZone, Remark::kUnsignedZone, Remark::kNameCut,
-                              Remark::kPlaceCut}) {
+  for (const Remark remark :
+       {Remark::kTime, Remark::kFarZone, Remark::kUnsignedZone, Remark::kNameCut, Remark::kPlaceCut}) {
     EXPECT_TRUE(reached.contains(remark)) << kRemarkTexts.at(remark);
   }
 }

@@ -46,8 +46,7 @@ const StoredHead kExpected[] = {
     {"Ошибка даты", -1, 32400 - 10800, 37.37f, 55.45f, "Москва", 3.0, 1, {true, false, false}},
     {"Bad Place", 48012, 32400 - 3600, 0.0f, 52.31f, "Somewhere", 1.0, 0, {false, false, true}},
     {"Carlos Silva", 42292, 43200 + 10800, -43.12f, -22.54f, "Rio de Janeiro", 3.0, 0, kNone},
-    {"Maximilian Alexander von Hohenzollern-Si", 15020, 69300 - 3600, 8.26f, 49.29f, "Ludwigshafen am", 1.0, 1,
-     kNone},
+    {"Maximilian Alexander von Hohenzollern-Si", 15020, 69300 - 3600, 8.26f, 49.29f, "Ludwigshafen am", 1.0, 1, kNone},
     // «13:45 pm»: computed as an unknown time, without houses.
     {"Anna Maria", 45759, 43200 - 3600, 13.24f, 52.31f, "Berlin", 1.0, 0, {false, true, false}},
 };

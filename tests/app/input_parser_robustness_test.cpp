@@ -152,7 +152,8 @@ TEST(ParserRobustness, ALineWithoutCommas) {
 }
 
 TEST(ParserRobustness, EmptyFieldsAndBlankLines) {
-  for (const std::string line : {"", ",,,,,,,,,", ",,,,,,,,,,,,,,", "\"\",\"\",,,\"\",\"\",\"\",\"\",\"\",\"\"", "   "}) {
+  for (const std::string line :
+       {"", ",,,,,,,,,", ",,,,,,,,,,,,,,", "\"\",\"\",,,\"\",\"\",\"\",\"\",\"\",\"\"", "   "}) {
     SCOPED_TRACE(testing::PrintToString(line));
     LineProblems problems;
     const ChartRecord record = Parse(line, &problems);
@@ -174,7 +175,10 @@ TEST(ParserRobustness, EmptyFieldsAndBlankLines) {
 TEST(ParserRobustness, ControlCharacters) {
   // Control characters around a field are trimmed; inside it they stay.
   std::string line = kAnna;
-  line.replace(1, 4, std::string("\x01\x02" "An\0na\x1A\t", 8));
+  line.replace(1, 4,
+               std::string("\x01\x02"
+                           "An\0na\x1A\t",
+                           8));
   LineProblems problems;
   const ChartRecord record = Parse(line, &problems);
   EXPECT_EQ(record.name.String(), std::string("An\0na", 5));
@@ -190,7 +194,9 @@ TEST(ParserRobustness, ControlCharacters) {
   EXPECT_EQ(Parse(time, &problems).time, 43200 - 10800);
   EXPECT_TRUE(problems.unreadableTime);
   std::string date = kAnna;
-  date.replace(date.find("1956"), 4, "19\x1A" "6");
+  date.replace(date.find("1956"), 4,
+               "19\x1A"
+               "6");
   EXPECT_EQ(Parse(date).Day, 51560);  // 17 January 2000
 }
 

@@ -89,8 +89,8 @@ std::vector<LineCase> LineCases() {
        37.35f, 55.45f, "Moscow", kAnnaLmtZone, 1, kNone},
       {"local mean time a minute off", AnnaWith({{5, "LMT"}, {6, "-02:31:20"}}), plain, "Anna", 35489, 28720, 37.35f,
        55.45f, "Moscow", kAnnaLmtZone, 1, kNone},
-      {"local mean time more than a minute off", AnnaWith({{5, "LMT"}, {6, "-02:31:21"}}), plain, "Anna", 35489,
-       28719, 37.35f, 55.45f, "Moscow", kAnnaLmtZone, 1, LineProblems{.lmtOffsetDisagrees = true}},
+      {"local mean time more than a minute off", AnnaWith({{5, "LMT"}, {6, "-02:31:21"}}), plain, "Anna", 35489, 28719,
+       37.35f, 55.45f, "Moscow", kAnnaLmtZone, 1, LineProblems{.lmtOffsetDisagrees = true}},
       {"lmt in small letters", AnnaWith({{5, "lmt"}, {6, "-02:30:20"}}), plain, "Anna", 35489, 28780, 37.35f, 55.45f,
        "Moscow", 2.5, 1, LineProblems{.lmtNotInCapitals = true}},
       // An unknown place with coordinates: computed at Greenwich as before, named.
@@ -102,8 +102,8 @@ std::vector<LineCase> LineCases() {
        "", 0.0, 0, LineProblems{.unknownPlaceWithCoordinates = true}},
       {"no place, nothing given", AnnaWith({{6, "+00:00"}, {8, "Adelaide"}, {9, "000E00"}, {10, "00N00"}}), plain,
        "Anna", 35489, 37800, 0, 0, "", 0.0, 0, kNone},
-      {"no place, fields empty", AnnaWith({{6, ""}, {8, ""}, {9, ""}, {10, ""}}), plain, "Anna", 35489, 37800, 0, 0,
-       "", 0.0, 0, kNone},
+      {"no place, fields empty", AnnaWith({{6, ""}, {8, ""}, {9, ""}, {10, ""}}), plain, "Anna", 35489, 37800, 0, 0, "",
+       0.0, 0, kNone},
       {"Unknown time", AnnaWith(7, "Unknown"), plain, "Anna", 35489, 32400, 37.35f, 55.45f, "Moscow", 3.0, 0, kNone},
       {"no time", AnnaWith(7, ""), plain, "Anna", 35489, 32400, 37.35f, 55.45f, "Moscow", 3.0, 0, kNone},
       {"12:00 am", AnnaWith(7, "12:00 am"), plain, "Anna", 35489, -10800, 37.35f, 55.45f, "Moscow", 3.0, 1, kNone},
@@ -126,8 +126,8 @@ std::vector<LineCase> LineCases() {
       {"Rossi,A.", AnnaWith(1, "Rossi,A."), plain, "Rossi,A.", 35489, 27000, 37.35f, 55.45f, "Moscow", 3.0, 1, kNone},
       {"Nielsen,2nd", AnnaWith(1, "Nielsen,2nd"), plain, "Nielsen,2nd", 35489, 27000, 37.35f, 55.45f, "Moscow", 3.0, 1,
        kNone},
-      {"Flat 5,2 Main St", AnnaWith(8, "Flat 5,2 Main"), plain, "Anna", 35489, 27000, 37.35f, 55.45f,
-       "Flat 5,2 Main", 3.0, 1, kNone},
+      {"Flat 5,2 Main St", AnnaWith(8, "Flat 5,2 Main"), plain, "Anna", 35489, 27000, 37.35f, 55.45f, "Flat 5,2 Main",
+       3.0, 1, kNone},
       {"a quote doubled", AnnaWith(1, "Say \"\"hi\"\""), plain, "Say \"hi\"", 35489, 27000, 37.35f, 55.45f, "Moscow",
        3.0, 1, kNone},
       // A spreadsheet's CSV quotes only what needs it: the other fields are
@@ -155,9 +155,9 @@ std::vector<LineCase> LineCases() {
       {"longitude not a number", AnnaWith(9, "0x7E35"), plain, "Anna", 35489, 27000, 0, 55.45f, "Moscow", 3.0, 0,
        kBadCoordinate},
       {"latitude empty", AnnaWith(10, ""), plain, "Anna", 35489, 27000, 37.35f, 0, "Moscow", 3.0, 0, kBadCoordinate},
-      {"west and south", Line({"Lucia", "25 Dec 1969", "1", "1", "ART", "+03:00", "3:10 am", "Buenos Aires", "058W23",
-                               "34S36"}),
-       plain, "Lucia", 40580, 22200, -58.23f, -34.36f, "Buenos Aires", 3.0, 1, kNone},
+      {"west and south",
+       Line({"Lucia", "25 Dec 1969", "1", "1", "ART", "+03:00", "3:10 am", "Buenos Aires", "058W23", "34S36"}), plain,
+       "Lucia", 40580, 22200, -58.23f, -34.36f, "Buenos Aires", 3.0, 1, kNone},
       {"zone +05:00", AnnaWith(6, "+05:00"), plain, "Anna", 35489, 55800, 37.35f, 55.45f, "Moscow", 5.0, 1, kFarZone},
       {"zone -05:30", AnnaWith(6, "-05:30"), plain, "Anna", 35489, 18000, 37.35f, 55.45f, "Moscow", 5.5, 1, kNone},
       {"zone +3:00", AnnaWith(6, "+3:00"), plain, "Anna", 35489, 48600, 37.35f, 55.45f, "Moscow", 3.0, 1, kFarZone},
@@ -172,8 +172,8 @@ std::vector<LineCase> LineCases() {
        LineProblems{.nameCut = true, .placeCut = true}},
       {"name and place that just fit", AnnaWith({{1, std::string(40, 'N')}, {8, std::string(15, 'P')}}), plain,
        std::string(40, 'N'), 35489, 27000, 37.35f, 55.45f, std::string(15, 'P'), 3.0, 1, kNone},
-      {"a place one character too long", AnnaWith(8, std::string(16, 'P')), plain, "Anna", 35489, 27000, 37.35f,
-       55.45f, std::string(15, 'P'), 3.0, 1, LineProblems{.placeCut = true}},
+      {"a place one character too long", AnnaWith(8, std::string(16, 'P')), plain, "Anna", 35489, 27000, 37.35f, 55.45f,
+       std::string(15, 'P'), 3.0, 1, LineProblems{.placeCut = true}},
   };
 }
 
@@ -242,16 +242,14 @@ std::vector<LineCase> IrregularLineCases() {
       {"zone -5.30", AnnaWith(6, "-5.30"), plain, "Anna", 35489, 18000, 37.35f, 55.45f, "Moscow", 5.5, 1, kNone},
       {"zone 03:00", AnnaWith(6, "03:00"), plain, "Anna", 35489, 27000, 37.35f, 55.45f, "Moscow", 3.0, 1, kUnsigned},
       {"zone 3:00", AnnaWith(6, "3:00"), plain, "Anna", 35489, 27000, 37.35f, 55.45f, "Moscow", 3.0, 1, kUnsigned},
-      {"zone -14:00", AnnaWith(6, "-14:00"), plain, "Anna", 35489, -12600, 37.35f, 55.45f, "Moscow", 14.0, 1,
-       kFarZone},
+      {"zone -14:00", AnnaWith(6, "-14:00"), plain, "Anna", 35489, -12600, 37.35f, 55.45f, "Moscow", 14.0, 1, kFarZone},
       // Reversed signs: Moscow +03:00 and New York -05:00 are named; the
       // widest true zone, -08:00 at Kashgar (075E59), 3.1 hours off, is not.
-      {"Moscow +03:00", AnnaWith(6, "+03:00"), plain, "Anna", 35489, 48600, 37.35f, 55.45f, "Moscow", 3.0, 1,
-       kFarZone},
+      {"Moscow +03:00", AnnaWith(6, "+03:00"), plain, "Anna", 35489, 48600, 37.35f, 55.45f, "Moscow", 3.0, 1, kFarZone},
       {"New York -05:00", AnnaWith({{6, "-05:00"}, {8, "New York"}, {9, "073W57"}, {10, "40N45"}}), plain, "Anna",
        35489, 19800, -73.57f, 40.45f, "New York", 5.0, 1, kFarZone},
-      {"Kashgar -08:00", AnnaWith({{6, "-08:00"}, {8, "Kashgar"}, {9, "075E59"}, {10, "39N28"}}), plain, "Anna",
-       35489, 9000, 75.59f, 39.28f, "Kashgar", 8.0, 1, kNone},
+      {"Kashgar -08:00", AnnaWith({{6, "-08:00"}, {8, "Kashgar"}, {9, "075E59"}, {10, "39N28"}}), plain, "Anna", 35489,
+       9000, 75.59f, 39.28f, "Kashgar", 8.0, 1, kNone},
       // Over the date line: 179°W at -12:00 is 4 minutes off, not 24 hours.
       {"-12:00 at 179W", AnnaWith({{6, "-12:00"}, {9, "179W00"}}), plain, "Anna", 35489, -5400, -179.0f, 55.45f,
        "Moscow", 12.0, 1, kNone},
@@ -270,8 +268,8 @@ std::vector<LineCase> IrregularLineCases() {
       // Blanks around fields.
       {"a blank after the last field", kAnnaLine + " ", plain, "Anna", 35489, 27000, 37.35f, 55.45f, "Moscow", 3.0, 1,
        kNone},
-      {"blanks before the first field", "  " + kAnnaLine, plain, "Anna", 35489, 27000, 37.35f, 55.45f, "Moscow", 3.0,
-       1, kNone},
+      {"blanks before the first field", "  " + kAnnaLine, plain, "Anna", 35489, 27000, 37.35f, 55.45f, "Moscow", 3.0, 1,
+       kNone},
       {"blanks after every comma",
        "\"Anna\", \"17 Jan 1956\", 5, 3, \"MSK\", \"-03:00\", \"10:30 am\", \"Moscow\", \"037E35\", \"55N45\"", plain,
        "Anna", 35489, 27000, 37.35f, 55.45f, "Moscow", 3.0, 1, kNone},
@@ -347,7 +345,8 @@ std::vector<LineCase> IrregularLineCases() {
       {"13:30 pm", AnnaWith(7, "13:30 pm"), plain, "Anna", 35489, 32400, 37.35f, 55.45f, "Moscow", 3.0, 0, kBadTime},
       {"0104", AnnaWith(7, "0104"), plain, "Anna", 35489, 32400, 37.35f, 55.45f, "Moscow", 3.0, 0, kBadTime},
       {"24h", AnnaWith(7, "24h"), plain, "Anna", 35489, 32400, 37.35f, 55.45f, "Moscow", 3.0, 0, kBadTime},
-      {"10:30 h pm", AnnaWith(7, "10:30 h pm"), plain, "Anna", 35489, 32400, 37.35f, 55.45f, "Moscow", 3.0, 0, kBadTime},
+      {"10:30 h pm", AnnaWith(7, "10:30 h pm"), plain, "Anna", 35489, 32400, 37.35f, 55.45f, "Moscow", 3.0, 0,
+       kBadTime},
   };
 }
 
@@ -438,7 +437,9 @@ TEST(SplitFields, BlanksOutsideTheQuotesAreNotPartOfAField) {
 TEST(SplitFields, QuotesTrimmingAndMissingFields) {
   // A field that begins and ends with a quote loses them; any other is taken
   // as it stands; all are trimmed of control characters and spaces.
-  const InputFields fields = SplitFields("xAnnay,\"\t17 Jan 1956 \",\"5\",\t3\t,\"\",7,'b',,\"\x01" "c\x02\",\"d,e\"");
+  const InputFields fields = SplitFields(
+      "xAnnay,\"\t17 Jan 1956 \",\"5\",\t3\t,\"\",7,'b',,\"\x01"
+      "c\x02\",\"d,e\"");
   const InputFields expected = {"xAnnay", "17 Jan 1956", "5", "3", "", "7", "'b'", "", "c", "d,e"};
   EXPECT_EQ(fields, expected);
 
@@ -466,11 +467,11 @@ TEST(ModifiedJulianDay, ChecksTheDate) {
     int day, month, year;
     std::int32_t expected;
   } cases[] = {
-      {1, 1, 2000, 51544},   {17, 11, 1858, 0},      {29, 2, 1500, -1},     {29, 2, 1600, -94494},
-      {29, 2, 1900, -1},     {29, 2, 2000, 51603},   {29, 2, -4000, -1},    {29, 2, -4004, -2141345},
-      {31, 4, 2000, -1},     {0, 1, 2000, -1},       {32, 1, 2000, -1},     {1, 0, 2000, -1},
-      {1, 13, 2000, -1},     {1, 1, -4711, -1},      {1, 1, -4710, -2399270}, {31, 12, 3999, 782028},
-      {1, 1, 4000, -1},      {4, 10, 1582, -100841}, {15, 10, 1582, -100840},
+      {1, 1, 2000, 51544}, {17, 11, 1858, 0},      {29, 2, 1500, -1},       {29, 2, 1600, -94494},
+      {29, 2, 1900, -1},   {29, 2, 2000, 51603},   {29, 2, -4000, -1},      {29, 2, -4004, -2141345},
+      {31, 4, 2000, -1},   {0, 1, 2000, -1},       {32, 1, 2000, -1},       {1, 0, 2000, -1},
+      {1, 13, 2000, -1},   {1, 1, -4711, -1},      {1, 1, -4710, -2399270}, {31, 12, 3999, 782028},
+      {1, 1, 4000, -1},    {4, 10, 1582, -100841}, {15, 10, 1582, -100840},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ModifiedJulianDay(c.day, c.month, c.year), c.expected) << c.day << "." << c.month << "." << c.year;
@@ -482,10 +483,19 @@ TEST(ParseDate, ReadsDayMonthAndYear) {
     const char* text;
     std::int32_t expected;
   } cases[] = {
-      {"17 Jan 1956", 35489}, {"7 Jan 1956", 35479},  {"07 Jan 1956", 35479}, {"7/Jan/1956", 35479},
-      {"1 Jan 2000", 51544},  {"17 Jan 56", -1},      {"17 Jan 19567", -1},   {"", -1},
-      {"Jan", -1},            {"17 Jan", -1},         {"xx Jan 1956", -1},
-      {"17 Jan 0956", -329748}, {"17 Jan -100", -715452},  // negative (astronomical) years read too
+      {"17 Jan 1956", 35489},
+      {"7 Jan 1956", 35479},
+      {"07 Jan 1956", 35479},
+      {"7/Jan/1956", 35479},
+      {"1 Jan 2000", 51544},
+      {"17 Jan 56", -1},
+      {"17 Jan 19567", -1},
+      {"", -1},
+      {"Jan", -1},
+      {"17 Jan", -1},
+      {"xx Jan 1956", -1},
+      {"17 Jan 0956", -329748},
+      {"17 Jan -100", -715452},  // negative (astronomical) years read too
   };
   for (const auto& c : cases) EXPECT_EQ(ParseDate(c.text, 2000), c.expected) << c.text;
 }
@@ -595,10 +605,10 @@ TEST(ParseZoneValue, ThousandthsOfAnHour) {
     const char* text;
     std::int16_t expected;
   } cases[] = {
-      {"3.00", 3000},  {"5.30", 5500},   {"10.30", 10500}, {"5.45", 5750},  {"0.01", 16},     {"0.00", 0},
-      {"12", 12000},   {"3.", 3000},     {".30", 500},     {"-5.30", -5500}, {"5.3", 5500},   {"5.30000001", 5500},
-      {"5.29999999", 5499}, {"", 0},     {"x", 256 * 'x'}, {"ST", 256 * 'S'}, {"A5", 256 * 'A' + 5},
-      {"3.0x", 0},     {"40", -25536},   {"1e3", 0},
+      {"3.00", 3000},    {"5.30", 5500},        {"10.30", 10500},     {"5.45", 5750}, {"0.01", 16},
+      {"0.00", 0},       {"12", 12000},         {"3.", 3000},         {".30", 500},   {"-5.30", -5500},
+      {"5.3", 5500},     {"5.30000001", 5500},  {"5.29999999", 5499}, {"", 0},        {"x", 256 * 'x'},
+      {"ST", 256 * 'S'}, {"A5", 256 * 'A' + 5}, {"3.0x", 0},          {"40", -25536}, {"1e3", 0},
   };
   for (const auto& c : cases) EXPECT_EQ(ParseZoneValue(c.text), c.expected) << c.text;
 }

@@ -14,7 +14,8 @@ namespace {
 
 TEST(Install, TheInstalledConverterFindsItsData) {
 #ifdef _WIN32
-  GTEST_SKIP() << "not on Windows: cmake --install runs on the build machine; the Windows package is tested by scripts/test-windows";
+  GTEST_SKIP() << "not on Windows: cmake --install runs on the build machine; the Windows package is tested by "
+                  "scripts/test-windows";
 #endif
   testing::TempDir prefix;
   const std::string install = "cmake --install " + testing::ShellQuote(DAT2VLB_BINARY_DIR) + " --prefix " +

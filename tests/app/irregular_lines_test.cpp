@@ -77,19 +77,14 @@ std::string MakeDate(Picker& pick, Expected& expected, int currentYear) {
   expected.day = ModifiedJulianDay(day, month, year);
   const std::string english = kEnglishMonths[static_cast<std::size_t>(month - 1)];
   switch (pick.Below(10)) {
-    case 0:
-      return Format("%d ", day) + english + Format(" %04d", year);
-    case 1:
-      return Format("%d-", day) + MixedCase(pick, english) + Format("-%04d", year);
-    case 2:
-      return Format("%02d ", day) + kFullMonths[static_cast<std::size_t>(month - 1)] + Format(" %04d", year);
+    case 0: return Format("%d ", day) + english + Format(" %04d", year);
+    case 1: return Format("%d-", day) + MixedCase(pick, english) + Format("-%04d", year);
+    case 2: return Format("%02d ", day) + kFullMonths[static_cast<std::size_t>(month - 1)] + Format(" %04d", year);
     case 3:
       return Format("%d ", day) + MixedCase(pick, Cp866(kRussianMonths[static_cast<std::size_t>(month - 1)])) +
              Format(" %04d", year);
-    case 4:
-      return Format(pick.OneIn(2) ? "%02d.%02d.%04d" : "%d.%d.%04d", day, month, year);
-    case 5:
-      return Format("%04d-%02d-%02d", year, month, day);
+    case 4: return Format(pick.OneIn(2) ? "%02d.%02d.%04d" : "%d.%d.%04d", day, month, year);
+    case 5: return Format("%04d-%02d-%02d", year, month, day);
     case 6:  // the year is not a number: the current year
       expected.day = ModifiedJulianDay(day, month, currentYear);
       expected.remarks.insert(Remark::kCurrentYear);
@@ -117,24 +112,12 @@ std::optional<std::int32_t> MakeClockTime(Picker& pick, Expected& expected, std:
   const char* meridiem = hours < 12 ? "am" : "pm";
   const std::int32_t seconds = hours * 3600 + minutes * 60;
   switch (pick.Below(9)) {
-    case 0:
-      text = Format("%d:%02d ", twelve, minutes) + meridiem;
-      return seconds;
-    case 1:
-      text = Format("%d:%02d", twelve, minutes) + MixedCase(pick, meridiem);
-      return seconds;
-    case 2:
-      text = Format("%d.%02d  ", twelve, minutes) + (hours < 12 ? "a.m." : "p.m.");
-      return seconds;
-    case 3:
-      text = Format(pick.OneIn(2) ? "%d:%02d" : "%02d.%02d", hours, minutes);
-      return seconds;
-    case 4:
-      text = Format("%d:%02d:%02d ", twelve, minutes, 30) + meridiem;
-      return seconds + 30;
-    case 5:
-      text = pick.Of(std::vector<std::string>{"", "Unknown", "unknown", "UNKNOWN", "?"});
-      return std::nullopt;
+    case 0: text = Format("%d:%02d ", twelve, minutes) + meridiem; return seconds;
+    case 1: text = Format("%d:%02d", twelve, minutes) + MixedCase(pick, meridiem); return seconds;
+    case 2: text = Format("%d.%02d  ", twelve, minutes) + (hours < 12 ? "a.m." : "p.m."); return seconds;
+    case 3: text = Format(pick.OneIn(2) ? "%d:%02d" : "%02d.%02d", hours, minutes); return seconds;
+    case 4: text = Format("%d:%02d:%02d ", twelve, minutes, 30) + meridiem; return seconds + 30;
+    case 5: text = pick.Of(std::vector<std::string>{"", "Unknown", "unknown", "UNKNOWN", "?"}); return std::nullopt;
     case 6:  // no separator
       text = Format("%d%02d ", twelve, minutes) + meridiem;
       break;
@@ -163,15 +146,9 @@ std::optional<ZoneFields> MakeZone(Picker& pick, Expected& expected, std::string
   const char sign = west ? '+' : '-';
   ZoneFields zone{(west ? 1 : -1) * (hours * 3600 + minutes * 60), (hours * 1000 + minutes * 1000 / 60) / 1000.0};
   switch (pick.Below(7)) {
-    case 0:
-      text = Format("%c%02d:%02d", sign, hours, minutes);
-      return zone;
-    case 1:
-      text = Format("%c%d:%02d:00", sign, hours, minutes);
-      return zone;
-    case 2:
-      text = Format("%c%d.%02d", sign, hours, minutes);
-      return zone;
+    case 0: text = Format("%c%02d:%02d", sign, hours, minutes); return zone;
+    case 1: text = Format("%c%d:%02d:00", sign, hours, minutes); return zone;
+    case 2: text = Format("%c%d.%02d", sign, hours, minutes); return zone;
     case 3:  // whole hours
       zone = {(west ? 1 : -1) * hours * 3600, static_cast<double>(hours)};
       text = Format("%c%d", sign, hours);
@@ -194,22 +171,14 @@ std::optional<float> MakeCoordinate(Picker& pick, Expected& expected, bool longi
   switch (pick.Below(8)) {
     case 0:
     case 1:
-    case 2:
-      text = Format(longitude ? "%03d%c%02d" : "%02d%c%02d", degrees, letter, minutes);
-      return value;
-    case 3:
-      text = Format("%d%c%02d", degrees, ToLowerCp866(letter), minutes);
-      return value;
+    case 2: text = Format(longitude ? "%03d%c%02d" : "%02d%c%02d", degrees, letter, minutes); return value;
+    case 3: text = Format("%d%c%02d", degrees, ToLowerCp866(letter), minutes); return value;
     case 4:  // without a letter: packed all the same
       text = Format(negative ? "-%d.%02d" : "%d.%02d", degrees, minutes);
       if (minutes != 0) expected.remarks.insert(Remark::kPackedDecimal);
       return value;
-    case 5:
-      text = Format("%03dX%02d", degrees, minutes);
-      break;
-    case 6:
-      text = Format("%03d%c%02d", degrees, letter, 60 + pick.Below(40));
-      break;
+    case 5: text = Format("%03dX%02d", degrees, minutes); break;
+    case 6: text = Format("%03d%c%02d", degrees, letter, 60 + pick.Below(40)); break;
     default:
       text = Format("%03d%c%02d", longitude ? 181 + pick.Below(800) : 91 + pick.Below(800), letter, minutes);
       break;
@@ -218,8 +187,8 @@ std::optional<float> MakeCoordinate(Picker& pick, Expected& expected, bool longi
   return std::nullopt;
 }
 
-const std::vector<std::string> kNames = {"Anna Petrova", "Smith, John", "Lucia Fernandez", "Ёлкин Пётр",
-                                         "Kenji Watanabe", "Мария Иванова"};
+const std::vector<std::string> kNames = {"Anna Petrova", "Smith, John",    "Lucia Fernandez",
+                                         "Ёлкин Пётр",   "Kenji Watanabe", "Мария Иванова"};
 const std::vector<std::string> kPlaces = {"Moscow", "Tokyo", "Москва", "New York"};
 
 // One line and what it must give. Blanks may stand around every field.
@@ -243,9 +212,9 @@ std::string MakeLine(Picker& pick, int currentYear, Expected& expected) {
 
   const std::string blanks = pick.OneIn(3) ? " " : "";
   auto quoted = [&](const std::string& text) { return blanks + "\"" + text + "\"" + blanks; };
-  return quoted(expected.name) + "," + quoted(date) + "," + blanks + "5" + blanks + "," + "3" + "," +
-         quoted("STD") + "," + quoted(zoneText) + "," + quoted(clockText) + "," + quoted(place) + "," +
-         quoted(longitudeText) + "," + quoted(latitudeText);
+  return quoted(expected.name) + "," + quoted(date) + "," + blanks + "5" + blanks + "," + "3" + "," + quoted("STD") +
+         "," + quoted(zoneText) + "," + quoted(clockText) + "," + quoted(place) + "," + quoted(longitudeText) + "," +
+         quoted(latitudeText);
 }
 
 // The line numbers the converter named for each remark: "dat2vlb: 3 lines

@@ -26,7 +26,8 @@ using testing::RunProgram;
 using testing::Slurp;
 using testing::TempDir;
 
-const std::string kLine = "\"Anna\",\"17 Jan 1956\",5,3,\"MSK\",\"-03:00\",\"10:30 am\",\"Moscow\",\"037E35\",\"55N45\"\r\n";
+const std::string kLine =
+    "\"Anna\",\"17 Jan 1956\",5,3,\"MSK\",\"-03:00\",\"10:30 am\",\"Moscow\",\"037E35\",\"55N45\"\r\n";
 
 TEST(LibraryLinks, OnlyALibraryAnEmptyFileOrADeviceIsWrittenThrough) {
 #ifdef _WIN32
@@ -40,8 +41,8 @@ TEST(LibraryLinks, OnlyALibraryAnEmptyFileOrADeviceIsWrittenThrough) {
   fs::create_directory(dir.Path() / "store");
 
   struct Case {
-    std::string target;          // where c.vlb leads, in store/
-    std::string contents;        // what the target holds before the run; "-" for none
+    std::string target;    // where c.vlb leads, in store/
+    std::string contents;  // what the target holds before the run; "-" for none
     int exitCode;
     std::string err;
   };

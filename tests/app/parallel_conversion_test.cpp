@@ -23,7 +23,8 @@ TEST(ParallelConversion, AnyNumberOfThreadsWritesTheSameBytes) {
   TempDir dir;
   dir.Write("varied.dat", Slurp(FixturePath("golden/varied.dat")));
   const auto convert = [&](const std::string& jobs) {
-    const testing::ProgramRun run = RunProgram(DAT2VLB_PROGRAM, {"--jobs=" + jobs, "varied"}, dir.Path(), "LC_ALL=C.UTF-8");
+    const testing::ProgramRun run =
+        RunProgram(DAT2VLB_PROGRAM, {"--jobs=" + jobs, "varied"}, dir.Path(), "LC_ALL=C.UTF-8");
     EXPECT_EQ(run.exitCode, 0) << run.err;
     return std::make_pair(run, Slurp(dir.File("varied.vlb")));
   };
@@ -70,7 +71,8 @@ TEST(ParallelConversion, JobsTakesANumberOfThreads) {
 
 TEST(ParallelConversion, AWrongJobsCountIsAUsageError) {
   TempDir dir;
-  dir.Write("charts.dat", "\"Anna\",\"17 Jan 1956\",5,3,\"MSK\",\"-03:00\",\"10:30 am\",\"Moscow\",\"037E35\",\"55N45\"\r\n");
+  dir.Write("charts.dat",
+            "\"Anna\",\"17 Jan 1956\",5,3,\"MSK\",\"-03:00\",\"10:30 am\",\"Moscow\",\"037E35\",\"55N45\"\r\n");
   const testing::ProgramRun run = RunProgram(DAT2VLB_PROGRAM, {"--jobs=0", "charts"}, dir.Path());
   EXPECT_EQ(run.exitCode, kExitUsageError);
   EXPECT_NE(run.err.find("--jobs takes a number of threads"), std::string::npos) << run.err;

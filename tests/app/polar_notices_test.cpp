@@ -30,8 +30,9 @@ TEST(PolarNotices, OffATerminalTwentyLinesThenOneCount) {
                 "): Система домов (ПЛАЦИДУС) не работает на данной широте! "
                 "Будет использована равнодомная система от MC.\n";
   }
-  expected += "dat2vlb: 5 lines with a polar-latitude notice that was not shown (equal houses from the MC): "
-              "21, 22, 23, 24, 25\n";
+  expected +=
+      "dat2vlb: 5 lines with a polar-latitude notice that was not shown (equal houses from the MC): "
+      "21, 22, 23, 24, 25\n";
   EXPECT_EQ(run.err, expected);
 }
 

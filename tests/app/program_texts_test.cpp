@@ -82,10 +82,17 @@ TEST(ProgramTexts, TheLanguagePartOfALocaleNamesTheLanguage) {
     Language language;
   };
   const Case cases[] = {
-      {"ru_RU.UTF-8", Language::kRussian}, {"ru-RU", Language::kRussian},   {"ru", Language::kRussian},
-      {"RU_ru.CP866", Language::kRussian}, {"ru@latin", Language::kRussian}, {"C.UTF-8", Language::kEnglish},
-      {"", Language::kEnglish},            {"en_GB.UTF-8", Language::kEnglish}, {"run", Language::kEnglish},
-      {"uk_UA.UTF-8", Language::kEnglish}, {"POSIX", Language::kEnglish},
+      {"ru_RU.UTF-8", Language::kRussian},
+      {"ru-RU", Language::kRussian},
+      {"ru", Language::kRussian},
+      {"RU_ru.CP866", Language::kRussian},
+      {"ru@latin", Language::kRussian},
+      {"C.UTF-8", Language::kEnglish},
+      {"", Language::kEnglish},
+      {"en_GB.UTF-8", Language::kEnglish},
+      {"run", Language::kEnglish},
+      {"uk_UA.UTF-8", Language::kEnglish},
+      {"POSIX", Language::kEnglish},
   };
   for (const Case& c : cases) EXPECT_EQ(LanguageOfLocale(c.locale), c.language) << c.locale;
 }
@@ -131,7 +138,8 @@ CapturedRun ConvertIn(Language language, const TempDir& dir, std::vector<std::st
 
 TEST(ProgramTexts, TheConverterWritesItsOwnTextsInTheUsersLanguage) {
   TempDir dir;
-  const std::string line = "\"Anna\",\"17 Jan 1956\",5,3,\"MSK\",\"-03:00\",\"10:30 am\",\"Moscow\",\"037E35\",\"55N45\"\r\n";
+  const std::string line =
+      "\"Anna\",\"17 Jan 1956\",5,3,\"MSK\",\"-03:00\",\"10:30 am\",\"Moscow\",\"037E35\",\"55N45\"\r\n";
   std::string unreadable = line;
   unreadable.replace(unreadable.find("17 Jan 1956"), 11, "xx Jan 1956");
   dir.Write("charts.dat", line + unreadable + unreadable);
@@ -144,9 +152,13 @@ TEST(ProgramTexts, TheConverterWritesItsOwnTextsInTheUsersLanguage) {
   const Case cases[] = {
       {Language::kRussian, {"charts"}, 0, "dat2vlb: нечитаемая дата (карта не составлена) — 2 строки: 2, 3\n"},
       {Language::kEnglish, {"charts"}, 0, "dat2vlb: 2 lines with an unreadable date (no chart): 2, 3\n"},
-      {Language::kRussian, {"nothere"}, ENOENT,
+      {Language::kRussian,
+       {"nothere"},
+       ENOENT,
        "dat2vlb: не удалось открыть входной файл nothere.dat: нет такого файла или папки\n"},
-      {Language::kRussian, {"--jobs=0", "charts"}, kExitUsageError,
+      {Language::kRussian,
+       {"--jobs=0", "charts"},
+       kExitUsageError,
        "dat2vlb: --jobs принимает число потоков от 1 до 1024, а не \"0\" (список параметров: dat2vlb --help)\n"},
   };
   for (const Case& c : cases) {
@@ -172,7 +184,8 @@ TEST(ProgramTexts, TheRussianHelpReachesTheConsoleAsUtf8) {
 // violation) is said to be in use, with the exit code of a busy library.
 TEST(ProgramTexts, ALibraryHeldOpenByAnotherProgramIsSaidToBeInUse) {
   TempDir dir;
-  dir.Write("charts.dat", "\"Anna\",\"17 Jan 1956\",5,3,\"MSK\",\"-03:00\",\"10:30 am\",\"Moscow\",\"037E35\",\"55N45\"\r\n");
+  dir.Write("charts.dat",
+            "\"Anna\",\"17 Jan 1956\",5,3,\"MSK\",\"-03:00\",\"10:30 am\",\"Moscow\",\"037E35\",\"55N45\"\r\n");
   dir.Write("charts.vlb", "held");
   const std::wstring library = testing::WideFromUtf8(dir.File("charts.vlb"));
   const HANDLE held =

@@ -21,7 +21,9 @@ TEST(ProgressLine, SaysTheCountTheShareTheSpeedAndTheTimeLeft) {
     const char* text;
   };
   const Case cases[] = {
-      {{12345, 12000, 100000, 5.0}, 79, "Convert records: 12345 written, 12% of 100000 lines, 2469 charts/s, 0:37 left"},
+      {{12345, 12000, 100000, 5.0},
+       79,
+       "Convert records: 12345 written, 12% of 100000 lines, 2469 charts/s, 0:37 left"},
       // Too narrow for all of it: cut after a whole field.
       {{12345, 12000, 100000, 5.0}, 40, "Convert records: 12345 written"},
       {{12345, 12000, 100000, 5.0}, 60, "Convert records: 12345 written, 12% of 100000 lines"},
@@ -31,7 +33,9 @@ TEST(ProgressLine, SaysTheCountTheShareTheSpeedAndTheTimeLeft) {
       {{0, 0, 3000, 0.0}, 79, "Convert records: 0 written, 0% of 3000 lines"},
       {{2990, 3000, 3000, 2.0}, 79, "Convert records: 2990 written, 100% of 3000 lines, 1495 charts/s"},
       // Hours left.
-      {{1000, 1000, 10000000, 10.0}, 90, "Convert records: 1000 written, 0% of 10000000 lines, 100 charts/s, 27:46:30 left"},
+      {{1000, 1000, 10000000, 10.0},
+       90,
+       "Convert records: 1000 written, 0% of 10000000 lines, 100 charts/s, 27:46:30 left"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ProgressText(c.figures, c.columns), c.text) << c.text;

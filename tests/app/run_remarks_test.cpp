@@ -54,7 +54,9 @@ TEST(RunRemarks, OneLinePerKindInTheirOrder) {
   remarks.NoteLine(12, LineProblems{.unreadableZone = true, .currentYearTaken = true});
   remarks.NoteLine(13, LineProblems{.packedDecimalCoordinate = true});
   remarks.NoteLine(14, LineProblems{.zoneFarFromLongitude = true, .unknownPlaceWithCoordinates = true});
-  remarks.NoteLine(15, LineProblems{.unsignedZone = true, .lmtOffsetDisagrees = true, .lmtNotInCapitals = true,
+  remarks.NoteLine(15, LineProblems{.unsignedZone = true,
+                                    .lmtOffsetDisagrees = true,
+                                    .lmtNotInCapitals = true,
                                     .dateOutsideBothCalendars = true});
   remarks.NoteLine(16, LineProblems{.notUtf8ReadAsCp866 = true});
   remarks.NoteLine(17, LineProblems{.notUtf8ReadAsCp1251 = true});

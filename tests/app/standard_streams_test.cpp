@@ -119,9 +119,13 @@ TEST(StandardStreams, EveryFormOfVlbdumpChecksItsOutput) {
     ways.push_back({"64 KiB", "sh -c 'trap \"\" XFSZ; exec /usr/bin/prlimit --fsize=65536:65536 \"$0\" \"$@\" > out'",
                     "File too large"});
   }
-  const std::vector<std::vector<std::string>> forms = {
-      {"many.vlb"}, {"many.vlb", "--json"}, {"many.vlb", "--csv"}, {"many.vlb", "--dat"},
-      {"s.vlb", "1", "--svg", "one.svg"}, {"--help"}, {"--version"}};
+  const std::vector<std::vector<std::string>> forms = {{"many.vlb"},
+                                                       {"many.vlb", "--json"},
+                                                       {"many.vlb", "--csv"},
+                                                       {"many.vlb", "--dat"},
+                                                       {"s.vlb", "1", "--svg", "one.svg"},
+                                                       {"--help"},
+                                                       {"--version"}};
   for (const Way& way : ways) {
     for (const std::vector<std::string>& form : forms) {
       const bool small = form.front() != "many.vlb";

@@ -62,8 +62,7 @@ constexpr char kWriteExitCode[] = "; echo $? > exit-code.part && mv exit-code.pa
 // The shell command that runs `program` with `arguments` after writing its
 // process number into the file "pid" (renamed into place like the exit code).
 std::string RecordingItsProcess(const std::string& program, const std::string& arguments) {
-  return "sh -c 'echo $$ > pid.part && mv pid.part pid && exec \"$0\" \"$@\"' " + ShellQuote(program) + " " +
-         arguments;
+  return "sh -c 'echo $$ > pid.part && mv pid.part pid && exec \"$0\" \"$@\"' " + ShellQuote(program) + " " + arguments;
 }
 
 // Whether the process `pid` has ended (gone, or a zombie nobody has reaped yet).
@@ -111,7 +110,9 @@ class TerminalRun {
     std::system((Tmux(socket_) + "send-keys -t " + session_ + " " + key).c_str());
   }
   bool Finished() const { return std::filesystem::exists(dir_.File("exit-code")); }
-  bool WaitUntilFinished() const { return WaitFor([&] { return Finished(); }); }
+  bool WaitUntilFinished() const {
+    return WaitFor([&] { return Finished(); });
+  }
   // Waits until the converter's process has ended, however it ended (the
   // pane closed under it leaves no exit code).
   bool WaitUntilTheProcessEnded() const {
@@ -136,7 +137,8 @@ std::string PolarLine(const std::string& name) {
 
 #ifdef _WIN32
 #define SKIP_WITHOUT_TMUX() \
-  GTEST_SKIP() << "not on Windows: a tmux pane is a POSIX terminal; the Windows console is tested by scripts/test-windows"
+  GTEST_SKIP()              \
+      << "not on Windows: a tmux pane is a POSIX terminal; the Windows console is tested by scripts/test-windows"
 #else
 #define SKIP_WITHOUT_TMUX() \
   if (std::system("command -v tmux > /dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed"
@@ -200,8 +202,8 @@ TEST(Terminal, TheBoxHoldsBackTheLaterChartsOfAParallelRun) {
   for (int i = 1; i <= kLines; ++i) {
     const std::string date = std::to_string(1 + i % 28) + " Mar " + std::to_string(1900 + i % 150);
     const std::string latitude = i == kPolarLine ? "68N58" : "55N45";
-    input += "\"Person " + std::to_string(i) + "\",\"" + date + "\",1,1,\"MSK\",\"-03:00\",\"10:30 am\",\"Moscow\",\"037E35\",\"" +
-             latitude + "\"\r\n";
+    input += "\"Person " + std::to_string(i) + "\",\"" + date +
+             "\",1,1,\"MSK\",\"-03:00\",\"10:30 am\",\"Moscow\",\"037E35\",\"" + latitude + "\"\r\n";
   }
   dir.Write("charts.dat", input);
   const std::string session = "dat2vlb-jobs-" + std::to_string(::getpid());
@@ -342,9 +344,8 @@ TEST(Terminal, OffTheTerminalTheProgressIsTheDotsAsBefore) {
   const TerminalRun run(QuietLines(200), "> out.txt");
   ASSERT_TRUE(run.Started());
   ASSERT_TRUE(run.WaitUntilFinished());
-  EXPECT_EQ(Slurp(run.File("out.txt")),
-            "\nDAT to VELMAR VLB Convertor.\n\nConvert records: " + std::string(20, '.') +
-                "\n\n--> 200 records converted.\n");
+  EXPECT_EQ(Slurp(run.File("out.txt")), "\nDAT to VELMAR VLB Convertor.\n\nConvert records: " + std::string(20, '.') +
+                                            "\n\n--> 200 records converted.\n");
 }
 
 }  // namespace

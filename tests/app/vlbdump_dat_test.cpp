@@ -81,8 +81,8 @@ TEST(VlbdumpDat, ConvertingTheLinesWrittenBackGivesTheSameLibrary) {
   EXPECT_NE(lines.find(Cp866("Александр")), std::string::npos);
 
   // The program writes the same bytes, CR LF and all, on any system.
-  const auto program = testing::RunProgram(DAT2VLB_VLBDUMP, {"first.vlb", "--dat"}, dir.Path().string(), "",
-                                           testing::Streams::kBytes);
+  const auto program =
+      testing::RunProgram(DAT2VLB_VLBDUMP, {"first.vlb", "--dat"}, dir.Path().string(), "", testing::Streams::kBytes);
   EXPECT_EQ(program.exitCode, kVlbdumpOk) << program.err;
   EXPECT_EQ(program.out, lines);
 
@@ -148,8 +148,8 @@ TEST(VlbdumpDat, WhatALineCannotCarryIsSaid) {
 
 TEST(VlbdumpSvg, OneFileForOneRecordAndOneFilePerRecordInADirectory) {
   const testing::TempDir dir;
-  const auto convert = testing::RunProgram(DAT2VLB_PROGRAM, {testing::SourcePath("examples/sample.dat")},
-                                           dir.Path().string());
+  const auto convert =
+      testing::RunProgram(DAT2VLB_PROGRAM, {testing::SourcePath("examples/sample.dat")}, dir.Path().string());
   ASSERT_EQ(convert.exitCode, 0) << convert.err;
   const std::string library = dir.File("sample.vlb");
   auto run = [](const std::vector<std::string>& arguments, std::string* output = nullptr) {

@@ -61,9 +61,10 @@ TEST(VlbdumpOfALargeLibrary, OneRecordTakesTheMemoryOfASmallLibrary) {
   EXPECT_NE(first.run.out.find("Charts      2200000"), std::string::npos);
   EXPECT_NE(first.run.out.find("Name        Anna"), std::string::npos);
   EXPECT_NE(last.run.out.find("\"Record\":2200000,"), std::string::npos);
-  std::printf("peak memory: %ld KB for a library of 1 record, %ld KB for record 1 and %ld KB for the last record "
-              "(JSON) of 2,200,000\n",
-              small.peakKilobytes, first.peakKilobytes, last.peakKilobytes);
+  std::printf(
+      "peak memory: %ld KB for a library of 1 record, %ld KB for record 1 and %ld KB for the last record "
+      "(JSON) of 2,200,000\n",
+      small.peakKilobytes, first.peakKilobytes, last.peakKilobytes);
   // AddressSanitizer's own records make the figures of that build no
   // measure of the program's.
   if (!kBuiltWithAddressSanitizer) {

@@ -42,8 +42,8 @@ TEST(VlbdumpOnATerminal, NoLineWrapsOnEightyColumns) {
 #else
   if (std::system("command -v tmux > /dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
   const testing::TempDir dir;
-  const auto convert = testing::RunProgram(DAT2VLB_PROGRAM, {testing::SourcePath("examples/sample.dat")},
-                                           dir.Path().string());
+  const auto convert =
+      testing::RunProgram(DAT2VLB_PROGRAM, {testing::SourcePath("examples/sample.dat")}, dir.Path().string());
   ASSERT_EQ(convert.exitCode, 0) << convert.err;
 
   for (const std::string options : {"1 --all-points", "2 --all-points --no-glyphs", "8"}) {
@@ -56,8 +56,8 @@ TEST(VlbdumpOnATerminal, NoLineWrapsOnEightyColumns) {
 
     // A tmux server of its own, so that no other test's sessions share it.
     const std::string session = "vlbdump-test-" + std::to_string(::getpid());
-    const std::string inner = "cd " + ShellQuote(dir.Path().string()) + " && " + command +
-                              "; echo done > finished; sleep 300";
+    const std::string inner =
+        "cd " + ShellQuote(dir.Path().string()) + " && " + command + "; echo done > finished; sleep 300";
     const std::string start = "tmux -L " + session + " new-session -d -s " + session + " -x 80 -y " +
                               std::to_string(expected.size() + 5) + " " + ShellQuote(inner);
     ASSERT_EQ(std::system(start.c_str()), 0);

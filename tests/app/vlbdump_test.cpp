@@ -103,8 +103,8 @@ ChartRecord RecordFromJson(const Json& r) {
     const Json& p = points[i];
     EXPECT_EQ(p["Index"].Integer(), static_cast<long long>(i));
     EXPECT_EQ(p["Point"].text, PointKey(static_cast<int>(i)));
-    read.points[i] = {p["Longitude"].Number(), p["Latitude"].Number(), p["HousePosition"].Number(),
-                      p["Speed"].Number(), p["Distance"].Number()};
+    read.points[i] = {p["Longitude"].Number(), p["Latitude"].Number(), p["HousePosition"].Number(), p["Speed"].Number(),
+                      p["Distance"].Number()};
   }
   return read;
 }
@@ -121,7 +121,7 @@ class VlbdumpTest : public ::testing::Test {
   // Gregorian calendar) and "Anna Maria" (a chart without a valid date).
   std::vector<ChartRecord> Records() const {
     ChartRecord anna = SampleRecord("Anna", 35489, 27000, 0.1);
-    anna.points[2].speed = -0.75;                    // a retrograde Moon
+    anna.points[2].speed = -0.75;  // a retrograde Moon
     anna.points[point::kChiron].longitude = kNotComputed;
     for (int i = point::kFirstCusp; i < point::kFirstCusp + 12; ++i) {
       anna.points[static_cast<std::size_t>(i)].speed = kNotComputed;  // as the cusp code leaves it
@@ -220,16 +220,11 @@ TEST(VlbdumpFormat, RecordSelections) {
     const char* text;
     std::optional<Ranges> ranges;
   } cases[] = {
-      {"5", Ranges{{5, 5}}},
-      {"2-7", Ranges{{2, 7}}},
-      {"10-", Ranges{{10, kOpen}}},
-      {"1,4,9-12", Ranges{{1, 1}, {4, 4}, {9, 12}}},
-      {"0", std::nullopt},
-      {"7-3", std::nullopt},
-      {"-3", std::nullopt},
-      {"3,", std::nullopt},
-      {"x", std::nullopt},
-      {"1.5", std::nullopt},
+      {"5", Ranges{{5, 5}}},        {"2-7", Ranges{{2, 7}}},
+      {"10-", Ranges{{10, kOpen}}}, {"1,4,9-12", Ranges{{1, 1}, {4, 4}, {9, 12}}},
+      {"0", std::nullopt},          {"7-3", std::nullopt},
+      {"-3", std::nullopt},         {"3,", std::nullopt},
+      {"x", std::nullopt},          {"1.5", std::nullopt},
       {"", std::nullopt},
   };
   for (const auto& c : cases) {
@@ -259,7 +254,7 @@ TEST(VlbdumpFormat, NamesMatchInAnyCaseInBothEncodings) {
       {"вера", ConsoleEncoding::kCp866, true},         // UTF-8 from a script on a CP866 console
       {"smirnova", ConsoleEncoding::kUtf8, false},
       {"вера", ConsoleEncoding::kUtf8, true},
-      {"Вераα", ConsoleEncoding::kUtf8, false},        // α is no CP866 letter
+      {"Вераα", ConsoleEncoding::kUtf8, false},  // α is no CP866 letter
       {"", ConsoleEncoding::kUtf8, true},
   };
   for (const Case& c : cases) {
@@ -277,15 +272,14 @@ TEST_F(VlbdumpTest, TextShowsTheHeaderAndTheHeadOfEveryChart) {
   EXPECT_EQ(LineStartingWith(run.out, "Charts"), "Charts      3");
   EXPECT_EQ(ShownRecords(run.out), (std::vector<int>{1, 2, 3}));
 
-  const std::string anna = run.out.substr(run.out.find("=== Record 1"), run.out.find("=== Record 2") -
-                                                                             run.out.find("=== Record 1"));
+  const std::string anna =
+      run.out.substr(run.out.find("=== Record 1"), run.out.find("=== Record 2") - run.out.find("=== Record 1"));
   EXPECT_EQ(LineStartingWith(anna, "Name"), "Name        Anna");
   EXPECT_EQ(LineStartingWith(anna, "Caption"), "Caption     НАТАЛЬНАЯ КАРТА (chart kind 1, geocentric)");
   EXPECT_EQ(LineStartingWith(anna, "Date"), "Date        17 Jan 1956");
   EXPECT_EQ(LineStartingWith(anna, "UT"), "UT          07:30:00; Delta-T 31.40 s");
   EXPECT_EQ(LineStartingWith(anna, "Local time"), "Local time  10:30:00 if UT+3:00, 04:30:00 if UT-3:00");
-  EXPECT_EQ(LineStartingWith(anna, "Zone"),
-            "Zone        3:00 hours east or west; the sign is not stored (stored 3)");
+  EXPECT_EQ(LineStartingWith(anna, "Zone"), "Zone        3:00 hours east or west; the sign is not stored (stored 3)");
   EXPECT_EQ(LineStartingWith(anna, "Place"), "Place       Moscow");
   EXPECT_EQ(LineStartingWith(anna, "Coordinates"), "Coordinates 55°45' N, 37°35' E");
   EXPECT_EQ(LineStartingWith(anna, "Houses"), "Houses      ПЛАЦИДУС (Placidus, code 1)");
@@ -309,7 +303,7 @@ TEST_F(VlbdumpTest, LocalTimeWhereTheZoneDeterminesIt) {
   records[1] = records[0];
   records[1].zone = 0.0;
   records[1].longitude = -74.0f;
-  records[2].midpointDay1 = 51544;   // a chart between two moments
+  records[2].midpointDay1 = 51544;  // a chart between two moments
   records[2].midpointTime1 = 43200;
   records[2].midpointDay2 = 51545;
   records[2].midpointTime2 = -60;
@@ -319,8 +313,8 @@ TEST_F(VlbdumpTest, LocalTimeWhereTheZoneDeterminesIt) {
   EXPECT_EQ(LineStartingWith(first, "Local time"), "Local time  10:00:20 local mean time");
   EXPECT_EQ(LineStartingWith(first, "Zone"),
             "Zone        local mean time UT+2:30:20 (stored -2.30333, h.mm, east negative)");
-  const std::string second = run.out.substr(run.out.find("=== Record 2"), run.out.find("=== Record 3") -
-                                                                               run.out.find("=== Record 2"));
+  const std::string second =
+      run.out.substr(run.out.find("=== Record 2"), run.out.find("=== Record 3") - run.out.find("=== Record 2"));
   EXPECT_EQ(LineStartingWith(second, "Local time"), "Local time  07:30:00 (UT)");
   EXPECT_EQ(LineStartingWith(second, "Coordinates"), "Coordinates 55°45' N, 74°00' W");
   const std::string third = run.out.substr(run.out.find("=== Record 3"));
@@ -439,8 +433,8 @@ TEST_F(VlbdumpTest, SignGlyphsOnlyOnAUtf8Terminal) {
   const std::string library = Library();
   const std::string sun = ZodiacPosition(Records()[0].points[1].longitude, SignStyle::kAbbreviation);
   const Outcome glyphs = Vlbdump({library, "1"}, ConsoleEncoding::kUtf8);
-  EXPECT_NE(LineStartingWith(glyphs.out, "  1  Sun").find(ZodiacPosition(Records()[0].points[1].longitude,
-                                                                          SignStyle::kGlyph)),
+  EXPECT_NE(LineStartingWith(glyphs.out, "  1  Sun")
+                .find(ZodiacPosition(Records()[0].points[1].longitude, SignStyle::kGlyph)),
             std::string::npos);
   const Outcome plain = Vlbdump({library, "1", "--no-glyphs"}, ConsoleEncoding::kUtf8);
   EXPECT_NE(LineStartingWith(plain.out, "  1  Sun").find(sun), std::string::npos);
@@ -494,11 +488,17 @@ TEST_F(VlbdumpTest, SelectionsThatFindNothingOrAreMalformed) {
       {{"5"}, kVlbdumpNotFound, "vlbdump: record 5: the library holds 3 charts\n", {}},
       {{"2-9"}, kVlbdumpNotFound, "vlbdump: records 4-9: the library holds 3 charts\n", {2, 3}},
       {{"-n", "Zoe"}, kVlbdumpNotFound, "vlbdump: no chart has a name containing \"Zoe\"\n", {}},
-      {{"1", "-n", "Вера"}, kVlbdumpNotFound,
-       "vlbdump: no chart of those selected has a name containing \"Вера\"\n", {}},
-      {{"first"}, kVlbdumpUsage,
-       "vlbdump: not a record number or range: first (use --name to select by name)\nTry 'vlbdump --help'.\n", {}},
-      {{"--json", "--csv"}, kVlbdumpUsage, "vlbdump: --json, --csv, --svg and --dat exclude each other\nTry 'vlbdump --help'.\n",
+      {{"1", "-n", "Вера"},
+       kVlbdumpNotFound,
+       "vlbdump: no chart of those selected has a name containing \"Вера\"\n",
+       {}},
+      {{"first"},
+       kVlbdumpUsage,
+       "vlbdump: not a record number or range: first (use --name to select by name)\nTry 'vlbdump --help'.\n",
+       {}},
+      {{"--json", "--csv"},
+       kVlbdumpUsage,
+       "vlbdump: --json, --csv, --svg and --dat exclude each other\nTry 'vlbdump --help'.\n",
        {}},
       {{"--bogus"}, kVlbdumpUsage, "vlbdump: unknown option --bogus\nTry 'vlbdump --help'.\n", {}},
       {{"-n"}, kVlbdumpUsage, "vlbdump: -n needs the text to look for\nTry 'vlbdump --help'.\n", {}},
@@ -544,15 +544,19 @@ TEST_F(VlbdumpTest, ADamagedFileIsReportedAndWhatCanBeReadIsShown) {
   std::vector<std::uint8_t> overlong = good;
   overlong[58 + 2023 + 42] = 60;  // the name of record 2
   const std::vector<Case> cases = {
-      {"signature", signature,
+      {"signature",
+       signature,
        "the file does not begin with the signature \"VL15\" (found 58 4C 31 35): it may not be a chart library",
        {1, 2, 3}},
-      {"cut", cut,
+      {"cut",
+       cut,
        "the size 5127 is not 58 + 2023 x n: record 3 is cut off after 1023 of its 2023 bytes (name \"Anna Maria\") "
        "and is not shown",
        {1, 2}},
-      {"short", std::vector<std::uint8_t>(good.begin(), good.begin() + 40),
-       "the file is 40 bytes long, shorter than its 58-byte header: it holds no charts", {}},
+      {"short",
+       std::vector<std::uint8_t>(good.begin(), good.begin() + 40),
+       "the file is 40 bytes long, shorter than its 58-byte header: it holds no charts",
+       {}},
       {"overlong", overlong, "record 2: Name claims more than its 40 characters and is cut to them", {1, 2, 3}},
   };
   for (const Case& c : cases) {
@@ -711,7 +715,8 @@ TEST_F(VlbdumpTest, AspectsAreAGridOfThePlanetsWithTheirOrbs) {
         characters.back() += line[i];
       }
       std::string cell;
-      for (std::size_t i = 8 + 8 * static_cast<std::size_t>(column); i < characters.size() && i < 16u + 8u * column; ++i) {
+      for (std::size_t i = 8 + 8 * static_cast<std::size_t>(column); i < characters.size() && i < 16u + 8u * column;
+           ++i) {
         cell += characters[i];
       }
       while (!cell.empty() && cell.back() == ' ') cell.pop_back();
@@ -743,10 +748,10 @@ TEST_F(VlbdumpTest, JsonAndCsvAddDecimalFieldsBesideTheStoredOnes) {
     const char* side;
   };
   const Case cases[] = {
-      {37.35f, 55.45f, 3.0, "37.583333", "55.75", "3", "longitude"},      // Moscow, UT+3
-      {-118.15f, 34.03f, 8.0, "-118.25", "34.05", "-8", "longitude"},      // Los Angeles, UT-8
-      {-3.42f, 40.25f, 1.0, "-3.7", "40.416667", "", "unknown"},           // Madrid keeps UT+1: not plain
-      {37.35f, -33.5f, 0.0, "37.583333", "-33.833333", "0", "stored"},     // UT
+      {37.35f, 55.45f, 3.0, "37.583333", "55.75", "3", "longitude"},          // Moscow, UT+3
+      {-118.15f, 34.03f, 8.0, "-118.25", "34.05", "-8", "longitude"},         // Los Angeles, UT-8
+      {-3.42f, 40.25f, 1.0, "-3.7", "40.416667", "", "unknown"},              // Madrid keeps UT+1: not plain
+      {37.35f, -33.5f, 0.0, "37.583333", "-33.833333", "0", "stored"},        // UT
       {37.35f, 55.45f, -2.3033, "37.583333", "55.75", "2.505556", "stored"},  // local mean time, east
   };
   std::vector<ChartRecord> records;
@@ -815,8 +820,8 @@ TEST_F(VlbdumpTest, JsonAndCsvAddDecimalFieldsBesideTheStoredOnes) {
 // and the built program run as a user runs it.
 TEST(VlbdumpOfTheConverter, ShowsEveryRecordTheConverterWrote) {
   const testing::TempDir dir;
-  const auto convert = testing::RunProgram(DAT2VLB_PROGRAM, {testing::SourcePath("examples/sample.dat")},
-                                           dir.Path().string());
+  const auto convert =
+      testing::RunProgram(DAT2VLB_PROGRAM, {testing::SourcePath("examples/sample.dat")}, dir.Path().string());
   ASSERT_EQ(convert.exitCode, 0) << convert.err;
   const std::string library = dir.File("sample.vlb");
   const LibraryContents contents = ReadLibrary(library);

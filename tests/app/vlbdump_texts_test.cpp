@@ -54,8 +54,8 @@ TEST(VlbdumpTexts, CountedChartsAndRecordsTakeTheirRussianForms) {
     const char* englishCharts;
   };
   const Case cases[] = {
-      {1, "1 карта", "1 записи", "1 chart"},     {3, "3 карты", "3 записей", "3 charts"},
-      {5, "5 карт", "5 записей", "5 charts"},    {11, "11 карт", "11 записей", "11 charts"},
+      {1, "1 карта", "1 записи", "1 chart"},      {3, "3 карты", "3 записей", "3 charts"},
+      {5, "5 карт", "5 записей", "5 charts"},     {11, "11 карт", "11 записей", "11 charts"},
       {21, "21 карта", "21 записи", "21 charts"}, {0, "0 карт", "0 записей", "0 charts"},
   };
   for (const Case& c : cases) {
@@ -86,7 +86,8 @@ class VlbdumpInRussian : public ::testing::Test {
   // A library of `count` charts.
   std::string Library(const std::string& name, int count) {
     std::vector<ChartRecord> records;
-    for (int i = 0; i < count; ++i) records.push_back(SampleRecord(i == 1 ? "Смирнова, Вера" : "Anna", 35489, 27000, 0.1 * i));
+    for (int i = 0; i < count; ++i)
+      records.push_back(SampleRecord(i == 1 ? "Смирнова, Вера" : "Anna", 35489, 27000, 0.1 * i));
     const std::vector<std::uint8_t> bytes = LibraryBytes("Charts", records);
     dir_.Write(name, std::string(bytes.begin(), bytes.end()));
     return dir_.File(name);
@@ -113,15 +114,20 @@ TEST_F(VlbdumpInRussian, TheErrorsOfTheCommandLineAndOfTheRun) {
       {{five, "6-8"}, kVlbdumpNotFound, "vlbdump: записей 6-8 нет: в библиотеке 5 карт\n"},
       {{three, "-n", "Zoe"}, kVlbdumpNotFound, "vlbdump: ни в одном имени карты нет \"Zoe\"\n"},
       {{three, "1", "-n", "Вера"}, kVlbdumpNotFound, "vlbdump: ни в одном имени выбранных карт нет \"Вера\"\n"},
-      {{three, "first"}, kVlbdumpUsage,
+      {{three, "first"},
+       kVlbdumpUsage,
        "vlbdump: не номер и не диапазон записей: first (выбор по имени: --name)\n" + tryHelp},
-      {{three, "--json", "--csv"}, kVlbdumpUsage, "vlbdump: --json, --csv, --svg и --dat несовместимы друг с другом\n" + tryHelp},
+      {{three, "--json", "--csv"},
+       kVlbdumpUsage,
+       "vlbdump: --json, --csv, --svg и --dat несовместимы друг с другом\n" + tryHelp},
       {{three, "--bogus"}, kVlbdumpUsage, "vlbdump: неизвестный параметр --bogus\n" + tryHelp},
       {{three, "-n"}, kVlbdumpUsage, "vlbdump: для -n нужен текст, который искать\n" + tryHelp},
       {{three, "--svg"}, kVlbdumpUsage, "vlbdump: для --svg нужен файл или папка, куда писать\n" + tryHelp},
-      {{three, "--svg", "one.svg"}, kVlbdumpUsage,
+      {{three, "--svg", "one.svg"},
+       kVlbdumpUsage,
        "vlbdump: --svg one.svg рисует одну карту, а выбрано 3: выберите одну или укажите папку\n"},
-      {{three, "--svg", dir_.File("none") + "/"}, kVlbdumpCannotWrite,
+      {{three, "--svg", dir_.File("none") + "/"},
+       kVlbdumpCannotWrite,
        "vlbdump: --svg " + dir_.File("none") + "/: нет такой папки\n"},
   };
   for (const Case& c : cases) {
@@ -168,8 +174,7 @@ TEST(VlbdumpLanguage, TheBuiltProgramSpeaksTheLanguageOfTheLocale) {
       {clean + "LANG=ru_RU.IBM866", Cp866(russianHelp),
        Cp866("vlbdump: неизвестный параметр --bogus\nПараметры перечислены в 'vlbdump --help'.\n")},
       {clean + "LANG=en_US.UTF-8", englishHelp, "vlbdump: unknown option --bogus\nTry 'vlbdump --help'.\n"},
-      {clean + "LANG=ru_RU.UTF-8 LC_ALL=C", englishHelp,
-       "vlbdump: unknown option --bogus\nTry 'vlbdump --help'.\n"},
+      {clean + "LANG=ru_RU.UTF-8 LC_ALL=C", englishHelp, "vlbdump: unknown option --bogus\nTry 'vlbdump --help'.\n"},
   };
   for (const Case& c : cases) {
     const auto help = testing::RunProgram(DAT2VLB_VLBDUMP, {"--help"}, dir.Path(), c.environment);

@@ -83,17 +83,33 @@ struct Drawing {
 };
 
 // The points a wheel draws, by the names vlbdump gives them.
-const std::map<int, std::string> kDrawnPoints = {
-    {1, "Sun"},        {2, "Moon"},        {3, "Mercury"},   {4, "Venus"},           {5, "Mars"},
-    {6, "Jupiter"},    {7, "Saturn"},      {8, "Uranus"},    {9, "Neptune"},         {10, "Pluto"},
-    {11, "True node"}, {12, "Mean node"},  {13, "Chiron"},   {14, "Lilith (mean apogee)"},
-    {29, "Lot of Fortune"}, {30, "Lot Mars/Saturn"}, {32, "East Point"}, {33, "Vertex"}};
+const std::map<int, std::string> kDrawnPoints = {{1, "Sun"},
+                                                 {2, "Moon"},
+                                                 {3, "Mercury"},
+                                                 {4, "Venus"},
+                                                 {5, "Mars"},
+                                                 {6, "Jupiter"},
+                                                 {7, "Saturn"},
+                                                 {8, "Uranus"},
+                                                 {9, "Neptune"},
+                                                 {10, "Pluto"},
+                                                 {11, "True node"},
+                                                 {12, "Mean node"},
+                                                 {13, "Chiron"},
+                                                 {14, "Lilith (mean apogee)"},
+                                                 {29, "Lot of Fortune"},
+                                                 {30, "Lot Mars/Saturn"},
+                                                 {32, "East Point"},
+                                                 {33, "Vertex"}};
 
 // The aspects of the ten planets with the orbs the wheel states:
 // conjunction and opposition 8°, trine and square 7°, sextile 5°.
 std::set<std::tuple<std::string, std::string, std::string>> ExpectedAspects(const ChartRecord& record) {
-  const std::vector<std::pair<std::string, std::pair<double, double>>> kinds = {
-      {"conjunction", {0, 8}}, {"sextile", {60, 5}}, {"square", {90, 7}}, {"trine", {120, 7}}, {"opposition", {180, 8}}};
+  const std::vector<std::pair<std::string, std::pair<double, double>>> kinds = {{"conjunction", {0, 8}},
+                                                                                {"sextile", {60, 5}},
+                                                                                {"square", {90, 7}},
+                                                                                {"trine", {120, 7}},
+                                                                                {"opposition", {180, 8}}};
   std::set<std::tuple<std::string, std::string, std::string>> aspects;
   for (int a = 1; a <= 10; ++a) {
     for (int b = a + 1; b <= 10; ++b) {
@@ -155,8 +171,8 @@ void CheckWheel(const ChartRecord& record, const std::string& what) {
     numbers.insert(number);
     const double longitude = record.points[static_cast<std::size_t>(point::kFirstCusp + number - 1)].longitude;
     for (const char* end : {"1", "2"}) {
-      const double angle = drawing.AngleOf(std::stod(cusp.at(std::string("x") + end)),
-                                           std::stod(cusp.at(std::string("y") + end)));
+      const double angle =
+          drawing.AngleOf(std::stod(cusp.at(std::string("x") + end)), std::stod(cusp.at(std::string("y") + end)));
       EXPECT_LT(AngleBetween(angle, 180.0 + longitude - ascendant), 0.01) << what << ": cusp " << number;
     }
     if (number == 1) {
@@ -176,8 +192,8 @@ void CheckWheel(const ChartRecord& record, const std::string& what) {
     drawn.insert({line.at("data-aspect"), line.at("data-from"), line.at("data-to")});
     std::vector<double> ends;
     for (const char* end : {"1", "2"}) {
-      ends.push_back(drawing.AngleOf(std::stod(line.at(std::string("x") + end)),
-                                     std::stod(line.at(std::string("y") + end))));
+      ends.push_back(
+          drawing.AngleOf(std::stod(line.at(std::string("x") + end)), std::stod(line.at(std::string("y") + end))));
     }
     for (const std::string& name : {line.at("data-from"), line.at("data-to")}) {
       double longitude = 0;
@@ -200,8 +216,8 @@ void CheckWheel(const ChartRecord& record, const std::string& what) {
 // charts without houses and with points not computed.
 TEST(ChartWheel, EveryMarkCuspAndAspectOfTheSampleChartsWhereTheRecordPutsIt) {
   const testing::TempDir dir;
-  const auto convert = testing::RunProgram(DAT2VLB_PROGRAM, {testing::SourcePath("examples/sample.dat")},
-                                           dir.Path().string());
+  const auto convert =
+      testing::RunProgram(DAT2VLB_PROGRAM, {testing::SourcePath("examples/sample.dat")}, dir.Path().string());
   ASSERT_EQ(convert.exitCode, 0) << convert.err;
   const LibraryContents library = ReadLibrary(dir.File("sample.vlb"));
   ASSERT_EQ(library.records.size(), 20u);
@@ -221,7 +237,8 @@ TEST(ChartWheel, APointNotComputedIsNotDrawnAndAChartWithoutHousesStartsAtAries)
   record.points[point::kChiron].longitude = kNotComputed;
   record.points[point::kSun + 4].longitude = kNotComputed;  // Mars
   CheckWheel(record, "with houses");
-  for (int i = point::kFirstCusp; i <= point::kVertex; ++i) record.points[static_cast<std::size_t>(i)].longitude = kNotComputed;
+  for (int i = point::kFirstCusp; i <= point::kVertex; ++i)
+    record.points[static_cast<std::size_t>(i)].longitude = kNotComputed;
   record.houseSystem = 0;
   CheckWheel(record, "without houses");
   // The planets at the four quarters of the sky, and aspects of every kind.
@@ -241,11 +258,11 @@ TEST(ChartWheel, CloseGlyphsAreSpreadApartAboutTheirPlaces) {
   };
   const double s = kGlyphSeparation;
   const std::vector<Case> cases = {
-      {{10, 100, 200}, {10, 100, 200}},                      // far apart: unmoved
-      {{50, 50}, {50 - s / 2, 50 + s / 2}},                   // two on one place
-      {{100, 101, 102}, {101 - s, 101, 101 + s}},             // three about their mean
-      {{359, 1}, {360 - s / 2, s / 2}},                       // across 0°
-      {{30, 30 + s}, {30, 30 + s}},                           // just far enough
+      {{10, 100, 200}, {10, 100, 200}},            // far apart: unmoved
+      {{50, 50}, {50 - s / 2, 50 + s / 2}},        // two on one place
+      {{100, 101, 102}, {101 - s, 101, 101 + s}},  // three about their mean
+      {{359, 1}, {360 - s / 2, s / 2}},            // across 0°
+      {{30, 30 + s}, {30, 30 + s}},                // just far enough
   };
   for (const Case& c : cases) {
     const std::vector<double> spread = SpreadAngles(c.angles, s);

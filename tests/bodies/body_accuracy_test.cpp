@@ -15,10 +15,10 @@
 namespace dat2vlb {
 namespace {
 
-const std::map<std::string, int> kBodyNumbers = {
-    {"sun", 0},     {"moon", 1},    {"mercury", 2}, {"venus", 3}, {"mars", 4},  {"jupiter", 5}, {"saturn", 6},
-    {"uranus", 7},  {"neptune", 8}, {"pluto", 9},   {"chiron", 12}, {"ceres", 14}, {"pallas", 15}, {"juno", 16},
-    {"vesta", 17}};
+const std::map<std::string, int> kBodyNumbers = {{"sun", 0},     {"moon", 1},    {"mercury", 2}, {"venus", 3},
+                                                 {"mars", 4},    {"jupiter", 5}, {"saturn", 6},  {"uranus", 7},
+                                                 {"neptune", 8}, {"pluto", 9},   {"chiron", 12}, {"ceres", 14},
+                                                 {"pallas", 15}, {"juno", 16},   {"vesta", 17}};
 
 struct Errors {
   double maxLongitude = 0, sumSquares = 0, maxLatitude = 0, maxSpeed = 0;
@@ -72,11 +72,11 @@ TEST(BodyAccuracy, WithTheShippedEphemerisFiles) {
   // The latitudes take the light-time step too: without it Pluto is off by
   // up to 6", the asteroids by up to 15" (Pallas), Mercury by 6".
   const std::map<std::string, Bound> bounds = {
-      {"sun", {2.1, 1.05, 1.35, 2.4}},     {"moon", {9.8, 3.45, 1.9, 1.2}},    {"mercury", {3.4, 1.45, 2.1, 12.0}},
-      {"venus", {3.0, 1.25, 5.2, 7.0}},    {"mars", {6.3, 1.3, 7.6, 4.7}},     {"jupiter", {0.45, 0.16, 0.3, 0.9}},
-      {"saturn", {0.84, 0.12, 0.3, 1.07}}, {"uranus", {0.37, 0.08, 0.1, 0.7}}, {"neptune", {1.09, 0.11, 0.17, 2.6}},
+      {"sun", {2.1, 1.05, 1.35, 2.4}},     {"moon", {9.8, 3.45, 1.9, 1.2}},      {"mercury", {3.4, 1.45, 2.1, 12.0}},
+      {"venus", {3.0, 1.25, 5.2, 7.0}},    {"mars", {6.3, 1.3, 7.6, 4.7}},       {"jupiter", {0.45, 0.16, 0.3, 0.9}},
+      {"saturn", {0.84, 0.12, 0.3, 1.07}}, {"uranus", {0.37, 0.08, 0.1, 0.7}},   {"neptune", {1.09, 0.11, 0.17, 2.6}},
       {"pluto", {0.19, 0.07, 0.1, 0.67}},  {"chiron", {0.28, 0.09, 0.15, 0.69}}, {"ceres", {0.9, 0.3, 0.7, 1.37}},
-      {"pallas", {6.8, 0.87, 1.7, 1.85}},  {"juno", {2.9, 0.56, 1.8, 2.2}},    {"vesta", {1.2, 0.36, 0.8, 1.75}},
+      {"pallas", {6.8, 0.87, 1.7, 1.85}},  {"juno", {2.9, 0.56, 1.8, 2.2}},      {"vesta", {1.2, 0.36, 0.8, 1.75}},
   };
   ExpectWithin(Measure(state, kJd1800, kJd2200), bounds);
 }
@@ -90,10 +90,9 @@ TEST(BodyAccuracy, FromTheBuiltInFallbacks) {
   BodyState state;
   state.ephemerisDirectorySetting = noFiles.Path().string();
   const std::map<std::string, Bound> bounds = {
-      {"jupiter", {62.0, 23.0, 10.1, 11.3}},  {"saturn", {170.0, 46.0, 8.1, 5.1}},
-      {"uranus", {65.0, 26.0, 7.7, 2.8}},     {"neptune", {68.0, 28.6, 5.9, 2.7}},
-      {"pluto", {19000.0, 6500.0, 3600.0, 13.5}},
-      {"ceres", {23300.0, 5670.0, 2200.0, 90.0}},
+      {"jupiter", {62.0, 23.0, 10.1, 11.3}},      {"saturn", {170.0, 46.0, 8.1, 5.1}},
+      {"uranus", {65.0, 26.0, 7.7, 2.8}},         {"neptune", {68.0, 28.6, 5.9, 2.7}},
+      {"pluto", {19000.0, 6500.0, 3600.0, 13.5}}, {"ceres", {23300.0, 5670.0, 2200.0, 90.0}},
   };
   ExpectWithin(Measure(state, kJd1800, kJd2200), bounds);
 }

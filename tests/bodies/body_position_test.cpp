@@ -183,7 +183,8 @@ TEST(BodyPosition, OneMomentComputesTheEarthOnce) {
   EXPECT_EQ(state.earth.computations, 1);
   // One read of six steps per kind of ephemeris file.
   EXPECT_EQ(state.inner.ephemerisFiles.counters.blockReads, 3);
-  for (int body = 0; body < kBodyCount; ++body) BodyPosition(state, 0, kJ2000Mjd + 0.25, BodyOfNumber(body), result, true);
+  for (int body = 0; body < kBodyCount; ++body)
+    BodyPosition(state, 0, kJ2000Mjd + 0.25, BodyOfNumber(body), result, true);
   EXPECT_EQ(state.earth.computations, 2);
   EXPECT_EQ(state.inner.ephemerisFiles.counters.blockReads, 3);  // the same 80- and 20-day windows
 }
@@ -191,7 +192,7 @@ TEST(BodyPosition, OneMomentComputesTheEarthOnce) {
 TEST(BodyPosition, PlutoBefore1825ComesFromOsculatingElementsAfterFromTheElementTable) {
   testing::TempDir empty;
   BodyState state = WithoutFiles(empty);
-  const double lastDay = -12374.0;  // 31 Dec 1824, 0h
+  const double lastDay = -12374.0;   // 31 Dec 1824, 0h
   const double firstDay = -12373.0;  // 1 Jan 1825, 0h
   BodyResult before, after;
   ASSERT_TRUE(BodyPosition(state, 0, lastDay, Body::kPluto, before, true));

@@ -57,11 +57,11 @@ struct Accuracy {
   double zMax;          // AU
 };
 constexpr Accuracy kAccuracy[] = {
-    {"jupiter", 5, 0.030, 0.012, 8e-7, 1.2e-7},   {"saturn", 6, 0.016, 0.0062, 8e-7, 1.2e-7},
-    {"uranus", 7, 0.015, 0.005, 1.4e-6, 1.3e-7},  {"neptune", 8, 0.010, 0.0035, 1.4e-6, 1.3e-7},
-    {"pluto", 9, 0.008, 0.003, 1.4e-6, 1.3e-7},   {"chiron", 12, 0.09, 0.02, 3e-6, 7.5e-7},
-    {"ceres", 14, 0.11, 0.035, 4.5e-7, 1e-6},     {"pallas", 15, 4.0, 0.9, 4.5e-6, 1e-5},
-    {"juno", 16, 1.8, 0.42, 7e-6, 6e-6},          {"vesta", 17, 0.2, 0.065, 1.2e-6, 1.4e-6},
+    {"jupiter", 5, 0.030, 0.012, 8e-7, 1.2e-7},  {"saturn", 6, 0.016, 0.0062, 8e-7, 1.2e-7},
+    {"uranus", 7, 0.015, 0.005, 1.4e-6, 1.3e-7}, {"neptune", 8, 0.010, 0.0035, 1.4e-6, 1.3e-7},
+    {"pluto", 9, 0.008, 0.003, 1.4e-6, 1.3e-7},  {"chiron", 12, 0.09, 0.02, 3e-6, 7.5e-7},
+    {"ceres", 14, 0.11, 0.035, 4.5e-7, 1e-6},    {"pallas", 15, 4.0, 0.9, 4.5e-6, 1e-5},
+    {"juno", 16, 1.8, 0.42, 7e-6, 6e-6},         {"vesta", 17, 0.2, 0.065, 1.2e-6, 1.4e-6},
 };
 
 struct Errors {
@@ -84,7 +84,8 @@ TEST(ShippedEphemeris, InterpolatedPositionsAgreeWithTheReferenceBetweenTheSteps
     ASSERT_EQ(cells.size(), 5u);
     const Accuracy& accuracy = *byName.at(cells[1]);
     TabulatedResult result{};
-    ASSERT_TRUE(TabulatedPosition(state, accuracy.body, std::stod(cells[0]) - kEpoch1950JulianDate, result)) << cells[0];
+    ASSERT_TRUE(TabulatedPosition(state, accuracy.body, std::stod(cells[0]) - kEpoch1950JulianDate, result))
+        << cells[0];
     double dLongitude = std::remainder(result.longitude - std::stod(cells[2]), 360.0) * 3600.0;
     Errors& e = errors[accuracy.body];
     e.longitudeMax = std::max(e.longitudeMax, std::fabs(dLongitude));
@@ -117,9 +118,9 @@ TEST(ShippedEphemeris, InterpolatedPositionsAgreeWithTheReferenceInEveryEra) {
     double radius;     // AU
   };
   const std::map<std::string, Bound> bounds = {
-      {"jupiter", {5, 0.027, 6e-7}},   {"saturn", {6, 0.016, 7e-7}},  {"uranus", {7, 0.0135, 1.1e-6}},
+      {"jupiter", {5, 0.027, 6e-7}},    {"saturn", {6, 0.016, 7e-7}},   {"uranus", {7, 0.0135, 1.1e-6}},
       {"neptune", {8, 0.0075, 1.1e-6}}, {"pluto", {9, 0.0065, 1.2e-6}}, {"chiron", {12, 0.083, 1.6e-6}},
-      {"ceres", {14, 0.09, 4e-7}},      {"pallas", {15, 5.5, 8e-6}},   {"juno", {16, 1.65, 5.6e-6}},
+      {"ceres", {14, 0.09, 4e-7}},      {"pallas", {15, 5.5, 8e-6}},    {"juno", {16, 1.65, 5.6e-6}},
       {"vesta", {17, 0.2, 9e-7}},
   };
   CurrentDirectory inData(SourcePath("data"));
@@ -131,7 +132,8 @@ TEST(ShippedEphemeris, InterpolatedPositionsAgreeWithTheReferenceInEveryEra) {
     const auto era = eras::EraOf(jd);
     if (!era) return;
     TabulatedResult result{};
-    ASSERT_TRUE(TabulatedPosition(state, bounds.at(cells[1]).body, jd - kEpoch1950JulianDate, result)) << cells[0] << cells[1];
+    ASSERT_TRUE(TabulatedPosition(state, bounds.at(cells[1]).body, jd - kEpoch1950JulianDate, result))
+        << cells[0] << cells[1];
     Errors& e = errors[{*era, cells[1]}];
     e.longitudeMax =
         std::max(e.longitudeMax, std::fabs(std::remainder(result.longitude - std::stod(cells[2]), 360.0) * 3600.0));
@@ -202,8 +204,10 @@ TEST(ShippedEphemeris, RatesAgreeOnBothSidesOfEveryBlockBoundary) {
     for (int body : {5, 6, 7, 8, 9, 12, 14, 15, 16, 17}) {
       if (body == 12 && block <= 19) continue;  // no Chiron before block 19 ends
       TabulatedResult before{}, after{};
-      ASSERT_TRUE(TabulatedPosition(state, body, boundary - 0.001 - kEpoch1950JulianDate, before)) << block << " " << body;
-      ASSERT_TRUE(TabulatedPosition(state, body, boundary + 0.001 - kEpoch1950JulianDate, after)) << block << " " << body;
+      ASSERT_TRUE(TabulatedPosition(state, body, boundary - 0.001 - kEpoch1950JulianDate, before))
+          << block << " " << body;
+      ASSERT_TRUE(TabulatedPosition(state, body, boundary + 0.001 - kEpoch1950JulianDate, after))
+          << block << " " << body;
       const bool asteroid = body >= 14;
       EXPECT_LT(std::fabs(after.longitudeRate - before.longitudeRate), asteroid ? 2.5e-3 : 1e-5)
           << block << " " << body;

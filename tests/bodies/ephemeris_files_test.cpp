@@ -48,7 +48,9 @@ double StepDays(EphemerisKind kind) { return KindInfo(kind).stepDays; }
 // body's height above the ecliptic (i = 2, 5, ...) stays below its radius
 // vector, as in a real file.
 double Base(int i) { return 50000000.0 * (i + 1) / (i % 3 == 2 ? 10 : 1); }
-double Polynomial(double u, int quartic) { return 7000.0 * u + 300.0 * u * u - 20.0 * u * u * u + quartic * u * u * u * u; }
+double Polynomial(double u, int quartic) {
+  return 7000.0 * u + 300.0 * u * u - 20.0 * u * u * u + quartic * u * u * u * u;
+}
 double PolynomialRate(double u, int quartic) { return 7000.0 + 600.0 * u - 60.0 * u * u + 4.0 * quartic * u * u * u; }
 
 // Writes the block file `path` of `kind` for `block` with `steps` steps; the
@@ -121,8 +123,14 @@ TEST(DirectoryPrefix, EndsWithSlashTranslatesBackslashesAndIgnoresOneCharacter) 
     const char* prefix;
   };
   const Case cases[] = {
-      {"", ""},          {"C", ""},          {"/", ""},         {"ab", "ab/"},
-      {"ab/", "ab/"},    {".\\ephem", "./ephem/"}, {"d:\\eph\\", "d:/eph/"}, {"/usr/share/x", "/usr/share/x/"},
+      {"", ""},
+      {"C", ""},
+      {"/", ""},
+      {"ab", "ab/"},
+      {"ab/", "ab/"},
+      {".\\ephem", "./ephem/"},
+      {"d:\\eph\\", "d:/eph/"},
+      {"/usr/share/x", "/usr/share/x/"},
   };
   for (const Case& c : cases) EXPECT_EQ(DirectoryPrefix(c.directory), c.prefix) << "\"" << c.directory << "\"";
 }
@@ -189,15 +197,12 @@ INSTANTIATE_TEST_SUITE_P(
         CandidateCase{{"eph/EPLN_24.EPH", "eph/PLANET.EPH", "LRZ5_24"}, "eph", "eph/EPLN_24.EPH"},
         CandidateCase{{"eph/PLANET.EPH", "LRZ5_24", "eph/LRZ5_24"}, "eph", "eph/PLANET.EPH"},
         CandidateCase{{"LRZ5_24", "eph/LRZ5_24"}, "eph", "LRZ5_24"},
-        CandidateCase{{"eph/LRZ5_24"}, "eph", "eph/LRZ5_24"},
-        CandidateCase{{}, "eph", "EPLN_24.EPH"},
+        CandidateCase{{"eph/LRZ5_24"}, "eph", "eph/LRZ5_24"}, CandidateCase{{}, "eph", "EPLN_24.EPH"},
         // A single file under each kind of name.
         CandidateCase{{"PLANET.EPH"}, "eph", "PLANET.EPH"},
-        CandidateCase{{"eph/EPLN_24.EPH"}, "eph", "eph/EPLN_24.EPH"},
-        CandidateCase{{"LRZ5_24"}, "eph", "LRZ5_24"},
+        CandidateCase{{"eph/EPLN_24.EPH"}, "eph", "eph/EPLN_24.EPH"}, CandidateCase{{"LRZ5_24"}, "eph", "LRZ5_24"},
         // Letter case of the file name does not matter; the name on disk is returned.
-        CandidateCase{{"planet.eph"}, "eph", "planet.eph"},
-        CandidateCase{{"eph/Lrz5_24"}, "eph", "eph/Lrz5_24"},
+        CandidateCase{{"planet.eph"}, "eph", "planet.eph"}, CandidateCase{{"eph/Lrz5_24"}, "eph", "eph/Lrz5_24"},
         // Directories are no files.
         CandidateCase{{"EPLN_24.EPH/", "PLANET.EPH/", "LRZ5_24"}, "eph", "LRZ5_24"},
         // A directory written with backslashes; a one-character directory counts as empty.
@@ -273,8 +278,8 @@ constexpr double kJ2000 = 2451545.0;
 // One file per kind for block 24, under the aliases, with a quartic in it.
 void WriteBlock24Files(int quartic) {
   for (EphemerisKind kind : {EphemerisKind::kPlanet, EphemerisKind::kChiron, EphemerisKind::kAsteroid}) {
-    WriteFixtureBlock(BuildEphemerisFileNames(kind, 24).alias, kind, 24, StepsPerFile(kind),
-                      WindowOf(kind, kJ2000).t0, quartic);
+    WriteFixtureBlock(BuildEphemerisFileNames(kind, 24).alias, kind, 24, StepsPerFile(kind), WindowOf(kind, kJ2000).t0,
+                      quartic);
   }
 }
 
@@ -464,8 +469,8 @@ TEST(TabulatedPosition, FileSizes) {
       {EphemerisKind::kAsteroid, 239996, false},
       {EphemerisKind::kAsteroid, 240000, true},
       {EphemerisKind::kAsteroid, 240004, false},
-      {EphemerisKind::kPlanet, 75000, true},  // J2000 needs steps 642..647 of block 24
-      {EphemerisKind::kPlanet, 648 * 60, true},      // planet files are not size-checked: steps to 647 suffice
+      {EphemerisKind::kPlanet, 75000, true},          // J2000 needs steps 642..647 of block 24
+      {EphemerisKind::kPlanet, 648 * 60, true},       // planet files are not size-checked: steps to 647 suffice
       {EphemerisKind::kPlanet, 648 * 60 - 4, false},  // the last integer of step 647 missing
       {EphemerisKind::kChiron, 0, false},
   };

@@ -22,10 +22,10 @@ namespace {
 
 using eras::kEras;
 
-const std::map<std::string, int> kBodyNumbers = {
-    {"sun", 0},     {"moon", 1},    {"mercury", 2}, {"venus", 3},   {"mars", 4},   {"jupiter", 5},
-    {"saturn", 6},  {"uranus", 7},  {"neptune", 8}, {"pluto", 9},   {"chiron", 12}, {"ceres", 14},
-    {"pallas", 15}, {"juno", 16},   {"vesta", 17}};
+const std::map<std::string, int> kBodyNumbers = {{"sun", 0},     {"moon", 1},    {"mercury", 2}, {"venus", 3},
+                                                 {"mars", 4},    {"jupiter", 5}, {"saturn", 6},  {"uranus", 7},
+                                                 {"neptune", 8}, {"pluto", 9},   {"chiron", 12}, {"ceres", 14},
+                                                 {"pallas", 15}, {"juno", 16},   {"vesta", 17}};
 
 struct LargestErrors {
   double longitude = 0.0, latitude = 0.0;  // arcseconds

@@ -20,8 +20,8 @@ namespace dat2vlb {
 namespace {
 
 struct Errors {
-  double maxLon = 0, sumLon = 0;  // arcseconds
-  double maxLat = 0;              // arcseconds
+  double maxLon = 0, sumLon = 0;        // arcseconds
+  double maxLat = 0;                    // arcseconds
   double maxRadius = 0, sumRadius = 0;  // AU
   int n = 0;
   double RmsLon() const { return std::sqrt(sumLon / n); }

@@ -20,8 +20,8 @@ TEST(KeplerSolve, SolvesKeplersEquation) {
   struct Case {
     double M, e;
   };
-  for (const Case& c : {Case{0.0, 0.2}, Case{10.0, 0.0}, Case{45.0, 0.0167}, Case{123.4, 0.2056},
-                        Case{180.0, 0.0933}, Case{270.0, 0.2056}, Case{359.9, 0.0068}, Case{-0.003, 0.0167}}) {
+  for (const Case& c : {Case{0.0, 0.2}, Case{10.0, 0.0}, Case{45.0, 0.0167}, Case{123.4, 0.2056}, Case{180.0, 0.0933},
+                        Case{270.0, 0.2056}, Case{359.9, 0.0068}, Case{-0.003, 0.0167}}) {
     const double E = KeplerSolve(c.M, c.e, 0.0000003);
     // The last correction was below 3e-7 degrees and Newton's iteration
     // squares the error, so E is exact to rounding.

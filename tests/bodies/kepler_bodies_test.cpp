@@ -49,9 +49,9 @@ TEST(KeplerPosition, TransneptunianPointsMoveOnCirclesInTheEcliptic) {
     double M0, M1, a;
   };
   constexpr Circle kCircles[] = {
-      {18, 104.5959, 138.5369, 40.99837},  {19, 337.4517, 101.2176, 50.667443}, {20, 104.0904, 80.4057, 59.214362},
-      {21, 17.7346, 70.3863, 64.816896},   {22, 138.0354, 62.5, 70.361652},     {23, -8.678, 58.3468, 73.736476},
-      {24, 55.9826, 54.2986, 77.445895},   {25, 165.3595, 48.6486, 83.493733},
+      {18, 104.5959, 138.5369, 40.99837}, {19, 337.4517, 101.2176, 50.667443}, {20, 104.0904, 80.4057, 59.214362},
+      {21, 17.7346, 70.3863, 64.816896},  {22, 138.0354, 62.5, 70.361652},     {23, -8.678, 58.3468, 73.736476},
+      {24, 55.9826, 54.2986, 77.445895},  {25, 165.3595, 48.6486, 83.493733},
   };
   KeplerState state;
   for (const Circle& c : kCircles) {
@@ -195,8 +195,7 @@ TEST_P(KeplerAccuracy, AgreesWithTheReferenceAsFarAsMeanElementsGo) {
   EXPECT_LT(latitude.max, b.latitudeMax);
 }
 
-INSTANTIATE_TEST_SUITE_P(PlutoChironAsteroids, KeplerAccuracy, ::testing::ValuesIn(kBodyBounds),
-                         NameOf);
+INSTANTIATE_TEST_SUITE_P(PlutoChironAsteroids, KeplerAccuracy, ::testing::ValuesIn(kBodyBounds), NameOf);
 
 // Pluto's periodic corrections fit its orbit about 1850-1950: there the model
 // is good to a fraction of a degree, where the bare ellipse is not.

@@ -58,13 +58,12 @@ LunarCoordinates MoonAt(MeanElements& elements, double daysSince1950) {
 // The series.
 
 bool SameTerm(const MainLunarTerm& a, const MainLunarTerm& b) {
-  return a.ml == b.ml && a.ms == b.ms && a.mF == b.mF && a.mD == b.mD && a.cL == b.cL && a.cS == b.cS &&
-         a.cP == b.cP;
+  return a.ml == b.ml && a.ms == b.ms && a.mF == b.mF && a.mD == b.mD && a.cL == b.cL && a.cS == b.cS && a.cP == b.cP;
 }
 
 TEST(LunarSeries, MainSeriesHoldsThePrescribedTermsWithTheFirstRecordFirst) {
   const MainLunarTerm prescribed[] = {
-      {0, 0, 0, 4, 13.902, 14.06, 0.2607},        {1, 0, 0, 0, 22639.5, 22609.1, 186.5398},
+      {0, 0, 0, 4, 13.902, 14.06, 0.2607},         {1, 0, 0, 0, 22639.5, 22609.1, 186.5398},
       {1, 0, 0, -2, -4586.465, -4578.13, 34.3117}, {0, 0, 0, 2, 2369.912, 2373.36, 28.2333},
       {2, 0, 0, 0, 769.016, 767.96, 10.1657},      {0, 1, 0, 0, -668.146, -126.98, -0.3997},
       {0, 0, 2, 0, -411.608, -0.2, -0.0124},
@@ -190,12 +189,11 @@ TEST_P(LunarAccuracy, MatchesTheReferenceEphemeris) {
   EXPECT_LE(e.rmsDistance, c.rmsDistance);
 }
 
-INSTANTIATE_TEST_SUITE_P(Spans, LunarAccuracy,
-                         ::testing::Values(AccuracyCase{"1800_2200", kJd1800, kJd2200, 300, 10.0, 5.0, 2e-7, 3.10,
-                                                        1.03, 3.5, 0.58, 1.52e-8},
-                                           AccuracyCase{"1700_2300", 0.0, 1e9, 450, 11.5, 2.3, 6e-8, 4.55, 1.03,
-                                                        3.5, 0.64, 1.57e-8}),
-                         [](const ::testing::TestParamInfo<AccuracyCase>& p) { return p.param.span; });
+INSTANTIATE_TEST_SUITE_P(
+    Spans, LunarAccuracy,
+    ::testing::Values(AccuracyCase{"1800_2200", kJd1800, kJd2200, 300, 10.0, 5.0, 2e-7, 3.10, 1.03, 3.5, 0.58, 1.52e-8},
+                      AccuracyCase{"1700_2300", 0.0, 1e9, 450, 11.5, 2.3, 6e-8, 4.55, 1.03, 3.5, 0.64, 1.57e-8}),
+    [](const ::testing::TestParamInfo<AccuracyCase>& p) { return p.param.span; });
 
 // ---------------------------------------------------------------------------
 // Mean node and mean apogee.
@@ -321,7 +319,8 @@ TEST(LunarPoints, AgreeWithTheReferenceWithinTheDifferenceOfDefinitions) {
     const LunarPointPosition apogee = MeanApogee(elements);
     apogeeLongitude = std::max(apogeeLongitude, ArcsecondsBetween(apogee.longitude, row[3] - nutation));
     apogeeLatitude = std::max(apogeeLatitude, std::fabs(apogee.latitude - row[4]) * 3600.0);
-    trueNode = std::max(trueNode, ArcsecondsBetween(TrueNode(elements, MoonState{}, daysSince1950).longitude, row[2] - nutation));
+    trueNode = std::max(trueNode,
+                        ArcsecondsBetween(TrueNode(elements, MoonState{}, daysSince1950).longitude, row[2] - nutation));
   }
   EXPECT_LE(meanNode, 30.0);
   EXPECT_LE(trueNode, 90.0);

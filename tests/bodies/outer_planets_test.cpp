@@ -176,8 +176,8 @@ TEST(AnalyticOuterPlanet, GeocentricLatitudeIsContinuousThroughAnExactOpposition
   ASSERT_TRUE(std::isfinite(at.geoLatitude));
   EXPECT_NE(at.geoLatitude, 0.0);
   EXPECT_NEAR(at.geoLatitude, (before.geoLatitude + after.geoLatitude) / 2.0, 1e-12);
-  EXPECT_NEAR(at.geoLatitude, std::atan(at.radius * std::sin(at.helioLatitude) /
-                                        (at.radius * std::cos(at.helioLatitude) - 0.99)),
+  EXPECT_NEAR(at.geoLatitude,
+              std::atan(at.radius * std::sin(at.helioLatitude) / (at.radius * std::cos(at.helioLatitude) - 0.99)),
               1e-6);
 }
 
@@ -309,8 +309,7 @@ TEST_P(OuterPlanetAccuracy, TheTermsCarryTheAccuracy) {
   EXPECT_GT(bare.longitude.Rms(), 20.0 * b.helioRms1800);
 }
 
-INSTANTIATE_TEST_SUITE_P(JupiterToNeptune, OuterPlanetAccuracy, ::testing::ValuesIn(kPlanetBounds),
-                         NameOf);
+INSTANTIATE_TEST_SUITE_P(JupiterToNeptune, OuterPlanetAccuracy, ::testing::ValuesIn(kPlanetBounds), NameOf);
 
 // Saturn's mean-longitude term 10, sin(zeta) sin(Q), is printed with a +
 // sign; with the sign reversed Saturn's residual drops by a third.
@@ -346,8 +345,7 @@ TEST(PrecessElements, LeavesElementsOfTheirOwnEpochUnchanged) {
 // the mean-element table of 1900 (108.944 deg) within the difference of the
 // two orbit models; the inclination hardly changes.
 TEST(PrecessElements, CarriesPlutosNodeBackByTheGeneralPrecession) {
-  const OrbitOrientation o =
-      PrecessElements(36525.0, 0.0, DegToRad(17.14), DegToRad(113.768), DegToRad(110.307));
+  const OrbitOrientation o = PrecessElements(36525.0, 0.0, DegToRad(17.14), DegToRad(113.768), DegToRad(110.307));
   EXPECT_NEAR(RadToDeg(o.node), 108.944, 0.02);
   EXPECT_NEAR(RadToDeg(o.inclination), 17.14, 0.01);
   EXPECT_NEAR(RadToDeg(o.perihelion), 113.768, 0.05);
@@ -390,7 +388,8 @@ TEST(PlutoOsculating, GeocentricBefore1825AgreesWithTheReference) {
   for (const auto& row : GeocentricExtract("pluto")) {
     if (row.jd >= kJd1825) continue;
     const double daysSince1900 = row.jd - kJdOfTB0;
-    const PlutoPlace p = PlutoOsculatingGeocentric(daysSince1900, true, EarthFromAnalyticSun(SolarHandoff{}, daysSince1900));
+    const PlutoPlace p =
+        PlutoOsculatingGeocentric(daysSince1900, true, EarthFromAnalyticSun(SolarHandoff{}, daysSince1900));
     geo.Add(AngleDiff180(p.longitude, row.longitude));
     speed.Add(p.speed - row.speed);
     helioAsGeo.Add(AngleDiff180(PlutoOsculating(daysSince1900, false).longitude, row.longitude));
@@ -410,7 +409,8 @@ TEST(PlutoOsculating, GeocentricSpeedFollowsTheLongitude) {
   };
   const PlutoPlace now = at(daysSince1900, true);
   EXPECT_EQ(at(daysSince1900, false).speed, 0.0);
-  const double centred = AngleDiff180(at(daysSince1900 + 0.05, false).longitude, at(daysSince1900 - 0.05, false).longitude) / 0.1;
+  const double centred =
+      AngleDiff180(at(daysSince1900 + 0.05, false).longitude, at(daysSince1900 - 0.05, false).longitude) / 0.1;
   EXPECT_NEAR(centred, now.speed, 1e-6);
   EXPECT_NEAR(EarthFromAnalyticSun(SolarHandoff{}, daysSince1900).longitudeRate, 0.9856, 0.04);
 }

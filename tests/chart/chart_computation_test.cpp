@@ -127,8 +127,7 @@ TEST_F(ChartComputationTest, BeyondThePolarCircleEqualHousesFromTheMidheaven) {
   EXPECT_FALSE(warnings_.vertexInTropics);
   EXPECT_EQ(polar.houseSystem, 4);
   for (int n = 0; n < 12; ++n) {
-    EXPECT_NEAR(std::fabs(AngleDiff180(At(polar, 17 + n).longitude,
-                                       Norm360(At(polar, 26).longitude + (n - 9) * 30.0))),
+    EXPECT_NEAR(std::fabs(AngleDiff180(At(polar, 17 + n).longitude, Norm360(At(polar, 26).longitude + (n - 9) * 30.0))),
                 0.0, 1e-9);
   }
   // Every chart at such a latitude says so again; 66.56 exactly does not.
@@ -228,7 +227,7 @@ TEST_F(ChartComputationTest, UnderTheConvertersPolicyAHeliocentricRecordReducesT
   Compute(later);
   for (int i : {11, 12, 14, 17, 29, 33, 46}) EXPECT_EQ(At(later, i).longitude, kNotComputed) << i;
   EXPECT_GT(At(later, 3).distance, 0.5);  // geocentric again
-  EXPECT_EQ(later.houseSystem, 1);       // houses skipped, code kept
+  EXPECT_EQ(later.houseSystem, 1);        // houses skipped, code kept
 }
 
 TEST_F(ChartComputationTest, ByDefaultAHeliocentricRecordReducesItsOwnPointsOnly) {
@@ -247,12 +246,12 @@ TEST_F(ChartComputationTest, WithoutHousesOnlyTheBodiesHousePositionsAreRefreshe
   ChartRecord r = NatalRecord();
   Compute(r);
   ChartRecord moved = r;
-  for (int i = 17; i <= 28; ++i) moved.points[static_cast<std::size_t>(i)].longitude = Norm360(At(r, i).longitude + 5.0);
+  for (int i = 17; i <= 28; ++i)
+    moved.points[static_cast<std::size_t>(i)].longitude = Norm360(At(r, i).longitude + 5.0);
   moved.points[29].housePosition = 99.0;
   Compute(moved, false, false);
   for (int i = 1; i <= 16; ++i) {
-    EXPECT_DOUBLE_EQ(At(moved, i).housePosition,
-                     HousePositionOf(CuspLongitudes(moved), At(moved, i).longitude).value())
+    EXPECT_DOUBLE_EQ(At(moved, i).housePosition, HousePositionOf(CuspLongitudes(moved), At(moved, i).longitude).value())
         << i;
   }
   EXPECT_EQ(At(moved, 29).housePosition, 99.0);

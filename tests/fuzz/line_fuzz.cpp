@@ -67,8 +67,8 @@ void CheckStoredRecord(const RecordBytes& bytes) {
     const double house = StoredReal(bytes, at + 12);
     const double speed = StoredReal(bytes, at + 18);
     const double distance = StoredReal(bytes, at + 24);
-    std::snprintf(checking, sizeof checking, "point %zu: %.17g %.17g %.17g %.17g %.17g", i, longitude, latitude,
-                  house, speed, distance);
+    std::snprintf(checking, sizeof checking, "point %zu: %.17g %.17g %.17g %.17g %.17g", i, longitude, latitude, house,
+                  speed, distance);
     Check(SaneReal(longitude) && SaneReal(latitude) && SaneReal(house) && SaneReal(speed) && SaneReal(distance));
     Check(Longitude(longitude));
     if (longitude == kNotComputed) continue;

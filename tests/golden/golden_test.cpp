@@ -54,7 +54,8 @@ std::string FirstDifference(const std::string& actual, const std::string& expect
 // the point values (support/library_comparison.h), not byte for byte.
 void ExpectSameLibrary(const std::string& library, const std::string& expectedLibrary) {
 #ifdef _WIN32
-  EXPECT_EQ(testing::LibraryDifferenceBeyondBounds(library, expectedLibrary), "") << FirstDifference(library, expectedLibrary);
+  EXPECT_EQ(testing::LibraryDifferenceBeyondBounds(library, expectedLibrary), "")
+      << FirstDifference(library, expectedLibrary);
 #else
   EXPECT_TRUE(library == expectedLibrary) << FirstDifference(library, expectedLibrary);
 #endif
@@ -117,9 +118,9 @@ INSTANTIATE_TEST_SUITE_P(Inputs, GoldenRun,
 // bodies or houses, heliocentric records, with the notices the driver shows.
 TEST(GoldenChartVariants, LibraryAndNoticesAreUnchanged) {
   TempDir dir;
-  const auto run = RunProgram(DAT2VLB_CHART_VARIANTS,
-                              {FixturePath("golden/varied.dat"), dir.File("variants.vlb"), SourcePath("data")},
-                              dir.Path());
+  const auto run =
+      RunProgram(DAT2VLB_CHART_VARIANTS,
+                 {FixturePath("golden/varied.dat"), dir.File("variants.vlb"), SourcePath("data")}, dir.Path());
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const std::string library = Slurp(dir.File("variants.vlb"));
   const std::string expectedLibrary = Slurp(FixturePath("golden/variants.vlb"));

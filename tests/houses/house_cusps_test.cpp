@@ -248,9 +248,8 @@ TEST(HouseCuspsTest, DayArcSystemsWithoutSunsetLeaveTheDependentCuspsNotComputed
 TEST(HouseCuspsTest, NonFiniteArgumentsNeverGiveANonFiniteCusp) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
-  const double values[][3] = {{nan, 45, 10},  {kMoment, nan, 10}, {kMoment, 45, nan},
-                              {inf, 45, 10},  {kMoment, 45, inf}, {kMoment, 45, -1e300},
-                              {1e300, 45, 10}};
+  const double values[][3] = {{nan, 45, 10},      {kMoment, nan, 10},    {kMoment, 45, nan}, {inf, 45, 10},
+                              {kMoment, 45, inf}, {kMoment, 45, -1e300}, {1e300, 45, 10}};
   for (const auto& v : values) {
     for (int system = 0; system <= 25; ++system) {
       for (const CuspMethod& method : {At(system, v[2]), AtRamc(system, v[2]), FromFirstCusp(v[2])}) {

@@ -43,8 +43,8 @@ struct Chart {
 // round the sphere in steps of 7.5 degrees (some exactly on the solstitial and
 // equinoctial colures), at three dates.
 std::vector<Chart> Charts() {
-  const double latitudes[] = {0,   1,   10,   23.44, 35,  45,  52,  60,  63,  65,  66,  66.5,
-                              -1, -10, -23.44, -35, -45, -52, -60, -63, -65, -66, -66.5};
+  const double latitudes[] = {0,  1,   10,     23.44, 35,  45,  52,  60,  63,  65,  66,   66.5,
+                              -1, -10, -23.44, -35,   -45, -52, -60, -63, -65, -66, -66.5};
   const double moments[] = {15020.25, 51544.5, 73000.1};
   std::vector<Chart> charts;
   for (double moment : moments) {
@@ -61,7 +61,8 @@ std::array<double, 13> Cusps(int system, const Chart& chart) {
   HouseState state;
   testing::TestSun sun;
   const HouseCuspResult result = HouseCusps(
-      state, sun, HouseCuspRequest{chart.moment, chart.latitude, SystemAtGivenRamc{static_cast<HouseSystem>(system), chart.ramc}});
+      state, sun,
+      HouseCuspRequest{chart.moment, chart.latitude, SystemAtGivenRamc{static_cast<HouseSystem>(system), chart.ramc}});
   EXPECT_EQ(result.status, HouseCuspsStatus::kComputed);
   std::array<double, 13> cusps{};
   for (int n = 1; n <= 12; ++n) cusps[n] = result.Cusp(n).value_or(std::nan(""));
@@ -192,8 +193,8 @@ TEST(HouseSystemsTest, AlcabitiusDividesTheAscendantDegreeSemiArcsOnTheEquator) 
     const double ascendant = AscendantOf(chart.ramc, chart.latitude, epsilon);
     const double dsa = DiurnalSemiArc(DeclinationOfVec(EclipticPoint(ascendant, epsilon)), chart.latitude);
     const double nsa = 180.0 - dsa;
-    const std::pair<int, double> ras[] = {{10, 0},         {11, dsa / 3},           {12, 2 * dsa / 3},
-                                          {1, dsa},        {2, dsa + nsa / 3},      {3, dsa + 2 * nsa / 3}};
+    const std::pair<int, double> ras[] = {{10, 0},  {11, dsa / 3},      {12, 2 * dsa / 3},
+                                          {1, dsa}, {2, dsa + nsa / 3}, {3, dsa + 2 * nsa / 3}};
     for (const auto& [cusp, offset] : ras) {
       const double ra = RightAscensionOfVec(EclipticPoint(c[cusp], epsilon));
       EXPECT_LT(Arc(ra, chart.ramc + offset), kTolerance) << "cusp " << cusp << " " << Describe(chart);

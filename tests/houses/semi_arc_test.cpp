@@ -86,8 +86,8 @@ TEST(SemiArcTest, BeyondThePolarCircleTheAscendantIsFoundAndCuspsAreRightOrMissi
           continue;
         }
         // The cusp's declination and hour angle satisfy the trisection.
-        const double delta = testing::Deg(std::atan(std::sin(testing::Rad(s.rightAscension)) *
-                                                    std::tan(testing::Rad(epsilon))));
+        const double delta =
+            testing::Deg(std::atan(std::sin(testing::Rad(s.rightAscension)) * std::tan(testing::Rad(epsilon))));
         const double dsa = DiurnalSemiArc(delta, latitude);
         const double hourAngle = SignedArc(ramc, s.rightAscension);
         const double expected = c.lower ? -180.0 + (180.0 - dsa) / c.divisor : -dsa / c.divisor;

@@ -171,9 +171,11 @@ TEST(DayArcAscendantTest, ChartsAtSunriseAndSunsetTakeTheSunsLongitude) {
     ASSERT_NE(e.set, -1);
     const double atRise = DayNumberFromDayTime(static_cast<std::int32_t>(c.moment), e.rise);
     const double atSet = DayNumberFromDayTime(static_cast<std::int32_t>(c.moment), e.set);
-    EXPECT_NEAR(DayArcAscendant(sun, sidereal, atRise, c.latitude, c.longitude).value(), TestSun::Longitude(atRise), 1e-9);
-    EXPECT_NEAR(Arc(DayArcAscendant(sun, sidereal, atSet, c.latitude, c.longitude).value(), TestSun::Longitude(atSet) + 180.0),
-                0.0, 1e-9);
+    EXPECT_NEAR(DayArcAscendant(sun, sidereal, atRise, c.latitude, c.longitude).value(), TestSun::Longitude(atRise),
+                1e-9);
+    EXPECT_NEAR(
+        Arc(DayArcAscendant(sun, sidereal, atSet, c.latitude, c.longitude).value(), TestSun::Longitude(atSet) + 180.0),
+        0.0, 1e-9);
   }
 }
 
@@ -192,7 +194,8 @@ TEST(DayArcAscendantTest, RunsUniformlyThroughHalfTheZodiacByDayAndByNight) {
   for (int k = 0; k < 10; ++k) {
     const std::int32_t s = e.rise + (e.set - e.rise) * k / 10;
     const double expected = sunrise + 180.0 * (s - e.rise) / (e.set - e.rise);
-    EXPECT_NEAR(Arc(DayArcAscendant(sun, sidereal, DayNumberFromDayTime(day, s), 48.0, 15.0).value(), expected), 0.0, 1e-9);
+    EXPECT_NEAR(Arc(DayArcAscendant(sun, sidereal, DayNumberFromDayTime(day, s), 48.0, 15.0).value(), expected), 0.0,
+                1e-9);
   }
   // After sunset: from the point opposite the setting Sun, 180 degrees until
   // the next day's sunrise.
@@ -200,7 +203,8 @@ TEST(DayArcAscendantTest, RunsUniformlyThroughHalfTheZodiacByDayAndByNight) {
   const std::int32_t night = tomorrow.rise + 86400 - e.set;
   for (std::int32_t s : {e.set + 1, e.set + 3600, 86399}) {
     const double expected = sunset + 180.0 + 180.0 * (s - e.set) / night;
-    EXPECT_NEAR(Arc(DayArcAscendant(sun, sidereal, DayNumberFromDayTime(day, s), 48.0, 15.0).value(), expected), 0.0, 1e-9);
+    EXPECT_NEAR(Arc(DayArcAscendant(sun, sidereal, DayNumberFromDayTime(day, s), 48.0, 15.0).value(), expected), 0.0,
+                1e-9);
   }
   // Before sunrise: from the point opposite the Sun at yesterday's sunset.
   const SunEvents yesterday = SunRiseSet(sun, sidereal, day - 1, 0.0, 48.0, 15.0);
@@ -208,7 +212,8 @@ TEST(DayArcAscendantTest, RunsUniformlyThroughHalfTheZodiacByDayAndByNight) {
   const std::int32_t lastNight = e.rise + 86400 - yesterday.set;
   for (std::int32_t s : {0, e.rise - 1}) {
     const double expected = yesterdaySunset + 180.0 + 180.0 * (s + 86400 - yesterday.set) / lastNight;
-    EXPECT_NEAR(Arc(DayArcAscendant(sun, sidereal, DayNumberFromDayTime(day, s), 48.0, 15.0).value(), expected), 0.0, 1e-9);
+    EXPECT_NEAR(Arc(DayArcAscendant(sun, sidereal, DayNumberFromDayTime(day, s), 48.0, 15.0).value(), expected), 0.0,
+                1e-9);
   }
 }
 
@@ -224,7 +229,8 @@ TEST(DayArcAscendantTest, NearTheDateLineSunsetComesBeforeSunriseInTheUtDay) {
   const SunEvents tomorrow = SunRiseSet(sun, sidereal, day + 1, 0.0, 35.0, 170.0);
   const std::int32_t s = e.rise + 1800;
   const double expected = sunrise + 180.0 * 1800.0 / (tomorrow.set + 86400 - e.rise);
-  EXPECT_NEAR(Arc(DayArcAscendant(sun, sidereal, DayNumberFromDayTime(day, s), 35.0, 170.0).value(), expected), 0.0, 1e-9);
+  EXPECT_NEAR(Arc(DayArcAscendant(sun, sidereal, DayNumberFromDayTime(day, s), 35.0, 170.0).value(), expected), 0.0,
+              1e-9);
   // Before the day's sunset: still the daylight since yesterday's sunrise.
   const SunEvents before = SunRiseSet(sun, sidereal, day - 1, 0.0, 35.0, 170.0);
   const double yesterday = TestSun::Longitude(DayNumberFromDayTime(day - 1, before.rise));

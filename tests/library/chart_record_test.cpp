@@ -74,8 +74,8 @@ TEST(ChartRecord, FieldsSitAtTheirOffsets) {
 
 TEST(ChartRecord, UncoveredBytesAreZero) {
   const RecordBytes bytes = SerializeRecord(SampleRecord());
-  const std::pair<std::size_t, std::size_t> gaps[] = {{29, 39}, {47, 83}, {91, 100}, {107, 161},
-                                                      {169, 267}, {275, 343}};
+  const std::pair<std::size_t, std::size_t> gaps[] = {{29, 39},   {47, 83},   {91, 100},
+                                                      {107, 161}, {169, 267}, {275, 343}};
   for (const auto& [from, to] : gaps) {
     for (std::size_t i = from; i < to; ++i) EXPECT_EQ(bytes[i], 0) << "byte " << i;
   }

@@ -17,7 +17,7 @@ std::string Image(const std::vector<ChartRecord>& records) {
 }
 
 TEST(LibraryComparison, SmallDifferencesPassAndLargeOnesAreNamed) {
-  using Change = std::function<void(ChartRecord& expected, ChartRecord& actual)>;
+  using Change = std::function<void(ChartRecord & expected, ChartRecord & actual)>;
   struct Case {
     const char* name;
     Change change;           // of the second record of the two libraries

@@ -176,7 +176,9 @@ class HeldLibrary : public ::testing::Test {
 // Queued records wait until the queue is full or written; each write puts
 // them whole after the records before, in the order they were queued.
 TEST_F(HeldLibrary, QueuedRecordsAreWrittenTogetherInTheirOrder) {
-  const auto records = [&] { return (testing::ReadBytes(dir_.File("charts.vlb")).size() - kLibraryHeaderSize) / kRecordSize; };
+  const auto records = [&] {
+    return (testing::ReadBytes(dir_.File("charts.vlb")).size() - kLibraryHeaderSize) / kRecordSize;
+  };
   ChartRecord record;
   for (std::size_t i = 1; i < kRecordsPerWrite; ++i) {
     record.Day = static_cast<std::int32_t>(i);

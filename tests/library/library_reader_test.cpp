@@ -134,8 +134,8 @@ TEST(LibraryReader, APartialLastRecordIsNamedByNumberAndByNameWhenItsNameIsThere
   // The name field takes bytes 42..82 of a record: its length byte, then
   // the characters ("Вера" has four).
   const std::vector<Case> cases = {
-      {1, std::nullopt}, {42, std::nullopt}, {43, std::nullopt}, {46, std::nullopt},
-      {47, Cp866("Вера")}, {2022, Cp866("Вера")},
+      {1, std::nullopt},  {42, std::nullopt},  {43, std::nullopt},
+      {46, std::nullopt}, {47, Cp866("Вера")}, {2022, Cp866("Вера")},
   };
   const std::vector<ChartRecord> records = ThreeRecords();
   const std::vector<std::uint8_t> full = LibraryBytes("Charts", records);
@@ -160,12 +160,12 @@ TEST(LibraryReader, APartialLastRecordIsNamedByNumberAndByNameWhenItsNameIsThere
 
 TEST(LibraryReader, StringsClaimingMoreThanTheirFieldsAreCutAndReported) {
   std::vector<std::uint8_t> bytes = LibraryBytes("Charts", ThreeRecords());
-  bytes[4] = 21;                      // title, at most 20
-  bytes[36] = 200;                    // password 2, at most 10
+  bytes[4] = 21;    // title, at most 20
+  bytes[36] = 200;  // password 2, at most 10
   const std::size_t second = 58 + 2023;
-  bytes[second + 42] = 41;            // name, at most 40
-  bytes[second + 84] = 255;           // place, at most 15
-  bytes[58 + 2 * 2023 + 23] = 16;     // caption of the third, at most 15
+  bytes[second + 42] = 41;         // name, at most 40
+  bytes[second + 84] = 255;        // place, at most 15
+  bytes[58 + 2 * 2023 + 23] = 16;  // caption of the third, at most 15
 
   const LibraryContents contents = ReadLibraryBytes(bytes);
   ASSERT_EQ(contents.damage.size(), 3u);

@@ -21,12 +21,9 @@ TEST(Real6, KnownBytePatterns) {
     Real6::Bytes bytes;
   };
   const Case cases[] = {
-      {1.0, {0x81, 0x00, 0x00, 0x00, 0x00, 0x00}},
-      {-1.0, {0x81, 0x00, 0x00, 0x00, 0x00, 0x80}},
-      {0.0, {0x00, 0x00, 0x00, 0x00, 0x00, 0x00}},
-      {371.0, {0x89, 0x00, 0x00, 0x00, 0x80, 0x39}},  // 1.44921875 * 2^8
-      {0.5, {0x80, 0x00, 0x00, 0x00, 0x00, 0x00}},
-      {3.0, {0x82, 0x00, 0x00, 0x00, 0x00, 0x40}},
+      {1.0, {0x81, 0x00, 0x00, 0x00, 0x00, 0x00}}, {-1.0, {0x81, 0x00, 0x00, 0x00, 0x00, 0x80}},
+      {0.0, {0x00, 0x00, 0x00, 0x00, 0x00, 0x00}}, {371.0, {0x89, 0x00, 0x00, 0x00, 0x80, 0x39}},  // 1.44921875 * 2^8
+      {0.5, {0x80, 0x00, 0x00, 0x00, 0x00, 0x00}}, {3.0, {0x82, 0x00, 0x00, 0x00, 0x00, 0x40}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(BytesOf(c.value), c.bytes) << c.value;
@@ -74,13 +71,33 @@ TEST(Real6, TheComputationsRoundingIsTheCodecs) {
   const double max = Real6::MaxMagnitude();
   const double min = Real6::MinMagnitude();
   const double inf = std::numeric_limits<double>::infinity();
-  const double edges[] = {0.0,  -0.0, 1.0,        -1.0,       min,      -min,        min / 2.0, std::nextafter(min, 0.0),
-                          max,  -max, max * 1.01, -max * 1.01, inf,     -inf,        1e300,     -1e-300,
-                          1.5,  36524.0 + 1.0 / 3.0, -12373.25, std::ldexp(1.0 + std::ldexp(1.0, -40), 3),
-                          std::ldexp(1.0 + 3.0 * std::ldexp(1.0, -40), 3), std::nextafter(2.0, 0.0),
-                          std::nextafter(min, 0.0) * (1.0 - 1e-15), std::nextafter(max * 1.0000001, 0.0)};
+  const double edges[] = {0.0,
+                          -0.0,
+                          1.0,
+                          -1.0,
+                          min,
+                          -min,
+                          min / 2.0,
+                          std::nextafter(min, 0.0),
+                          max,
+                          -max,
+                          max * 1.01,
+                          -max * 1.01,
+                          inf,
+                          -inf,
+                          1e300,
+                          -1e-300,
+                          1.5,
+                          36524.0 + 1.0 / 3.0,
+                          -12373.25,
+                          std::ldexp(1.0 + std::ldexp(1.0, -40), 3),
+                          std::ldexp(1.0 + 3.0 * std::ldexp(1.0, -40), 3),
+                          std::nextafter(2.0, 0.0),
+                          std::nextafter(min, 0.0) * (1.0 - 1e-15),
+                          std::nextafter(max * 1.0000001, 0.0)};
   for (double value : edges) {
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(RoundToSixByteReal(value)), std::bit_cast<std::uint64_t>(Real6::Round(value)))
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(RoundToSixByteReal(value)),
+              std::bit_cast<std::uint64_t>(Real6::Round(value)))
         << value;
   }
   EXPECT_EQ(RoundToSixByteReal(std::numeric_limits<double>::quiet_NaN()), Real6::Round(std::nan("")));

@@ -60,7 +60,8 @@ TEST(VlbWriter, ChartsWrittenReadBackTheSame) {
   std::string problem;
   std::optional<VlbWriter> writer = VlbWriter::Create(path, "Копия", problem);
   ASSERT_TRUE(writer.has_value()) << problem;
-  for (std::size_t n = 1; n <= sample.ChartCount(); ++n) ASSERT_TRUE(writer->Append(*sample.Chart(n), problem)) << problem;
+  for (std::size_t n = 1; n <= sample.ChartCount(); ++n)
+    ASSERT_TRUE(writer->Append(*sample.Chart(n), problem)) << problem;
   StoredChart made;
   made.name = "Made here";
   made.day = 51544;

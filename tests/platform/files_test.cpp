@@ -18,7 +18,10 @@ namespace fs = std::filesystem;
 
 // Every byte a text mode would translate or take as the end: LF, CR LF,
 // Ctrl-Z, NUL.
-const std::string kAwkwardBytes = std::string("a\nb\r\nc\x1a" "d\0e\r", 10);
+const std::string kAwkwardBytes = std::string(
+    "a\nb\r\nc\x1a"
+    "d\0e\r",
+    10);
 
 std::string ReadWhole(File& file) {
   std::string text;

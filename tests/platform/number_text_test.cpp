@@ -25,10 +25,35 @@ std::string StandardText(Number value) {
 }
 
 TEST(NumberText, TheShortestTextOfChosenNumbersIsTheStandardLibrarys) {
-  const double values[] = {0.0, -0.0, 1.0, -1.0, 0.1, 1.5, 100.0, 1e20, 1e21, 1e22, 123456789012345680.0, 1e-5,
-                           1.5e-7, 0.001, 0.0001234, 296.16917107999325, 371.0, 86400.0, -15300.0, 31.36164001360885,
-                           5e-324, 2.2250738585072014e-308, 1.7976931348623157e308, 0.3, 2.0 / 3.0, 1e16, 9.5e15,
-                           std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+  const double values[] = {0.0,
+                           -0.0,
+                           1.0,
+                           -1.0,
+                           0.1,
+                           1.5,
+                           100.0,
+                           1e20,
+                           1e21,
+                           1e22,
+                           123456789012345680.0,
+                           1e-5,
+                           1.5e-7,
+                           0.001,
+                           0.0001234,
+                           296.16917107999325,
+                           371.0,
+                           86400.0,
+                           -15300.0,
+                           31.36164001360885,
+                           5e-324,
+                           2.2250738585072014e-308,
+                           1.7976931348623157e308,
+                           0.3,
+                           2.0 / 3.0,
+                           1e16,
+                           9.5e15,
+                           std::numeric_limits<double>::infinity(),
+                           -std::numeric_limits<double>::infinity()};
   for (const double value : values) {
     EXPECT_EQ(detail::ShortestTextPortable(value), StandardText(value)) << value;
     EXPECT_EQ(ShortestText(value), StandardText(value)) << value;
@@ -57,9 +82,13 @@ TEST(NumberText, TheShortestTextOfRandomNumbersIsTheStandardLibrarys) {
 }
 
 TEST(NumberText, ReadingADecimalGivesWhatTheStandardLibraryReads) {
-  const std::vector<std::string> texts = {"0", "-0", "37.58", "037.350", "55.75", "-12.5", "1e3", "1.5E-7", "0.1",
-                                          "123456789012345678901234567890", ".5", "5.", "00000.00001",
-                                          "179.99999999999999999"};
+  const std::vector<std::string> texts = {"0",           "-0",
+                                          "37.58",       "037.350",
+                                          "55.75",       "-12.5",
+                                          "1e3",         "1.5E-7",
+                                          "0.1",         "123456789012345678901234567890",
+                                          ".5",          "5.",
+                                          "00000.00001", "179.99999999999999999"};
   for (const std::string& text : texts) {
     double standard = 0.0;
     const auto result = std::from_chars(text.data(), text.data() + text.size(), standard);

@@ -37,7 +37,7 @@ inline std::string LibraryDifferenceBeyondBounds(const std::string& actual, cons
     if (actual.compare(at, kRecordHeadSize, expected, at, kRecordHeadSize) != 0) return record + ": the heads differ";
     const auto bytes = [&](const std::string& library) {
       return std::span<const std::uint8_t, kRecordSize>(reinterpret_cast<const std::uint8_t*>(library.data() + at),
-                                                         kRecordSize);
+                                                        kRecordSize);
     };
     const ChartRecord a = DeserializeRecord(bytes(actual));
     const ChartRecord b = DeserializeRecord(bytes(expected));

@@ -38,8 +38,8 @@ struct HeliocentricRow {
 // One row of nutation_extract.csv.
 struct NutationRow {
   double jd;
-  double dpsi;  // arcseconds
-  double deps;  // arcseconds
+  double dpsi;           // arcseconds
+  double deps;           // arcseconds
   double meanObliquity;  // degrees
   double trueObliquity;  // degrees
 };

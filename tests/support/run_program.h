@@ -48,7 +48,8 @@ inline std::string ShellQuote(const std::string& text) {
   std::string quoted = "'";
   for (char c : text) {
     if (c == '\'') quoted += "'\\''";
-    else quoted.push_back(c);
+    else
+      quoted.push_back(c);
   }
   return quoted + "'";
 }
@@ -82,7 +83,8 @@ inline std::wstring QuoteWindowsArgument(const std::wstring& argument) {
       continue;
     }
     if (c == L'"') quoted.append(2 * backslashes + 1, L'\\');
-    else quoted.append(backslashes, L'\\');
+    else
+      quoted.append(backslashes, L'\\');
     backslashes = 0;
     quoted.push_back(c);
   }

@@ -17,7 +17,7 @@ TEST(Cp866, KnownCharacters) {
   EXPECT_EQ(Cp866("Аа Пп Рр Яя Ёё"), "\x80\xA0 \x8F\xAF \x90\xE0 \x9F\xEF \xF0\xF1");
   EXPECT_EQ(Cp866("╔═╗║╚╝▄▀"), "\xC9\xCD\xBB\xBA\xC8\xBC\xDC\xDF");
   EXPECT_EQ(Utf8FromCp866("\xF8"), "°");
-  EXPECT_EQ(Cp866("€ x"), "? x");          // not in the code page
+  EXPECT_EQ(Cp866("€ x"), "? x");              // not in the code page
   EXPECT_EQ(Cp866FromUtf8("\xFF\xC3"), "??");  // malformed UTF-8
 }
 
@@ -64,16 +64,18 @@ TEST(Utf8Check, WellFormedTextOnly) {
       {"", true, false},
       {"plain", true, false},
       {"Москва", true, true},
-      {"\xEF\xBB\xBF", true, true},          // the byte-order mark
-      {"\xF0\x9F\x98\x80", true, true},       // U+1F600
-      {"\xF4\x8F\xBF\xBF", true, true},       // U+10FFFF
-      {"\xC0\xAF", false, false},             // overlong "/"
-      {"\xE0\x80\xAF", false, false},         // overlong
-      {"\xED\xA0\x80", false, false},          // a surrogate
-      {"\xF4\x90\x80\x80", false, false},      // beyond U+10FFFF
+      {"\xEF\xBB\xBF", true, true},                // the byte-order mark
+      {"\xF0\x9F\x98\x80", true, true},            // U+1F600
+      {"\xF4\x8F\xBF\xBF", true, true},            // U+10FFFF
+      {"\xC0\xAF", false, false},                  // overlong "/"
+      {"\xE0\x80\xAF", false, false},              // overlong
+      {"\xED\xA0\x80", false, false},              // a surrogate
+      {"\xF4\x90\x80\x80", false, false},          // beyond U+10FFFF
       {"\x8E\xAE\xE1\xAA\xA2\xA0", false, false},  // CP866 "Москва"
-      {"\xD0", false, false},                  // cut short
-      {"a\xFF" "b", false, false},
+      {"\xD0", false, false},                      // cut short
+      {"a\xFF"
+       "b",
+       false, false},
   };
   for (const auto& c : cases) {
     Utf8Check check;

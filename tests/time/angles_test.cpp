@@ -51,8 +51,8 @@ struct Atan2Case {
 
 TEST(ArcTan2DegTest, QuadrantsAndOrigin) {
   const Atan2Case cases[] = {
-      {0, 0, 0},     {0, -1, 180},  {-1, 0, -90},       {1, 1, 45},   {-1, -1, -135},
-      {1, 0, 90},    {0, 1, 0},     {1, -1, 135},       {-1, 1, -45}, {0.5, std::sqrt(0.75), 30},
+      {0, 0, 0},          {0, -1, 180}, {-1, 0, -90}, {1, 1, 45},   {-1, -1, -135},
+      {1, 0, 90},         {0, 1, 0},    {1, -1, 135}, {-1, 1, -45}, {0.5, std::sqrt(0.75), 30},
       {-2, -1e-300, -90},
   };
   for (const Atan2Case& c : cases) {
@@ -83,8 +83,8 @@ struct ReduceCase {
 
 TEST(Norm360Test, Table) {
   const ReduceCase cases[] = {
-      {720.5, 0.5}, {-0.5, 359.5}, {360, 0}, {-1080, 0}, {0, 0}, {359.5, 359.5}, {1e6 + 0.25, 280.25},
-      {-1e6, 80},   {-1e-17, 0},   {1e17, std::fmod(1e17, 360.0)},
+      {720.5, 0.5},   {-0.5, 359.5},        {360, 0},   {-1080, 0},  {0, 0},
+      {359.5, 359.5}, {1e6 + 0.25, 280.25}, {-1e6, 80}, {-1e-17, 0}, {1e17, std::fmod(1e17, 360.0)},
   };
   for (const ReduceCase& c : cases) {
     const double r = Norm360(c.x);
@@ -157,8 +157,8 @@ TEST(AngleReducersTest, EachKeepsWhatItSays) {
   struct Case {
     double a, b, distance, difference;
   };
-  for (const Case& c : {Case{10, 350, 20, 20}, Case{350, 10, 20, -20}, Case{0, 180, 180, -180},
-                        Case{-10, 370, 20, -20}, Case{720.5, 0.5, 0, 0}, Case{100, 99, 1, 1}}) {
+  for (const Case& c : {Case{10, 350, 20, 20}, Case{350, 10, 20, -20}, Case{0, 180, 180, -180}, Case{-10, 370, 20, -20},
+                        Case{720.5, 0.5, 0, 0}, Case{100, 99, 1, 1}}) {
     EXPECT_NEAR(AngularDistance(c.a, c.b), c.distance, 1e-12) << c.a << " " << c.b;
     if (std::fabs(c.a - c.b) <= 540.0) {
       EXPECT_NEAR(AngleDiff180(c.a, c.b), c.difference, 1e-12) << c.a << " " << c.b;

@@ -13,17 +13,14 @@ struct DateCase {
 
 TEST(Calendar, DayNumbersOfKnownDates) {
   const DateCase cases[] = {
-      {17, 11, 1858, 0, 0},          // origin of day numbers
-      {1, 1, 1900, 0, 15020},
-      {1, 1, 2000, 12, 51544.5},     // J2000.0
-      {4, 10, 1582, 0, -100841},     // last Julian day ...
-      {15, 10, 1582, 0, -100840},    // ... and the first Gregorian one follows it
-      {10, 10, 1582, 0, -100845},    // the skipped dates count as Gregorian
-      {29, 2, 1900, 0, 15079},       // not checked: it is 1 March 1900
-      {1, 3, 1900, 0, 15079},
-      {17, 1, 1956, 0, 35489},
-      {1, 1, 1, 0, -678577},         // Julian Date 1721423.5
-      {1, 1, -4710, 0, -2399270},    // Julian Date 730.5, the first year of the range
+      {17, 11, 1858, 0, 0},                                   // origin of day numbers
+      {1, 1, 1900, 0, 15020},     {1, 1, 2000, 12, 51544.5},  // J2000.0
+      {4, 10, 1582, 0, -100841},                              // last Julian day ...
+      {15, 10, 1582, 0, -100840},                             // ... and the first Gregorian one follows it
+      {10, 10, 1582, 0, -100845},                             // the skipped dates count as Gregorian
+      {29, 2, 1900, 0, 15079},                                // not checked: it is 1 March 1900
+      {1, 3, 1900, 0, 15079},     {17, 1, 1956, 0, 35489},   {1, 1, 1, 0, -678577},  // Julian Date 1721423.5
+      {1, 1, -4710, 0, -2399270},  // Julian Date 730.5, the first year of the range
   };
   for (const auto& c : cases) {
     EXPECT_DOUBLE_EQ(DayNumberFromDate(c.day, c.month, c.year, c.hours), c.dayNumber)
@@ -33,11 +30,8 @@ TEST(Calendar, DayNumbersOfKnownDates) {
 
 TEST(Calendar, DatesOfKnownDayNumbers) {
   const DateCase cases[] = {
-      {1, 1, 2000, 18, 51544.75},
-      {4, 10, 1582, 0, -100841},
-      {15, 10, 1582, 0, -100840},
-      {17, 11, 1858, 0, 0},
-      {31, 12, 1899, 12, 15019.5},
+      {1, 1, 2000, 18, 51544.75}, {4, 10, 1582, 0, -100841},   {15, 10, 1582, 0, -100840},
+      {17, 11, 1858, 0, 0},       {31, 12, 1899, 12, 15019.5},
   };
   for (const auto& c : cases) {
     const CalendarDate date = DateFromDayNumber(c.dayNumber);
@@ -62,7 +56,7 @@ TEST(Calendar, SplitDayNumberIsNotNormalised) {
   const Case cases[] = {
       {51544.5, 51544, 43200},
       {-0.25, -1, 64800},
-      {-1.0, -2, 86400},         // a negative whole number keeps 86400 seconds
+      {-1.0, -2, 86400},              // a negative whole number keeps 86400 seconds
       {51544.9999999, 51544, 86400},  // rounds up to a full day, day unchanged
       {0.0, 0, 0},
   };

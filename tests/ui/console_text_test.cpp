@@ -27,14 +27,22 @@ TEST(ConsoleEncoding, CP866OnlyWhereTheLocaleNamesIt) {
     ConsoleEncoding expected;
   };
   const Case cases[] = {
-      {"ru_RU.CP866", ConsoleEncoding::kCp866},     {"ru_RU.cp866", ConsoleEncoding::kCp866},
-      {"ru_RU.IBM866", ConsoleEncoding::kCp866},    {"ru_RU.ibm-866", ConsoleEncoding::kCp866},
-      {"ru_RU.CP866@euro", ConsoleEncoding::kCp866}, {"Russian_Russia.866", ConsoleEncoding::kCp866},
-      {"ru_RU.csIBM866", ConsoleEncoding::kCp866},  {"C", ConsoleEncoding::kUtf8},
-      {"POSIX", ConsoleEncoding::kUtf8},            {"C.UTF-8", ConsoleEncoding::kUtf8},
-      {"ru_RU.utf8", ConsoleEncoding::kUtf8},       {"ru_RU", ConsoleEncoding::kUtf8},
-      {"ru_RU.KOI8-R", ConsoleEncoding::kUtf8},     {"ru_RU.CP1251", ConsoleEncoding::kUtf8},
-      {"ru_RU.CP8660", ConsoleEncoding::kUtf8},     {"CP866", ConsoleEncoding::kUtf8},  // no character set part
+      {"ru_RU.CP866", ConsoleEncoding::kCp866},
+      {"ru_RU.cp866", ConsoleEncoding::kCp866},
+      {"ru_RU.IBM866", ConsoleEncoding::kCp866},
+      {"ru_RU.ibm-866", ConsoleEncoding::kCp866},
+      {"ru_RU.CP866@euro", ConsoleEncoding::kCp866},
+      {"Russian_Russia.866", ConsoleEncoding::kCp866},
+      {"ru_RU.csIBM866", ConsoleEncoding::kCp866},
+      {"C", ConsoleEncoding::kUtf8},
+      {"POSIX", ConsoleEncoding::kUtf8},
+      {"C.UTF-8", ConsoleEncoding::kUtf8},
+      {"ru_RU.utf8", ConsoleEncoding::kUtf8},
+      {"ru_RU", ConsoleEncoding::kUtf8},
+      {"ru_RU.KOI8-R", ConsoleEncoding::kUtf8},
+      {"ru_RU.CP1251", ConsoleEncoding::kUtf8},
+      {"ru_RU.CP8660", ConsoleEncoding::kUtf8},
+      {"CP866", ConsoleEncoding::kUtf8},  // no character set part
       {"", ConsoleEncoding::kUtf8},
   };
   for (const Case& c : cases) EXPECT_EQ(ConsoleEncodingForLocale(c.locale), c.expected) << c.locale;
@@ -57,11 +65,13 @@ class ScopedVariable {
   ScopedVariable(const char* name, const char* value) : name_(name) {
     if (const char* old = std::getenv(name)) previous_ = old;
     if (value != nullptr) SetVariable(name, value);
-    else UnsetVariable(name);
+    else
+      UnsetVariable(name);
   }
   ~ScopedVariable() {
     if (previous_) SetVariable(name_, previous_->c_str());
-    else UnsetVariable(name_);
+    else
+      UnsetVariable(name_);
   }
   ScopedVariable(const ScopedVariable&) = delete;
   ScopedVariable& operator=(const ScopedVariable&) = delete;

@@ -42,10 +42,9 @@ struct BodyStats {
 };
 
 const std::map<std::string, int> kBodies = {
-    {"sun", 0},      {"moon", 1},       {"mercury", 2}, {"venus", 3},   {"mars", 4},   {"jupiter", 5},
-    {"saturn", 6},   {"uranus", 7},     {"neptune", 8}, {"pluto", 9},   {"mean_node", 10},
-    {"true_node", 11}, {"chiron", 12},  {"mean_apogee", 13}, {"ceres", 14}, {"pallas", 15}, {"juno", 16},
-    {"vesta", 17}};
+    {"sun", 0},     {"moon", 1},         {"mercury", 2}, {"venus", 3},   {"mars", 4},       {"jupiter", 5},
+    {"saturn", 6},  {"uranus", 7},       {"neptune", 8}, {"pluto", 9},   {"mean_node", 10}, {"true_node", 11},
+    {"chiron", 12}, {"mean_apogee", 13}, {"ceres", 14},  {"pallas", 15}, {"juno", 16},      {"vesta", 17}};
 
 // The span of years 1800-2200 and 1700-2300.
 constexpr double kJd1700 = 2341972.5, kJd1800 = 2378496.5, kJd2200 = 2524593.5, kJd2300 = 2561117.5;
@@ -56,8 +55,8 @@ void PrintSpan(const char* title, const std::map<std::string, BodyStats>& stats)
               "speed max/rms \"/d", "wrong direction");
   for (const auto& [name, s] : stats) {
     std::printf("%-12s %10.3f %10.3f %10.3f %10.3f %11.3e %11.3e %10.3f %10.3f %ld of %ld\n", name.c_str(),
-                s.longitude.max, s.longitude.Rms(), s.latitude.max, s.latitude.Rms(), s.distance.max,
-                s.distance.Rms(), s.speed.max, s.speed.Rms(), s.wrongDirection, s.speed.count);
+                s.longitude.max, s.longitude.Rms(), s.latitude.max, s.latitude.Rms(), s.distance.max, s.distance.Rms(),
+                s.speed.max, s.speed.Rms(), s.wrongDirection, s.speed.count);
   }
 }
 

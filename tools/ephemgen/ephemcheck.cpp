@@ -109,12 +109,13 @@ int MeasureAccuracy(const std::string& checkTable) {
       e.z.Add(r.z - std::stod(cells[4]), jd);
     }
     const int otherOrder = (body == 5 || body == 6) ? 3 : 5;
-    s.otherOrderLongitude.Add(LongitudeError(Reinterpolate(state, body, daysSince1950, 0, otherOrder), std::stod(cells[2])), jd);
+    s.otherOrderLongitude.Add(
+        LongitudeError(Reinterpolate(state, body, daysSince1950, 0, otherOrder), std::stod(cells[2])), jd);
     s.otherOrderRadius.Add(Reinterpolate(state, body, daysSince1950, 1, otherOrder) - std::stod(cells[3]), jd);
   });
   std::printf("Interpolated files against %s (%ld failures)\n", checkTable.c_str(), failures);
-  std::printf("%-8s %5s | %10s %10s %12s | %10s %10s | %10s %10s | other order: %9s %9s %10s %10s\n", "body",
-              "rows", "lon max\"", "lon rms\"", "at JD", "r max AU", "r rms AU", "z max AU", "z rms AU", "lon max\"",
+  std::printf("%-8s %5s | %10s %10s %12s | %10s %10s | %10s %10s | other order: %9s %9s %10s %10s\n", "body", "rows",
+              "lon max\"", "lon rms\"", "at JD", "r max AU", "r rms AU", "z max AU", "z rms AU", "lon max\"",
               "lon rms\"", "r max AU", "r rms AU");
   for (const Body& b : kBodies) {
     const BodyStats& s = stats[b.number];
@@ -134,8 +135,7 @@ int MeasureAccuracy(const std::string& checkTable) {
       if (s.longitude.count == 0) {
         std::printf(" | %-24s", "-");
       } else {
-        std::printf(" | %7.4f %5.1f %5.1f %4ld", s.longitude.max, s.radius.max * 1e7, s.z.max * 1e7,
-                    s.longitude.count);
+        std::printf(" | %7.4f %5.1f %5.1f %4ld", s.longitude.max, s.radius.max * 1e7, s.z.max * 1e7, s.longitude.count);
       }
     }
     std::printf("\n");

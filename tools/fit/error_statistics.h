@@ -29,8 +29,8 @@ class ErrorStatistics {
 
   // One report line: name, max |error| (and where), RMS and mean, in `unit`.
   void Print(std::FILE* out, const char* name, const char* unit, double scale = 1.0) const {
-    std::fprintf(out, "  %-22s max %12.6g %s (at JD %.4f)  rms %12.6g  mean %12.6g  n=%ld\n", name,
-                 MaxAbs() * scale, unit, maxAt_, Rms() * scale, Mean() * scale, count_);
+    std::fprintf(out, "  %-22s max %12.6g %s (at JD %.4f)  rms %12.6g  mean %12.6g  n=%ld\n", name, MaxAbs() * scale,
+                 unit, maxAt_, Rms() * scale, Mean() * scale, count_);
   }
 
  private:

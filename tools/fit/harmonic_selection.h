@@ -183,8 +183,7 @@ inline HarmonicSelection SelectHarmonicTerms(const HarmonicProblem& problem,
     throw std::invalid_argument("inconsistent harmonic problem");
   auto weightOf = [&](std::size_t s) { return problem.sampleWeights.empty() ? 1.0 : problem.sampleWeights[s]; };
   const int largest = harmonic_detail::LargestMultiple(candidates);
-  const std::vector<harmonic_detail::SparseTerm> sparse =
-      harmonic_detail::Sparse(candidates, PowerTable(B, largest));
+  const std::vector<harmonic_detail::SparseTerm> sparse = harmonic_detail::Sparse(candidates, PowerTable(B, largest));
 
   // Each candidate's own normal matrix [cc cs; cs ss] (independent of the residual).
   std::vector<double> cc(K, 0.0), cs(K, 0.0), ss(K, 0.0);

@@ -31,10 +31,10 @@
 namespace dat2vlb::fit {
 namespace {
 
-constexpr double kEpoch1950JulianDate = 2433282.0;       // JD of daysSince1950 = 0
-constexpr double kJd1800 = 2378496.5;         // 1800 January 1, 0h
-constexpr double kJd2200 = 2524593.5;         // 2200 January 1, 0h
-constexpr double kLog10Unit = 1e9;            // series unit of log10 r
+constexpr double kEpoch1950JulianDate = 2433282.0;  // JD of daysSince1950 = 0
+constexpr double kJd1800 = 2378496.5;               // 1800 January 1, 0h
+constexpr double kJd2200 = 2524593.5;               // 2200 January 1, 0h
+constexpr double kLog10Unit = 1e9;                  // series unit of log10 r
 constexpr double kDegPerRad = 180.0 / kPi;
 
 struct ReferenceRow {
@@ -47,29 +47,61 @@ struct ReferenceRow {
 
 // Everything fixed about one body's series.
 struct SeriesPlan {
-  const char* name;        // as in the reference table
-  const char* arrayName;   // of the generated source
+  const char* name;       // as in the reference table
+  const char* arrayName;  // of the generated source
   int body;
-  std::vector<int> perturbers;  // argument indices, in block order
-  std::size_t length;      // records, the end record not counted
+  std::vector<int> perturbers;            // argument indices, in block order
+  std::size_t length;                     // records, the end record not counted
   std::vector<PerturbationRecord> fixed;  // the rows given with the theory
-  int k1Sign;              // orientation of the records with k1 != 0
-  double lonTolerance;     // arcseconds (target of the maximum error)
-  double radiusTolerance;  // AU
-  double meanRadius;       // AU, to express the radius target in log10 r
-  double radiusEmphasis = 1.0;  // factor on the weight of the radius channel
+  int k1Sign;                             // orientation of the records with k1 != 0
+  double lonTolerance;                    // arcseconds (target of the maximum error)
+  double radiusTolerance;                 // AU
+  double meanRadius;                      // AU, to express the radius target in log10 r
+  double radiusEmphasis = 1.0;            // factor on the weight of the radius channel
 };
 
 std::vector<SeriesPlan> Plans() {
   return {
-      {"earth", "kEarthPerturbations", kBodyEarth, {8, 0, 1, 2, 3}, 86,
-       {{-1, 1, 0.013, 243.0, 28, 335.0, 8}, {-2, 2, 5.526, 148.31, 6842, 58.32, 0}}, -1, 2.0, 1e-6, 1.0},
-      {"mercury", "kMercuryPerturbations", kBodyMercury, {4, 5, 6, 7}, 24,
-       {{5, -2, 7.356, -12.22, 282, 255.43, 4}}, +1, 4.0, 3e-6, 0.387},
-      {"venus", "kVenusPerturbations", kBodyVenus, {8, 9, 10, 11}, 22,
-       {{2, -2, 11.261, 148.23, 9772, 58.21, 9}}, +1, 4.0, 3e-6, 0.723},
-      {"mars", "kMarsPerturbations", kBodyMars, {12, 13, 14, 15}, 62,
-       {{1, -1, 25.384, 48.96, 23116, 318.87, 14}}, +1, 8.0, 3e-6, 1.524},
+      {"earth",
+       "kEarthPerturbations",
+       kBodyEarth,
+       {8, 0, 1, 2, 3},
+       86,
+       {{-1, 1, 0.013, 243.0, 28, 335.0, 8}, {-2, 2, 5.526, 148.31, 6842, 58.32, 0}},
+       -1,
+       2.0,
+       1e-6,
+       1.0},
+      {"mercury",
+       "kMercuryPerturbations",
+       kBodyMercury,
+       {4, 5, 6, 7},
+       24,
+       {{5, -2, 7.356, -12.22, 282, 255.43, 4}},
+       +1,
+       4.0,
+       3e-6,
+       0.387},
+      {"venus",
+       "kVenusPerturbations",
+       kBodyVenus,
+       {8, 9, 10, 11},
+       22,
+       {{2, -2, 11.261, 148.23, 9772, 58.21, 9}},
+       +1,
+       4.0,
+       3e-6,
+       0.723},
+      {"mars",
+       "kMarsPerturbations",
+       kBodyMars,
+       {12, 13, 14, 15},
+       62,
+       {{1, -1, 25.384, 48.96, 23116, 318.87, 14}},
+       +1,
+       8.0,
+       3e-6,
+       1.524},
   };
 }
 
@@ -115,10 +147,10 @@ const PerturbationRecord kNoSeries[] = {{kEndOfSeries, 0, 0.0, 0.0, 0, 0.0, 0}};
 // series would have to supply.
 struct BodySamples {
   std::vector<double> daysSince1950;
-  std::vector<double> meanAnomaly;              // M', degrees
+  std::vector<double> meanAnomaly;                // M', degrees
   std::vector<std::array<double, 16>> arguments;  // degrees
-  std::vector<double> lonResidual;              // arcseconds
-  std::vector<double> radiusResidual;           // 1e-9 in log10 r
+  std::vector<double> lonResidual;                // arcseconds
+  std::vector<double> radiusResidual;             // 1e-9 in log10 r
 };
 
 BodySamples Residuals(const SeriesPlan& plan, const std::vector<ReferenceRow>& rows) {
@@ -171,7 +203,7 @@ bool SameArgument(const Candidate& c, const PerturbationRecord& r) {
 // errors of the mean elements.
 std::vector<Candidate> Candidates(const SeriesPlan& plan, double spanDays) {
   const double stepDays = 4.1;
-  const double nyquist = 180.0 / stepDays;     // degrees per day
+  const double nyquist = 180.0 / stepDays;  // degrees per day
   const double maxFrequency = 0.8 * nyquist;
   const double minFrequency = 360.0 / spanDays;
   const double nM = MeanAnomalyRate(plan.body);
@@ -218,7 +250,7 @@ struct FitOptions {
   // that no series term can follow makes the two spans compete.
   double outsideWeight = 0.1;
   unsigned threads = 4;
-  std::size_t terms = 0;  // for trials: another series length than the theory's (no source written)
+  std::size_t terms = 0;        // for trials: another series length than the theory's (no source written)
   double radiusEmphasis = 0.0;  // for trials: another weight factor of the radius channel (no source written)
 };
 
@@ -341,12 +373,12 @@ FitResult FitSeries(const SeriesPlan& plan, const BodySamples& samples, const Fi
     const double det = cc * ss - cs * cs;
     const double dlc = (ss * lc - cs * ls) / det, dls = (cc * ls - cs * lc) / det;
     const double drc = (ss * rc - cs * rs) / det, drs = (cc * rs - cs * rc) / det;
-    const PerturbationRecord free =
-        ToRecord({f.k1, f.k2, f.idx}, f.Al * CosDeg(f.Pl) + dlc, f.Al * SinDeg(f.Pl) + dls,
-                 f.Ar * CosDeg(f.Pr) + drc, f.Ar * SinDeg(f.Pr) + drs);
-    std::printf("%-8s fixed row (%d, %d, idx %d): given %.3f\" at %.2f, %d at %.2f; free fit %.3f\" at %.2f, %d at %.2f\n",
-                plan.name, f.k1, f.k2, f.idx, f.Al, f.Pl, static_cast<int>(f.Ar), f.Pr, free.Al, free.Pl,
-                static_cast<int>(free.Ar), free.Pr);
+    const PerturbationRecord free = ToRecord({f.k1, f.k2, f.idx}, f.Al * CosDeg(f.Pl) + dlc, f.Al * SinDeg(f.Pl) + dls,
+                                             f.Ar * CosDeg(f.Pr) + drc, f.Ar * SinDeg(f.Pr) + drs);
+    std::printf(
+        "%-8s fixed row (%d, %d, idx %d): given %.3f\" at %.2f, %d at %.2f; free fit %.3f\" at %.2f, %d at %.2f\n",
+        plan.name, f.k1, f.k2, f.idx, f.Al, f.Pl, static_cast<int>(f.Ar), f.Pr, free.Al, free.Pl,
+        static_cast<int>(free.Ar), free.Pr);
   }
   result.records = plan.fixed;
   for (const FittedHarmonic& f : selection.terms) {
@@ -377,8 +409,7 @@ std::string FormatFixedRecord(const PerturbationRecord& r) {
   return buf;
 }
 
-void WriteSource(const std::string& path, const std::vector<SeriesPlan>& plans,
-                 const std::vector<FitResult>& results) {
+void WriteSource(const std::string& path, const std::vector<SeriesPlan>& plans, const std::vector<FitResult>& results) {
   std::ofstream out(path);
   if (!out) throw std::runtime_error("cannot write " + path);
   out << "// Perturbation series of the Earth, Mercury, Venus and Mars.\n"
@@ -409,8 +440,7 @@ void WriteSource(const std::string& path, const std::vector<SeriesPlan>& plans,
 
 // Fits the bodies named in `only` (all when empty); writes the source only
 // when all four were fitted.
-int RunFit(const std::string& csv, const std::string& outPath, const FitOptions& options,
-           const std::string& only) {
+int RunFit(const std::string& csv, const std::string& outPath, const FitOptions& options, const std::string& only) {
   const auto reference = LoadReference(csv);
   const std::vector<SeriesPlan> plans = Plans();
   std::vector<FitResult> results;
@@ -422,13 +452,15 @@ int RunFit(const std::string& csv, const std::string& outPath, const FitOptions&
     if (options.radiusEmphasis != 0.0) trial.radiusEmphasis = options.radiusEmphasis;
     results.push_back(FitSeries(trial, samples, options));
     const FitResult& r = results.back();
-    std::printf("%-8s rms longitude %.4f\" -> %.4f\", rms log10 r %.1f -> %.1f (1e-9); max left: "
-                "1800-2200 %.3f\" %.2e AU, 1700-2300 %.3f\" %.2e AU\n",
-                plan.name, r.rmsLonBefore, r.rmsLonAfter, r.rmsRadBefore, r.rmsRadAfter, r.maxLonIn, r.maxRadIn,
-                r.maxLonAll, r.maxRadAll);
+    std::printf(
+        "%-8s rms longitude %.4f\" -> %.4f\", rms log10 r %.1f -> %.1f (1e-9); max left: "
+        "1800-2200 %.3f\" %.2e AU, 1700-2300 %.3f\" %.2e AU\n",
+        plan.name, r.rmsLonBefore, r.rmsLonAfter, r.rmsRadBefore, r.rmsRadAfter, r.maxLonIn, r.maxRadIn, r.maxLonAll,
+        r.maxRadAll);
     std::fflush(stdout);
   }
-  if (results.size() == plans.size() && options.terms == 0 && options.radiusEmphasis == 0.0) WriteSource(outPath, plans, results);
+  if (results.size() == plans.size() && options.terms == 0 && options.radiusEmphasis == 0.0)
+    WriteSource(outPath, plans, results);
   return 0;
 }
 
@@ -448,9 +480,8 @@ struct ErrorStats {
   }
   void Print(const char* name, const char* range) const {
     const double k = n ? 1.0 / static_cast<double>(n) : 0.0;
-    std::printf("%-8s %-9s lon max %7.3f\" rms %6.3f\"   lat max %7.3f\" rms %6.3f\"   r max %.2e rms %.2e AU\n",
-                name, range, maxLon, std::sqrt(sumLon * k), maxLat, std::sqrt(sumLat * k), maxRad,
-                std::sqrt(sumRad * k));
+    std::printf("%-8s %-9s lon max %7.3f\" rms %6.3f\"   lat max %7.3f\" rms %6.3f\"   r max %.2e rms %.2e AU\n", name,
+                range, maxLon, std::sqrt(sumLon * k), maxLat, std::sqrt(sumLat * k), maxRad, std::sqrt(sumRad * k));
   }
 };
 
@@ -531,8 +562,8 @@ Decomposition Decompose(const std::vector<MeasureSample>& xs, const Perturbation
   d.rmsError = std::sqrt(d.rmsError / static_cast<double>(count));
   FitAndLeave(xs, firstT, lastT, SecularRow, d.maxSecular, d.rmsSecular, &d.secular);
   FitAndLeave(
-      xs, firstT, lastT, [&](const MeasureSample& x) { return DriftingRow(x, table); }, d.maxDrifting,
-      d.rmsDrifting, nullptr);
+      xs, firstT, lastT, [&](const MeasureSample& x) { return DriftingRow(x, table); }, d.maxDrifting, d.rmsDrifting,
+      nullptr);
   return d;
 }
 
@@ -546,14 +577,16 @@ void PrintDecomposition(const char* name, const char* quantity, const char* unit
   for (const Span& span : {Span{"1800-2200", centuries(kJd1800), centuries(kJd2200)}, Span{"1700-2300", -3.0, 5.0}}) {
     const Decomposition d = Decompose(xs, table, span.first, span.last);
     const std::vector<double>& c = d.secular;
-    std::printf("%-8s %-9s %-9s max %6.3f rms %6.3f %s | without secular part max %6.3f rms %6.3f | also without "
-                "drifting terms max %6.3f rms %6.3f\n",
-                name, span.label, quantity, d.maxError * scale, d.rmsError * scale, unit, d.maxSecular * scale,
-                d.rmsSecular * scale, d.maxDrifting * scale, d.rmsDrifting * scale);
-    std::printf("%-8s %-9s %-9s   secular part %.3f %+.3f T %+.3f T^2 %+.3f T cos M' %+.3f T sin M' %+.3f T^2 cos M'"
-                " %+.3f T^2 sin M'\n",
-                name, span.label, quantity, c[0] * scale, c[1] * scale, c[2] * scale, c[3] * scale, c[4] * scale,
-                c[5] * scale, c[6] * scale);
+    std::printf(
+        "%-8s %-9s %-9s max %6.3f rms %6.3f %s | without secular part max %6.3f rms %6.3f | also without "
+        "drifting terms max %6.3f rms %6.3f\n",
+        name, span.label, quantity, d.maxError * scale, d.rmsError * scale, unit, d.maxSecular * scale,
+        d.rmsSecular * scale, d.maxDrifting * scale, d.rmsDrifting * scale);
+    std::printf(
+        "%-8s %-9s %-9s   secular part %.3f %+.3f T %+.3f T^2 %+.3f T cos M' %+.3f T sin M' %+.3f T^2 cos M'"
+        " %+.3f T^2 sin M'\n",
+        name, span.label, quantity, c[0] * scale, c[1] * scale, c[2] * scale, c[3] * scale, c[4] * scale, c[5] * scale,
+        c[6] * scale);
   }
 }
 
@@ -665,11 +698,16 @@ int main(int argc, char** argv) {
       for (int i = 4; i + 1 < argc; i += 2) {
         const std::string flag = argv[i];
         if (flag == "--outside-weight") options.outsideWeight = std::stod(argv[i + 1]);
-        else if (flag == "--threads") options.threads = static_cast<unsigned>(std::stoul(argv[i + 1]));
-        else if (flag == "--only") only = argv[i + 1];
-        else if (flag == "--terms") options.terms = std::stoul(argv[i + 1]);
-        else if (flag == "--radius-emphasis") options.radiusEmphasis = std::stod(argv[i + 1]);
-        else throw std::runtime_error("unknown option " + flag);
+        else if (flag == "--threads")
+          options.threads = static_cast<unsigned>(std::stoul(argv[i + 1]));
+        else if (flag == "--only")
+          only = argv[i + 1];
+        else if (flag == "--terms")
+          options.terms = std::stoul(argv[i + 1]);
+        else if (flag == "--radius-emphasis")
+          options.radiusEmphasis = std::stod(argv[i + 1]);
+        else
+          throw std::runtime_error("unknown option " + flag);
       }
       return RunFit(argv[2], argv[3], options, only);
     }

@@ -89,7 +89,7 @@ struct ComplementaryRow {
 
 // The rows the theory prescribes; every other coefficient is fitted.
 const std::vector<MainRow> kFixedMainRows = {
-    {{0, 0, 0, 4}, 13.902, 14.06, 0.2607, true},        {{1, 0, 0, 0}, 22639.5, 22609.1, 186.5398, true},
+    {{0, 0, 0, 4}, 13.902, 14.06, 0.2607, true},         {{1, 0, 0, 0}, 22639.5, 22609.1, 186.5398, true},
     {{1, 0, 0, -2}, -4586.465, -4578.13, 34.3117, true}, {{0, 0, 0, 2}, 2369.912, 2373.36, 28.2333, true},
     {{2, 0, 0, 0}, 769.016, 767.96, 10.1657, true},      {{0, 1, 0, 0}, -668.146, -126.98, -0.3997, true},
     {{0, 0, 2, 0}, -411.608, -0.2, -0.0124, true},
@@ -132,7 +132,7 @@ std::vector<Observation> LoadMoon(const std::string& path) {
     o.K = kLatitudeConstant + LatitudeTermQ(o.a);
     const double apparentLongitude = Parse(cells[1]);
     o.longitude = SignedAngle(apparentLongitude - o.a.meanLongitude) * 3600.0 - o.a.deltaL - o.a.planetary;
-    o.latitude = Parse(cells[2]) * 3600.0;  // apparent
+    o.latitude = Parse(cells[2]) * 3600.0;    // apparent
     const double distance = Parse(cells[3]);  // geometric
     o.parallax = kParallaxDistanceFactor / distance - kParallaxConstant;
     const double slope = distance * distance / kParallaxDistanceFactor;
@@ -207,12 +207,14 @@ void FitLongitude(const std::vector<const Observation*>& set, Series& series) {
       if (IsConstant(row.m)) continue;
       const double s = MainSine(*o, row.m);
       if (row.fixed) value -= row.cL * s;
-      else column[k++] = s;
+      else
+        column[k++] = s;
     }
     for (const ComplementaryRow& row : series.complementary) {
       const double s = ComplementarySine(*o, row.m);
       if (row.fixed) value -= row.c * s;
-      else column[k++] = s;
+      else
+        column[k++] = s;
     }
     equations.Add(column, value);
   }
@@ -234,7 +236,8 @@ void FitParallax(const std::vector<const Observation*>& set, Series& series) {
     for (const MainRow& row : series.main) {
       const double c = MainCosine(*o, row.m);
       if (row.fixed) value -= row.cP * c;
-      else column[k++] = c;
+      else
+        column[k++] = c;
     }
     equations.Add(column, value, o->parallaxWeight);
   }
@@ -549,8 +552,8 @@ void WriteSeries(const std::string& path, Series series) {
       << "// coefficient (arcseconds), ml, ms, mF, mD\n"
       << "const std::array<ComplementaryLunarTerm, kComplementaryLunarTermCount + 1> kComplementaryLunarSeries = {{\n";
   for (const ComplementaryRow& row : series.complementary) {
-    out << "    {" << Coefficient(row.c, row.fixed, kArcsecondDecimals) << ", " << row.m.ml << ", " << row.m.ms
-        << ", " << row.m.mF << ", " << row.m.mD << "},\n";
+    out << "    {" << Coefficient(row.c, row.fixed, kArcsecondDecimals) << ", " << row.m.ml << ", " << row.m.ms << ", "
+        << row.m.mF << ", " << row.m.mD << "},\n";
   }
   out << "    {0.0, kLunarSeriesEnd, 0, 0, 0},\n}};\n\n}  // namespace dat2vlb\n";
 }
@@ -571,9 +574,8 @@ int RunFit(const std::string& moonPath, const std::string& outPath) {
     FitAll(set, series);
   }
   while (series.complementary.size() < kComplementaryLunarTermCount) {
-    AddComplementaryTerms(set, series,
-                          std::min<std::size_t>(4, kComplementaryLunarTermCount - series.complementary.size()),
-                          candidates);
+    AddComplementaryTerms(
+        set, series, std::min<std::size_t>(4, kComplementaryLunarTermCount - series.complementary.size()), candidates);
     FitLongitude(set, series);
   }
   FitAll(set, series);
@@ -614,8 +616,9 @@ void ReportSlowLongitudeError(const std::vector<std::pair<double, double>>& erro
   const std::vector<double> x = equations.Solve();
   std::printf("slow part of the longitude error (yearly means): %.3f\" %+.3f\" T %+.3f\" T^2, T from 1900\n", x[0],
               x[1], x[2]);
-  std::printf("  yearly mean at 1700 %.2f\", 1800 %.2f\", 1900 %.2f\", 2000 %.2f\", 2100 %.2f\", 2200 %.2f\", 2299 %.2f\"\n",
-              mean[0], mean[100], mean[200], mean[300], mean[400], mean[500], mean[599]);
+  std::printf(
+      "  yearly mean at 1700 %.2f\", 1800 %.2f\", 1900 %.2f\", 2000 %.2f\", 2100 %.2f\", 2200 %.2f\", 2299 %.2f\"\n",
+      mean[0], mean[100], mean[200], mean[300], mean[400], mean[500], mean[599]);
   ErrorStatistics fastInner, fastWhole;
   for (const auto& [jd, error] : errors) {
     const double fast = error - mean[std::lround(std::floor((jd - 2341972.5) / 365.25))];
@@ -733,7 +736,8 @@ void ExtractMoon(const std::string& moonPath, const std::string& outPath) {
       << "jd_tt,lon_app_deg,lat_app_deg,dist_au\n";
   long row = 0;
   fit::ForEachCsvRow(moonPath, [&](const std::vector<std::string>& cells) {
-    if (row++ % kMoonFixtureStride == 0) out << cells[0] << ',' << cells[1] << ',' << cells[2] << ',' << cells[3] << '\n';
+    if (row++ % kMoonFixtureStride == 0)
+      out << cells[0] << ',' << cells[1] << ',' << cells[2] << ',' << cells[3] << '\n';
   });
 }
 
@@ -756,8 +760,8 @@ void ExtractLunarPoints(const std::string& geocentricPath, const std::string& nu
     const auto& at = rows[times[i]];
     char nutation[32];
     std::snprintf(nutation, sizeof nutation, "%.6f", dpsi.at(times[i]));
-    out << times[i] << ',' << at.at("mean_node")[2] << ',' << at.at("true_node")[2] << ','
-        << at.at("mean_apogee")[2] << ',' << at.at("mean_apogee")[3] << ',' << nutation << '\n';
+    out << times[i] << ',' << at.at("mean_node")[2] << ',' << at.at("true_node")[2] << ',' << at.at("mean_apogee")[2]
+        << ',' << at.at("mean_apogee")[3] << ',' << nutation << '\n';
   }
 }
 

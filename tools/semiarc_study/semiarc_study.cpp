@@ -39,8 +39,8 @@ double ObliquityOf(double moment) {
 
 // The semi-arc iteration with the stop at a change of 0.01 degree. Gives up
 // after `cap` passes (the iteration itself has no cap), reporting the passes.
-double ClassicSemiArc(double ramc, double epsilon, double start, double divisor, bool lower, double latitude,
-                      long cap, long& passes) {
+double ClassicSemiArc(double ramc, double epsilon, double start, double divisor, bool lower, double latitude, long cap,
+                      long& passes) {
   const double k = lower ? 180.0 : 0.0;
   const double s = lower ? 1.0 : -1.0;
   double old = start;
@@ -58,8 +58,8 @@ double ClassicSemiArc(double ramc, double epsilon, double start, double divisor,
 double ReferenceSemiArc(double ramc, double epsilon, double divisor, bool lower, double latitude) {
   const long double pi = 3.141592653589793238462643383279502884L;
   const long double rad = pi / 180.0L;
-  const long double t = std::tan(static_cast<long double>(epsilon) * rad) *
-                        std::tan(static_cast<long double>(latitude) * rad);
+  const long double t =
+      std::tan(static_cast<long double>(epsilon) * rad) * std::tan(static_cast<long double>(latitude) * rad);
   const long double s = lower ? 1.0L : -1.0L;
   const long double base = (lower ? 180.0L : 0.0L) + ramc;
   auto f = [&](long double a) { return a - (base - s * std::acos(s * t * std::sin(a * rad)) / rad / divisor); };
@@ -96,8 +96,8 @@ constexpr CuspSpec kCusps[] = {
 };
 
 struct Tally {
-  double worstOld = 0;       // arcminutes, the 0.01-degree stop
-  double worstNew = 0;       // arcminutes, the full-precision solution
+  double worstOld = 0;      // arcminutes, the 0.01-degree stop
+  double worstNew = 0;      // arcminutes, the full-precision solution
   int oldNeverStopped = 0;  // within 10^5 passes
   int maxPasses = 0;
   long totalPasses = 0;
@@ -128,15 +128,17 @@ void Measure(Tally& tally, double ramc, double epsilon, const CuspSpec& c, doubl
 }
 
 void Print(const char* title, const Tally& t) {
-  std::printf("%s\n  0.01-degree stop: max %.4f', %d of %d never stopped within 10^5 passes\n"
-              "  full precision:   max %.2e', passes mean %.1f max %d, root finder for %d (up to %d evaluations)\n",
-              title, t.worstOld, t.oldNeverStopped, t.count, t.worstNew, static_cast<double>(t.totalPasses) / t.count,
-              t.maxPasses, t.bracketed, t.maxEvaluations);
+  std::printf(
+      "%s\n  0.01-degree stop: max %.4f', %d of %d never stopped within 10^5 passes\n"
+      "  full precision:   max %.2e', passes mean %.1f max %d, root finder for %d (up to %d evaluations)\n",
+      title, t.worstOld, t.oldNeverStopped, t.count, t.worstNew, static_cast<double>(t.totalPasses) / t.count,
+      t.maxPasses, t.bracketed, t.maxEvaluations);
 }
 
 void SemiArcCusps() {
-  std::printf("Semi-arc cusps over 1000 charts each (dates 1800-2100, RAMC uniform), error against the exact\n"
-              "root of the same equation, as ecliptic longitude in arcminutes:\n");
+  std::printf(
+      "Semi-arc cusps over 1000 charts each (dates 1800-2100, RAMC uniform), error against the exact\n"
+      "root of the same equation, as ecliptic longitude in arcminutes:\n");
   Lcg random;
   Tally ordinary[5];
   Tally polar;
@@ -265,8 +267,8 @@ void CampanusOffset() {
         const double epsilon = 23.44;
         auto cusp = [&](double a) {
           const double m = ramc + a;
-          return Norm360(ArcTan2Deg(SinDeg(m), CosDeg(m) * CosDeg(epsilon) -
-                                                   SinDeg(a) * TanDeg(latitude) * SinDeg(epsilon)));
+          return Norm360(
+              ArcTan2Deg(SinDeg(m), CosDeg(m) * CosDeg(epsilon) - SinDeg(a) * TanDeg(latitude) * SinDeg(epsilon)));
         };
         const double h = 30.0 * n + 60.000001;
         double a = ArcTanDeg(TanDeg(h) * CosDeg(latitude));
@@ -306,7 +308,9 @@ void SunriseParabola() {
       const double s0 = SinDeg(-50.0 / 60.0);
       const double sinPhi = SinDeg(latitude);
       const double cosPhi = CosDeg(latitude);
-      auto altitude = [&](double hour) { return SinAltitude(sun, sidereal, day, hour, longitude, cosPhi, sinPhi) - s0; };
+      auto altitude = [&](double hour) {
+        return SinAltitude(sun, sidereal, day, hour, longitude, cosPhi, sinPhi) - s0;
+      };
       for (int hour = 1; hour < 25; hour += 2) {
         const QuadraticZerosResult q = QuadraticZeros(altitude(hour - 1), altitude(hour), altitude(hour + 1));
         for (int z = 0; z < q.nz; ++z) {

@@ -31,7 +31,8 @@ std::optional<ConsoleSize> ConsoleWindowSize() {
 bool SameDestination(std::FILE* first, std::FILE* second) {
   const int firstFd = ::fileno(first), secondFd = ::fileno(second);
   if (firstFd < 0 || secondFd < 0) return false;
-  struct stat firstInfo {}, secondInfo {};
+  struct stat firstInfo {
+  }, secondInfo{};
   if (::fstat(firstFd, &firstInfo) != 0 || ::fstat(secondFd, &secondInfo) != 0) return false;
   return firstInfo.st_dev == secondInfo.st_dev && firstInfo.st_ino == secondInfo.st_ino;
 }

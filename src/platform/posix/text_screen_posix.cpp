@@ -39,7 +39,8 @@ TerminalRestore terminalToRestore;
 void RestoreOnSignal(int signalNumber) {
   if (terminalToRestore.active) {
     const char reset[] = "\x1b[?1000l\x1b[0m\x1b[?25h\x1b[?1049l";
-    if (::write(terminalToRestore.outputFd, reset, sizeof reset - 1) < 0) { /* nothing more to do */ }
+    if (::write(terminalToRestore.outputFd, reset, sizeof reset - 1) < 0) { /* nothing more to do */
+    }
     if (terminalToRestore.haveSettings) ::tcsetattr(terminalToRestore.inputFd, TCSANOW, &terminalToRestore.settings);
   }
   ::signal(signalNumber, SIG_DFL);

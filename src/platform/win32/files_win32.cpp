@@ -276,8 +276,8 @@ bool ListDirectory(const std::string& directory, std::vector<std::string>& names
   if (pattern.back() != '/' && pattern.back() != '\\') pattern.push_back('\\');
   pattern.push_back('*');
   WIN32_FIND_DATAW entry{};
-  const HANDLE search = ::FindFirstFileExW(WideFromUtf8(pattern).c_str(), FindExInfoBasic, &entry,
-                                           FindExSearchNameMatch, nullptr, 0);
+  const HANDLE search =
+      ::FindFirstFileExW(WideFromUtf8(pattern).c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr, 0);
   if (search == INVALID_HANDLE_VALUE) {
     const DWORD code = ::GetLastError();
     if (code == ERROR_FILE_NOT_FOUND) return true;  // the root of an empty drive
@@ -300,8 +300,8 @@ std::optional<std::string> StoredName(const std::string& path) {
   // A name with wildcards would be taken as a pattern.
   if (path.find_first_of("*?") != std::string::npos) return std::nullopt;
   WIN32_FIND_DATAW entry{};
-  const HANDLE search = ::FindFirstFileExW(WideFromUtf8(path).c_str(), FindExInfoBasic, &entry,
-                                           FindExSearchNameMatch, nullptr, 0);
+  const HANDLE search =
+      ::FindFirstFileExW(WideFromUtf8(path).c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr, 0);
   if (search == INVALID_HANDLE_VALUE) return std::nullopt;
   ::FindClose(search);
   return Utf8FromWide(entry.cFileName);

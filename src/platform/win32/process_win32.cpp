@@ -72,7 +72,8 @@ std::string ExecutablePath(const std::string& fallback) {
 
 bool IsAbsolutePath(const std::string& path) {
   if (!path.empty() && (path.front() == '\\' || path.front() == '/')) return true;  // "\dir", "\\server\share"
-  const bool driveLetter = path.size() >= 3 && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+  const bool driveLetter =
+      path.size() >= 3 && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
   return driveLetter && path[1] == ':' && (path[2] == '\\' || path[2] == '/');
 }
 

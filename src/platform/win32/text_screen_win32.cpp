@@ -33,11 +33,15 @@ BOOL WINAPI RestoreOnControlEvent(DWORD) {
 
 bool IsModifierKey(WORD virtualKey) {
   switch (virtualKey) {
-    case VK_SHIFT: case VK_CONTROL: case VK_MENU: case VK_CAPITAL: case VK_NUMLOCK: case VK_SCROLL:
-    case VK_LWIN: case VK_RWIN:
-      return true;
-    default:
-      return false;
+    case VK_SHIFT:
+    case VK_CONTROL:
+    case VK_MENU:
+    case VK_CAPITAL:
+    case VK_NUMLOCK:
+    case VK_SCROLL:
+    case VK_LWIN:
+    case VK_RWIN: return true;
+    default: return false;
   }
 }
 
@@ -65,8 +69,7 @@ bool AnswersTheBox(const INPUT_RECORD& record) {
 
 class ConsoleTextScreen : public TextScreen {
  public:
-  ConsoleTextScreen()
-      : userBuffer_(::GetStdHandle(STD_OUTPUT_HANDLE)), input_(::GetStdHandle(STD_INPUT_HANDLE)) {
+  ConsoleTextScreen() : userBuffer_(::GetStdHandle(STD_OUTPUT_HANDLE)), input_(::GetStdHandle(STD_INPUT_HANDLE)) {
     g_restore.userBuffer = userBuffer_;
     g_restore.input = input_;
     ::SetConsoleCtrlHandler(RestoreOnControlEvent, TRUE);
@@ -93,8 +96,8 @@ class ConsoleTextScreen : public TextScreen {
   // console in a window fails when a second buffer of a set size is made
   // after one was closed, and one buffer is all the boxes need.
   HANDLE boxBuffer_ = nullptr;
-  bool boxActive_ = false;  // the box's buffer is the one shown
-  COORD boxOrigin_{0, 0};   // where the screen's top left cell is in it
+  bool boxActive_ = false;           // the box's buffer is the one shown
+  COORD boxOrigin_{0, 0};            // where the screen's top left cell is in it
   std::optional<COORD> userCursor_;  // where the user's text went on, before the box
 };
 
@@ -103,8 +106,8 @@ bool ConsoleTextScreen::ActivateBoxBuffer(int rows, int columns) {
   const bool haveUser = ::GetConsoleScreenBufferInfo(userBuffer_, &user) != 0;
   if (haveUser) userCursor_ = user.dwCursorPosition;
   if (boxBuffer_ == nullptr) {
-    boxBuffer_ = ::CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                             nullptr, CONSOLE_TEXTMODE_BUFFER, nullptr);
+    boxBuffer_ = ::CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                             CONSOLE_TEXTMODE_BUFFER, nullptr);
     if (boxBuffer_ == INVALID_HANDLE_VALUE) {
       boxBuffer_ = nullptr;
       return false;
