@@ -24,19 +24,23 @@
 // fewest digits that read back as the number, the closest of them, as
 // std::to_chars does. (A float has no such text in the browser: its digits
 // are searched as printf's are, read back through Math.fround.)
-EM_JS(void, ShortestTextInBrowser, (double value, char* text, int size),
-      { stringToUTF8(value.toExponential(), text, size); });
+// (The bodies are JavaScript, which clang-format would lay out as C++.)
+// clang-format off
+EM_JS(void, ShortestTextInBrowser, (double value, char* text, int size), {
+  stringToUTF8(value.toExponential(), text, size);
+});
 EM_JS(void, ShortestSingleTextInBrowser, (float value, char* text, int size), {
   let written = value.toExponential(8);
   for (let digits = 0; digits < 8; ++digits) {
     const candidate = value.toExponential(digits);
-    if (Math.fround(Number(candidate)) == = value) {
+    if (Math.fround(Number(candidate)) === value) {
       written = candidate;
       break;
     }
   }
   stringToUTF8(written, text, size);
 });
+// clang-format on
 #endif
 
 namespace dat2vlb::platform {

@@ -25,4 +25,11 @@ bool WriteText(std::FILE* file, std::string_view text) {
 
 void UseBinaryOutput(std::FILE*) {}
 
+// The page has no console window of its own to follow or to keep open.
+std::optional<unsigned> ConsoleOutputCodePage() { return std::nullopt; }
+
+bool OwnsConsoleAlone() { return false; }
+
+void PromptAndWaitForKeyOrClick(std::string_view) {}
+
 }  // namespace dat2vlb::platform
