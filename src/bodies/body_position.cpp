@@ -8,7 +8,7 @@
 #include "time/calendar.h"
 #include "time/six_byte_rounding.h"
 
-namespace dat2vlb {
+namespace dat2vlb::detail {
 namespace {
 
 // The light time per AU of this route (the inner-planet theory and the
@@ -288,4 +288,4 @@ bool BodyPosition(BodyState& state, std::uint16_t positionOptions, double mjd, B
   return false;
 }
 
-}  // namespace dat2vlb
+}  // namespace dat2vlb::detail
