@@ -21,6 +21,39 @@
 #include "units/units.h"
 
 namespace dat2vlb {
+
+using detail::BodyPosition;
+using detail::BodyResult;
+using detail::BodySource;
+using detail::CalendarDate;
+using detail::ChartContext;
+using detail::ChartInput;
+using detail::ChartOutcome;
+using detail::ChartPointTable;
+using detail::ChartPointValues;
+using detail::ChartWarnings;
+using detail::ComputeChartPoints;
+using detail::CuspMethod;
+using detail::DateFromDayNumber;
+using detail::DayNumberFromDate;
+using detail::DeltaTForDayNumber;
+using detail::EastPoint;
+using detail::EqualFromFirstCusp;
+using detail::HouseCuspRequest;
+using detail::HouseCuspResult;
+using detail::HouseCusps;
+using detail::HouseCuspsStatus;
+using detail::kOptHeliocentric;
+using detail::kPolarLimit;
+using detail::LongitudeOfRamc;
+using detail::Norm360;
+using detail::PointOfBody;
+using detail::SystemAtGivenRamc;
+using detail::SystemAtLongitude;
+using detail::SystemNeedsAscendant;
+using detail::Vertex;
+using detail::VertexResult;
+
 namespace {
 
 constexpr int kReturnedPoints = PointIndex(PointId::kZeroPoint);
@@ -49,8 +82,6 @@ PointPosition NotComputedPosition(PointId point, NotComputedReason reason) {
   return p;
 }
 
-}  // namespace
-
 // The calendar date names a day that exists: the month 1..12, the day one
 // the month has in its calendar (Julian up to 4 October 1582, Gregorian from
 // 15 October 1582), which the day number gives back.
@@ -74,6 +105,8 @@ void CheckHouseSystem(HouseSystem system) {
     throw InvalidRequest("house system " + std::to_string(code) + " is none of HouseSystem");
   }
 }
+
+}  // namespace
 
 Moment Moment::FromUniversalTime(int year, int month, int day, double hours) {
   CheckDate(year, month, day);
@@ -175,19 +208,18 @@ PointPosition Calculator::BodyAt(Body body, const Moment& moment, bool heliocent
   const double ut = moment.ModifiedJulianDate();
   if (!std::isfinite(ut)) return NotComputedPosition(point, NotComputedReason::kNotComputable);
   const double tt = ut + DeltaTForDayNumber(ut) / kSecondsPerDay;
-  BodyResult computed;
-  const bool found = BodyPosition(state_->charts.bodies, heliocentric ? kOptHeliocentric : 0, tt, body, computed, true);
-  if (!found || !std::isfinite(computed.longitude) || !std::isfinite(computed.speed)) {
+  const BodyResult computed = BodyPosition(state_->charts.bodies, heliocentric ? kOptHeliocentric : 0, tt, body, true);
+  if (!computed.position || !std::isfinite(computed.position->longitude) || !std::isfinite(computed.position->speed)) {
     return NotComputedPosition(point, computed.source == BodySource::kOutsideKnownEra
                                           ? NotComputedReason::kOutsideKnownEra
                                           : NotComputedReason::kNotComputable);
   }
   PointPosition p;
   p.point = point;
-  p.longitude = computed.longitude;
-  p.latitude = computed.latitude;
-  p.speed = computed.speed;
-  p.distance = computed.distance;
+  p.longitude = computed.position->longitude;
+  p.latitude = computed.position->latitude;
+  p.speed = computed.position->speed;
+  p.distance = computed.position->distance;
   return p;
 }
 
@@ -276,13 +308,13 @@ HouseCuspSet Calculator::CuspsAt(const Moment& moment, const CuspRequest& reques
       method = EqualFromFirstCusp{180.0};
     } else if (const std::optional<FirstCuspBody> from = FirstCuspBodyOf(system)) {
       const double tt = ut + DeltaTForDayNumber(ut) / kSecondsPerDay;
-      BodyResult body;
-      if (!BodyPosition(charts.bodies, 0, tt, from->body, body, true)) {
+      const BodyResult body = BodyPosition(charts.bodies, 0, tt, from->body, true);
+      if (!body.position) {
         set.reason = NotComputedReason::kMissingInput;
         return set;
       }
       if (body.source == BodySource::kTheoryForMissingFile) set.warnings.push_back(ChartWarning::kBodyFromTheory);
-      method = EqualFromFirstCusp{Norm360(body.longitude + from->offset)};
+      method = EqualFromFirstCusp{Norm360(body.position->longitude + from->offset)};
     } else if (ramc) {
       method = SystemAtGivenRamc{system, *ramc};
     } else {

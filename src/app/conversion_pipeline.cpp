@@ -13,6 +13,11 @@
 #include <vector>
 
 namespace dat2vlb {
+
+using detail::ChartContext;
+using detail::ChartState;
+using detail::SharedEphemerisFiles;
+
 namespace {
 
 // The window: charts in flight per computing thread. Enough that no thread

@@ -7,7 +7,7 @@
 #include "houses/sensitive_points.h"
 #include "time/angles.h"
 
-namespace dat2vlb {
+namespace dat2vlb::detail {
 namespace {
 
 using enum NotComputedReason;
@@ -148,16 +148,15 @@ void ChartComputation::ComputeBody(int pointIndex) {
     MarkAbsent(p, kNotInHeliocentricChart);
     return;
   }
-  BodyResult body;
   const Body bodyOfPoint = BodyOfPoint(PointOfIndex(pointIndex));
-  const bool found = BodyPosition(ctx_.bodies, ctx_.chart.positionOptions, tt_, bodyOfPoint, body, true);
+  const BodyResult body = BodyPosition(ctx_.bodies, ctx_.chart.positionOptions, tt_, bodyOfPoint, true);
   if (body.source == BodySource::kTheoryForMissingFile) {
     warnings_.bodiesFromTheory.set(static_cast<std::size_t>(BodyNumber(bodyOfPoint)));
   }
   if (body.source == BodySource::kOutsideKnownEra && bodyOfPoint == Body::kChiron) {
     warnings_.chironOutsideKnownEra = true;
   }
-  if (!found) {
+  if (!body.position) {
     // A body without a position has no latitude and no speed, and the unit
     // distance that the converter has always stored for it; its house
     // position stays.
@@ -170,10 +169,10 @@ void ChartComputation::ComputeBody(int pointIndex) {
     return;
   }
   p.reason = kComputed;
-  p.longitude = body.longitude;
-  p.latitude = body.latitude;
-  p.distance = body.distance;
-  p.speed = body.speed;
+  p.longitude = body.position->longitude;
+  p.latitude = body.position->latitude;
+  p.distance = body.position->distance;
+  p.speed = body.position->speed;
 }
 
 void ChartComputation::ComputeBodiesAndOwnPoints() {
@@ -390,8 +389,8 @@ std::bitset<256> ChartState::InitialPointSet() {
 }
 
 void BodySunSource::SunPosition(double mjd, double& longitude, double& latitude) {
-  BodyResult sun;
-  BodyPosition(bodies_, chart_.positionOptions, mjd, Body::kSun, sun, false);
+  // The Sun always has a position: its route needs no file.
+  const BodyCoordinates sun = BodyPosition(bodies_, chart_.positionOptions, mjd, Body::kSun, false).position.value();
   longitude = sun.longitude;
   latitude = sun.latitude;
 }
@@ -400,4 +399,4 @@ ChartOutcome ComputeChartPoints(ChartContext& context, const ChartInput& input, 
   return ChartComputation(context, input, points).Run();
 }
 
-}  // namespace dat2vlb
+}  // namespace dat2vlb::detail
