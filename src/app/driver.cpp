@@ -417,7 +417,6 @@ int Run::Convert(const std::string& givenName, const CommandLine& commandLine, c
   // input that is not a plain file (a pipe may pause between lines: what came
   // before is written), and at the end.
   const bool writeEveryChart = detail::platform::KindOfPath(inputName) != detail::platform::PathKind::kRegularFile;
-  pipeline.inputMayPause = writeEveryChart;
   // Counts the records of a written queue; a dot for every tenth written.
   const auto countWritten = [&](const QueueWritten& queue) {
     switch (queue.result) {
