@@ -1,7 +1,6 @@
-// The public API over the chart computation: a request becomes the
-// computation's input, the computation fills its point table, and the points
-// come back with the reason the computation gave for each point that is
-// absent.
+// The public API over the chart computation: the request is checked, and
+// the computation fills the result's points, each with the reason it gives
+// for a point that is absent.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -10,6 +9,7 @@
 #include <string>
 #include <variant>
 
+#include "api/calculator_access.h"
 #include "bodies/body_position.h"
 #include "chart/chart_computation.h"
 #include "chart/chart_points.h"
@@ -24,23 +24,9 @@ namespace dat2vlb {
 namespace {
 
 constexpr int kReturnedPoints = PointIndex(PointId::kZeroPoint);
-// The chart kind of a natal chart: every point, lots and angles included.
-constexpr std::uint8_t kNatalChartKind = 1;
+constexpr int kPointsWithUnused = PointIndex(PointId::kLastUnused);
 
 bool IsLunarPoint(Body body) { return body == Body::kMeanNode || body == Body::kTrueNode || body == Body::kMeanApogee; }
-
-PointPosition PositionOf(PointId point, const ChartPointValues& computed) {
-  PointPosition p;
-  p.point = point;
-  p.reason = computed.reason;
-  if (!computed.Computed()) return p;
-  p.longitude = computed.longitude;
-  p.latitude = computed.latitude;
-  p.speed = computed.speed.value_or(0.0);  // the cusps have no speed
-  p.distance = computed.distance;
-  p.housePosition = computed.housePosition.value_or(0.0);
-  return p;
-}
 
 PointPosition NotComputedPosition(PointId point, NotComputedReason reason) {
   PointPosition p;
@@ -123,47 +109,38 @@ Calculator::Calculator(Calculator&&) noexcept = default;
 Calculator& Calculator::operator=(Calculator&&) noexcept = default;
 
 ChartResult Calculator::Chart(const ChartRequest& request) {
+  ChartResult result;
+  Chart(request, result);
+  // What the computation left in a point that is absent means nothing.
+  for (PointPosition& p : result.points) {
+    if (!p.Computed()) p = NotComputedPosition(p.point, p.reason);
+  }
+  return result;
+}
+
+void Calculator::Chart(const ChartRequest& request, ChartResult& result) {
   CheckLatitude(request.place.latitude);
   CheckHouseSystem(request.houseSystem);
-  ChartResult result;
-  const double ut = request.moment.ModifiedJulianDate();
-  if (!std::isfinite(ut) || !std::isfinite(request.place.longitude) || !std::isfinite(request.place.latitude)) {
+  const auto size = static_cast<int>(result.points.size());
+  if (size != kReturnedPoints && size != kPointsWithUnused) {
+    result.points.clear();
     for (int i = PointIndex(PointId::kSun); i <= kReturnedPoints; ++i) {
       result.points.push_back(NotComputedPosition(PointOfIndex(i), NotComputedReason::kNotComputable));
     }
-    return result;
   }
-
-  ChartInput input;
-  const int system = static_cast<int>(request.houseSystem);
-  const bool knownSystem = system >= 0 && system <= static_cast<int>(HouseSystem::kEqualFromSun);
-  input.ut = ut;
-  result.deltaT = DeltaTForDayNumber(ut);
-  input.tt = ut + result.deltaT / kSecondsPerDay;
-  input.longitude = request.place.longitude;
-  input.latitude = request.place.latitude;
-  input.houseSystem = knownSystem ? system : 0;
-  input.chartKind = kNatalChartKind;
-  input.heliocentric = request.heliocentric;
-  ChartPointTable points;
-  const ChartOutcome outcome = ComputeChartPoints(state_->charts, input, points);
-  const ChartWarnings& warnings = outcome.warnings;
-
-  result.houseSystemUsed = request.heliocentric ? HouseSystem::kNone : static_cast<HouseSystem>(outcome.houseSystem);
-  for (int i = PointIndex(PointId::kSun); i <= kReturnedPoints; ++i) {
-    const PointId point = PointOfIndex(i);
-    result.points.push_back(PositionOf(point, points[static_cast<std::size_t>(i)]));
-    if (result.houseSystemUsed == HouseSystem::kNone) result.points.back().housePosition = 0.0;
+  const double ut = request.moment.ModifiedJulianDate();
+  if (!std::isfinite(ut) || !std::isfinite(request.place.longitude) || !std::isfinite(request.place.latitude)) {
+    for (std::size_t i = 0; i < result.points.size(); ++i) {
+      result.points[i] = NotComputedPosition(PointOfIndex(static_cast<int>(i) + 1), NotComputedReason::kNotComputable);
+    }
+    result.houseSystemUsed = HouseSystem::kNone;
+    result.chartKind = request.chartKind;
+    result.warnings.clear();
+    result.bodiesFromTheory.clear();
+    result.deltaT = 0.0;
+    return;
   }
-
-  if (warnings.polarHouseSystem) result.warnings.push_back(ChartWarning::kPolarHouseSystemReplaced);
-  if (warnings.vertexInTropics) result.warnings.push_back(ChartWarning::kVertexInTropics);
-  if (warnings.chironOutsideKnownEra) result.warnings.push_back(ChartWarning::kChironOutsideKnownEra);
-  for (int b = 0; b < kBodyCount; ++b) {
-    if (warnings.bodiesFromTheory.test(static_cast<std::size_t>(b))) result.bodiesFromTheory.push_back(BodyOfNumber(b));
-  }
-  if (!result.bodiesFromTheory.empty()) result.warnings.push_back(ChartWarning::kBodyFromTheory);
-  return result;
+  ComputeChartPoints(state_->charts, request, result);
 }
 
 PointPosition Calculator::BodyAt(Body body, const Moment& moment, bool heliocentric) {
@@ -190,6 +167,8 @@ PointPosition Calculator::BodyAt(Body body, const Moment& moment, bool heliocent
   p.distance = computed.distance;
   return p;
 }
+
+ChartContext& detail::CalculatorAccess::Context(Calculator& calculator) { return calculator.state_->charts; }
 
 bool HouseCuspSet::Has(ChartWarning warning) const {
   return std::find(warnings.begin(), warnings.end(), warning) != warnings.end();

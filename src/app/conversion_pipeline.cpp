@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <atomic>
-#include <bitset>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include "bodies/ephemeris_files.h"
 
 namespace dat2vlb {
 namespace {
@@ -31,34 +32,23 @@ constexpr std::uint64_t kChartsPerClaim = 8;
 // one taking of the common lock instead of one per chart).
 constexpr std::uint64_t kChartsPerHandOver = 8;
 
-// The run-wide settings of the chart computation that one chart may change
-// for the charts after it.
-struct RunWideSettings {
-  std::bitset<256> pointSet;
-  std::uint16_t positionOptions = 0;
-  bool operator==(const RunWideSettings&) const = default;
-};
-
-RunWideSettings SettingsOf(const ChartState& state) { return {state.pointSet, state.positionOptions}; }
-
-// A chart context of the run; the contexts of a parallel run share
+// A calculator of the run's records; the calculators of a parallel run share
 // `sharedFiles`, so that each ephemeris file is taken in once.
-std::unique_ptr<ChartContext> NewChartContext(const PipelineSettings& settings,
-                                              const std::shared_ptr<SharedEphemerisFiles>& sharedFiles = nullptr) {
-  auto context = std::make_unique<ChartContext>();
-  context->bodies.inner.ephemerisFiles.sharedFiles = sharedFiles;
-  context->bodies.ephemerisDirectorySetting = settings.ephemerisDirectory;
+std::unique_ptr<RecordCalculator> NewRecordCalculator(
+    const PipelineSettings& settings, const std::shared_ptr<SharedEphemerisFiles>& sharedFiles = nullptr) {
+  CalculatorOptions options;
+  options.ephemerisDirectory = settings.ephemerisDirectory;
   // A run of many charts looks for changed ephemeris files once per batch of
   // charts, not at every chart.
-  context->bodies.inner.ephemerisFiles.momentsPerFileCheck = kMomentsPerFileCheck;
-  context->chart.heliocentricPolicy = settings.heliocentricPolicy;
-  return context;
+  auto calculator = std::make_unique<RecordCalculator>(options, sharedFiles, kMomentsPerFileCheck);
+  calculator->heliocentricPolicy = settings.heliocentricPolicy;
+  return calculator;
 }
 
 // Computes the chart and lays out its record as stored, so that the writer
 // only has to write it.
-void Compute(ChartContext& context, ChartJob& job) {
-  job.warnings = ComputeChart(context, job.record, job.computeBodies, job.computeHouses, job.dayMinusOne);
+void Compute(RecordCalculator& calculator, ChartJob& job) {
+  job.warnings = ComputeChart(calculator, job.record, job.computeBodies, job.computeHouses, job.dayMinusOne);
   job.stored = SerializeRecord(job.record);
 }
 
@@ -72,23 +62,22 @@ struct Slot {
   std::atomic<bool> computed{false};
 };
 
-void ComputeWithSettings(ChartContext& context, Slot& slot, const RunWideSettings& before) {
-  context.chart.pointSet = before.pointSet;
-  context.chart.positionOptions = before.positionOptions;
+void ComputeWithSettings(RecordCalculator& calculator, Slot& slot, const RunWideSettings& before) {
+  calculator.runWide = before;
   slot.before = before;
-  Compute(context, slot.job);
-  slot.after = SettingsOf(context.chart);
+  Compute(calculator, slot.job);
+  slot.after = calculator.runWide;
 }
 
 // Every chart on the calling thread, one after the other.
 bool ConvertOnThisThread(const PipelineSettings& settings, const NextChart& next, const TakeChart& take) {
-  const std::unique_ptr<ChartContext> context = NewChartContext(settings);
+  const std::unique_ptr<RecordCalculator> calculator = NewRecordCalculator(settings);
   auto job = std::make_unique<ChartJob>();
   for (;;) {
     *job = ChartJob{};
     if (!next(*job)) return true;
     if (settings.prepare) settings.prepare(*job);
-    Compute(*context, *job);
+    Compute(*calculator, *job);
     if (!take(*job)) return false;
   }
 }
@@ -150,7 +139,7 @@ class ParallelConversion {
   unsigned idleThreads_ = 0;
   bool takerWaiting_ = false;
   std::uint64_t takerWaitsFor_ = 0;
-  RunWideSettings inForce_ = SettingsOf(ChartState{});  // after the last chart taken
+  RunWideSettings inForce_;  // after the last chart taken
 };
 
 void ParallelConversion::ReadCharts() {
@@ -199,7 +188,7 @@ void ParallelConversion::HandOver(std::uint64_t read) {
 }
 
 void ParallelConversion::ComputeCharts() {
-  const std::unique_ptr<ChartContext> context = NewChartContext(settings_, sharedFiles_);
+  const std::unique_ptr<RecordCalculator> calculator = NewRecordCalculator(settings_, sharedFiles_);
   for (;;) {
     std::uint64_t first = 0;
     std::uint64_t end = 0;
@@ -230,7 +219,7 @@ void ParallelConversion::ComputeCharts() {
         if (!slot.asRead) slot.asRead = std::make_unique<ChartRecord>();
         *slot.asRead = slot.job.record;
       }
-      ComputeWithSettings(*context, slot, settings);
+      ComputeWithSettings(*calculator, slot, settings);
       settings = slot.after;
       slot.computed.store(true, std::memory_order_release);
     }
@@ -240,8 +229,8 @@ void ParallelConversion::ComputeCharts() {
 }
 
 bool ParallelConversion::TakeCharts() {
-  std::unique_ptr<ChartContext> ownContext;  // for a chart computed again
-  RunWideSettings inForce = SettingsOf(ChartState{});
+  std::unique_ptr<RecordCalculator> ownCalculator;  // for a chart computed again
+  RunWideSettings inForce;
   std::uint64_t knownRead = 0;  // read_ when the taker last looked
   for (std::uint64_t sequence = 0;; ++sequence) {
     const bool computed = sequence < knownRead && SlotOf(sequence).computed.load(std::memory_order_acquire);
@@ -264,14 +253,14 @@ bool ParallelConversion::TakeCharts() {
     }
     Slot& slot = SlotOf(sequence);
     if (!(slot.before == inForce)) {
-      if (!ownContext) ownContext = NewChartContext(settings_, sharedFiles_);
+      if (!ownCalculator) ownCalculator = NewRecordCalculator(settings_, sharedFiles_);
       if (settings_.prepare) {
         slot.job.record = ChartRecord{};
         settings_.prepare(slot.job);
       } else {
         slot.job.record = *slot.asRead;
       }
-      ComputeWithSettings(*ownContext, slot, inForce);
+      ComputeWithSettings(*ownCalculator, slot, inForce);
     }
     inForce = slot.after;
     if (!take_(slot.job)) return false;

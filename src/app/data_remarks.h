@@ -10,7 +10,7 @@
 
 #include "app/run_remarks.h"
 #include "bodies/body_position.h"
-#include "chart/chart_computation.h"
+#include "mapping/chart_record_mapping.h"
 
 namespace dat2vlb {
 

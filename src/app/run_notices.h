@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "app/run_remarks.h"
-#include "chart/chart_computation.h"
+#include "mapping/chart_record_mapping.h"
 #include "ui/notices.h"
 
 namespace dat2vlb {
