@@ -22,11 +22,10 @@ void AllBodiesOfOneMoment(benchmark::State& state, const std::string& directory)
   auto bodies = std::make_unique<dat2vlb::BodyState>();
   bodies->ephemerisDirectorySetting = directory;
   double mjd = 40000.123;
-  dat2vlb::BodyResult result;
   for (auto _ : state) {
     mjd += 3.7;
     for (int body = 0; body < dat2vlb::kBodyCount; ++body) {
-      dat2vlb::BodyPosition(*bodies, 0, mjd, dat2vlb::BodyOfNumber(body), result, true);
+      dat2vlb::BodyResult result = dat2vlb::BodyPosition(*bodies, 0, mjd, dat2vlb::BodyOfNumber(body), true);
       benchmark::DoNotOptimize(result);
     }
   }

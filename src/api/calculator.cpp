@@ -152,19 +152,18 @@ PointPosition Calculator::BodyAt(Body body, const Moment& moment, bool heliocent
   const double ut = moment.ModifiedJulianDate();
   if (!std::isfinite(ut)) return NotComputedPosition(point, NotComputedReason::kNotComputable);
   const double tt = ut + DeltaTForDayNumber(ut) / kSecondsPerDay;
-  BodyResult computed;
-  const bool found = BodyPosition(state_->charts.bodies, heliocentric ? kOptHeliocentric : 0, tt, body, computed, true);
-  if (!found || !std::isfinite(computed.longitude) || !std::isfinite(computed.speed)) {
+  const BodyResult computed = BodyPosition(state_->charts.bodies, heliocentric ? kOptHeliocentric : 0, tt, body, true);
+  if (!computed.position || !std::isfinite(computed.position->longitude) || !std::isfinite(computed.position->speed)) {
     return NotComputedPosition(point, computed.source == BodySource::kOutsideKnownEra
                                           ? NotComputedReason::kOutsideKnownEra
                                           : NotComputedReason::kNotComputable);
   }
   PointPosition p;
   p.point = point;
-  p.longitude = computed.longitude;
-  p.latitude = computed.latitude;
-  p.speed = computed.speed;
-  p.distance = computed.distance;
+  p.longitude = computed.position->longitude;
+  p.latitude = computed.position->latitude;
+  p.speed = computed.position->speed;
+  p.distance = computed.position->distance;
   return p;
 }
 
@@ -255,13 +254,13 @@ HouseCuspSet Calculator::CuspsAt(const Moment& moment, const CuspRequest& reques
       method = EqualFromFirstCusp{180.0};
     } else if (const std::optional<FirstCuspBody> from = FirstCuspBodyOf(system)) {
       const double tt = ut + DeltaTForDayNumber(ut) / kSecondsPerDay;
-      BodyResult body;
-      if (!BodyPosition(charts.bodies, 0, tt, from->body, body, true)) {
+      const BodyResult body = BodyPosition(charts.bodies, 0, tt, from->body, true);
+      if (!body.position) {
         set.reason = NotComputedReason::kMissingInput;
         return set;
       }
       if (body.source == BodySource::kTheoryForMissingFile) set.warnings.push_back(ChartWarning::kBodyFromTheory);
-      method = EqualFromFirstCusp{Norm360(body.longitude + from->offset)};
+      method = EqualFromFirstCusp{Norm360(body.position->longitude + from->offset)};
     } else if (ramc) {
       method = SystemAtGivenRamc{system, *ramc};
     } else {

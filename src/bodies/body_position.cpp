@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "bodies/body_angles.h"
 #include "time/angles.h"
@@ -48,7 +49,7 @@ bool PlanetEntryBody(Body body) {
          (body >= Body::kCeres && body <= Body::kVesta);
 }
 
-void ApplyLightTime(BodyResult& result) { result.longitude -= kLightTimePerAu * result.distance * result.speed; }
+void ApplyLightTime(BodyCoordinates& result) { result.longitude -= kLightTimePerAu * result.distance * result.speed; }
 
 // The same light-time step for the latitude, so that a stored place does not
 // mix an apparent longitude with a geometric latitude (Pluto off by up to
@@ -56,7 +57,7 @@ void ApplyLightTime(BodyResult& result) { result.longitude -= kLightTimePerAu * 
 // degrees per day.
 // A latitude near a pole with a large rate (only odd ephemeris files give
 // one) stays at the pole.
-void ApplyLightTimeToLatitude(BodyResult& result, double latitudeRate) {
+void ApplyLightTimeToLatitude(BodyCoordinates& result, double latitudeRate) {
   result.latitude = std::clamp(result.latitude - kLightTimePerAu * result.distance * latitudeRate, -90.0, 90.0);
 }
 
@@ -67,7 +68,7 @@ void UpdateEarth(BodyState& state, double daysSince1950) {
   ++state.earth.computations;
 }
 
-void SunFromEarth(const BodyState& state, std::uint16_t options, BodyResult& result) {
+void SunFromEarth(const BodyState& state, std::uint16_t options, BodyCoordinates& result) {
   const HeliocentricResult& earth = state.earth.earth;
   result.longitude = earth.longitude;
   result.distance = earth.radius;
@@ -81,7 +82,7 @@ void SunFromEarth(const BodyState& state, std::uint16_t options, BodyResult& res
   ApplyLightTime(result);
 }
 
-void Moon(BodyState& state, double daysSince1950, std::uint16_t options, BodyResult& result) {
+void Moon(BodyState& state, double daysSince1950, std::uint16_t options, BodyCoordinates& result) {
   const LunarCoordinates now = LunarPosition(state.elements);
   RememberMoon(state.moon, daysSince1950, now);
   double longitude = now.longitude, distance = now.distance;
@@ -130,9 +131,10 @@ double HeliocentricLatitudeAlongRates(const HeliocentricResult& body, double day
   return LatitudeOf(body.z + days * body.zRate, body.radius + days * body.radiusRate);
 }
 
-bool Planet(BodyState& state, int body, double daysSince1950, std::uint16_t options, BodyResult& result) {
+std::optional<BodyCoordinates> Planet(BodyState& state, int body, double daysSince1950, std::uint16_t options) {
   HeliocentricResult planet;
-  if (!HeliocentricPlanet(state.inner, state.elements, body, daysSince1950, planet)) return false;
+  if (!HeliocentricPlanet(state.inner, state.elements, body, daysSince1950, planet)) return std::nullopt;
+  BodyCoordinates result;
   double latitudeRate = 0.0;  // degrees per day
   if (Heliocentric(options)) {
     result.longitude = planet.longitude;
@@ -157,10 +159,10 @@ bool Planet(BodyState& state, int body, double daysSince1950, std::uint16_t opti
   result.latitude = LatitudeOf(planet.z, result.distance);
   ApplyLightTime(result);
   ApplyLightTimeToLatitude(result, latitudeRate);
-  return true;
+  return result;
 }
 
-void CopyLunarPoint(const LunarPointPosition& point, BodyResult& result) {
+void CopyLunarPoint(const LunarPointPosition& point, BodyCoordinates& result) {
   result.longitude = point.longitude;
   result.distance = point.distance;
   result.latitude = point.latitude;
@@ -169,7 +171,7 @@ void CopyLunarPoint(const LunarPointPosition& point, BodyResult& result) {
 
 // Jupiter to Neptune from the analytic theory.
 void AnalyticPlanet(BodyState& state, int body, double daysSince1900, std::uint16_t options, bool withSpeed,
-                    BodyResult& result) {
+                    BodyCoordinates& result) {
   const bool heliocentric = Heliocentric(options);
   const OuterPlanetPosition p =
       AnalyticOuterPlanet(state.outer, state.inner.handoff, daysSince1900, body - 2, withSpeed);
@@ -194,7 +196,7 @@ void AnalyticPlanet(BodyState& state, int body, double daysSince1900, std::uint1
 
 // Pluto before 1825 from osculating elements, seen from the Earth of the
 // built-in theory.
-void OsculatingPluto(BodyState& state, double daysSince1900, bool withSpeed, BodyResult& result) {
+void OsculatingPluto(BodyState& state, double daysSince1900, bool withSpeed, BodyCoordinates& result) {
   const HeliocentricResult& earth = state.earth.earth;
   const EarthPlace place{earth.longitude, earth.radius, earth.longitudeRate, earth.radiusRate};
   const PlutoPlace pluto = PlutoOsculatingGeocentric(daysSince1900, withSpeed, place);
@@ -204,14 +206,11 @@ void OsculatingPluto(BodyState& state, double daysSince1900, bool withSpeed, Bod
   result.speed = pluto.speed;
 }
 
-bool OrbitalElementBody(BodyState& state, int body, double daysSince1900, std::uint16_t options, BodyResult& result) {
+std::optional<BodyCoordinates> OrbitalElementBody(BodyState& state, int body, double daysSince1900,
+                                                  std::uint16_t options) {
   KeplerResult kepler;
-  if (!KeplerPosition(state.kepler, body, daysSince1900, Heliocentric(options), kepler)) return false;
-  result.longitude = kepler.longitude;
-  result.distance = kepler.distance;
-  result.latitude = kepler.latitude;
-  result.speed = kepler.speed;
-  return true;
+  if (!KeplerPosition(state.kepler, body, daysSince1900, Heliocentric(options), kepler)) return std::nullopt;
+  return BodyCoordinates{kepler.longitude, kepler.latitude, kepler.distance, kepler.speed};
 }
 
 }  // namespace
@@ -231,61 +230,60 @@ GeocentricPlace ToGeocentric(double earthLongitude, double earthRadius, double b
   return place;
 }
 
-bool PrimaryRoute(BodyState& state, Body body, double daysSince1950, std::uint16_t options, BodyResult& result) {
+std::optional<BodyCoordinates> PrimaryRoute(BodyState& state, Body body, double daysSince1950, std::uint16_t options) {
   ComputeMeanElements(state.elements, daysSince1950);
   if (NeedsEarth(body, options)) UpdateEarth(state, daysSince1950);
+  std::optional<BodyCoordinates> result{std::in_place};
   if (body == Body::kSun) {
-    SunFromEarth(state, options, result);
+    SunFromEarth(state, options, *result);
   } else if (body == Body::kMoon) {
-    Moon(state, daysSince1950, options, result);
+    Moon(state, daysSince1950, options, *result);
   } else if (PlanetEntryBody(body)) {
-    if (!Planet(state, BodyNumber(body), daysSince1950, options, result)) return false;
+    result = Planet(state, BodyNumber(body), daysSince1950, options);
   } else if (body == Body::kMeanNode) {
-    CopyLunarPoint(MeanNode(state.elements), result);
+    CopyLunarPoint(MeanNode(state.elements), *result);
   } else if (body == Body::kTrueNode) {
-    CopyLunarPoint(TrueNode(state.elements, state.moon, daysSince1950), result);
+    CopyLunarPoint(TrueNode(state.elements, state.moon, daysSince1950), *result);
   } else if (body == Body::kMeanApogee) {
-    CopyLunarPoint(MeanApogee(state.elements), result);
+    CopyLunarPoint(MeanApogee(state.elements), *result);
   } else {
-    return false;
+    return std::nullopt;
   }
-  result.longitude = Norm360(result.longitude + state.elements.nutationLongitude);
-  return true;
+  if (result) result->longitude = Norm360(result->longitude + state.elements.nutationLongitude);
+  return result;
 }
 
-bool BodyPosition(BodyState& state, std::uint16_t positionOptions, double mjd, Body body, BodyResult& result,
-                  bool withSpeed) {
+BodyResult BodyPosition(BodyState& state, std::uint16_t positionOptions, double mjd, Body body, bool withSpeed) {
   state.inner.ephemerisFiles.ephemerisDirectory = state.ephemerisDirectorySetting;
   std::uint16_t options = positionOptions;
   if (withSpeed) options |= kOptDailyMotion;
   const double daysSince1900 = RoundToSixByteReal(mjd - kEpoch1900);
   const double daysSince1950 = mjd - kEpoch1950;
-  result = BodyResult{};
-  if (body == Body::kChiron && mjd < kChironFirstKnownMjd) {
-    result.source = BodySource::kOutsideKnownEra;
-    return false;
-  }
+  if (body == Body::kChiron && mjd < kChironFirstKnownMjd) return BodyResult{BodySource::kOutsideKnownEra, {}};
 
   // Ephemeris files are only read here (the reader opens them read-only).
-  if (PrimaryRoute(state, body, daysSince1950, options, result)) return true;
+  if (std::optional<BodyCoordinates> primary = PrimaryRoute(state, body, daysSince1950, options)) {
+    return BodyResult{BodySource::kComputed, primary};
+  }
 
   // Jupiter to Vesta reach a fallback only when no ephemeris file answered;
   // the transneptunian points have no file and always come from there.
-  result = BodyResult{};
-  if (body >= Body::kJupiter && body <= Body::kVesta) result.source = BodySource::kTheoryForMissingFile;
+  const BodySource fallback =
+      body >= Body::kJupiter && body <= Body::kVesta ? BodySource::kTheoryForMissingFile : BodySource::kComputed;
   if (body >= Body::kJupiter && body <= Body::kNeptune) {
-    AnalyticPlanet(state, BodyNumber(body), daysSince1900, options, withSpeed, result);
-    return true;
+    BodyResult result{fallback, BodyCoordinates{}};
+    AnalyticPlanet(state, BodyNumber(body), daysSince1900, options, withSpeed, *result.position);
+    return result;
   }
   if (body == Body::kPluto && !Heliocentric(options) && mjd < kOsculatingPlutoLimit) {
-    OsculatingPluto(state, daysSince1900, withSpeed, result);
-    return true;
+    BodyResult result{fallback, BodyCoordinates{}};
+    OsculatingPluto(state, daysSince1900, withSpeed, *result.position);
+    return result;
   }
-  if (OrbitalElementBody(state, BodyNumber(body), daysSince1900, options, result)) return true;
-
-  result = BodyResult{};
-  result.source = BodySource::kUnknownBody;
-  return false;
+  if (std::optional<BodyCoordinates> elements = OrbitalElementBody(state, BodyNumber(body), daysSince1900, options)) {
+    return BodyResult{fallback, elements};
+  }
+  return BodyResult{BodySource::kUnknownBody, {}};
 }
 
 }  // namespace dat2vlb

@@ -60,12 +60,21 @@ enum class BodySource {
   kUnknownBody,           // not computed: no route knows the body number
 };
 
-struct BodyResult {
+// The place of a body at one moment.
+struct BodyCoordinates {
   double longitude = 0.0;  // degrees, [0, 360)
   double latitude = 0.0;   // degrees
   double distance = 0.0;   // AU
   double speed = 0.0;      // degrees per day in longitude
+};
+
+// The position of a body, or the reason it has none: like the chart's points,
+// a status with the values that exist.
+struct BodyResult {
+  // kComputed or kTheoryForMissingFile with a position; kOutsideKnownEra or
+  // kUnknownBody without one.
   BodySource source = BodySource::kComputed;
+  std::optional<BodyCoordinates> position;
 };
 
 // Chiron's orbit crosses those of Saturn and Uranus, and its positions before
@@ -79,16 +88,15 @@ inline constexpr double kChironFirstKnownMjd = 1967840.5 - 2400000.5;
 
 // The position of `body` at `mjd` (Modified Julian Date, Terrestrial Time),
 // geocentric or heliocentric by `positionOptions`. With `withSpeed` the daily
-// motion is computed for every body (the Moon's included). False for a body
-// number that no route knows and for Chiron before kChironFirstKnownMjd:
-// `source` says which, and the values are zero.
-bool BodyPosition(BodyState& state, std::uint16_t positionOptions, double mjd, Body body, BodyResult& result,
-                  bool withSpeed);
+// motion is computed for every body (the Moon's included). No position for a
+// body number that no route knows and for Chiron before kChironFirstKnownMjd:
+// `source` says which.
+BodyResult BodyPosition(BodyState& state, std::uint16_t positionOptions, double mjd, Body body, bool withSpeed);
 
 // The built-in theories and the ephemeris files at daysSince1950 (days since JD
-// 2433282.0), the nutation in longitude added: false when the body has no
+// 2433282.0), the nutation in longitude added: none when the body has no
 // primary route or its data are missing.
-bool PrimaryRoute(BodyState& state, Body body, double daysSince1950, std::uint16_t options, BodyResult& result);
+std::optional<BodyCoordinates> PrimaryRoute(BodyState& state, Body body, double daysSince1950, std::uint16_t options);
 
 // Geocentric longitude (degrees) and distance of a body from its heliocentric
 // longitude, radius vector and z, against the Earth's heliocentric longitude

@@ -197,16 +197,15 @@ void ChartComputation::ComputeBody(int pointIndex) {
     MarkAbsent(p, kNotInHeliocentricChart);
     return;
   }
-  BodyResult body;
   const Body bodyOfPoint = BodyOfPoint(PointOfIndex(pointIndex));
-  const bool found = BodyPosition(ctx_.bodies, ctx_.chart.positionOptions, tt_, bodyOfPoint, body, true);
+  const BodyResult body = BodyPosition(ctx_.bodies, ctx_.chart.positionOptions, tt_, bodyOfPoint, true);
   if (body.source == BodySource::kTheoryForMissingFile) {
     findings_.bodiesFromTheory.set(static_cast<std::size_t>(BodyNumber(bodyOfPoint)));
   }
   if (body.source == BodySource::kOutsideKnownEra && bodyOfPoint == Body::kChiron) {
     findings_.chironOutsideKnownEra = true;
   }
-  if (!found) {
+  if (!body.position) {
     // A body without a position has no latitude and no speed, and the unit
     // distance that the converter has always stored for it; its house
     // position stays.
@@ -218,10 +217,10 @@ void ChartComputation::ComputeBody(int pointIndex) {
     return;
   }
   p.reason = kComputed;
-  p.longitude = body.longitude;
-  p.latitude = body.latitude;
-  p.distance = body.distance;
-  p.speed = body.speed;
+  p.longitude = body.position->longitude;
+  p.latitude = body.position->latitude;
+  p.distance = body.position->distance;
+  p.speed = body.position->speed;
 }
 
 void ChartComputation::ComputeBodiesAndOwnPoints() {
@@ -429,8 +428,8 @@ void ChartComputation::Sanitise() {
 }  // namespace
 
 void BodySunSource::SunPosition(double mjd, double& longitude, double& latitude) {
-  BodyResult sun;
-  BodyPosition(bodies_, chart_.positionOptions, mjd, Body::kSun, sun, false);
+  // The Sun always has a position: its route needs no file.
+  const BodyCoordinates sun = BodyPosition(bodies_, chart_.positionOptions, mjd, Body::kSun, false).position.value();
   longitude = sun.longitude;
   latitude = sun.latitude;
 }

@@ -31,14 +31,20 @@ std::map<std::string, Errors> Measure(BodyState& state, double fromJd, double to
   for (const auto& row : testing::GeocentricExtract()) {
     const auto body = kBodyNumbers.find(row.body);
     if (body == kBodyNumbers.end() || row.jd < fromJd || row.jd >= toJd) continue;
-    BodyResult result;
-    BodyPosition(state, 0, row.jd - 2400000.5, BodyOfNumber(body->second), result, true);
+    const std::optional<BodyCoordinates> result =
+        BodyPosition(state, 0, row.jd - 2400000.5, BodyOfNumber(body->second), true).position;
+    // The reference holds only bodies that are known then: count an absent
+    // one as an error no bound allows.
+    if (!result) {
+      errors[row.body].maxLongitude = HUGE_VAL;
+      continue;
+    }
     Errors& e = errors[row.body];
-    const double longitude = std::fabs(AngleDiff180(result.longitude, row.longitude)) * 3600.0;
+    const double longitude = std::fabs(AngleDiff180(result->longitude, row.longitude)) * 3600.0;
     e.maxLongitude = std::max(e.maxLongitude, longitude);
     e.sumSquares += longitude * longitude;
-    e.maxLatitude = std::max(e.maxLatitude, std::fabs(result.latitude - row.latitude) * 3600.0);
-    e.maxSpeed = std::max(e.maxSpeed, std::fabs(result.speed - row.speed) * 3600.0);
+    e.maxLatitude = std::max(e.maxLatitude, std::fabs(result->latitude - row.latitude) * 3600.0);
+    e.maxSpeed = std::max(e.maxSpeed, std::fabs(result->speed - row.speed) * 3600.0);
     ++e.count;
   }
   return errors;

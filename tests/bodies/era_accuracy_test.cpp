@@ -39,11 +39,12 @@ ErrorsByEra Measure(BodyState& state) {
     const auto body = kBodyNumbers.find(c[1]);
     const auto era = eras::EraOf(std::stod(c[0]));
     if (body == kBodyNumbers.end() || !era) return;
-    BodyResult result;
-    BodyPosition(state, 0, std::stod(c[0]) - 2400000.5, BodyOfNumber(body->second), result, true);
+    const std::optional<BodyCoordinates> result =
+        BodyPosition(state, 0, std::stod(c[0]) - 2400000.5, BodyOfNumber(body->second), true).position;
+    ASSERT_TRUE(result) << c[0] << " " << c[1];  // the reference holds only bodies that are known then
     LargestErrors& e = errors[c[1]][*era];
-    e.longitude = std::max(e.longitude, std::fabs(AngleDiff180(result.longitude, std::stod(c[2]))) * 3600.0);
-    e.latitude = std::max(e.latitude, std::fabs(result.latitude - std::stod(c[3])) * 3600.0);
+    e.longitude = std::max(e.longitude, std::fabs(AngleDiff180(result->longitude, std::stod(c[2]))) * 3600.0);
+    e.latitude = std::max(e.latitude, std::fabs(result->latitude - std::stod(c[3])) * 3600.0);
     ++e.count;
   };
   fit::ForEachCsvRow(testing::FixturePath("reference/geocentric_wide_extract.csv"), measureRow);
@@ -110,14 +111,13 @@ TEST(EraAccuracy, TheFilesAnswerInEveryEra) {
   for (const eras::Era& era : kEras) {
     for (int body : {5, 6, 7, 8, 9, 12, 14, 15, 16, 17}) {
       const double mjd = (era.firstJd + era.endJd) / 2.0 - 2400000.5;
-      BodyResult result;
-      const bool computed = BodyPosition(state, 0, mjd, BodyOfNumber(body), result, true);
+      const BodyResult result = BodyPosition(state, 0, mjd, BodyOfNumber(body), true);
       if (BodyOfNumber(body) == Body::kChiron && mjd < kChironFirstKnownMjd) {
-        EXPECT_FALSE(computed) << era.name;
+        EXPECT_FALSE(result.position) << era.name;
         EXPECT_EQ(result.source, BodySource::kOutsideKnownEra) << era.name;
         continue;
       }
-      EXPECT_TRUE(computed) << era.name << " " << body;
+      EXPECT_TRUE(result.position) << era.name << " " << body;
       EXPECT_EQ(result.source, BodySource::kComputed) << era.name << " " << body;
     }
   }

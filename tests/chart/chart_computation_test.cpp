@@ -79,9 +79,9 @@ TEST_F(ChartComputationTest, ANatalChartFillsPoints1To47) {
   const double tt = 35489 + 27000 / 86400.0 + 31.36 / 86400.0;
   const int bodyOf[] = {11, 10, 12, 13};
   for (int i = 0; i < 4; ++i) {
-    BodyResult expected;
-    BodyPosition(bodies, 0, tt, BodyOfNumber(bodyOf[i]), expected, true);
-    EXPECT_DOUBLE_EQ(At(r, 11 + i).longitude, expected.longitude) << 11 + i;
+    const std::optional<BodyCoordinates> expected = BodyPosition(bodies, 0, tt, BodyOfNumber(bodyOf[i]), true).position;
+    ASSERT_TRUE(expected) << 11 + i;
+    EXPECT_DOUBLE_EQ(At(r, 11 + i).longitude, expected->longitude) << 11 + i;
   }
   EXPECT_EQ(At(r, 12).speed, -0.053);  // the mean node
   // The uniform points carry their fixed speeds.

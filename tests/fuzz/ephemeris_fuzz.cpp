@@ -140,8 +140,9 @@ void CheckBodies(EphemerisKind kind, double daysSince1950) {
   state->ephemerisDirectorySetting = Directory();
   const double mjd = daysSince1950 + kEpoch1950JulianDate - kModifiedJulianOrigin;
   for (int body = info.firstBody; body < info.firstBody + info.bodyCount; ++body) {
-    BodyResult result;
-    Check(BodyPosition(*state, 0, mjd, BodyOfNumber(body), result, true));
+    const std::optional<BodyCoordinates> found = BodyPosition(*state, 0, mjd, BodyOfNumber(body), true).position;
+    Check(found.has_value());
+    const BodyCoordinates& result = *found;
     std::snprintf(checking, sizeof checking, "body %d at MJD %.6f: %.17g %.17g %.17g %.17g", body, mjd,
                   result.longitude, result.latitude, result.distance, result.speed);
     Check(result.longitude >= 0.0 && result.longitude < 360.0);

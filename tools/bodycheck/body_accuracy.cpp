@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -143,9 +144,10 @@ int main(int argc, char** argv) {
     const double jd = std::stod(c[0]);
     const auto body = kBodies.find(c[1]);
     if (body == kBodies.end()) return;
-    dat2vlb::BodyResult result;
-    const bool computed =
-        dat2vlb::BodyPosition(state, 0, jd - 2400000.5, dat2vlb::BodyOfNumber(body->second), result, true);
+    const std::optional<dat2vlb::BodyCoordinates> position =
+        dat2vlb::BodyPosition(state, 0, jd - 2400000.5, dat2vlb::BodyOfNumber(body->second), true).position;
+    const bool computed = position.has_value();
+    const dat2vlb::BodyCoordinates result = position.value_or(dat2vlb::BodyCoordinates{});
     std::vector<BodyStats*> into;
     if (jd >= kJd1800 && jd < kJd2200) into.push_back(&spans[0][c[1]]);
     if (jd >= kJd1700 && jd < kJd2300) into.push_back(&spans[1][c[1]]);
