@@ -3,6 +3,9 @@
 #include "bodies/ephemeris_files.h"
 
 namespace dat2vlb {
+
+using detail::DirectoryPrefix;
+
 namespace {
 
 // The bodies that an ephemeris file may hold, by body number.

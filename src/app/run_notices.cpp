@@ -4,6 +4,10 @@
 #include "text/cp866.h"
 
 namespace dat2vlb {
+
+using detail::Cp866;
+using detail::HouseSystemNames;
+
 namespace {
 
 constexpr int kStatusMilliseconds = 1000;

@@ -8,6 +8,9 @@
 #include "text/cp866.h"
 
 namespace dat2vlb {
+
+using detail::Utf8FromCp866;
+
 namespace {
 
 std::string JsonValue(const HeadField& field) { return FieldValue(field, JsonString, "null"); }

@@ -10,7 +10,7 @@
 #include "time/deltat.h"
 #include "units/units.h"
 
-namespace dat2vlb {
+namespace dat2vlb::detail {
 namespace {
 
 using enum NotComputedReason;
@@ -438,4 +438,4 @@ void ComputeChartPoints(ChartContext& context, const ChartRequest& request, Char
   ChartComputation(context, request, result).Run();
 }
 
-}  // namespace dat2vlb
+}  // namespace dat2vlb::detail

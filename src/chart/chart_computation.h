@@ -21,7 +21,7 @@
 #include "dat2vlb/points.h"
 #include "houses/house_cusps.h"
 #include "houses/sun_source.h"
-namespace dat2vlb {
+namespace dat2vlb::detail {
 
 // The settings of the chart being computed that the Sun of the sunrise
 // search shares, and what the tests watch.
@@ -63,4 +63,4 @@ struct ChartContext {
 // HouseSystem (the caller checks).
 void ComputeChartPoints(ChartContext& context, const ChartRequest& request, ChartResult& result);
 
-}  // namespace dat2vlb
+}  // namespace dat2vlb::detail

@@ -14,6 +14,10 @@
 #include "units/units.h"
 
 namespace dat2vlb {
+
+using detail::Cp866FromUtf8;
+using detail::Utf8FromCp866;
+
 namespace {
 
 std::optional<double> PresentUnless371(double stored) {
@@ -94,7 +98,9 @@ std::string Describe(const LibraryDamage& damage) {
   return text;
 }
 
-std::string ProblemText(const FileError& error) { return error.action + ": " + platform::ErrorText(error.osError); }
+std::string ProblemText(const FileError& error) {
+  return error.action + ": " + detail::platform::ErrorText(error.osError);
+}
 
 }  // namespace
 

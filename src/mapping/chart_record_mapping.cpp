@@ -10,6 +10,11 @@
 #include "time/calendar.h"
 
 namespace dat2vlb {
+
+using detail::DayNumberFromDayTime;
+using detail::EphemerisFileState;
+using detail::SharedEphemerisFiles;
+
 namespace {
 
 // Entries 1..55 of the record's point table (0 is unused), as the result

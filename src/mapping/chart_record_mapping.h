@@ -23,7 +23,9 @@
 
 namespace dat2vlb {
 
+namespace detail {
 class SharedEphemerisFiles;
+}
 
 // What a record's Day of -1 means. Readers of a library take it as "no
 // date"; the day number of 16 November 1858 is -1 as well, so the converter,
@@ -74,7 +76,7 @@ struct RecordCalculator {
   // share (none: this one takes in its own); `momentsPerFileCheck`: how many
   // moments share one look at the ephemeris folders (1: every moment looks).
   explicit RecordCalculator(const CalculatorOptions& options,
-                            const std::shared_ptr<SharedEphemerisFiles>& sharedFiles = nullptr,
+                            const std::shared_ptr<detail::SharedEphemerisFiles>& sharedFiles = nullptr,
                             int momentsPerFileCheck = 1);
   // Points that came out as no finite number and were made absent. Never
   // expected; the tests watch it.

@@ -17,6 +17,7 @@
 #include "support/paths.h"
 
 namespace dat2vlb {
+
 namespace {
 
 using testing::FixturePath;

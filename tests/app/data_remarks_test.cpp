@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 namespace dat2vlb {
+
 namespace {
 
 ChartWarnings FromTheory(std::initializer_list<int> bodies) {

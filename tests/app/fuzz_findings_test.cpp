@@ -12,6 +12,7 @@
 #include "support/paths.h"
 
 namespace dat2vlb {
+
 namespace {
 
 // The chart of a line, computed with houses and stored; `longitude`, when

@@ -9,6 +9,10 @@
 #include "support/recording_notices.h"
 
 namespace dat2vlb {
+
+using detail::Cp866;
+using detail::HouseSystemNames;
+
 namespace {
 
 using testing::RecordingNotices;

@@ -13,6 +13,9 @@
 #include "time/calendar.h"
 
 namespace dat2vlb {
+
+using detail::DayNumberFromDayTime;
+
 namespace {
 
 // The record holds Real6 values (39-bit mantissa): a longitude a little

@@ -21,6 +21,9 @@
 #include "ui/notices.h"
 
 namespace dat2vlb {
+
+using detail::Utf8FromCp866;
+
 namespace {
 
 constexpr int kHouseSystemCount = 20;
