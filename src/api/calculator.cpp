@@ -11,6 +11,7 @@
 
 #include "api/calculator_access.h"
 #include "bodies/body_position.h"
+#include "bodies/ephemeris_coverage.h"
 #include "chart/chart_computation.h"
 #include "chart/chart_points.h"
 #include "houses/sensitive_points.h"
@@ -38,6 +39,8 @@ using detail::HouseCuspRequest;
 using detail::HouseCuspResult;
 using detail::HouseCusps;
 using detail::HouseCuspsStatus;
+using detail::kEphemerisFirstYear;
+using detail::kEphemerisLastYear;
 using detail::kOptHeliocentric;
 using detail::kPolarLimit;
 using detail::LongitudeOfRamc;
@@ -87,6 +90,27 @@ void CheckHouseSystem(HouseSystem system) {
   }
 }
 
+// The moment lies in the years the computation answers for: those of the
+// shipped ephemeris files, which the accuracy figures measure and `dat2vlb
+// --version` names (bodies/ephemeris_coverage.h). Beyond them the theories
+// drift without bound (the Moon by degrees within a few thousand years), so
+// such a moment is refused rather than answered with points no one can
+// trust. A moment that is no number passes: it gives points not computed.
+void CheckCoveredYears(const Moment& moment) {
+  const double mjd = moment.ModifiedJulianDate();
+  if (!std::isfinite(mjd)) return;
+  const double first = DayNumberFromDate(1, 1, kEphemerisFirstYear, 0.0);
+  const double end = DayNumberFromDate(1, 1, kEphemerisLastYear + 1, 0.0);
+  if (mjd >= first && mjd < end) return;
+  const std::string years = std::to_string(kEphemerisFirstYear) + ".." + std::to_string(kEphemerisLastYear);
+  // The calendar date of a moment millions of years away is not worth
+  // computing for the message.
+  const bool dateNamed = std::fabs(mjd) < 1e8;
+  throw InvalidRequest((dateNamed ? "year " + std::to_string(moment.UniversalDate().year)
+                                  : "Modified Julian Date " + std::to_string(mjd)) +
+                       " is outside the years " + years + " the computation covers");
+}
+
 }  // namespace
 
 Moment Moment::FromUniversalTime(int year, int month, int day, double hours) {
@@ -126,11 +150,13 @@ bool ChartResult::Has(ChartWarning warning) const {
 }
 
 struct Calculator::State {
-  ChartContext charts;  // the chart computation's caches, with the body state
+  ChartContext charts;               // the chart computation's caches, with the body state
+  bool outsideCoveredYears = false;  // CalculatorOptions::computeOutsideCoveredYears
 };
 
 Calculator::Calculator(CalculatorOptions options) : state_(std::make_unique<State>()) {
   state_->charts.bodies.ephemerisDirectorySetting = options.ephemerisDirectory;
+  state_->outsideCoveredYears = options.computeOutsideCoveredYears;
 }
 Calculator::~Calculator() = default;
 Calculator::Calculator(Calculator&&) noexcept = default;
@@ -149,6 +175,7 @@ ChartResult Calculator::Chart(const ChartRequest& request) {
 void Calculator::Chart(const ChartRequest& request, ChartResult& result) {
   CheckLatitude(request.place.latitude);
   CheckHouseSystem(request.houseSystem);
+  if (!state_->outsideCoveredYears) CheckCoveredYears(request.moment);
   const auto size = static_cast<int>(result.points.size());
   if (size != kReturnedPoints && size != kPointsWithUnused) {
     result.points.clear();
@@ -175,6 +202,7 @@ PointPosition Calculator::BodyAt(Body body, const Moment& moment, bool heliocent
   if (BodyNumber(body) < 0 || BodyNumber(body) >= kBodyCount) {
     throw InvalidRequest("body " + std::to_string(BodyNumber(body)) + " is not 0.." + std::to_string(kBodyCount - 1));
   }
+  if (!state_->outsideCoveredYears) CheckCoveredYears(moment);
   const PointId point = PointOfBody(body);
   if (heliocentric && IsLunarPoint(body)) return NotComputedPosition(point, NotComputedReason::kNotInHeliocentricChart);
   const double ut = moment.ModifiedJulianDate();
@@ -237,6 +265,7 @@ HouseCuspSet Calculator::CuspsAt(const Moment& moment, const Place& place, House
 }
 
 HouseCuspSet Calculator::CuspsAt(const Moment& moment, const CuspRequest& request) {
+  if (!state_->outsideCoveredYears) CheckCoveredYears(moment);
   HouseCuspSet set;
   set.reason = NotComputedReason::kNotComputable;
   const double ut = moment.ModifiedJulianDate();

@@ -69,12 +69,4 @@ std::string DamageJson(const LibraryDamage& damage, const LibrarySummary& summar
          ",\"Bytes\":" + std::to_string(damage.bytes) + ",\"Message\":" + JsonString(DamageText(damage, summary)) + "}";
 }
 
-std::string LibraryJsonHead(const std::string& path, const LibraryContents& contents) {
-  std::string out = LibraryJsonOpening(path, contents, contents.records.size());
-  for (std::size_t i = 0; i < contents.damage.size(); ++i) {
-    out += (i ? "," : "") + DamageJson(contents.damage[i], contents);
-  }
-  return out + std::string(kLibraryJsonRecordsOpening);
-}
-
 }  // namespace dat2vlb

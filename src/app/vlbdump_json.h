@@ -24,7 +24,4 @@ std::string DamageJson(const LibraryDamage& damage, const LibrarySummary& summar
 inline constexpr std::string_view kLibraryJsonRecordsOpening = "],\"Records\":[\n";
 inline constexpr std::string_view kLibraryJsonTail = "]}\n";
 
-// All of the document before the records of a library held in memory.
-std::string LibraryJsonHead(const std::string& path, const LibraryContents& contents);
-
 }  // namespace dat2vlb

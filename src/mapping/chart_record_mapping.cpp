@@ -70,11 +70,18 @@ void StoreNoChart(ChartRecord& record) {
   for (std::size_t i = 1; i < record.points.size(); ++i) record.points[i] = ChartPoint{kNotComputed};
 }
 
+// A record is computed whatever its year: the converter reads dates back to
+// -4710, which the built-in theories answer.
+CalculatorOptions ForEveryYear(CalculatorOptions options) {
+  options.computeOutsideCoveredYears = true;
+  return options;
+}
+
 }  // namespace
 
 RecordCalculator::RecordCalculator(const CalculatorOptions& options,
                                    const std::shared_ptr<SharedEphemerisFiles>& sharedFiles, int momentsPerFileCheck)
-    : calculator(options) {
+    : calculator(ForEveryYear(options)) {
   EphemerisFileState& files = detail::CalculatorAccess::Context(calculator).bodies.inner.ephemerisFiles;
   files.sharedFiles = sharedFiles;
   files.momentsPerFileCheck = momentsPerFileCheck;

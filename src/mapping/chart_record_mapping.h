@@ -72,7 +72,8 @@ struct ChartWarnings {
 // thread, never shared), the result it fills again for every record, and
 // the run-wide settings.
 struct RecordCalculator {
-  // `sharedFiles`: the ephemeris files the Calculators of a run's threads
+  // `options` as given, but every year computed (a record holds dates back
+  // to -4710); `sharedFiles`: the ephemeris files the Calculators of a run's threads
   // share (none: this one takes in its own); `momentsPerFileCheck`: how many
   // moments share one look at the ephemeris folders (1: every moment looks).
   explicit RecordCalculator(const CalculatorOptions& options,

@@ -6,8 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <span>
+#include <string>
 
 #include "../app/json_test_parser.h"
+#include "../support/whole_library.h"
 #include "app/chart_wheel_svg.h"
 #include "app/vlbdump_csv.h"
 #include "app/vlbdump_dat.h"
@@ -23,18 +25,30 @@ void Fail(const char* condition, int line) {
 }
 #define Check(condition) ((condition) ? void() : Fail(#condition, __LINE__))
 
-bool Has(const dat2vlb::LibraryContents& contents, dat2vlb::LibraryProblem problem) {
+using dat2vlb::testing::LibraryContents;
+
+bool Has(const LibraryContents& contents, dat2vlb::LibraryProblem problem) {
   for (const auto& damage : contents.damage) {
     if (damage.problem == problem) return true;
   }
   return false;
 }
 
+// All of the JSON document before the records, as vlbdump writes it while it
+// reads the library.
+std::string LibraryJsonHead(const std::string& path, const LibraryContents& contents) {
+  std::string out = dat2vlb::LibraryJsonOpening(path, contents, contents.records.size());
+  for (std::size_t i = 0; i < contents.damage.size(); ++i) {
+    out += (i ? "," : "") + dat2vlb::DamageJson(contents.damage[i], contents);
+  }
+  return out + std::string(dat2vlb::kLibraryJsonRecordsOpening);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace dat2vlb;
-  const LibraryContents contents = ReadLibraryBytes(std::span<const std::uint8_t>(data, size));
+  const LibraryContents contents = dat2vlb::testing::ReadLibraryBytes(std::span<const std::uint8_t>(data, size));
   Check(contents.readable);
   Check(contents.fileSize == size);
   const std::size_t records = size > 58 ? (size - 58) / kRecordSize : 0;
