@@ -12,6 +12,7 @@
 #include "app/vlbdump_csv.h"
 #include "app/vlbdump_dat.h"
 #include "app/vlbdump_json.h"
+#include "app/vlbdump_record.h"
 #include "app/vlbdump_text.h"
 #include "library/library_reader.h"
 
@@ -46,7 +47,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(!contents.partialRecordName || rest != 0);
   Check(!Has(contents, LibraryProblem::kUnreadable));
 
-  for (const LibraryDamage& damage : contents.damage) Check(!DamageText(damage, contents).empty());
+  // The public reader over the same bytes: the same charts, every field of
+  // them kept (the record they give is the one read here), and a line of
+  // text for every fault in either language.
+  VlbReader library = VlbReader::OverBytes(std::span<const std::uint8_t>(data, size));
+  Check(library.ChartCount() == records);
+  const VlbdumpTexts english(Language::kEnglish), russian(Language::kRussian);
+  for (std::span<const VlbDamage> line : DamageLines(library.Damage())) {
+    Check(!DamageText(line, library, english).empty());
+    Check(!DamageText(line, library, russian).empty());
+  }
+  for (std::size_t i = 0; i < records; ++i) {
+    const VlbChartReading reading = library.ReadChart(i + 1);
+    Check(reading.chart.has_value());
+    Check(SerializeRecord(RecordOfStoredChart(*reading.chart)) == SerializeRecord(contents.records[i]));
+    for (std::span<const VlbDamage> line : DamageLines(reading.damage)) {
+      Check(!DamageText(line, library, english).empty());
+      Check(!DamageText(line, library, russian).empty());
+    }
+  }
   for (std::size_t i = 0; i < contents.records.size(); ++i) {
     const ChartRecord& record = contents.records[i];
     // A record read back is stored and read again without change (bytes
@@ -69,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const DatExport exported = DatLineExport(record);
     Check(!exported.differences.empty() || exported.line.find_first_of("\r\n\x1a") == exported.line.size() - 2);
   }
-  std::string document = LibraryJsonHead("fuzz.vlb", contents) + std::string(kLibraryJsonTail);
+  std::string document = LibraryJsonHead("fuzz.vlb", library) + std::string(kLibraryJsonTail);
   Check(dat2vlb::testing::JsonParser(document).Parse().has_value());
   return 0;
 }
