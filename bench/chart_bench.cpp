@@ -19,13 +19,14 @@ const std::string kNoData = "/nonexistent-ephemeris-directory";
 // Earth and the mean elements are missed as in a real run, and the
 // ephemeris windows are read again every 20 (asteroids) or 80 days.
 void AllBodiesOfOneMoment(benchmark::State& state, const std::string& directory) {
-  auto bodies = std::make_unique<dat2vlb::BodyState>();
+  auto bodies = std::make_unique<dat2vlb::detail::BodyState>();
   bodies->ephemerisDirectorySetting = directory;
   double mjd = 40000.123;
   for (auto _ : state) {
     mjd += 3.7;
     for (int body = 0; body < dat2vlb::kBodyCount; ++body) {
-      dat2vlb::BodyResult result = dat2vlb::BodyPosition(*bodies, 0, mjd, dat2vlb::BodyOfNumber(body), true);
+      dat2vlb::detail::BodyResult result =
+          dat2vlb::detail::BodyPosition(*bodies, 0, mjd, dat2vlb::BodyOfNumber(body), true);
       benchmark::DoNotOptimize(result);
     }
   }
@@ -35,7 +36,7 @@ BENCHMARK_CAPTURE(AllBodiesOfOneMoment, builtin_theories_only, kNoData)->Unit(be
 
 // One converter chart: bodies, own points, Placidus houses, lots and angles.
 void ComputeOneChart(benchmark::State& state) {
-  auto context = std::make_unique<dat2vlb::ChartContext>();
+  auto context = std::make_unique<dat2vlb::detail::ChartContext>();
   context->bodies.ephemerisDirectorySetting = kShippedData;
   dat2vlb::ChartRecord record;
   record.Day = 40000;

@@ -9,18 +9,18 @@
 
 namespace {
 
-class NoSun : public dat2vlb::SunSource {
+class NoSun : public dat2vlb::detail::SunSource {
  public:
   void SunPosition(double, double& longitude, double& latitude) override { longitude = latitude = 0.0; }
 };
 
 void HouseCuspsOverTheDay(benchmark::State& state, dat2vlb::HouseSystem system, double latitude) {
-  dat2vlb::HouseState houses;
+  dat2vlb::detail::HouseState houses;
   NoSun sun;
   double moment = 51544.0;
   for (auto _ : state) {
-    const dat2vlb::HouseCuspRequest request{moment, latitude, dat2vlb::SystemAtLongitude{system, 37.6}};
-    benchmark::DoNotOptimize(dat2vlb::HouseCusps(houses, sun, request));
+    const dat2vlb::detail::HouseCuspRequest request{moment, latitude, dat2vlb::detail::SystemAtLongitude{system, 37.6}};
+    benchmark::DoNotOptimize(dat2vlb::detail::HouseCusps(houses, sun, request));
     moment += 0.0137;  // a new sidereal time every chart
     if (moment > 51545.0) moment = 51544.0;
   }
@@ -31,10 +31,10 @@ void BM_PlacidusAt65(benchmark::State& state) { HouseCuspsOverTheDay(state, dat2
 void BM_KochAt55(benchmark::State& state) { HouseCuspsOverTheDay(state, dat2vlb::HouseSystem::kKoch, 55.75); }
 
 void BM_VertexAt55(benchmark::State& state) {
-  dat2vlb::HouseState houses;
+  dat2vlb::detail::HouseState houses;
   double moment = 51544.0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(dat2vlb::Vertex(houses, moment, 55.75, 37.6));
+    benchmark::DoNotOptimize(dat2vlb::detail::Vertex(houses, moment, 55.75, 37.6));
     moment += 0.0137;
     if (moment > 51545.0) moment = 51544.0;
   }

@@ -10,6 +10,7 @@
 namespace {
 
 using namespace dat2vlb;
+using namespace dat2vlb::detail;
 
 void BM_AnalyticOuterPlanetsOfOneChart(benchmark::State& bench) {
   OuterState state;

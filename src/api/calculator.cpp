@@ -21,6 +21,39 @@
 #include "units/units.h"
 
 namespace dat2vlb {
+
+using detail::BodyPosition;
+using detail::BodyResult;
+using detail::BodySource;
+using detail::CalendarDate;
+using detail::ChartContext;
+using detail::ChartInput;
+using detail::ChartOutcome;
+using detail::ChartPointTable;
+using detail::ChartPointValues;
+using detail::ChartWarnings;
+using detail::ComputeChartPoints;
+using detail::CuspMethod;
+using detail::DateFromDayNumber;
+using detail::DayNumberFromDate;
+using detail::DeltaTForDayNumber;
+using detail::EastPoint;
+using detail::EqualFromFirstCusp;
+using detail::HouseCuspRequest;
+using detail::HouseCuspResult;
+using detail::HouseCusps;
+using detail::HouseCuspsStatus;
+using detail::kOptHeliocentric;
+using detail::kPolarLimit;
+using detail::LongitudeOfRamc;
+using detail::Norm360;
+using detail::PointOfBody;
+using detail::SystemAtGivenRamc;
+using detail::SystemAtLongitude;
+using detail::SystemNeedsAscendant;
+using detail::Vertex;
+using detail::VertexResult;
+
 namespace {
 
 constexpr int kReturnedPoints = PointIndex(PointId::kZeroPoint);
@@ -49,8 +82,6 @@ PointPosition NotComputedPosition(PointId point, NotComputedReason reason) {
   return p;
 }
 
-}  // namespace
-
 // The calendar date names a day that exists: the month 1..12, the day one
 // the month has in its calendar (Julian up to 4 October 1582, Gregorian from
 // 15 October 1582), which the day number gives back.
@@ -74,6 +105,8 @@ void CheckHouseSystem(HouseSystem system) {
     throw InvalidRequest("house system " + std::to_string(code) + " is none of HouseSystem");
   }
 }
+
+}  // namespace
 
 Moment Moment::FromUniversalTime(int year, int month, int day, double hours) {
   CheckDate(year, month, day);

@@ -13,6 +13,11 @@
 #endif
 
 namespace dat2vlb {
+
+using detail::kChironFirstKnownYear;
+using detail::kEphemerisFirstYear;
+using detail::kEphemerisLastYear;
+
 namespace {
 
 // Applies an option's value to the command line; false with `error` set when

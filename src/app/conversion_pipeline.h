@@ -9,7 +9,8 @@
 // charts in flight bounds the memory whatever the size of the input: the
 // reading waits while the window is full, and the computation waits while
 // the calling thread takes a chart (a message box waiting for a key holds
-// back the charts after it).
+// back the charts after it). Every line read is handed on at once, so that
+// the line of a pipe that then pauses is computed and taken.
 //
 // The charts come out the same whatever the number of threads. The chart
 // computation keeps nothing from one chart to the next that changes a result
@@ -39,13 +40,15 @@ struct ChartJob {
   DayMinusOne dayMinusOne = DayMinusOne::kNoDate;
   unsigned long lineNumber = 0;
   LineProblems lineProblems;
-  ChartWarnings warnings;
+  detail::ChartWarnings warnings;
 };
 
 // Turns what NextChart filled in (the line as read) into the chart to
-// compute, on the computing thread: it may touch nothing but the job. A chart
-// computed a second time (an earlier one changed the run-wide settings) is
-// prepared again, with its record cleared.
+// compute, on the computing thread: it may touch nothing but the job. The job
+// comes with the line, the line number and the line problems as NextChart
+// filled them, the rest as a new job has it. A chart computed a second time
+// (an earlier one changed the run-wide settings) is prepared again, with its
+// record cleared.
 using PrepareChart = std::function<void(ChartJob& job)>;
 
 struct PipelineSettings {
@@ -54,18 +57,18 @@ struct PipelineSettings {
   unsigned threads = 1;
   // The ephemeris directory of the program settings, for every chart context.
   std::string ephemerisDirectory;
-  HeliocentricPolicy heliocentricPolicy = HeliocentricPolicy::kPerChart;
+  detail::HeliocentricPolicy heliocentricPolicy = detail::HeliocentricPolicy::kPerChart;
   // Called for every chart before it is computed (none: the job is computed
   // as NextChart filled it).
   PrepareChart prepare;
-  // The input may pause between lines (a pipe, a terminal): every line read
-  // is handed on at once, not with the next few.
-  bool inputMayPause = true;
 };
 
 // Fills the next chart of the input (the job comes cleared); false at the end
 // of the input. With more than one thread it is called on a reading thread of
-// its own, so it must touch nothing but the input and what it fills.
+// its own, so it must touch nothing but the input and what it fills. With a
+// PrepareChart it fills only the line, the line number and the line problems,
+// which come cleared (the rest of the job is made anew before PrepareChart,
+// on the computing thread).
 using NextChart = std::function<bool(ChartJob& job)>;
 // Takes a computed chart, on the calling thread; false ends the run at once
 // (the charts after it are dropped).

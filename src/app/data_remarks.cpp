@@ -3,6 +3,10 @@
 #include "bodies/ephemeris_files.h"
 
 namespace dat2vlb {
+
+using detail::ChartWarnings;
+using detail::DirectoryPrefix;
+
 namespace {
 
 // The bodies that an ephemeris file may hold, by body number.

@@ -22,7 +22,7 @@ class DataSourceRemarks {
   explicit DataSourceRemarks(std::string ephemerisDirectory, ProgramTexts texts = ProgramTexts())
       : ephemerisDirectory_(std::move(ephemerisDirectory)), texts_(texts) {}
 
-  void Note(unsigned long lineNumber, const ChartWarnings& warnings);
+  void Note(unsigned long lineNumber, const detail::ChartWarnings& warnings);
 
   // One remark per kind that occurred, without the "dat2vlb: " prefix:
   // "3 lines with bodies from a built-in theory, as no ephemeris file

@@ -30,6 +30,10 @@
 #include "ui/terminal.h"
 
 namespace dat2vlb {
+
+using detail::Cp866FromUtf8;
+using detail::HeliocentricPolicy;
+
 namespace {
 
 constexpr char kBanner[] = "DAT to VELMAR VLB Convertor.";
@@ -55,14 +59,14 @@ class Console {
     if (environment_.screen) environment_.screen->Print(Cp866FromUtf8(utf8));
     const std::string text = environment_.encoding == ConsoleEncoding::kUtf8 ? std::string(utf8) : Cp866FromUtf8(utf8);
     if (!text.empty()) lineOpen_ = text.back() != '\n';
-    return platform::WriteText(environment_.out, text);
+    return detail::platform::WriteText(environment_.out, text);
   }
 
   bool Print(std::string_view cp866) {
     if (environment_.screen) environment_.screen->Print(cp866);
     const std::string text = ForConsole(cp866, environment_.encoding);
     if (!text.empty()) lineOpen_ = text.back() != '\n';
-    return platform::WriteText(environment_.out, text);
+    return detail::platform::WriteText(environment_.out, text);
   }
 
   // Call before a line is written on standard error.
@@ -108,19 +112,19 @@ class NoticesOnOwnLines : public Notices {
 // that holds no data (such as /dev/null). A link to anything else (someone's
 // notes.txt) would have that file overwritten by the library.
 std::string LibraryLinkRefusal(const std::string& library, const ProgramTexts& texts) {
-  const std::optional<platform::SymbolicLink> link = platform::ReadSymbolicLink(library);
+  const std::optional<detail::platform::SymbolicLink> link = detail::platform::ReadSymbolicLink(library);
   if (!link) return "";
   const std::string target = link->target.empty() ? texts.Format(TextId::kLibraryLinkTargetUnknown) : link->target;
   switch (link->leadsTo) {
-    case platform::PathKind::kMissing: return texts.Format(TextId::kLibraryLinkDangling, {library, target});
-    case platform::PathKind::kDirectory: return "";  // it does not open: the failure of the open says so
-    case platform::PathKind::kOther:
+    case detail::platform::PathKind::kMissing: return texts.Format(TextId::kLibraryLinkDangling, {library, target});
+    case detail::platform::PathKind::kDirectory: return "";  // it does not open: the failure of the open says so
+    case detail::platform::PathKind::kOther:
       if (link->characterDevice) return "";
       break;
-    case platform::PathKind::kRegularFile: {
-      platform::File linked;
+    case detail::platform::PathKind::kRegularFile: {
+      detail::platform::File linked;
       std::array<char, 4> signature{};
-      if (!linked.Open(library, platform::OpenMode::kRead)) return "";  // the open of the library says why
+      if (!linked.Open(library, detail::platform::OpenMode::kRead)) return "";  // the open of the library says why
       const std::optional<std::uint64_t> size = linked.Size();
       if (size && *size == 0) return "";
       if (linked.ReadAt(0, signature.data(), signature.size()) &&
@@ -137,7 +141,7 @@ std::string LibraryLinkRefusal(const std::string& library, const ProgramTexts& t
 // is shown with its control characters replaced.
 void WriteErrorLine(std::FILE* err, const std::string& text) {
   const ConsoleEncoding encoding = ConsoleEncodingFor(err);
-  platform::WriteText(err, ConsoleSafeText(InConsoleEncoding(text, encoding), encoding) + "\n");
+  detail::platform::WriteText(err, ConsoleSafeText(InConsoleEncoding(text, encoding), encoding) + "\n");
 }
 
 class Run {
@@ -218,7 +222,7 @@ int OpenFailureExitCode(int osError) { return osError > 0 && osError < 256 ? osE
 
 // The name the program was started under, as the usage texts show it.
 std::string Run::ProgramName() const {
-  return ConsoleSafeText(platform::CommandName(env_.executablePath).substr(0, kProgramNameMax),
+  return ConsoleSafeText(detail::platform::CommandName(env_.executablePath).substr(0, kProgramNameMax),
                          ConsoleEncoding::kCp866);
 }
 
@@ -267,7 +271,7 @@ int Run::Execute() {
   // Started from Explorer every argument is a dropped file; from a console a
   // second file name is a mistake.
   const auto exists = [](const std::string& name) {
-    return platform::KindOfPath(name) != platform::PathKind::kMissing;
+    return detail::platform::KindOfPath(name) != detail::platform::PathKind::kMissing;
   };
   if (!env_.ownConsole) {
     if (const std::optional<std::string> error = SecondInputError(commandLine, exists, texts_))
@@ -293,7 +297,7 @@ int Run::Execute() {
   // before the run: said here, the run goes on.
   if (configuration.result == ConfigurationResult::kRead) {
     const std::string folder = EphemerisFolder(settings->ephemerisDirectory.View(), env_.executablePath);
-    if (!folder.empty() && platform::KindOfPath(folder) != platform::PathKind::kDirectory) {
+    if (!folder.empty() && detail::platform::KindOfPath(folder) != detail::platform::PathKind::kDirectory) {
       WriteErrorLine(env_.err,
                      "dat2vlb: " + texts_.Format(TextId::kEphemerisFolderMissing, {folder, configurationName}));
     }
@@ -320,7 +324,7 @@ int Run::Convert(const std::string& givenName, const CommandLine& commandLine, c
   // From a console the library is made in the current folder; started from
   // Explorer, whose current folder is the program's or the user's profile,
   // beside the input file.
-  const std::string libraryPath = (env_.ownConsole ? platform::FolderOfPath(inputName) : "") + libraryName;
+  const std::string libraryPath = (env_.ownConsole ? detail::platform::FolderOfPath(inputName) : "") + libraryName;
   ParseSettings parseSettings;
   parseSettings.replaceSpacesInNames = commandLine.replaceSpacesInNames && !env_.ownConsole;
   parseSettings.currentYear = env_.currentYear;
@@ -373,7 +377,7 @@ int Run::Convert(const std::string& givenName, const CommandLine& commandLine, c
   // The charts are computed on several threads and taken here in input order:
   // their notices shown and the record appended, as one after the other.
   PipelineSettings pipeline;
-  pipeline.threads = commandLine.jobs != 0 ? commandLine.jobs : platform::UsableProcessorCount();
+  pipeline.threads = commandLine.jobs != 0 ? commandLine.jobs : detail::platform::UsableProcessorCount();
   pipeline.ephemerisDirectory = ephemerisFolder;
   // The converter's run policy, kept from its first version.
   pipeline.heliocentricPolicy = HeliocentricPolicy::kReducesTheRestOfTheRun;
@@ -412,8 +416,7 @@ int Run::Convert(const std::string& givenName, const CommandLine& commandLine, c
   // it, as when every record was written at once), after every chart of an
   // input that is not a plain file (a pipe may pause between lines: what came
   // before is written), and at the end.
-  const bool writeEveryChart = platform::KindOfPath(inputName) != platform::PathKind::kRegularFile;
-  pipeline.inputMayPause = writeEveryChart;
+  const bool writeEveryChart = detail::platform::KindOfPath(inputName) != detail::platform::PathKind::kRegularFile;
   // Counts the records of a written queue; a dot for every tenth written.
   const auto countWritten = [&](const QueueWritten& queue) {
     switch (queue.result) {
@@ -490,18 +493,18 @@ int RunConversion(const ConverterEnvironment& environment) {
 }
 
 int RunConverter(int argc, char** argv) {
-  platform::PrepareStandardStreams();
-  platform::UseBinaryStandardStreams();
+  detail::platform::PrepareStandardStreams();
+  detail::platform::UseBinaryStandardStreams();
   ConverterEnvironment environment;
-  const std::vector<std::string> commandLine = platform::CommandLineArguments(argc, argv);
+  const std::vector<std::string> commandLine = detail::platform::CommandLineArguments(argc, argv);
   if (!commandLine.empty()) environment.arguments.assign(commandLine.begin() + 1, commandLine.end());
-  environment.executablePath = platform::ExecutablePath(commandLine.empty() ? "dat2vlb" : commandLine.front());
+  environment.executablePath = detail::platform::ExecutablePath(commandLine.empty() ? "dat2vlb" : commandLine.front());
   environment.encoding = ConsoleEncodingFor(environment.out);
-  environment.currentYear = platform::CurrentYear();
-  environment.language = LanguageOfLocale(platform::UserLanguage());
-  if (platform::IsConsole(platform::StandardStream::kOutput)) {
+  environment.currentYear = detail::platform::CurrentYear();
+  environment.language = LanguageOfLocale(detail::platform::UserLanguage());
+  if (detail::platform::IsConsole(detail::platform::StandardStream::kOutput)) {
     environment.progressLine = true;
-    const std::optional<platform::ConsoleSize> size = platform::ConsoleWindowSize();
+    const std::optional<detail::platform::ConsoleSize> size = detail::platform::ConsoleWindowSize();
     // At most the 80 columns of the screen the notices are drawn on.
     if (size && size->columns > 0 && size->columns < 80) {
       environment.terminalColumns = static_cast<std::size_t>(size->columns);
@@ -522,13 +525,13 @@ int RunConverter(int argc, char** argv) {
     notices = std::make_unique<BatchNotices>(environment.err, ConsoleEncodingFor(environment.err));
   }
   environment.notices = notices.get();
-  environment.ownConsole = platform::OwnsConsoleAlone();
+  environment.ownConsole = detail::platform::OwnsConsoleAlone();
   const int exitCode = RunConversion(environment);
   // The window Explorer opened closes with the program: what it says must be
   // read first.
   if (environment.ownConsole) {
     const ProgramTexts texts(environment.language);
-    platform::PromptAndWaitForKeyOrClick(texts.Format(TextId::kPressAKeyToClose));
+    detail::platform::PromptAndWaitForKeyOrClick(texts.Format(TextId::kPressAKeyToClose));
   }
   return exitCode;
 }

@@ -3,6 +3,12 @@
 #include "text/cp866.h"
 
 namespace dat2vlb {
+
+using detail::Cp866FromUtf8;
+using detail::ToLowerCp866;
+using detail::ToUpperCp866;
+using detail::Utf8Check;
+
 namespace {
 
 constexpr std::size_t kTitleMax = 20;

@@ -16,6 +16,13 @@
 #include "library/zone_field.h"
 
 namespace dat2vlb {
+
+using detail::Cp866;
+using detail::DayNumberFromDate;
+using detail::DeltaTForDayNumber;
+using detail::ToLowerCp866;
+using detail::ToUpperCp866;
+
 namespace {
 
 constexpr std::size_t kPictureMax = 20;
@@ -80,7 +87,7 @@ std::optional<DecimalText> SplitDecimal(std::string_view text) {
 std::optional<double> ReadDecimal(std::string_view text) {
   if (!SplitDecimal(text)) return std::nullopt;
   if (text.front() == '+') text.remove_prefix(1);  // ReadDouble takes no plus sign
-  return platform::ReadDouble(text);
+  return detail::platform::ReadDouble(text);
 }
 
 // The value of a text of digits, wrapping at 2^32 (callers keep what they need).
@@ -682,6 +689,6 @@ LineProblems ParseInputLine(std::string_view line, const ParseSettings& settings
   return problems;
 }
 
-int CurrentYearFromClock() { return platform::CurrentYear(); }
+int CurrentYearFromClock() { return detail::platform::CurrentYear(); }
 
 }  // namespace dat2vlb

@@ -7,10 +7,13 @@
 
 namespace dat2vlb {
 
+using detail::DirectoryPrefix;
+using detail::Utf8Check;
+
 std::string EphemerisFolder(std::string_view setting, const std::string& executablePath) {
   const std::string folder = DirectoryPrefix(setting);
-  if (folder.empty() || platform::IsAbsolutePath(folder)) return folder;
-  return platform::FolderOfPath(executablePath) + folder;
+  if (folder.empty() || detail::platform::IsAbsolutePath(folder)) return folder;
+  return detail::platform::FolderOfPath(executablePath) + folder;
 }
 
 ConfigurationRead ReadConfiguration(const std::string& path, ProgramSettings& settings) {
@@ -31,7 +34,7 @@ ConfigurationRead ReadConfiguration(const std::string& path, ProgramSettings& se
   }
   Utf8Check check;
   check.Feed(line);
-  if (!check.Valid()) line = platform::Utf8FromAnsiCodePage(line);
+  if (!check.Valid()) line = detail::platform::Utf8FromAnsiCodePage(line);
   settings.ephemerisDirectory = line;
   read.result = ConfigurationResult::kRead;
   read.directoryCut = line.size() > decltype(settings.ephemerisDirectory)::kMaxLength;

@@ -12,7 +12,7 @@ namespace dat2vlb {
 
 struct ProgramSettings {
   // Where the ephemeris files are looked for after the current directory.
-  CountedString<67> ephemerisDirectory{".\\ephem"};
+  detail::CountedString<67> ephemerisDirectory{".\\ephem"};
   // Switches of the message box: growing animation and sound. The converter
   // sets neither, so the box is a plain shadowed window without sound.
   std::uint8_t explodingWindows = 0;

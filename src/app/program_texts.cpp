@@ -103,7 +103,7 @@ std::string ProgramTexts::Reason(int osError) const {
     if (language_ == Language::kEnglish && reason.id != TextId::kReasonInUse) break;
     return Format(reason.id);
   }
-  return platform::ErrorText(osError);
+  return detail::platform::ErrorText(osError);
 }
 
 }  // namespace dat2vlb

@@ -34,9 +34,9 @@ std::string Duration(double seconds) {
 std::optional<std::uint64_t> CountLinesOfFile(const std::string& path) {
   // Only a regular file is opened a second time: a pipe's reader would wait
   // for a writer, or take lines from the converter.
-  if (platform::KindOfPath(path) != platform::PathKind::kRegularFile) return std::nullopt;
-  platform::File file;
-  if (!file.Open(path, platform::OpenMode::kRead) || !file.IsRegularFile()) return std::nullopt;
+  if (detail::platform::KindOfPath(path) != detail::platform::PathKind::kRegularFile) return std::nullopt;
+  detail::platform::File file;
+  if (!file.Open(path, detail::platform::OpenMode::kRead) || !file.IsRegularFile()) return std::nullopt;
   std::vector<char> block(1 << 16);
   std::uint64_t lineEnds = 0;
   char last = '\n';

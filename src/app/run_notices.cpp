@@ -4,6 +4,11 @@
 #include "text/cp866.h"
 
 namespace dat2vlb {
+
+using detail::ChartWarnings;
+using detail::Cp866;
+using detail::HouseSystemNames;
+
 namespace {
 
 constexpr int kStatusMilliseconds = 1000;

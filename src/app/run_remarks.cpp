@@ -111,12 +111,13 @@ void RunRemarks::Report(std::FILE* err) const {
     const std::string remark = texts_.Format(
         TextId::kLinesRemark,
         {texts_.Count(TextId::kCountLines, lines.Count()), Text(static_cast<LineRemark>(kind)), lines.Text(texts_)});
-    platform::WriteText(err, "dat2vlb: " + InConsoleEncoding(remark, encoding) + "\n");
+    detail::platform::WriteText(err, "dat2vlb: " + InConsoleEncoding(remark, encoding) + "\n");
   }
   // A remark may name a folder of the configuration file: shown with its
   // control characters replaced.
   for (const std::string& remark : runRemarks_) {
-    platform::WriteText(err, "dat2vlb: " + ConsoleSafeText(InConsoleEncoding(remark, encoding), encoding) + "\n");
+    detail::platform::WriteText(err,
+                                "dat2vlb: " + ConsoleSafeText(InConsoleEncoding(remark, encoding), encoding) + "\n");
   }
 }
 

@@ -6,6 +6,12 @@
 #include "text/cp866.h"
 
 namespace dat2vlb {
+
+using detail::Cp866FromCp1251Text;
+using detail::Cp866FromUtf8Text;
+using detail::Cp866Text;
+using detail::Utf8Check;
+
 namespace {
 
 constexpr int kCtrlZ = 0x1A;
@@ -29,7 +35,7 @@ TextFileReader::~TextFileReader() = default;
 
 bool TextFileReader::Open(const std::string& path, InputEncoding encoding) {
   // A folder does not open (EISDIR).
-  if (!file_.Open(path, platform::OpenMode::kRead)) {
+  if (!file_.Open(path, detail::platform::OpenMode::kRead)) {
     osError_ = file_.Error();
     return false;
   }

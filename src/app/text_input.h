@@ -92,11 +92,11 @@ class TextFileReader {
   void DetectEncoding();
   bool DetectByteFormOfFile();  // false on a read error
   void DecideFromLine(const std::string& raw);
-  Cp866Text ConvertLine(const std::string& raw);
+  detail::Cp866Text ConvertLine(const std::string& raw);
   void CountRestAfterCtrlZ();
   void NoteReadError(int error);
 
-  platform::File file_;
+  detail::platform::File file_;
   std::vector<char> buffer_ = std::vector<char>(kBufferSize);
   std::size_t position_ = 0;
   std::size_t filled_ = 0;

@@ -3,6 +3,10 @@
 #include <algorithm>
 
 namespace dat2vlb {
+
+using detail::AppendUtf8;
+using detail::Utf8Check;
+
 namespace {
 
 constexpr char kCtrlZ = 0x1A;

@@ -82,8 +82,8 @@ class LineEncodingSurvey {
  private:
   void EndLine();
 
-  bool atStart_ = true;  // the UTF-8 byte-order mark is not part of the first line
-  Utf8Check lineCheck_;  // of the current line
+  bool atStart_ = true;          // the UTF-8 byte-order mark is not part of the first line
+  detail::Utf8Check lineCheck_;  // of the current line
   CodePageEvidence lineEvidence_;
   bool lineHasHigh_ = false;
   std::uint64_t utf8Lines_ = 0;

@@ -22,14 +22,19 @@
 #include "platform/process.h"
 
 namespace dat2vlb {
+
+using detail::Cp866FromUtf8;
+using detail::ToUpperCp866;
+using detail::Utf8FromCp866;
+
 namespace {
 
 // The library's path: the name as given, or with ".vlb" when it has no
 // extension and only the longer name exists.
 std::string LibraryPath(const std::string& name) {
-  if (!HasExtension(name) && platform::KindOfPath(name) == platform::PathKind::kMissing) {
+  if (!HasExtension(name) && detail::platform::KindOfPath(name) == detail::platform::PathKind::kMissing) {
     const std::string withExtension = name + ".vlb";
-    if (platform::KindOfPath(withExtension) != platform::PathKind::kMissing) return withExtension;
+    if (detail::platform::KindOfPath(withExtension) != detail::platform::PathKind::kMissing) return withExtension;
   }
   return name;
 }
@@ -170,7 +175,7 @@ int WriteWheels(const VlbdumpOptions& options, const std::string& libraryPath, V
                 const Selection& selection, NameFilter& filter, std::ostream& out, std::ostream& err,
                 ConsoleEncoding console, const VlbdumpTexts& texts, const DamageReport& report) {
   const std::string& target = options.svgTarget;
-  const bool intoDirectory = platform::KindOfPath(target) == platform::PathKind::kDirectory;
+  const bool intoDirectory = detail::platform::KindOfPath(target) == detail::platform::PathKind::kDirectory;
   // The target comes in the console's encoding, the texts in UTF-8.
   const std::string shownTarget = console == ConsoleEncoding::kUtf8 ? target : Utf8FromCp866(target);
   if (!intoDirectory && (target.back() == '/' || target.back() == '\\')) {
@@ -204,8 +209,8 @@ int WriteWheels(const VlbdumpOptions& options, const std::string& libraryPath, V
         const std::string file =
             intoDirectory ? target + separator + stem + "-" + std::to_string(number) + ".svg" : target;
         const std::string svg = ChartWheelSvg(stored.record, number, reader.ChartCount());
-        platform::File drawing;
-        const bool written = drawing.Open(file, platform::OpenMode::kCreateTruncate) &&
+        detail::platform::File drawing;
+        const bool written = drawing.Open(file, detail::platform::OpenMode::kCreateTruncate) &&
                              drawing.WriteAll(svg.data(), svg.size()) && drawing.Close();
         const std::string shown = console == ConsoleEncoding::kUtf8 ? file : Utf8FromCp866(file);
         if (!written) {
@@ -436,14 +441,14 @@ int RunVlbdump(const std::vector<std::string>& arguments, std::ostream& out, std
 }
 
 int RunVlbdump(int argc, char** argv) {
-  const platform::ClosedStandardStreams closed = platform::PrepareStandardStreams();
-  platform::UseBinaryStandardStreams();
-  std::vector<std::string> arguments = platform::CommandLineArguments(argc, argv);
+  const detail::platform::ClosedStandardStreams closed = detail::platform::PrepareStandardStreams();
+  detail::platform::UseBinaryStandardStreams();
+  std::vector<std::string> arguments = detail::platform::CommandLineArguments(argc, argv);
   if (!arguments.empty()) arguments.erase(arguments.begin());
   // DAT lines are bytes for the converter: their CR LF must not become
   // CR CR LF on Windows.
   if (std::find(arguments.begin(), arguments.end(), "--dat") != arguments.end()) {
-    platform::UseBinaryOutput(stdout);
+    detail::platform::UseBinaryOutput(stdout);
   }
   // The standard streams through the console output of the platform, so
   // that a Windows console shows the text whatever its code page.
@@ -457,15 +462,15 @@ int RunVlbdump(int argc, char** argv) {
   err.setf(std::ios::unitbuf);
   err.tie(&out);
   // The user's language: LANG and LC_* on Linux, the UI language on Windows.
-  const VlbdumpTexts texts(LanguageOfLocale(platform::UserLanguage()));
+  const VlbdumpTexts texts(LanguageOfLocale(detail::platform::UserLanguage()));
   const int code = RunVlbdump(arguments, out, err, ConsoleEncodingFor(stdout), texts);
   out.flush();
   err.flush();
   // Started from Explorer ("Show with vlbdump"), the window closes with the
   // program: what it shows must be read first.
-  if (platform::OwnsConsoleAlone()) {
+  if (detail::platform::OwnsConsoleAlone()) {
     const ProgramTexts programTexts(texts.TextLanguage());
-    platform::PromptAndWaitForKeyOrClick(programTexts.Format(TextId::kPressAKeyToClose));
+    detail::platform::PromptAndWaitForKeyOrClick(programTexts.Format(TextId::kPressAKeyToClose));
   }
   return code;
 }

@@ -19,6 +19,10 @@
 #include "units/units.h"
 
 namespace dat2vlb {
+
+using detail::CalendarDate;
+using detail::DateFromDayNumber;
+
 namespace {
 
 constexpr std::int64_t kNoon = 12 * 3600;

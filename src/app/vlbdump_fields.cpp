@@ -11,6 +11,10 @@
 #include "text/cp866.h"
 
 namespace dat2vlb {
+
+using detail::HouseSystemNames;
+using detail::Utf8FromCp866;
+
 namespace {
 
 HeadField Number(const char* key, double value) { return {key, ValueKind::kNumber, ExactNumber(value)}; }

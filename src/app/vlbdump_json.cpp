@@ -8,6 +8,7 @@
 #include "text/cp866.h"
 
 namespace dat2vlb {
+
 namespace {
 
 std::string JsonValue(const HeadField& field) { return FieldValue(field, JsonString, "null"); }

@@ -6,6 +6,9 @@
 #include "library/chart_record.h"
 
 namespace dat2vlb {
+
+using detail::kHouseSystemCount;
+
 namespace {
 
 struct PointNames {

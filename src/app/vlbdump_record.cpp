@@ -6,6 +6,9 @@
 #include "text/cp866.h"
 
 namespace dat2vlb {
+
+using detail::Cp866FromUtf8;
+
 namespace {
 
 ChartPoint RecordPoint(const StoredPoint& p) {

@@ -12,6 +12,12 @@
 #include "units/units.h"
 
 namespace dat2vlb {
+
+using detail::Cp866FromUtf8;
+using detail::HouseSystemNames;
+using detail::kHouseSystemCount;
+using detail::Utf8FromCp866;
+
 namespace {
 
 // The widest line of the text form: it fits an 80-column terminal, with a

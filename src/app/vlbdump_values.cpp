@@ -12,6 +12,11 @@
 
 namespace dat2vlb {
 
+using detail::CalendarDate;
+using detail::DateFromDayNumber;
+using detail::DayNumberFromDate;
+using detail::Utf8FromCp866;
+
 SignPosition SignPositionOf(double longitude) {
   double reduced = std::fmod(longitude, 360.0);
   if (reduced < 0) reduced += 360.0;
@@ -59,8 +64,8 @@ std::string ReadableText(std::string_view cp866) {
   return ConsoleSafeText(Utf8FromCp866(cp866), ConsoleEncoding::kUtf8);
 }
 
-std::string ExactNumber(double value) { return platform::ShortestText(value); }
+std::string ExactNumber(double value) { return detail::platform::ShortestText(value); }
 
-std::string ExactNumber(float value) { return platform::ShortestText(value); }
+std::string ExactNumber(float value) { return detail::platform::ShortestText(value); }
 
 }  // namespace dat2vlb

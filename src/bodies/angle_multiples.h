@@ -8,7 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 
-namespace dat2vlb {
+namespace dat2vlb::detail {
 
 // cos and sin of one angle.
 struct CosSin {
@@ -54,4 +54,4 @@ class AngleMultiples {
   std::array<CosSin, 2 * kMaxMultiple + 1> multiples_;
 };
 
-}  // namespace dat2vlb
+}  // namespace dat2vlb::detail

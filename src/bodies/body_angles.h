@@ -6,7 +6,7 @@
 
 #include "time/angles.h"
 
-namespace dat2vlb {
+namespace dat2vlb::detail {
 
 // Keeps a divisor away from zero: |x| < 1e-16 becomes +-1e-16 (by the sign of x).
 inline double TinyGuard(double x) {
@@ -14,4 +14,4 @@ inline double TinyGuard(double x) {
   return x;
 }
 
-}  // namespace dat2vlb
+}  // namespace dat2vlb::detail

@@ -9,7 +9,7 @@
 #include "time/calendar.h"
 #include "time/six_byte_rounding.h"
 
-namespace dat2vlb {
+namespace dat2vlb::detail {
 namespace {
 
 // The light time per AU of this route (the inner-planet theory and the
@@ -286,4 +286,4 @@ BodyResult BodyPosition(BodyState& state, std::uint16_t positionOptions, double 
   return BodyResult{BodySource::kUnknownBody, {}};
 }
 
-}  // namespace dat2vlb
+}  // namespace dat2vlb::detail

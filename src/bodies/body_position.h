@@ -25,7 +25,7 @@
 #include "bodies/moon.h"
 #include "bodies/outer_planets.h"
 
-namespace dat2vlb {
+namespace dat2vlb::detail {
 
 // Bits of the option word of the body computation.
 inline constexpr std::uint16_t kOptHeliocentric = 0x01;
@@ -108,4 +108,4 @@ struct GeocentricPlace {
 GeocentricPlace ToGeocentric(double earthLongitude, double earthRadius, double bodyLongitude, double bodyRadius,
                              double bodyZ);
 
-}  // namespace dat2vlb
+}  // namespace dat2vlb::detail

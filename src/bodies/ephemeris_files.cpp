@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <optional>
 
-namespace dat2vlb {
+namespace dat2vlb::detail {
 namespace {
 
 // Julian Date of the origin of daysSince1950.
@@ -281,4 +281,4 @@ bool TabulatedPosition(EphemerisFileState& state, int body, double daysSince1950
   return true;
 }
 
-}  // namespace dat2vlb
+}  // namespace dat2vlb::detail

@@ -30,7 +30,7 @@
 #include "text/counted_string.h"
 #include "platform/files.h"
 
-namespace dat2vlb {
+namespace dat2vlb::detail {
 
 // Days in one block file.
 inline constexpr int kBlockDays = 100000;
@@ -178,4 +178,4 @@ std::string FindEphemerisFile(const EphemerisFileState& state, EphemerisKind kin
 // Drops the held file of every kind.
 void CloseEphemerisFiles(EphemerisFileState& state);
 
-}  // namespace dat2vlb
+}  // namespace dat2vlb::detail

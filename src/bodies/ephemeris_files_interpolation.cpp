@@ -1,6 +1,6 @@
 #include "bodies/ephemeris_files_interpolation.h"
 
-namespace dat2vlb {
+namespace dat2vlb::detail {
 namespace {
 
 double E2(double x) { return x * (x + 1.0) * (x - 1.0) / 6.0; }
@@ -68,4 +68,4 @@ EverettResult EverettInterpolate(EverettCoefficients& c, const std::array<double
   return result;
 }
 
-}  // namespace dat2vlb
+}  // namespace dat2vlb::detail

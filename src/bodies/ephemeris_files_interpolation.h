@@ -5,7 +5,7 @@
 
 #include <array>
 
-namespace dat2vlb {
+namespace dat2vlb::detail {
 
 // The Everett coefficients for the fraction p (and q = 1 - p) last used.
 struct EverettCoefficients {
@@ -25,4 +25,4 @@ struct EverettResult {
 EverettResult EverettInterpolate(EverettCoefficients& coefficients, const std::array<double, 6>& y, double p,
                                  int order);
 
-}  // namespace dat2vlb
+}  // namespace dat2vlb::detail

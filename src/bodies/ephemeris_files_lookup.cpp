@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace dat2vlb {
+namespace dat2vlb::detail {
 namespace {
 
 char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -175,4 +175,4 @@ std::string DirectoryPrefix(std::string_view directory) {
   return prefix;
 }
 
-}  // namespace dat2vlb
+}  // namespace dat2vlb::detail

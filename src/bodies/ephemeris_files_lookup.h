@@ -13,7 +13,7 @@
 
 #include "platform/files.h"
 
-namespace dat2vlb {
+namespace dat2vlb::detail {
 
 // The names in a directory as last read, and the stamp of the directory they
 // were read at.
@@ -72,4 +72,4 @@ bool FileExists(const std::string& path);
 // fewer than two characters.
 std::string DirectoryPrefix(std::string_view directory);
 
-}  // namespace dat2vlb
+}  // namespace dat2vlb::detail

@@ -9,7 +9,7 @@
 #include "time/calendar.h"
 #include "time/six_byte_rounding.h"
 
-namespace dat2vlb {
+namespace dat2vlb::detail {
 namespace {
 
 // The cosines and sines of the two phases of a perturbation record.
@@ -256,4 +256,4 @@ bool HeliocentricPlanet(InnerPlanetState& state, const MeanElements& elements, i
   return true;
 }
 
-}  // namespace dat2vlb
+}  // namespace dat2vlb::detail

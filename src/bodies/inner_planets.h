@@ -13,7 +13,7 @@
 #include "bodies/mean_elements.h"
 #include "bodies/solar_handoff.h"
 
-namespace dat2vlb {
+namespace dat2vlb::detail {
 
 // Body numbers of the inner-planet entry.
 inline constexpr int kBodyEarth = 0;
@@ -101,4 +101,4 @@ bool EllipticPlanet(const MeanElements& elements, int body, EllipticState& out);
 bool HeliocentricPlanet(InnerPlanetState& state, const MeanElements& elements, int body, double daysSince1950,
                         HeliocentricResult& out);
 
-}  // namespace dat2vlb
+}  // namespace dat2vlb::detail

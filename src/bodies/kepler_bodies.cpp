@@ -7,7 +7,7 @@
 #include "time/calendar.h"
 #include "units/units.h"
 
-namespace dat2vlb {
+namespace dat2vlb::detail {
 namespace {
 
 // The Gaussian constant as the velocities use it (radians per day).
@@ -285,4 +285,4 @@ bool KeplerPosition(KeplerState& state, int body, double t, bool heliocentric, K
   return true;
 }
 
-}  // namespace dat2vlb
+}  // namespace dat2vlb::detail

@@ -9,7 +9,7 @@
 
 #include <optional>
 
-namespace dat2vlb {
+namespace dat2vlb::detail {
 
 // The Earth of the last call, keyed by T (exact equality).
 struct KeplerState {
@@ -45,4 +45,4 @@ KeplerOrbitSlot KeplerOrbit(int entry, double T);
 // The entry of a body number; none for a number the table does not hold.
 std::optional<int> KeplerEntryOf(int body);
 
-}  // namespace dat2vlb
+}  // namespace dat2vlb::detail

@@ -6,7 +6,7 @@
 #include "time/angles.h"
 #include "time/calendar.h"
 
-namespace dat2vlb {
+namespace dat2vlb::detail {
 namespace {
 
 // One row of the element table: C0 semi-major axis (AU), C1 sidereal period
@@ -137,4 +137,4 @@ void ComputeLunarElements(MeanElements& elements, double daysSince1950) {
   elements.key.reset();
 }
 
-}  // namespace dat2vlb
+}  // namespace dat2vlb::detail

@@ -6,7 +6,7 @@
 #include <array>
 #include <optional>
 
-namespace dat2vlb {
+namespace dat2vlb::detail {
 
 // Index of a body in the element table.
 enum ElementBody { kElementEarth = 0, kElementMoon = 1, kElementMercury = 2, kElementVenus = 3, kElementMars = 4 };
@@ -45,4 +45,4 @@ void ComputeLunarElements(MeanElements& elements, double daysSince1950);
 double SemiMajorAxis(ElementBody body);
 double SiderealPeriod(ElementBody body);
 
-}  // namespace dat2vlb
+}  // namespace dat2vlb::detail

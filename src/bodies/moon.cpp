@@ -11,7 +11,7 @@
 #include "time/calendar.h"
 #include "units/units.h"
 
-namespace dat2vlb {
+namespace dat2vlb::detail {
 namespace {
 
 // The turn in radians as the lunar series turns revolutions into angles:
@@ -377,4 +377,4 @@ LunarPointPosition MeanApogee(const MeanElements& elements) {
   return apogee;
 }
 
-}  // namespace dat2vlb
+}  // namespace dat2vlb::detail

@@ -10,7 +10,7 @@
 #include "bodies/angle_multiples.h"
 #include "bodies/mean_elements.h"
 
-namespace dat2vlb {
+namespace dat2vlb::detail {
 
 // The last Moon computed for a chart, kept so that the true node of the same
 // moment can reuse it.
@@ -104,4 +104,4 @@ inline constexpr double kParallaxConstant = 3422.451;  // arcseconds
 // Distance in AU is this over the parallax in arcseconds.
 inline constexpr double kParallaxDistanceFactor = 8.794;
 
-}  // namespace dat2vlb
+}  // namespace dat2vlb::detail

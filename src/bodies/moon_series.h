@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace dat2vlb {
+namespace dat2vlb::detail {
 
 // One term of the main series: the multiples of the Moon's mean anomaly l, the
 // Sun's mean anomaly l', the argument of latitude F and the elongation D, the
@@ -43,4 +43,4 @@ extern const std::array<MainLunarTerm, kMainLunarTermCount> kMainLunarSeries;
 // The complementary terms followed by the end record.
 extern const std::array<ComplementaryLunarTerm, kComplementaryLunarTermCount + 1> kComplementaryLunarSeries;
 
-}  // namespace dat2vlb
+}  // namespace dat2vlb::detail

@@ -8,7 +8,7 @@
 #include "time/angles.h"
 #include "units/units.h"
 
-namespace dat2vlb::outer_theory {
+namespace dat2vlb::detail::outer_theory {
 
 // The light time per AU of the analytic outer planets and of Pluto's
 // osculating orbit, days: 499.004782 s, one of three deliberate variants (see
@@ -37,4 +37,4 @@ inline bool HandoffApplies(const SolarHandoff& handoff, double daysSince1900) {
   return handoff.daysSince1900.has_value() && std::fabs(daysSince1900 - *handoff.daysSince1900) <= 1e-6;
 }
 
-}  // namespace dat2vlb::outer_theory
+}  // namespace dat2vlb::detail::outer_theory

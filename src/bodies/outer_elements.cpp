@@ -8,7 +8,7 @@
 #include "bodies/outer_common.h"
 #include "time/calendar.h"
 
-namespace dat2vlb {
+namespace dat2vlb::detail {
 
 using namespace outer_theory;
 
@@ -72,4 +72,4 @@ OuterArgumentSet OuterArguments(double T) {
   return a;
 }
 
-}  // namespace dat2vlb
+}  // namespace dat2vlb::detail

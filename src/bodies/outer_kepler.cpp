@@ -5,7 +5,7 @@
 
 #include "bodies/outer_common.h"
 
-namespace dat2vlb {
+namespace dat2vlb::detail {
 
 using namespace outer_theory;
 
@@ -27,4 +27,4 @@ KeplerSolution KeplerSolveRad(double M, double e) {
   return s;
 }
 
-}  // namespace dat2vlb
+}  // namespace dat2vlb::detail

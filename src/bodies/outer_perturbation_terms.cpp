@@ -6,7 +6,7 @@
 // c2*nu^2, and two factors: Sin(k, a) is sin(k*a), Sin(k, a, m, b) is sin(k*a + m*b).
 #include "bodies/outer_perturbation_terms.h"
 
-namespace dat2vlb {
+namespace dat2vlb::detail {
 namespace {
 
 using enum OuterArgument;
@@ -319,16 +319,12 @@ constexpr OuterTerm kNeptuneTerms[] = {
 
 std::span<const OuterTerm> OuterPerturbationTerms(OuterPlanet planet) {
   switch (planet) {
-    case OuterPlanet::kJupiter:
-      return kJupiterTerms;
-    case OuterPlanet::kSaturn:
-      return kSaturnTerms;
-    case OuterPlanet::kUranus:
-      return kUranusTerms;
-    case OuterPlanet::kNeptune:
-      return kNeptuneTerms;
+    case OuterPlanet::kJupiter: return kJupiterTerms;
+    case OuterPlanet::kSaturn: return kSaturnTerms;
+    case OuterPlanet::kUranus: return kUranusTerms;
+    case OuterPlanet::kNeptune: return kNeptuneTerms;
   }
   return {};
 }
 
-}  // namespace dat2vlb
+}  // namespace dat2vlb::detail

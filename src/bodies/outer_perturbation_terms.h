@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <span>
 
-namespace dat2vlb {
+namespace dat2vlb::detail {
 
 enum class OuterPlanet : std::uint8_t { kJupiter, kSaturn, kUranus, kNeptune };
 
@@ -53,4 +53,4 @@ struct OuterTerm {
 // All terms of one planet, every output.
 std::span<const OuterTerm> OuterPerturbationTerms(OuterPlanet planet);
 
-}  // namespace dat2vlb
+}  // namespace dat2vlb::detail

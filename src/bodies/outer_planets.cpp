@@ -11,7 +11,7 @@
 #include "time/angles.h"
 #include "time/calendar.h"
 
-namespace dat2vlb {
+namespace dat2vlb::detail {
 
 using namespace outer_theory;
 
@@ -123,4 +123,4 @@ OuterPlanetPosition AnalyticOuterPlanet(OuterState& state, const SolarHandoff& h
   return out;
 }
 
-}  // namespace dat2vlb
+}  // namespace dat2vlb::detail

@@ -24,7 +24,7 @@
 #include "bodies/outer_perturbation_terms.h"
 #include "bodies/solar_handoff.h"
 
-namespace dat2vlb {
+namespace dat2vlb::detail {
 
 inline constexpr int kFirstOuterPlanet = 3;  // Jupiter
 inline constexpr int kLastOuterPlanet = 6;   // Neptune
@@ -171,4 +171,4 @@ EarthPlace EarthFromAnalyticSun(const SolarHandoff& handoff, double daysSince190
 // its rates. No nutation.
 PlutoPlace PlutoOsculatingGeocentric(double daysSince1900, bool withSpeed, const EarthPlace& earth);
 
-}  // namespace dat2vlb
+}  // namespace dat2vlb::detail

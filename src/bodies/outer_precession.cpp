@@ -8,7 +8,7 @@
 #include "time/angles.h"
 #include "time/calendar.h"
 
-namespace dat2vlb {
+namespace dat2vlb::detail {
 
 using namespace outer_theory;
 
@@ -47,4 +47,4 @@ OrbitOrientation PrecessElements(double tB0, double daysSince1900, double i0, do
   return o;
 }
 
-}  // namespace dat2vlb
+}  // namespace dat2vlb::detail

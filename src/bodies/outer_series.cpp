@@ -9,7 +9,7 @@
 #include "bodies/outer_common.h"
 #include "time/angles.h"
 
-namespace dat2vlb {
+namespace dat2vlb::detail {
 
 using namespace outer_theory;
 
@@ -92,4 +92,4 @@ OuterPerturbations NeptunePerturbations(double T, double e) {
   return OuterPerturbationsFromTerms(OuterPlanet::kNeptune, T, e, OuterPerturbationTerms(OuterPlanet::kNeptune));
 }
 
-}  // namespace dat2vlb
+}  // namespace dat2vlb::detail

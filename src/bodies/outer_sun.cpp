@@ -9,7 +9,7 @@
 #include "time/angles.h"
 #include "time/calendar.h"
 
-namespace dat2vlb {
+namespace dat2vlb::detail {
 
 using namespace outer_theory;
 
@@ -55,4 +55,4 @@ EarthPlace EarthFromAnalyticSun(const SolarHandoff& handoff, double daysSince190
   return earth;
 }
 
-}  // namespace dat2vlb
+}  // namespace dat2vlb::detail

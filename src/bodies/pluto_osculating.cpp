@@ -9,7 +9,7 @@
 #include "time/angles.h"
 #include "time/calendar.h"
 
-namespace dat2vlb {
+namespace dat2vlb::detail {
 
 using namespace outer_theory;
 
@@ -94,4 +94,4 @@ PlutoPlace PlutoOsculatingGeocentric(double daysSince1900, bool withSpeed, const
   return out;
 }
 
-}  // namespace dat2vlb
+}  // namespace dat2vlb::detail

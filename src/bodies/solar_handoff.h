@@ -5,7 +5,7 @@
 
 #include <optional>
 
-namespace dat2vlb {
+namespace dat2vlb::detail {
 
 struct SolarHandoff {
   std::optional<double>
@@ -15,4 +15,4 @@ struct SolarHandoff {
   double meanAnomalyDeg = 0.0;   // the Earth's corrected mean anomaly, degrees
 };
 
-}  // namespace dat2vlb
+}  // namespace dat2vlb::detail

@@ -7,7 +7,7 @@
 #include "houses/sensitive_points.h"
 #include "time/angles.h"
 
-namespace dat2vlb {
+namespace dat2vlb::detail {
 namespace {
 
 using enum NotComputedReason;
@@ -399,4 +399,4 @@ ChartOutcome ComputeChartPoints(ChartContext& context, const ChartInput& input, 
   return ChartComputation(context, input, points).Run();
 }
 
-}  // namespace dat2vlb
+}  // namespace dat2vlb::detail

@@ -21,7 +21,7 @@
 #include "dat2vlb/points.h"
 #include "houses/house_cusps.h"
 #include "houses/sun_source.h"
-namespace dat2vlb {
+namespace dat2vlb::detail {
 
 // What a heliocentric record does to the charts that follow it in a run.
 enum class HeliocentricPolicy {
@@ -144,4 +144,4 @@ struct ChartOutcome {
 // Computes the chart of `input` into `points`.
 ChartOutcome ComputeChartPoints(ChartContext& context, const ChartInput& input, ChartPointTable& points);
 
-}  // namespace dat2vlb
+}  // namespace dat2vlb::detail

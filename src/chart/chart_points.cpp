@@ -5,7 +5,7 @@
 #include "time/angles.h"
 #include "time/calendar.h"
 
-namespace dat2vlb {
+namespace dat2vlb::detail {
 
 Body BodyOfPoint(PointId point) {
   const int index = PointIndex(point);
@@ -128,4 +128,4 @@ double NearerMidpoint(double a, double b) {
   return m;
 }
 
-}  // namespace dat2vlb
+}  // namespace dat2vlb::detail

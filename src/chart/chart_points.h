@@ -10,7 +10,7 @@
 #include "dat2vlb/body.h"
 #include "dat2vlb/points.h"
 
-namespace dat2vlb {
+namespace dat2vlb::detail {
 
 // The body that point 1..14 or 34..45 holds, and the point that holds a body.
 Body BodyOfPoint(PointId point);
@@ -44,4 +44,4 @@ std::optional<double> HousePositionOf(const std::array<double, 12>& cusps, doubl
 // The midpoint of two longitudes on the shorter arc between them.
 double NearerMidpoint(double a, double b);
 
-}  // namespace dat2vlb
+}  // namespace dat2vlb::detail

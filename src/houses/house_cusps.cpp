@@ -11,7 +11,7 @@
 #include "houses/sunrise.h"
 #include "time/angles.h"
 
-namespace dat2vlb {
+namespace dat2vlb::detail {
 namespace {
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -331,4 +331,4 @@ HouseCuspResult HouseCusps(HouseState& state, SunSource& sun, const HouseCuspReq
   return result;
 }
 
-}  // namespace dat2vlb
+}  // namespace dat2vlb::detail

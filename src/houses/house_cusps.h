@@ -19,7 +19,7 @@
 #include "houses/sun_source.h"
 #include "time/sidereal.h"
 
-namespace dat2vlb {
+namespace dat2vlb::detail {
 
 // Systems that need the Ascendant are refused beyond this latitude; the Vertex
 // applies it to the colatitude.
@@ -121,4 +121,4 @@ HouseCuspResult HouseCusps(HouseState& state, SunSource& sun, const HouseCuspReq
 // polar check.
 bool SystemNeedsAscendant(int system);
 
-}  // namespace dat2vlb
+}  // namespace dat2vlb::detail

@@ -4,7 +4,7 @@
 
 #include "text/cp866.h"
 
-namespace dat2vlb {
+namespace dat2vlb::detail {
 namespace {
 
 std::array<std::string, kHouseSystemCount> MakeNames() {
@@ -27,4 +27,4 @@ const std::string& HouseSystemNames(int code) {
   return kNames[code];
 }
 
-}  // namespace dat2vlb
+}  // namespace dat2vlb::detail

@@ -7,7 +7,7 @@
 
 #include "time/angles.h"
 
-namespace dat2vlb {
+namespace dat2vlb::detail {
 namespace {
 
 // How far an arccosine argument may stray beyond +-1 by rounding alone.
@@ -251,4 +251,4 @@ SemiArcSolution SolveSemiArc(double ramc, double epsilon, double start, double d
   return solution;
 }
 
-}  // namespace dat2vlb
+}  // namespace dat2vlb::detail

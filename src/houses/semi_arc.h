@@ -12,7 +12,7 @@
 // lower-half ones with divisors 1.5 and 3.
 #pragma once
 
-namespace dat2vlb {
+namespace dat2vlb::detail {
 
 // How a solution was found.
 enum class SemiArcMethod {
@@ -43,4 +43,4 @@ inline constexpr int kSemiArcPassCap = 60;
 SemiArcSolution SolveSemiArc(double ramc, double epsilon, double start, double divisor, bool lowerHalf,
                              double latitude);
 
-}  // namespace dat2vlb
+}  // namespace dat2vlb::detail

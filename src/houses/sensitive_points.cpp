@@ -5,7 +5,7 @@
 #include "time/angles.h"
 #include "time/sidereal.h"
 
-namespace dat2vlb {
+namespace dat2vlb::detail {
 
 VertexResult Vertex(HouseState& state, double moment, double latitude, double longitude) {
   double hours = LocalSiderealTime(moment, longitude) + 12.0;
@@ -41,4 +41,4 @@ double MomentFromRamc(HouseState& state, double ramc, double longitude, double m
   return date + hours / 24.0;
 }
 
-}  // namespace dat2vlb
+}  // namespace dat2vlb::detail

@@ -12,7 +12,7 @@
 
 #include "houses/house_cusps.h"
 
-namespace dat2vlb {
+namespace dat2vlb::detail {
 
 // The Vertex: the western intersection of the prime vertical with the
 // ecliptic, found as the Ascendant of the opposite meridian for the
@@ -38,4 +38,4 @@ double RamcFromMc(HouseState& state, double mc, double moment);
 // `longitude` is ramc / 15 hours.
 double MomentFromRamc(HouseState& state, double ramc, double longitude, double moment);
 
-}  // namespace dat2vlb
+}  // namespace dat2vlb::detail

@@ -3,7 +3,7 @@
 // own.
 #pragma once
 
-namespace dat2vlb {
+namespace dat2vlb::detail {
 
 class SunSource {
  public:
@@ -14,4 +14,4 @@ class SunSource {
   virtual void SunPosition(double mjd, double& longitude, double& latitude) = 0;
 };
 
-}  // namespace dat2vlb
+}  // namespace dat2vlb::detail

@@ -9,7 +9,7 @@
 #include "time/calendar.h"
 #include "units/units.h"
 
-namespace dat2vlb {
+namespace dat2vlb::detail {
 namespace {
 
 constexpr double kArcminutesPerDegree = 60.0;
@@ -260,4 +260,4 @@ std::optional<double> DayArcAscendant(SunSource& sun, SiderealState& sidereal, d
   return Norm360(start + elapsed / (length / 180.0));
 }
 
-}  // namespace dat2vlb
+}  // namespace dat2vlb::detail

@@ -12,7 +12,7 @@
 #include "houses/sun_source.h"
 #include "time/sidereal.h"
 
-namespace dat2vlb {
+namespace dat2vlb::detail {
 
 // Altitude of the Sun's upper limb at rising and setting with standard
 // refraction, arcminutes.
@@ -70,4 +70,4 @@ SunEvents SunRiseSet(SunSource& sun, SiderealState& sidereal, std::int32_t day, 
 std::optional<double> DayArcAscendant(SunSource& sun, SiderealState& sidereal, double moment, double latitude,
                                       double longitude);
 
-}  // namespace dat2vlb
+}  // namespace dat2vlb::detail

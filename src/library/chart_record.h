@@ -67,13 +67,13 @@ struct ChartRecord {
   float latitude = 0.0f;   // geographic, packed degrees.minutes, north positive
   double deltaT = 0.0;     // TT - UT, seconds
   std::uint8_t chartKind = 0;
-  CountedString<15> caption;
+  detail::CountedString<15> caption;
   std::uint8_t houseSystem = 0;  // house-system code 0..19
   std::uint8_t byte40 = 0;
   std::uint8_t heliocentric = 0;
-  CountedString<40> name;
+  detail::CountedString<40> name;
   std::uint8_t byte83 = 0;
-  CountedString<15> place;
+  detail::CountedString<15> place;
   double zone = 0.0;  // zone value of the line (two forms, see the parser)
   std::uint8_t byte106 = 0;
   std::int32_t midpointDay1 = 0;

@@ -7,6 +7,9 @@
 #include "platform/files.h"
 
 namespace dat2vlb {
+
+using detail::CountedString;
+
 namespace {
 
 template <std::size_t Max>
@@ -15,7 +18,7 @@ void PutCountedString(std::uint8_t* field, const CountedString<Max>& text) {
   std::memcpy(field + 1, text.String().data(), text.size());
 }
 
-bool Fail(FileError& error, const platform::File& file, const char* action) {
+bool Fail(FileError& error, const detail::platform::File& file, const char* action) {
   error.osError = file.Error();
   error.action = action;
   return false;
@@ -24,7 +27,7 @@ bool Fail(FileError& error, const platform::File& file, const char* action) {
 // Writes whole records at the end of the open file. A write that fails part
 // way keeps the records that reached the file whole (`kept`) and cuts off the
 // rest, so that the file always holds whole records.
-AppendResult WriteAtEnd(platform::File& file, const std::uint8_t* bytes, std::size_t size, FileError& error,
+AppendResult WriteAtEnd(detail::platform::File& file, const std::uint8_t* bytes, std::size_t size, FileError& error,
                         std::size_t& kept) {
   kept = 0;
   const std::optional<std::uint64_t> end = file.SeekToEnd();
@@ -58,15 +61,15 @@ std::array<std::uint8_t, kLibraryHeaderSize> LibraryHeader(const ChartLibrary& l
 
 LibraryHold::Result LibraryHold::Take(const std::string& path, FileError& error) {
   path_ = path;
-  platform::File& file = file_;
+  detail::platform::File& file = file_;
   // Where the system allows it, the held library cannot be deleted or moved
   // during the run.
-  constexpr platform::Sharing kKeepName = platform::Sharing::kKeepName;
-  bool opened = file.Open(path, platform::OpenMode::kReadWrite, kKeepName);
+  constexpr detail::platform::Sharing kKeepName = detail::platform::Sharing::kKeepName;
+  bool opened = file.Open(path, detail::platform::OpenMode::kReadWrite, kKeepName);
   if (!opened && file.Error() == ENOENT) {
-    opened = created_ = file.Open(path, platform::OpenMode::kCreateNew, kKeepName);
+    opened = created_ = file.Open(path, detail::platform::OpenMode::kCreateNew, kKeepName);
     if (!opened && file.Error() == EEXIST) {
-      opened = file.Open(path, platform::OpenMode::kReadWrite, kKeepName);  // another run was quicker
+      opened = file.Open(path, detail::platform::OpenMode::kReadWrite, kKeepName);  // another run was quicker
     }
   }
   if (!opened) {
@@ -74,7 +77,7 @@ LibraryHold::Result LibraryHold::Take(const std::string& path, FileError& error)
     return Result::kFailed;
   }
   regularFile_ = file.IsRegularFile();
-  const std::optional<platform::FileIdentity> identity = file.Identity();
+  const std::optional<detail::platform::FileIdentity> identity = file.Identity();
   if (!identity) {
     Fail(error, file, "create");
     Abandon();
@@ -86,12 +89,12 @@ LibraryHold::Result LibraryHold::Take(const std::string& path, FileError& error)
   // and a lock on it would only make them refuse each other as busy.
   if (!regularFile_) return Result::kHeld;
   switch (file.TryLockExclusive()) {
-    case platform::LockResult::kLocked: return Result::kHeld;
-    case platform::LockResult::kHeldByOther:
+    case detail::platform::LockResult::kLocked: return Result::kHeld;
+    case detail::platform::LockResult::kHeldByOther:
       created_ = false;  // the other run's file now, even if this one made it
       Abandon();
       return Result::kHeldByOther;
-    case platform::LockResult::kFailed: break;
+    case detail::platform::LockResult::kFailed: break;
   }
   Fail(error, file, "lock");
   Abandon();
@@ -102,7 +105,8 @@ bool LibraryHold::Held() const { return file_.IsOpen(); }
 
 void LibraryHold::Remove() {
   int ignored = 0;
-  if (regularFile_ && platform::IdentityOfPath(path_) == identity_) platform::RemoveFile(path_, ignored);
+  if (regularFile_ && detail::platform::IdentityOfPath(path_) == identity_)
+    detail::platform::RemoveFile(path_, ignored);
 }
 
 void LibraryHold::Abandon() {
@@ -113,11 +117,13 @@ void LibraryHold::Abandon() {
 }
 
 bool LibraryHold::ReplaceContents(const std::array<std::uint8_t, kLibraryHeaderSize>& header, FileError& error) {
-  platform::File& file = file_;
+  detail::platform::File& file = file_;
   // A device (such as /dev/null) cannot be emptied; it takes the header as
-  // it is.
+  // it is. A file is cut to the header's length, not emptied: on ext4 a file
+  // emptied and written makes its closing wait until the whole file is on its
+  // way to the disk (2.7 ms for 10,000 records, 5% of a run on 15 threads).
   const bool written =
-      (!regularFile_ || file.Truncate(0)) && file.SeekTo(0) && file.WriteAll(header.data(), header.size());
+      (!regularFile_ || file.Truncate(header.size())) && file.SeekTo(0) && file.WriteAll(header.data(), header.size());
   if (written) return true;
   Fail(error, file, "write");
   file.Close();
@@ -126,8 +132,8 @@ bool LibraryHold::ReplaceContents(const std::array<std::uint8_t, kLibraryHeaderS
 }
 
 bool NameTheSameFile(const std::string& first, const std::string& second) {
-  const std::optional<platform::FileIdentity> a = platform::IdentityOfPath(first);
-  return a && a == platform::IdentityOfPath(second);
+  const std::optional<detail::platform::FileIdentity> a = detail::platform::IdentityOfPath(first);
+  return a && a == detail::platform::IdentityOfPath(second);
 }
 
 bool CreateLibrary(const ChartLibrary& library, LibraryHold& hold, FileError& error) {
@@ -147,7 +153,7 @@ bool CreateLibrary(const ChartLibrary& library, FileError& error) {
 // costs a handle each time on Windows, and under Wine each of them keeps a
 // descriptor of its server busy while the file is locked.
 bool LibraryHold::StillUnderItsName() const {
-  return Held() && (platform::OpenFilesKeepTheirName() || platform::IdentityOfPath(path_) == identity_);
+  return Held() && (detail::platform::OpenFilesKeepTheirName() || detail::platform::IdentityOfPath(path_) == identity_);
 }
 
 AppendResult LibraryHold::Append(const RecordBytes& bytes, FileError& error) {
@@ -188,8 +194,8 @@ AppendResult AppendRecord(const ChartRecord& record, const ChartLibrary&, Librar
 
 AppendResult AppendRecord(const ChartRecord& record, const ChartLibrary& library, FileError& error) {
   const RecordBytes bytes = SerializeRecord(record);
-  platform::File file;
-  if (!file.Open(library.path.String(), platform::OpenMode::kReadWrite)) return AppendResult::kLibraryMissing;
+  detail::platform::File file;
+  if (!file.Open(library.path.String(), detail::platform::OpenMode::kReadWrite)) return AppendResult::kLibraryMissing;
   std::size_t kept = 0;
   const AppendResult result = WriteAtEnd(file, bytes.data(), bytes.size(), error, kept);
   if (result == AppendResult::kWritten && !file.Close()) {

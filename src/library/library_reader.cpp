@@ -9,6 +9,9 @@
 #include "platform/files.h"
 
 namespace dat2vlb {
+
+using detail::CountedString;
+
 namespace {
 
 // Header layout: signature, title, three passwords.
@@ -86,14 +89,14 @@ class MemorySource final : public LibrarySource {
 // The bytes of a library file, read where they are asked for.
 class FileSource final : public LibrarySource {
  public:
-  FileSource(platform::File file, std::uintmax_t size) : file_(std::move(file)), size_(size) {}
+  FileSource(detail::platform::File file, std::uintmax_t size) : file_(std::move(file)), size_(size) {}
   std::uintmax_t Size() const override { return size_; }
   bool Read(std::uintmax_t offset, std::span<std::uint8_t> buffer) override {
     return file_.ReadAt(offset, buffer.data(), buffer.size());
   }
 
  private:
-  platform::File file_;
+  detail::platform::File file_;
   std::uintmax_t size_;
 };
 
@@ -138,11 +141,11 @@ LibraryReader LibraryReader::OverBytes(std::span<const std::uint8_t> bytes) {
 }
 
 LibraryReader LibraryReader::OpenFile(const std::string& path) {
-  const platform::PathKind kind = platform::KindOfPath(path);
-  if (kind == platform::PathKind::kMissing) return Unreadable("no such file");
-  if (kind != platform::PathKind::kRegularFile) return Unreadable("not a regular file");
-  platform::File file;
-  if (!file.Open(path, platform::OpenMode::kRead)) return Unreadable("it cannot be opened");
+  const detail::platform::PathKind kind = detail::platform::KindOfPath(path);
+  if (kind == detail::platform::PathKind::kMissing) return Unreadable("no such file");
+  if (kind != detail::platform::PathKind::kRegularFile) return Unreadable("not a regular file");
+  detail::platform::File file;
+  if (!file.Open(path, detail::platform::OpenMode::kRead)) return Unreadable("it cannot be opened");
   const std::optional<std::uint64_t> size = file.Size();
   if (!size) return Unreadable("it cannot be opened");
   return LibraryReader(std::make_unique<FileSource>(std::move(file), *size));

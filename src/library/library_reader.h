@@ -23,8 +23,8 @@ namespace dat2vlb {
 // The header as it was found in the file.
 struct LibraryHeaderContents {
   std::string signature;  // the first four bytes (fewer when the file is shorter)
-  CountedString<20> title;
-  std::array<CountedString<10>, 3> passwords;
+  detail::CountedString<20> title;
+  std::array<detail::CountedString<10>, 3> passwords;
 };
 
 enum class LibraryProblem {
@@ -56,7 +56,7 @@ struct LibrarySummary {
   // When the file ends inside a record (number RecordCount + 1): the bytes
   // of it that are present, and its name when all bytes of the name are.
   std::size_t partialRecordBytes = 0;
-  std::optional<CountedString<40>> partialRecordName;
+  std::optional<detail::CountedString<40>> partialRecordName;
 };
 
 // A whole library in memory (for small libraries and tests; vlbdump reads

@@ -7,6 +7,10 @@
 #include "text/cp866.h"
 
 namespace dat2vlb {
+
+using detail::Cp866;
+using detail::ToUpperCp866;
+
 namespace {
 
 constexpr std::array<std::string_view, 12> kEnglishAbbreviations = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",

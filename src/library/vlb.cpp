@@ -14,6 +14,13 @@
 #include "units/units.h"
 
 namespace dat2vlb {
+
+using detail::AppendUtf8;
+using detail::CountedString;
+using detail::Cp866FromUtf8;
+using detail::UnicodeFromCp866;
+using detail::Utf8FromCp866;
+
 namespace {
 
 std::optional<double> PresentUnless371(double stored) {
@@ -156,7 +163,9 @@ void AddPublicDamage(const LibraryDamage& damage, std::vector<VlbDamage>& to) {
   to.push_back(found);
 }
 
-std::string ProblemText(const FileError& error) { return error.action + ": " + platform::ErrorText(error.osError); }
+std::string ProblemText(const FileError& error) {
+  return error.action + ": " + detail::platform::ErrorText(error.osError);
+}
 
 }  // namespace
 

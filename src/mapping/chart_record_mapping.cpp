@@ -8,6 +8,17 @@
 #include "units/units.h"
 
 namespace dat2vlb {
+
+using detail::ChartContext;
+using detail::ChartInput;
+using detail::ChartOutcome;
+using detail::ChartPointTable;
+using detail::ChartPointValues;
+using detail::ChartWarnings;
+using detail::ComputeChartPoints;
+using detail::DayNumberFromDayTime;
+using detail::kChartPointCount;
+
 namespace {
 
 static_assert(kChartPointCount == kPointCount, "the computation's point table is the record's");

@@ -24,20 +24,20 @@ enum class DayMinusOne { kNoDate, kSixteenNovember1858 };
 // its point table; without any moment none), its place unpacked into decimal
 // degrees, its house system, chart kind and frame. The converter passes true
 // for both switches.
-ChartInput ChartInputOfRecord(const ChartRecord& record, bool computeBodies, bool computeHouses,
-                              DayMinusOne dayMinusOne = DayMinusOne::kNoDate);
+detail::ChartInput ChartInputOfRecord(const ChartRecord& record, bool computeBodies, bool computeHouses,
+                                      DayMinusOne dayMinusOne = DayMinusOne::kNoDate);
 
 // The record's point table as the computation holds it: a longitude of
 // NotComputed marks a point that was not computed (kNotComputable), a speed
 // or house position of NotComputed is none; every other value as it is.
-ChartPointTable PointTableOfRecord(const ChartRecord& record);
+detail::ChartPointTable PointTableOfRecord(const ChartRecord& record);
 
 // Stores the computed table in the record: the longitude of a point that was
 // not computed becomes NotComputed (its other values stay as the table has
 // them), a speed or house position that is none becomes NotComputed, and
 // each point is kept within its range at the precision of the record
 // (KeepInRangeWhenStored).
-void StorePointTable(const ChartPointTable& points, ChartRecord& record);
+void StorePointTable(const detail::ChartPointTable& points, ChartRecord& record);
 
 // Brings a point's longitude and house position into their ranges as the
 // record's Real6 holds them: a longitude within rounding of 360 would be
@@ -49,7 +49,7 @@ void KeepInRangeWhenStored(ChartPoint& point);
 // Computes the chart of the record into its point table (and may rewrite its
 // HouseSystem and ChartKind): the record's input, the computation, and the
 // table stored back.
-ChartWarnings ComputeChart(ChartContext& context, ChartRecord& record, bool computeBodies, bool computeHouses,
-                           DayMinusOne dayMinusOne = DayMinusOne::kNoDate);
+detail::ChartWarnings ComputeChart(detail::ChartContext& context, ChartRecord& record, bool computeBodies,
+                                   bool computeHouses, DayMinusOne dayMinusOne = DayMinusOne::kNoDate);
 
 }  // namespace dat2vlb

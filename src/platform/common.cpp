@@ -5,7 +5,7 @@
 
 #include "platform/files.h"
 
-namespace dat2vlb::platform {
+namespace dat2vlb::detail::platform {
 
 // A File is its handle: moving it moves the handle, destroying it closes it.
 File::~File() { Close(); }
@@ -69,4 +69,4 @@ FileContents::~FileContents() { Close(); }
 
 std::string ErrorText(int error) { return std::strerror(error); }
 
-}  // namespace dat2vlb::platform
+}  // namespace dat2vlb::detail::platform

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-namespace dat2vlb::platform {
+namespace dat2vlb::detail::platform {
 
 enum class StandardStream { kInput, kOutput, kError };
 
@@ -64,4 +64,4 @@ bool OwnsConsoleAlone();
 // at once where standard input is no console.
 void PromptAndWaitForKeyOrClick(std::string_view prompt);
 
-}  // namespace dat2vlb::platform
+}  // namespace dat2vlb::detail::platform

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace dat2vlb::platform {
+namespace dat2vlb::detail::platform {
 
 enum class OpenMode {
   kRead,            // an existing file, for reading
@@ -206,4 +206,4 @@ std::optional<DirectoryStamp> StampOfDirectory(const std::string& directory);
 // The text of an error number, as the C library words it.
 std::string ErrorText(int error);
 
-}  // namespace dat2vlb::platform
+}  // namespace dat2vlb::detail::platform

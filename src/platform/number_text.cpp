@@ -43,8 +43,8 @@ EM_JS(void, ShortestSingleTextInBrowser, (float value, char* text, int size), {
 // clang-format on
 #endif
 
-namespace dat2vlb::platform {
-namespace detail {
+namespace dat2vlb::detail::platform {
+namespace portable {
 namespace {
 
 // What the C library reads back from a text in scientific form.
@@ -210,7 +210,7 @@ std::optional<double> ReadDoublePortable(std::string_view text) {
   return value;
 }
 
-}  // namespace detail
+}  // namespace portable
 
 #if defined(DAT2VLB_HAS_FLOAT_CHARCONV)
 namespace {
@@ -232,13 +232,13 @@ std::optional<double> ReadDouble(std::string_view text) {
   return value;
 }
 #elif defined(__EMSCRIPTEN__)
-std::string ShortestText(double value) { return detail::ShortestTextOfBrowser(value); }
-std::string ShortestText(float value) { return detail::ShortestTextOfBrowser(value); }
-std::optional<double> ReadDouble(std::string_view text) { return detail::ReadDoublePortable(text); }
+std::string ShortestText(double value) { return portable::ShortestTextOfBrowser(value); }
+std::string ShortestText(float value) { return portable::ShortestTextOfBrowser(value); }
+std::optional<double> ReadDouble(std::string_view text) { return portable::ReadDoublePortable(text); }
 #else
-std::string ShortestText(double value) { return detail::ShortestTextPortable(value); }
-std::string ShortestText(float value) { return detail::ShortestTextPortable(value); }
-std::optional<double> ReadDouble(std::string_view text) { return detail::ReadDoublePortable(text); }
+std::string ShortestText(double value) { return portable::ShortestTextPortable(value); }
+std::string ShortestText(float value) { return portable::ShortestTextPortable(value); }
+std::optional<double> ReadDouble(std::string_view text) { return portable::ReadDoublePortable(text); }
 #endif
 
-}  // namespace dat2vlb::platform
+}  // namespace dat2vlb::detail::platform

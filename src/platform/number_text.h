@@ -16,7 +16,7 @@
 #include <bit>
 #endif
 
-namespace dat2vlb::platform {
+namespace dat2vlb::detail::platform {
 
 // The bits of `from` as a `To` of the same size.
 template <typename To, typename From>
@@ -43,12 +43,12 @@ std::string ShortestText(float value);
 // nearest double; nothing unless all of `text` is such a number.
 std::optional<double> ReadDouble(std::string_view text);
 
-namespace detail {
+namespace portable {
 // The portable forms, compiled on every platform so that the tests can hold
 // them against the standard library's.
 std::string ShortestTextPortable(double value);
 std::string ShortestTextPortable(float value);
 std::optional<double> ReadDoublePortable(std::string_view text);
-}  // namespace detail
+}  // namespace portable
 
-}  // namespace dat2vlb::platform
+}  // namespace dat2vlb::detail::platform

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace dat2vlb::platform {
+namespace dat2vlb::detail::platform {
 
 // The first thing the programs do, before any file is opened. A standard
 // stream that the caller closed (`dat2vlb f.dat <&- 2>&-`) is opened on the
@@ -63,4 +63,4 @@ std::string UserLanguage();
 // POSIX, where names are the bytes they are, the text as it stands.
 std::string Utf8FromAnsiCodePage(std::string_view text);
 
-}  // namespace dat2vlb::platform
+}  // namespace dat2vlb::detail::platform

@@ -9,7 +9,7 @@
 #include <memory>
 #include <span>
 
-namespace dat2vlb::platform {
+namespace dat2vlb::detail::platform {
 
 // One character cell: the character both as a CP866 byte (for a terminal
 // that speaks CP866) and as Unicode, and the PC text attribute (foreground
@@ -47,4 +47,4 @@ class TextScreen {
 // where IsConsole is always false and so no screen is asked for.
 std::unique_ptr<TextScreen> OpenConsoleTextScreen(TerminalEncoding encoding);
 
-}  // namespace dat2vlb::platform
+}  // namespace dat2vlb::detail::platform

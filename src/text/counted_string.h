@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace dat2vlb {
+namespace dat2vlb::detail {
 
 template <std::size_t Max>
 class CountedString {
@@ -39,4 +39,4 @@ class CountedString {
   std::string text_;
 };
 
-}  // namespace dat2vlb
+}  // namespace dat2vlb::detail

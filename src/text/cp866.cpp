@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-namespace dat2vlb {
+namespace dat2vlb::detail {
 namespace {
 
 // Unicode characters of the CP866 bytes 0x80..0xFF.
@@ -188,4 +188,4 @@ char ToLowerCp866(char c) {
   return c;                                                        // Ё stays Ё
 }
 
-}  // namespace dat2vlb
+}  // namespace dat2vlb::detail

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace dat2vlb {
+namespace dat2vlb::detail {
 
 // The Unicode character of a CP866 byte (bytes 0x00..0x7F are ASCII).
 char32_t UnicodeFromCp866(std::uint8_t byte);
@@ -64,4 +64,4 @@ inline std::string Cp866(std::string_view utf8) { return Cp866FromUtf8(utf8); }
 char ToUpperCp866(char c);
 char ToLowerCp866(char c);
 
-}  // namespace dat2vlb
+}  // namespace dat2vlb::detail

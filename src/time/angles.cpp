@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace dat2vlb {
+namespace dat2vlb::detail {
 namespace {
 
 constexpr double kSmallArgument = 1e-7;
@@ -84,4 +84,4 @@ double AngularDistance(double a, double b) {
   return d > 180.0 ? 360.0 - d : d;
 }
 
-}  // namespace dat2vlb
+}  // namespace dat2vlb::detail

@@ -8,7 +8,7 @@
 
 #include "units/units.h"
 
-namespace dat2vlb {
+namespace dat2vlb::detail {
 
 // pi/180 as the degree functions use it (the nearest 6-byte real to pi/180).
 inline constexpr double kDegree = 0.017453292519945762;
@@ -66,4 +66,4 @@ inline double AngleDiff180(double a, double b) {
 // Distance of two angles on the circle, [0, 180], for any reals.
 double AngularDistance(double a, double b);
 
-}  // namespace dat2vlb
+}  // namespace dat2vlb::detail

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace dat2vlb {
+namespace dat2vlb::detail {
 namespace {
 
 // The last Julian-calendar date as the key yyyymmdd.
@@ -80,4 +80,4 @@ DayAndSeconds SplitDayNumber(double dayNumber) {
   return result;
 }
 
-}  // namespace dat2vlb
+}  // namespace dat2vlb::detail

@@ -7,7 +7,7 @@
 
 #include "units/units.h"
 
-namespace dat2vlb {
+namespace dat2vlb::detail {
 
 inline constexpr double kJulianDateOfDayZero = 2400000.5;
 inline constexpr double kJ2000 = 51544.5;  // 1 January 2000, 12h
@@ -43,4 +43,4 @@ struct DayAndSeconds {
 // number x gives (x - 1, 86400).
 DayAndSeconds SplitDayNumber(double dayNumber);
 
-}  // namespace dat2vlb
+}  // namespace dat2vlb::detail

@@ -11,7 +11,7 @@
 // Reference: Astronomical Almanac, section K, yearly Delta-T after F. R.
 // Stephenson and L. V. Morrison, with the observed series of the US Naval
 // Observatory and the IERS from 1955.
-namespace dat2vlb {
+namespace dat2vlb::detail {
 namespace {
 
 constexpr int kEntries = static_cast<int>(kDeltaTTable.size());
@@ -102,4 +102,4 @@ double DeltaTForDayNumber(double dayNumber) {
   return DeltaTForYear((dayNumber - kJ2000) / kDaysPerJulianYear + 2000.0);
 }
 
-}  // namespace dat2vlb
+}  // namespace dat2vlb::detail

@@ -1,7 +1,7 @@
 // Delta-T: Terrestrial Time minus Universal Time, in seconds.
 #pragma once
 
-namespace dat2vlb {
+namespace dat2vlb::detail {
 
 // TT - UT in seconds at the decimal year `year` (2000.0 = the beginning of
 // 2000). From 1620 to 2014 Bessel's interpolation in the yearly table, with a
@@ -15,4 +15,4 @@ double DeltaTForYear(double year);
 // its decimal year (Julian years of 365.25 days from 2000.0).
 double DeltaTForDayNumber(double dayNumber);
 
-}  // namespace dat2vlb
+}  // namespace dat2vlb::detail

@@ -5,7 +5,7 @@
 #include "time/angles.h"
 #include "time/calendar.h"
 
-namespace dat2vlb {
+namespace dat2vlb::detail {
 namespace {
 
 // Greenwich mean sidereal time at 0h UT, centuries from J2000.0:
@@ -101,4 +101,4 @@ double DeclinationOf(SiderealState& state, double longitude, double latitude, st
   return ArcSinDeg(SinDeg(latitude) * CosDeg(epsilon) + CosDeg(latitude) * SinDeg(epsilon) * SinDeg(l));
 }
 
-}  // namespace dat2vlb
+}  // namespace dat2vlb::detail

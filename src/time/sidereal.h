@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <limits>
 
-namespace dat2vlb {
+namespace dat2vlb::detail {
 
 // The two caches of this module, created empty by the caller and replaced
 // whenever a different key is asked for. One instance lives for the whole run.
@@ -61,4 +61,4 @@ double RightAscensionOf(SiderealState& state, double longitude, double latitude,
 // obliquity of `day`.
 double DeclinationOf(SiderealState& state, double longitude, double latitude, std::int32_t day);
 
-}  // namespace dat2vlb
+}  // namespace dat2vlb::detail

@@ -11,7 +11,7 @@
 
 #include "platform/number_text.h"
 
-namespace dat2vlb {
+namespace dat2vlb::detail {
 
 // The double nearest to `value` that a six-byte real holds: the fraction
 // rounded to 39 bits (ties to an even fraction); magnitudes above the range
@@ -47,4 +47,4 @@ inline double RoundToSixByteReal(double value) {
   return platform::BitCast<double>(sign | rest);
 }
 
-}  // namespace dat2vlb
+}  // namespace dat2vlb::detail

@@ -8,6 +8,9 @@
 #include "ui/message_layout.h"
 
 namespace dat2vlb {
+
+using detail::Cp866;
+
 namespace {
 
 // The status notice.
@@ -164,7 +167,7 @@ KeyOrClick ScreenNotices::ShowBox(std::string_view text, const std::string_view*
 
 void BatchNotices::ShowMessage(std::string_view text) {
   // The text names a chart by the name its input gave it.
-  platform::WriteText(stream_, ConsoleSafeText(ForConsole(text, encoding_), encoding_) + "\n");
+  detail::platform::WriteText(stream_, ConsoleSafeText(ForConsole(text, encoding_), encoding_) + "\n");
 }
 
 }  // namespace dat2vlb

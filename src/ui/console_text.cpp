@@ -8,6 +8,11 @@
 #include "platform/console.h"
 
 namespace dat2vlb {
+
+using detail::Cp866FromUtf8;
+using detail::Utf8Check;
+using detail::Utf8FromCp866;
+
 namespace {
 
 // The character set of a locale value: the text after its ".", up to a "@"
@@ -112,12 +117,12 @@ ConsoleEncoding ConsoleEncodingFromLocale() {
 }
 
 bool SameStream(std::FILE* first, std::FILE* second) {
-  return first == second || platform::SameDestination(first, second);
+  return first == second || detail::platform::SameDestination(first, second);
 }
 
 ConsoleEncoding ConsoleEncodingFor(std::FILE* stream) {
-  if (platform::TakesUnicodeText(stream)) return ConsoleEncoding::kUtf8;
-  if (const std::optional<unsigned> codePage = platform::ConsoleOutputCodePage()) {
+  if (detail::platform::TakesUnicodeText(stream)) return ConsoleEncoding::kUtf8;
+  if (const std::optional<unsigned> codePage = detail::platform::ConsoleOutputCodePage()) {
     return *codePage == 866 ? ConsoleEncoding::kCp866 : ConsoleEncoding::kUtf8;
   }
   return ConsoleEncodingFromLocale();
@@ -161,7 +166,7 @@ int ConsoleStreamBuffer::sync() {
 bool ConsoleStreamBuffer::WriteOut(std::size_t bytes) {
   if (bytes == 0) return true;
   errno = 0;
-  if (!platform::WriteText(stream_, std::string_view(pending_).substr(0, bytes))) {
+  if (!detail::platform::WriteText(stream_, std::string_view(pending_).substr(0, bytes))) {
     failed_ = true;
     error_ = errno;
     return false;

@@ -9,15 +9,17 @@
 
 namespace dat2vlb {
 
+using detail::UnicodeFromCp866;
+
 ConsoleTerminal::ConsoleTerminal(ConsoleEncoding encoding)
-    : screen_(platform::OpenConsoleTextScreen(encoding == ConsoleEncoding::kUtf8
-                                                  ? platform::TerminalEncoding::kUtf8
-                                                  : platform::TerminalEncoding::kCp866)) {}
+    : screen_(detail::platform::OpenConsoleTextScreen(encoding == ConsoleEncoding::kUtf8
+                                                          ? detail::platform::TerminalEncoding::kUtf8
+                                                          : detail::platform::TerminalEncoding::kCp866)) {}
 
 ConsoleTerminal::~ConsoleTerminal() = default;
 
 void ConsoleTerminal::Present(const Screen& screen) {
-  std::array<platform::TextCell, kScreenRows * kScreenColumns> cells{};
+  std::array<detail::platform::TextCell, kScreenRows * kScreenColumns> cells{};
   for (int row = 1; row <= kScreenRows; ++row) {
     for (int column = 1; column <= kScreenColumns; ++column) {
       const Cell& cell = screen.At(row, column);
@@ -34,21 +36,22 @@ std::uint8_t ShownCharacter(std::uint8_t cp866) { return cp866 < 0x20 || cp866 =
 void ConsoleTerminal::Dismiss() { screen_->Restore(); }
 
 KeyOrClick ConsoleTerminal::WaitForKeyOrClick() {
-  return screen_->WaitForKeyOrClick() == platform::ScreenAnswer::kEscape ? KeyOrClick::kEscape : KeyOrClick::kOther;
+  return screen_->WaitForKeyOrClick() == detail::platform::ScreenAnswer::kEscape ? KeyOrClick::kEscape
+                                                                                 : KeyOrClick::kOther;
 }
 
-void ConsoleTerminal::Sleep(int milliseconds) { platform::SleepMilliseconds(milliseconds); }
+void ConsoleTerminal::Sleep(int milliseconds) { detail::platform::SleepMilliseconds(milliseconds); }
 
 void ConsoleTerminal::Beep() { screen_->Beep(); }
 
 bool TerminalFitsScreen() {
-  const std::optional<platform::ConsoleSize> size = platform::ConsoleWindowSize();
+  const std::optional<detail::platform::ConsoleSize> size = detail::platform::ConsoleWindowSize();
   return !size || (size->rows >= kScreenRows && size->columns >= kScreenColumns);
 }
 
 bool RunningOnTerminal() {
-  return platform::IsConsole(platform::StandardStream::kInput) &&
-         platform::IsConsole(platform::StandardStream::kOutput);
+  return detail::platform::IsConsole(detail::platform::StandardStream::kInput) &&
+         detail::platform::IsConsole(detail::platform::StandardStream::kOutput);
 }
 
 }  // namespace dat2vlb

@@ -8,7 +8,7 @@
 #include "ui/console_text.h"
 #include "ui/screen.h"
 
-namespace dat2vlb::platform {
+namespace dat2vlb::detail::platform {
 class TextScreen;
 }
 
@@ -47,7 +47,7 @@ class ConsoleTerminal : public Terminal {
   void Beep() override;
 
  private:
-  std::unique_ptr<platform::TextScreen> screen_;
+  std::unique_ptr<detail::platform::TextScreen> screen_;
 };
 
 // The character a screen cell shows on a terminal (CP866): a control code

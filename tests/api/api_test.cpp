@@ -19,6 +19,10 @@
 #include "time/deltat.h"
 
 namespace dat2vlb {
+
+using detail::ChartContext;
+using detail::DeltaTForDayNumber;
+
 namespace {
 
 const std::string kData = std::string(DAT2VLB_SOURCE_DIR) + "/data";

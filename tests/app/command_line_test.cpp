@@ -8,6 +8,11 @@
 #include "bodies/ephemeris_coverage.h"
 
 namespace dat2vlb {
+
+using detail::kChironFirstKnownYear;
+using detail::kEphemerisFirstYear;
+using detail::kEphemerisLastYear;
+
 namespace {
 
 struct CommandLineCase {

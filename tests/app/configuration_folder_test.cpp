@@ -50,7 +50,7 @@ TEST(ConfigurationFolder, AFolderThatIsNotThereIsNamedAndTheRunGoesOn) {
   TempDir dir;
   const CapturedRun run = RunConfigured(dir, "missing");
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  const std::string folder = platform::FolderOfPath(dir.File("dat2vlb")) + "missing/";
+  const std::string folder = detail::platform::FolderOfPath(dir.File("dat2vlb")) + "missing/";
   EXPECT_TRUE(run.err.starts_with("dat2vlb: the ephemeris folder " + folder + " that " + dir.File("dat2vlb.cfg") +
                                   " names does not exist: the bodies of the ephemeris files come from the built-in "
                                   "theories\n"))

@@ -17,6 +17,9 @@
 #include "support/temp_dir.h"
 
 namespace dat2vlb {
+
+using detail::Cp866;
+
 namespace {
 
 using testing::RunProgram;

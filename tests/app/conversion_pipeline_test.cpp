@@ -17,6 +17,10 @@
 #include "support/paths.h"
 
 namespace dat2vlb {
+
+using detail::ChartWarnings;
+using detail::HeliocentricPolicy;
+
 namespace {
 
 using testing::FixturePath;

@@ -278,7 +278,7 @@ TEST(ConverterFaults, TheInputIsNeverReplacedByTheLibrary) {
       {"elsewhere/linked.dat", "elsewhere/linked.dat", "linked.vlb"},
   };
   // Another letter case of the same name, where the file system ignores case.
-  if (platform::FileNamesIgnoreCase()) cases.push_back({"CHARTS.VLB", "charts.vlb", "CHARTS.vlb"});
+  if (detail::platform::FileNamesIgnoreCase()) cases.push_back({"CHARTS.VLB", "charts.vlb", "CHARTS.vlb"});
 #ifndef _WIN32  // a symbolic link needs a privilege on Windows
   fs::create_symlink(dir.Path() / "elsewhere/symbolic.dat", dir.Path() / "symbolic.vlb");
   cases.push_back({"elsewhere/symbolic.dat", "elsewhere/symbolic.dat", "symbolic.vlb"});

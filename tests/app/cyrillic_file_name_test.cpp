@@ -13,20 +13,23 @@
 #include "support/temp_dir.h"
 
 namespace dat2vlb {
+
+using detail::Cp866;
+
 namespace {
 
 const char kLine[] = "\"Anna\",\"17 Jan 1956\",5,3,\"MSK\",\"-03:00\",\"10:30 am\",\"Moscow\",\"037E35\",\"55N45\"\r\n";
 
 // Written through the platform layer, which takes UTF-8 names on every system.
 void WriteFile(const std::string& path, const std::string& bytes) {
-  platform::File file;
-  ASSERT_TRUE(file.Open(path, platform::OpenMode::kCreateTruncate)) << path;
+  detail::platform::File file;
+  ASSERT_TRUE(file.Open(path, detail::platform::OpenMode::kCreateTruncate)) << path;
   ASSERT_TRUE(file.WriteAll(bytes.data(), bytes.size()));
 }
 
 std::string ReadFile(const std::string& path) {
-  platform::File file;
-  if (!file.Open(path, platform::OpenMode::kRead)) return {};
+  detail::platform::File file;
+  if (!file.Open(path, detail::platform::OpenMode::kRead)) return {};
   std::string bytes(static_cast<std::size_t>(file.Size().value_or(0)), '\0');
   if (!file.ReadAt(0, bytes.data(), bytes.size())) return {};
   return bytes;

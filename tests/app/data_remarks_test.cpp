@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 namespace dat2vlb {
+
+using detail::ChartWarnings;
+
 namespace {
 
 ChartWarnings FromTheory(std::initializer_list<int> bodies) {

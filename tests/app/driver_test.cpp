@@ -14,6 +14,9 @@
 #include "support/temp_dir.h"
 
 namespace dat2vlb {
+
+using detail::Cp866;
+
 namespace {
 
 using testing::CapturedRun;
@@ -47,7 +50,7 @@ TEST(Driver, ALibraryDeletedDuringTheRunIsNoticedAndTheCountTellsTheTruth) {
   DeletingNotices notices(dir.File("charts.vlb"));
   const CapturedRun run = Convert(dir, notices, {"charts"});
   EXPECT_EQ(run.exitCode, 0);
-  if (platform::OpenFilesKeepTheirName()) {
+  if (detail::platform::OpenFilesKeepTheirName()) {
     // The held library cannot be deleted here: every record reaches it.
     EXPECT_TRUE(notices.refused);
     EXPECT_TRUE(notices.messages.empty());

@@ -27,15 +27,15 @@ const char kLine[] = "\"Anna\",\"17 Jan 1956\",5,3,\"MSK\",\"-03:00\",\"10:30 am
 // Written and read through the platform layer, which takes UTF-8 names on
 // every system.
 void WriteFile(const std::string& path, const std::string& bytes) {
-  platform::File file;
-  ASSERT_TRUE(file.Open(path, platform::OpenMode::kCreateTruncate)) << path;
+  detail::platform::File file;
+  ASSERT_TRUE(file.Open(path, detail::platform::OpenMode::kCreateTruncate)) << path;
   ASSERT_TRUE(file.WriteAll(bytes.data(), bytes.size()));
 }
 
 // The size of a file, or -1 where there is none.
 long long SizeOf(const std::string& path) {
-  platform::File file;
-  if (!file.Open(path, platform::OpenMode::kRead)) return -1;
+  detail::platform::File file;
+  if (!file.Open(path, detail::platform::OpenMode::kRead)) return -1;
   return static_cast<long long>(file.Size().value_or(0));
 }
 

@@ -5,6 +5,9 @@
 #include "text/cp866.h"
 
 namespace dat2vlb {
+
+using detail::Cp866;
+
 namespace {
 
 TEST(FileNames, InputLibraryAndTitleFromTheArgument) {

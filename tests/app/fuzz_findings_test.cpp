@@ -12,6 +12,9 @@
 #include "support/paths.h"
 
 namespace dat2vlb {
+
+using detail::ChartContext;
+
 namespace {
 
 // The chart of a line, computed with houses and stored; `longitude`, when

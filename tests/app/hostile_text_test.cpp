@@ -15,6 +15,9 @@
 #include "ui/console_text.h"
 
 namespace dat2vlb {
+
+using detail::Cp866;
+
 namespace {
 
 using testing::RunProgram;

@@ -15,6 +15,10 @@
 #include "text/cp866.h"
 
 namespace dat2vlb {
+
+using detail::Cp866;
+using detail::Utf8FromCp866;
+
 namespace {
 
 using testing::TempDir;

@@ -32,6 +32,11 @@
 #include "text/cp866.h"
 
 namespace dat2vlb {
+
+using detail::Cp866;
+using detail::ToUpperCp866;
+using detail::Utf8FromCp866;
+
 namespace {
 
 using testing::Format;

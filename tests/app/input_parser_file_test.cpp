@@ -13,6 +13,10 @@
 #include "time/deltat.h"
 
 namespace dat2vlb {
+
+using detail::DeltaTForYear;
+using detail::Utf8FromCp866;
+
 namespace {
 
 struct StoredHead {

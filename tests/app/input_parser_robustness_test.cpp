@@ -9,6 +9,9 @@
 #include "text/cp866.h"
 
 namespace dat2vlb {
+
+using detail::Cp866;
+
 namespace {
 
 const std::string kAnna =

@@ -11,6 +11,10 @@
 #include "time/deltat.h"
 
 namespace dat2vlb {
+
+using detail::Cp866;
+using detail::DeltaTForYear;
+
 namespace {
 
 using Fields = std::array<std::string, kFieldCount>;

@@ -22,6 +22,12 @@
 #include "support/temp_dir.h"
 
 namespace dat2vlb {
+
+using detail::Cp866;
+using detail::ToLowerCp866;
+using detail::ToUpperCp866;
+using detail::Utf8FromCp866;
+
 namespace {
 
 using testing::Format;

@@ -9,6 +9,11 @@
 #include "support/recording_notices.h"
 
 namespace dat2vlb {
+
+using detail::ChartWarnings;
+using detail::Cp866;
+using detail::HouseSystemNames;
+
 namespace {
 
 using testing::RecordingNotices;

@@ -17,6 +17,11 @@
 #include "time/calendar.h"
 
 namespace dat2vlb {
+
+using detail::Cp866;
+using detail::DayNumberFromDate;
+using detail::Utf8FromCp866;
+
 namespace {
 
 // Lines beyond the sample's: zones of every form and sign, seconds in an

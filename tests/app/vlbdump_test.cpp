@@ -27,6 +27,13 @@
 #include "time/calendar.h"
 
 namespace dat2vlb {
+
+using detail::Cp866;
+using detail::Cp866FromUtf8;
+using detail::DayNumberFromDate;
+using detail::HouseSystemNames;
+using detail::Utf8FromCp866;
+
 namespace {
 
 using testing::Json;

@@ -20,6 +20,11 @@
 #include "text/cp866.h"
 
 namespace dat2vlb {
+
+using detail::Cp866;
+using detail::Cp866FromUtf8;
+using detail::Utf8FromCp866;
+
 namespace {
 
 using testing::LibraryBytes;

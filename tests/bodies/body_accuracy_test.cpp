@@ -12,7 +12,7 @@
 #include "support/reference_extract.h"
 #include "support/temp_dir.h"
 
-namespace dat2vlb {
+namespace dat2vlb::detail {
 namespace {
 
 const std::map<std::string, int> kBodyNumbers = {{"sun", 0},     {"moon", 1},    {"mercury", 2}, {"venus", 3},
@@ -104,4 +104,4 @@ TEST(BodyAccuracy, FromTheBuiltInFallbacks) {
 }
 
 }  // namespace
-}  // namespace dat2vlb
+}  // namespace dat2vlb::detail

@@ -9,7 +9,7 @@
 #include "support/paths.h"
 #include "support/temp_dir.h"
 
-namespace dat2vlb {
+namespace dat2vlb::detail {
 namespace {
 
 constexpr double kJ2000Mjd = 51544.5;
@@ -221,4 +221,4 @@ TEST(ToGeocentric, BodyOppositeTheEarth) {
 }
 
 }  // namespace
-}  // namespace dat2vlb
+}  // namespace dat2vlb::detail

@@ -14,7 +14,7 @@
 #include "support/paths.h"
 #include "support/temp_dir.h"
 
-namespace dat2vlb {
+namespace dat2vlb::detail {
 namespace {
 
 namespace fs = std::filesystem;
@@ -217,4 +217,4 @@ TEST(ShippedEphemeris, RatesAgreeOnBothSidesOfEveryBlockBoundary) {
 }
 
 }  // namespace
-}  // namespace dat2vlb
+}  // namespace dat2vlb::detail

@@ -16,7 +16,7 @@
 #include "ephemgen/ephemeris_writer.h"
 #include "support/temp_dir.h"
 
-namespace dat2vlb {
+namespace dat2vlb::detail {
 namespace {
 
 namespace fs = std::filesystem;
@@ -564,4 +564,4 @@ TEST(TabulatedPosition, RefusesOtherBodiesAndMomentsWithoutTouchingFiles) {
 }
 
 }  // namespace
-}  // namespace dat2vlb
+}  // namespace dat2vlb::detail

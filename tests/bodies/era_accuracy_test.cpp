@@ -17,7 +17,7 @@
 #include "fit/csv.h"
 #include "support/paths.h"
 
-namespace dat2vlb {
+namespace dat2vlb::detail {
 namespace {
 
 using eras::kEras;
@@ -124,4 +124,4 @@ TEST(EraAccuracy, TheFilesAnswerInEveryEra) {
 }
 
 }  // namespace
-}  // namespace dat2vlb
+}  // namespace dat2vlb::detail

@@ -16,7 +16,7 @@
 #include "support/paths.h"
 #include "time/angles.h"
 
-namespace dat2vlb {
+namespace dat2vlb::detail {
 namespace {
 
 struct Errors {
@@ -96,4 +96,4 @@ TEST(InnerPlanetAccuracy, FollowsTheReferenceFrom1800To2200) {
 }
 
 }  // namespace
-}  // namespace dat2vlb
+}  // namespace dat2vlb::detail

@@ -11,7 +11,7 @@
 #include "support/temp_dir.h"
 #include "time/angles.h"
 
-namespace dat2vlb {
+namespace dat2vlb::detail {
 namespace {
 
 constexpr double kRad = kPi / 180.0;
@@ -249,4 +249,4 @@ TEST(HeliocentricPlanet, ProjectionOntoTheEclipticInEveryQuadrant) {
 }
 
 }  // namespace
-}  // namespace dat2vlb
+}  // namespace dat2vlb::detail

@@ -10,7 +10,7 @@
 #include "support/reference_extract.h"
 #include "time/angles.h"
 
-namespace dat2vlb {
+namespace dat2vlb::detail {
 namespace {
 
 using testing::GeocentricExtract;
@@ -213,4 +213,4 @@ TEST(KeplerAccuracy, PlutosCorrectionsHoldItCloseAroundTheirEpoch) {
 }
 
 }  // namespace
-}  // namespace dat2vlb
+}  // namespace dat2vlb::detail

@@ -9,7 +9,7 @@
 
 #include "support/paths.h"
 
-namespace dat2vlb {
+namespace dat2vlb::detail {
 namespace {
 
 constexpr double kEpoch1900 = -18262.0;  // daysSince1950 of JD 2415020.0
@@ -127,4 +127,4 @@ TEST(MeanElements, NutationInLongitudeFollowsTheReference) {
 }
 
 }  // namespace
-}  // namespace dat2vlb
+}  // namespace dat2vlb::detail

@@ -18,7 +18,7 @@
 #include "support/paths.h"
 #include "time/angles.h"
 
-namespace dat2vlb {
+namespace dat2vlb::detail {
 namespace {
 
 constexpr double kJdOfTE0 = 2433282.0;
@@ -329,4 +329,4 @@ TEST(LunarPoints, AgreeWithTheReferenceWithinTheDifferenceOfDefinitions) {
 }
 
 }  // namespace
-}  // namespace dat2vlb
+}  // namespace dat2vlb::detail

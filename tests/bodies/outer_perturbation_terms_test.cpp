@@ -6,7 +6,7 @@
 #include <set>
 #include <vector>
 
-namespace dat2vlb {
+namespace dat2vlb::detail {
 namespace {
 
 using enum OuterArgument;
@@ -138,4 +138,4 @@ TEST(OuterPerturbationTerms, SaturnMeanLongitudeRowTenHasTheCorrectedSign) {
 }
 
 }  // namespace
-}  // namespace dat2vlb
+}  // namespace dat2vlb::detail

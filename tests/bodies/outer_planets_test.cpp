@@ -12,7 +12,7 @@
 #include "support/reference_extract.h"
 #include "time/angles.h"
 
-namespace dat2vlb {
+namespace dat2vlb::detail {
 namespace {
 
 using testing::GeocentricExtract;
@@ -416,4 +416,4 @@ TEST(PlutoOsculating, GeocentricSpeedFollowsTheLongitude) {
 }
 
 }  // namespace
-}  // namespace dat2vlb
+}  // namespace dat2vlb::detail

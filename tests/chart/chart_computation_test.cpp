@@ -13,7 +13,7 @@
 #include "time/angles.h"
 #include "time/calendar.h"
 
-namespace dat2vlb {
+namespace dat2vlb::detail {
 namespace {
 
 // A natal record as the converter fills it: 17 Jan 1956, 7:30 UT.
@@ -347,4 +347,4 @@ TEST_F(ChartComputationTest, DayArcSystemsTakeTheSunOfTheBodyComputation) {
 }
 
 }  // namespace
-}  // namespace dat2vlb
+}  // namespace dat2vlb::detail

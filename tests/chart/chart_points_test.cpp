@@ -8,7 +8,7 @@
 #include "time/angles.h"
 #include "time/calendar.h"
 
-namespace dat2vlb {
+namespace dat2vlb::detail {
 namespace {
 
 TEST(UniformPoints, FastPointAtItsEpochsAndAfterOneTurn) {
@@ -83,4 +83,4 @@ TEST(Longitudes, SeparationAndNearerMidpoint) {
 }
 
 }  // namespace
-}  // namespace dat2vlb
+}  // namespace dat2vlb::detail

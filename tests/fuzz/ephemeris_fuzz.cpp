@@ -30,6 +30,7 @@
 namespace {
 
 using namespace dat2vlb;
+using namespace dat2vlb::detail;
 
 // What is being checked, named when a check fails.
 char checking[160] = "";

@@ -19,6 +19,7 @@
 namespace {
 
 using namespace dat2vlb;
+using namespace dat2vlb::detail;
 
 // The point being checked, named when a check fails.
 char checking[200] = "";

@@ -16,7 +16,7 @@
 #include "time/angles.h"
 #include "time/sidereal.h"
 
-namespace dat2vlb {
+namespace dat2vlb::detail {
 namespace {
 
 using testing::Arc;
@@ -264,4 +264,4 @@ TEST(HouseCuspsTest, NonFiniteArgumentsNeverGiveANonFiniteCusp) {
 }
 
 }  // namespace
-}  // namespace dat2vlb
+}  // namespace dat2vlb::detail

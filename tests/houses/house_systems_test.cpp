@@ -11,7 +11,7 @@
 #include "houses/test_sun.h"
 #include "time/sidereal.h"
 
-namespace dat2vlb {
+namespace dat2vlb::detail {
 namespace {
 
 using testing::Arc;
@@ -302,4 +302,4 @@ TEST(HouseSystemsTest, ASystemAtItsRamcGivesTheCuspsOfThePlaceWhoseSiderealTimeT
 }
 
 }  // namespace
-}  // namespace dat2vlb
+}  // namespace dat2vlb::detail

@@ -10,7 +10,7 @@
 #include "support/sphere.h"
 #include "houses/test_sun.h"
 
-namespace dat2vlb {
+namespace dat2vlb::detail {
 namespace {
 
 using testing::Arc;
@@ -140,4 +140,4 @@ TEST(SemiArcTest, HouseCuspsAtTheLimitLatitudeForOldAndNewDates) {
 }
 
 }  // namespace
-}  // namespace dat2vlb
+}  // namespace dat2vlb::detail

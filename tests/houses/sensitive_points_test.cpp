@@ -7,7 +7,7 @@
 #include "support/sphere.h"
 #include "time/sidereal.h"
 
-namespace dat2vlb {
+namespace dat2vlb::detail {
 namespace {
 
 using testing::Arc;
@@ -105,4 +105,4 @@ TEST(MomentFromRamcTest, TheLocalSiderealTimeOfTheNewMomentIsTheRamc) {
 }
 
 }  // namespace
-}  // namespace dat2vlb
+}  // namespace dat2vlb::detail

@@ -11,7 +11,7 @@
 #include "houses/test_sun.h"
 #include "time/calendar.h"
 
-namespace dat2vlb {
+namespace dat2vlb::detail {
 namespace {
 
 using testing::Arc;
@@ -292,4 +292,4 @@ TEST(DayArcAscendantTest, NoSunsetInTheDayGivesNone) {
 }
 
 }  // namespace
-}  // namespace dat2vlb
+}  // namespace dat2vlb::detail

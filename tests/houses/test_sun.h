@@ -9,7 +9,7 @@
 
 namespace dat2vlb::testing {
 
-class TestSun : public SunSource {
+class TestSun : public detail::SunSource {
  public:
   void SunPosition(double mjd, double& longitude, double& latitude) override {
     ++calls;

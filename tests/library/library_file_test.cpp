@@ -215,7 +215,7 @@ TEST_F(HeldLibrary, QueuedRecordsAreWrittenTogetherInTheirOrder) {
 // A library deleted while records wait in the queue gets none of them: they
 // are all reported missing, and no file is made under the name.
 TEST_F(HeldLibrary, QueuedRecordsOfADeletedLibraryAreReportedMissing) {
-  if (platform::OpenFilesKeepTheirName()) GTEST_SKIP() << "a held library cannot be deleted on this system";
+  if (detail::platform::OpenFilesKeepTheirName()) GTEST_SKIP() << "a held library cannot be deleted on this system";
   for (int i = 0; i < 3; ++i) hold_.Queue(SerializeRecord(ChartRecord{}), error_);
   std::filesystem::remove(dir_.File("charts.vlb"));
   const QueueWritten written = hold_.WriteQueued(error_);
@@ -229,7 +229,7 @@ TEST_F(HeldLibrary, QueuedRecordsOfADeletedLibraryAreReportedMissing) {
 // deleted, moved or renamed during the run: the system refuses, and the
 // records still go into it.
 TEST_F(HeldLibrary, WhereHeldFilesKeepTheirNameTheLibraryCannotBeDeletedOrMoved) {
-  if (!platform::OpenFilesKeepTheirName()) GTEST_SKIP() << "this system lets a held file be deleted or moved";
+  if (!detail::platform::OpenFilesKeepTheirName()) GTEST_SKIP() << "this system lets a held file be deleted or moved";
   std::error_code refused;
   EXPECT_FALSE(std::filesystem::remove(dir_.File("charts.vlb"), refused));
   EXPECT_TRUE(refused);
@@ -248,7 +248,7 @@ TEST_F(HeldLibrary, WhereHeldFilesKeepTheirNameTheLibraryCannotBeDeletedOrMoved)
 // A file put under the library's name after the library was deleted is not
 // the held library: nothing is appended to it.
 TEST_F(HeldLibrary, AFileThatTookTheLibrarysNameIsLeftAlone) {
-  if (platform::OpenFilesKeepTheirName()) GTEST_SKIP() << "a held library cannot be deleted on this system";
+  if (detail::platform::OpenFilesKeepTheirName()) GTEST_SKIP() << "a held library cannot be deleted on this system";
   std::filesystem::remove(dir_.File("charts.vlb"));
   dir_.Write("charts.vlb", "another run's file");
   EXPECT_EQ(AppendRecord(ChartRecord{}, library_, hold_, error_), AppendResult::kLibraryMissing);
@@ -259,7 +259,7 @@ TEST_F(HeldLibrary, AFileThatTookTheLibrarysNameIsLeftAlone) {
 // records after it are not appended to the moved file, and no file is made
 // under the name.
 TEST_F(HeldLibrary, ALibraryMovedAwayGetsNoMoreRecords) {
-  if (platform::OpenFilesKeepTheirName()) GTEST_SKIP() << "a held library cannot be moved on this system";
+  if (detail::platform::OpenFilesKeepTheirName()) GTEST_SKIP() << "a held library cannot be moved on this system";
   std::filesystem::rename(dir_.File("charts.vlb"), dir_.File("moved.vlb"));
   EXPECT_EQ(AppendRecord(ChartRecord{}, library_, hold_, error_), AppendResult::kLibraryMissing);
   EXPECT_FALSE(std::filesystem::exists(dir_.File("charts.vlb")));
@@ -286,7 +286,7 @@ TEST(LibraryFile, NamesOfTheSameFile) {
   EXPECT_TRUE(NameTheSameFile(dir.File("soft.vlb"), dir.File("a.dat")));
 #endif
   // Where the file system ignores letter case, another case is the same file.
-  EXPECT_EQ(NameTheSameFile(dir.File("A.DAT"), dir.File("a.dat")), platform::FileNamesIgnoreCase());
+  EXPECT_EQ(NameTheSameFile(dir.File("A.DAT"), dir.File("a.dat")), detail::platform::FileNamesIgnoreCase());
   EXPECT_FALSE(NameTheSameFile(dir.File("a.dat"), dir.File("b.dat")));  // same contents, other file
   EXPECT_FALSE(NameTheSameFile(dir.File("a.dat"), dir.File("missing.vlb")));
   EXPECT_FALSE(NameTheSameFile(dir.File("missing.vlb"), dir.File("missing.vlb")));

@@ -7,6 +7,9 @@
 #include "text/cp866.h"
 
 namespace dat2vlb {
+
+using detail::Cp866;
+
 namespace {
 
 TEST(MonthNames, ReadsEnglishAndRussianNamesInAnyCase) {

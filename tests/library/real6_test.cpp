@@ -11,6 +11,9 @@
 #include "time/six_byte_rounding.h"
 
 namespace dat2vlb {
+
+using detail::RoundToSixByteReal;
+
 namespace {
 
 Real6::Bytes BytesOf(double value) { return Real6::FromDouble(value).StoredBytes(); }

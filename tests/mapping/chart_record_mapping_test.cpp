@@ -11,6 +11,12 @@
 #include "time/calendar.h"
 
 namespace dat2vlb {
+
+using detail::ChartInput;
+using detail::ChartPointTable;
+using detail::ChartPointValues;
+using detail::DayNumberFromDayTime;
+
 namespace {
 
 // The record holds Real6 values (39-bit mantissa): a longitude a little

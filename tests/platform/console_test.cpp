@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-namespace dat2vlb::platform {
+namespace dat2vlb::detail::platform {
 namespace {
 
 struct FileCloser {
@@ -28,4 +28,4 @@ TEST(PlatformConsole, AFileIsNoConsoleAndGetsTheBytesAsTheyAre) {
 }
 
 }  // namespace
-}  // namespace dat2vlb::platform
+}  // namespace dat2vlb::detail::platform

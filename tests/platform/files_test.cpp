@@ -11,7 +11,7 @@
 
 #include "support/temp_dir.h"
 
-namespace dat2vlb::platform {
+namespace dat2vlb::detail::platform {
 namespace {
 
 namespace fs = std::filesystem;
@@ -267,4 +267,4 @@ TEST(PlatformPaths, DirectoryStampChangesWithTheDirectory) {
 }
 
 }  // namespace
-}  // namespace dat2vlb::platform
+}  // namespace dat2vlb::detail::platform

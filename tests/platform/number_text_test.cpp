@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace dat2vlb::platform {
+namespace dat2vlb::detail::platform {
 namespace {
 
 template <typename Number>
@@ -55,11 +55,11 @@ TEST(NumberText, TheShortestTextOfChosenNumbersIsTheStandardLibrarys) {
                            std::numeric_limits<double>::infinity(),
                            -std::numeric_limits<double>::infinity()};
   for (const double value : values) {
-    EXPECT_EQ(detail::ShortestTextPortable(value), StandardText(value)) << value;
+    EXPECT_EQ(portable::ShortestTextPortable(value), StandardText(value)) << value;
     EXPECT_EQ(ShortestText(value), StandardText(value)) << value;
   }
   const float singles[] = {0.0f, 1.0f, 0.1f, 3.14159274f, 1e-10f, 3.4028235e38f, 1e-45f, 16777216.0f, 0.005f};
-  for (const float value : singles) EXPECT_EQ(detail::ShortestTextPortable(value), StandardText(value)) << value;
+  for (const float value : singles) EXPECT_EQ(portable::ShortestTextPortable(value), StandardText(value)) << value;
 }
 
 // Random bit patterns cover every exponent, and values of the size of the
@@ -70,13 +70,13 @@ TEST(NumberText, TheShortestTextOfRandomNumbersIsTheStandardLibrarys) {
   for (int i = 0; i < 20000; ++i) {
     const double fromBits = std::bit_cast<double>(random());
     if (std::isfinite(fromBits)) {
-      ASSERT_EQ(detail::ShortestTextPortable(fromBits), StandardText(fromBits));
+      ASSERT_EQ(portable::ShortestTextPortable(fromBits), StandardText(fromBits));
     }
     const double ofAField = field(random);
-    ASSERT_EQ(detail::ShortestTextPortable(ofAField), StandardText(ofAField));
+    ASSERT_EQ(portable::ShortestTextPortable(ofAField), StandardText(ofAField));
     const float single = std::bit_cast<float>(static_cast<std::uint32_t>(random()));
     if (std::isfinite(single)) {
-      ASSERT_EQ(detail::ShortestTextPortable(single), StandardText(single));
+      ASSERT_EQ(portable::ShortestTextPortable(single), StandardText(single));
     }
   }
 }
@@ -94,13 +94,13 @@ TEST(NumberText, ReadingADecimalGivesWhatTheStandardLibraryReads) {
     const auto result = std::from_chars(text.data(), text.data() + text.size(), standard);
     ASSERT_EQ(result.ec, std::errc()) << text;
     ASSERT_EQ(result.ptr, text.data() + text.size()) << text;
-    const std::optional<double> portable = detail::ReadDoublePortable(text);
-    ASSERT_TRUE(portable.has_value()) << text;
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(*portable), std::bit_cast<std::uint64_t>(standard)) << text;
+    const std::optional<double> ofPortable = portable::ReadDoublePortable(text);
+    ASSERT_TRUE(ofPortable.has_value()) << text;
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(*ofPortable), std::bit_cast<std::uint64_t>(standard)) << text;
     EXPECT_EQ(ReadDouble(text), standard) << text;
   }
   for (const char* bad : {"", "-", "+1", " 1", "1 ", "1e", "1e+", "..", "1.2.3", "abc", "inf", "nan", "0x10"}) {
-    EXPECT_FALSE(detail::ReadDoublePortable(bad).has_value()) << bad;
+    EXPECT_FALSE(portable::ReadDoublePortable(bad).has_value()) << bad;
   }
 }
 
@@ -110,4 +110,4 @@ TEST(NumberText, ABitCastKeepsTheBits) {
 }
 
 }  // namespace
-}  // namespace dat2vlb::platform
+}  // namespace dat2vlb::detail::platform

@@ -9,7 +9,7 @@
 
 #include "platform/files.h"
 
-namespace dat2vlb::platform {
+namespace dat2vlb::detail::platform {
 namespace {
 
 #ifdef _WIN32
@@ -82,4 +82,4 @@ TEST(PlatformProcess, SleepsAtLeastAsLongAsAsked) {
 }
 
 }  // namespace
-}  // namespace dat2vlb::platform
+}  // namespace dat2vlb::detail::platform

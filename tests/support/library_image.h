@@ -39,14 +39,14 @@ inline std::vector<std::uint8_t> LibraryBytes(std::string_view title, const std:
 // is a Real6 already, so that a stored and read-back record compares equal.
 inline ChartRecord SampleRecord(std::string_view utf8Name, std::int32_t day, std::int32_t seconds, double seed) {
   ChartRecord r;
-  r.name = Cp866(utf8Name);
+  r.name = detail::Cp866(utf8Name);
   r.Day = day;
   r.time = seconds;
   r.longitude = 37.35f;
   r.latitude = 55.45f;
   r.deltaT = Real6::Round(31.3 + seed);
   r.chartKind = 1;
-  r.caption = Cp866("НАТАЛЬНАЯ КАРТА");
+  r.caption = detail::Cp866("НАТАЛЬНАЯ КАРТА");
   r.houseSystem = 1;
   r.place = "Moscow";
   r.zone = Real6::Round(3.0);

@@ -4,7 +4,7 @@
 
 #include "text/counted_string.h"
 
-namespace dat2vlb {
+namespace dat2vlb::detail {
 namespace {
 
 TEST(Cp866, RoundTripsEveryByteThroughUtf8) {
@@ -103,4 +103,4 @@ TEST(CountedString, CutsSilentlyToItsMaximum) {
 }
 
 }  // namespace
-}  // namespace dat2vlb
+}  // namespace dat2vlb::detail

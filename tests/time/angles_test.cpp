@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-namespace dat2vlb {
+namespace dat2vlb::detail {
 namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -173,4 +173,4 @@ TEST(AngleReducersTest, EachKeepsWhatItSays) {
 }
 
 }  // namespace
-}  // namespace dat2vlb
+}  // namespace dat2vlb::detail

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace dat2vlb {
+namespace dat2vlb::detail {
 namespace {
 
 struct DateCase {
@@ -106,4 +106,4 @@ TEST(Calendar, DateFromDayNumberInvertsDayNumberFromDate) {
 }
 
 }  // namespace
-}  // namespace dat2vlb
+}  // namespace dat2vlb::detail

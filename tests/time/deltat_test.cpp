@@ -4,7 +4,7 @@
 
 #include "time/deltat_table.h"
 
-namespace dat2vlb {
+namespace dat2vlb::detail {
 namespace {
 
 TEST(DeltaTTable, HoldsTheYearlyValuesOf1620To2014) {
@@ -60,4 +60,4 @@ TEST(DeltaT, WholeYearsFrom1955GiveTheTableValue) {
 }
 
 }  // namespace
-}  // namespace dat2vlb
+}  // namespace dat2vlb::detail

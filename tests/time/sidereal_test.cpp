@@ -8,7 +8,7 @@
 #include "time/angles.h"
 #include "time/calendar.h"
 
-namespace dat2vlb {
+namespace dat2vlb::detail {
 namespace {
 
 // Greenwich mean sidereal time in hours by the closed expression in days
@@ -173,4 +173,4 @@ TEST(EquatorialTest, AgreesWithARotationOfTheEclipticVector) {
 }
 
 }  // namespace
-}  // namespace dat2vlb
+}  // namespace dat2vlb::detail

@@ -19,6 +19,9 @@
 #include "text/cp866.h"
 
 namespace dat2vlb {
+
+using detail::Cp866;
+
 namespace {
 
 TEST(ConsoleEncoding, CP866OnlyWhereTheLocaleNamesIt) {

@@ -7,6 +7,9 @@
 #include "ui/screen.h"
 
 namespace dat2vlb {
+
+using detail::Cp866;
+
 namespace {
 
 // A terminal that records what the notices asked of it.

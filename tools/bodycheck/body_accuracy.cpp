@@ -20,7 +20,7 @@
 
 namespace {
 
-using dat2vlb::AngleDiff180;
+using dat2vlb::detail::AngleDiff180;
 
 struct Stat {
   double max = 0.0, sumSquares = 0.0, maxJd = 0.0;
@@ -114,13 +114,13 @@ int HalfMillenniumOf(double jd) {
 }
 
 // The nutation in longitude of the dispatcher against the reference table.
-void MeasureNutation(dat2vlb::BodyState& state, const char* nutationTable) {
+void MeasureNutation(dat2vlb::detail::BodyState& state, const char* nutationTable) {
   std::map<std::size_t, Stat> byEra;
   dat2vlb::fit::ForEachCsvRow(nutationTable, [&](const std::vector<std::string>& c) {
     const double jd = std::stod(c[0]);
     const auto era = dat2vlb::eras::EraOf(jd);
     if (!era) return;
-    dat2vlb::ComputeMeanElements(state.elements, jd - 2433282.0);
+    dat2vlb::detail::ComputeMeanElements(state.elements, jd - 2433282.0);
     byEra[*era].Add(state.elements.nutationLongitude * 3600.0 - std::stod(c[1]), jd);
   });
   std::printf("\nNutation in longitude, largest error (arcseconds) by era:");
@@ -135,7 +135,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: body_accuracy GEOCENTRIC_CSV EPHEMERIS_DIRECTORY [NUTATION_CSV]\n");
     return 2;
   }
-  dat2vlb::BodyState state;
+  dat2vlb::detail::BodyState state;
   state.ephemerisDirectorySetting = argv[2];
   std::map<std::string, BodyStats> spans[2];  // 1800-2200, 1700-2300
   std::map<std::size_t, std::map<std::string, BodyStats>> byEra;
@@ -144,10 +144,10 @@ int main(int argc, char** argv) {
     const double jd = std::stod(c[0]);
     const auto body = kBodies.find(c[1]);
     if (body == kBodies.end()) return;
-    const std::optional<dat2vlb::BodyCoordinates> position =
-        dat2vlb::BodyPosition(state, 0, jd - 2400000.5, dat2vlb::BodyOfNumber(body->second), true).position;
+    const std::optional<dat2vlb::detail::BodyCoordinates> position =
+        dat2vlb::detail::BodyPosition(state, 0, jd - 2400000.5, dat2vlb::BodyOfNumber(body->second), true).position;
     const bool computed = position.has_value();
-    const dat2vlb::BodyCoordinates result = position.value_or(dat2vlb::BodyCoordinates{});
+    const dat2vlb::detail::BodyCoordinates result = position.value_or(dat2vlb::detail::BodyCoordinates{});
     std::vector<BodyStats*> into;
     if (jd >= kJd1800 && jd < kJd2200) into.push_back(&spans[0][c[1]]);
     if (jd >= kJd1700 && jd < kJd2300) into.push_back(&spans[1][c[1]]);

@@ -27,6 +27,7 @@
 namespace {
 
 using namespace dat2vlb;
+using namespace dat2vlb::detail;
 
 struct Body {
   const char* name;

@@ -27,6 +27,14 @@
 #include "fit/csv.h"
 
 namespace dat2vlb::ephemgen {
+
+using detail::BuildEphemerisFileNames;
+using detail::EphemerisKind;
+using detail::EphemerisKindInfo;
+using detail::kBlockDays;
+using detail::KindInfo;
+using detail::StepsPerFile;
+
 namespace {
 
 struct KindTable {

@@ -29,6 +29,33 @@
 #include "time/angles.h"
 
 namespace dat2vlb::fit {
+
+using detail::AngleDiff180;
+using detail::ApplyPerturbations;
+using detail::ArcSinDeg;
+using detail::ComputeMeanElements;
+using detail::CosDeg;
+using detail::ElementBody;
+using detail::EllipticPlanet;
+using detail::EllipticState;
+using detail::HeliocentricPlanet;
+using detail::HeliocentricResult;
+using detail::InnerPlanetState;
+using detail::kBodyEarth;
+using detail::kBodyMars;
+using detail::kBodyMercury;
+using detail::kBodyVenus;
+using detail::kElementEarth;
+using detail::kElementMars;
+using detail::kElementMercury;
+using detail::kElementVenus;
+using detail::kEndOfSeries;
+using detail::MeanElements;
+using detail::Norm360;
+using detail::PerturbationRecord;
+using detail::PerturbationSeriesOf;
+using detail::SinDeg;
+
 namespace {
 
 constexpr double kEpoch1950JulianDate = 2433282.0;  // JD of daysSince1950 = 0

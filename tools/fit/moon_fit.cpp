@@ -32,6 +32,7 @@
 namespace {
 
 using namespace dat2vlb;
+using namespace dat2vlb::detail;
 using fit::ErrorStatistics;
 using fit::NormalEquations;
 

@@ -28,6 +28,7 @@
 namespace {
 
 using namespace dat2vlb;
+using namespace dat2vlb::detail;
 
 constexpr double kJdOfTB0 = 2415020.0;
 constexpr double kAberration = 20.49552;  // arcseconds

@@ -18,6 +18,28 @@
 #include "time/angles.h"
 
 namespace dat2vlb {
+
+using detail::ArcCosDeg;
+using detail::ArcSinDeg;
+using detail::ArcTan2Deg;
+using detail::ArcTanDeg;
+using detail::CosDeg;
+using detail::HouseState;
+using detail::KochCusp;
+using detail::Norm360;
+using detail::QuadraticZeros;
+using detail::QuadraticZerosResult;
+using detail::RaToLongitude;
+using detail::SemiArcCusp;
+using detail::SemiArcMethod;
+using detail::SemiArcSolution;
+using detail::SiderealState;
+using detail::SinAltitude;
+using detail::SinDeg;
+using detail::SolveSemiArc;
+using detail::SunSource;
+using detail::TanDeg;
+
 namespace {
 
 // A small deterministic generator, so that every run measures the same charts.

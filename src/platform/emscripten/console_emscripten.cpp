@@ -5,7 +5,7 @@
 // line of the page. So every notice is a line, and no run ever waits.
 #include "platform/console.h"
 
-namespace dat2vlb::platform {
+namespace dat2vlb::detail::platform {
 
 bool IsConsole(StandardStream) { return false; }
 
@@ -32,4 +32,4 @@ bool OwnsConsoleAlone() { return false; }
 
 void PromptAndWaitForKeyOrClick(std::string_view) {}
 
-}  // namespace dat2vlb::platform
+}  // namespace dat2vlb::detail::platform

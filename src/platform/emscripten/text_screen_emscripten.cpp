@@ -2,8 +2,8 @@
 // there, so the notices are lines and no screen is ever opened.
 #include "platform/text_screen.h"
 
-namespace dat2vlb::platform {
+namespace dat2vlb::detail::platform {
 
 std::unique_ptr<TextScreen> OpenConsoleTextScreen(TerminalEncoding) { return nullptr; }
 
-}  // namespace dat2vlb::platform
+}  // namespace dat2vlb::detail::platform

@@ -6,7 +6,7 @@
 
 #include "platform/console.h"
 
-namespace dat2vlb::platform {
+namespace dat2vlb::detail::platform {
 namespace {
 
 int DescriptorOf(StandardStream stream) {
@@ -53,4 +53,4 @@ bool OwnsConsoleAlone() { return false; }
 
 void PromptAndWaitForKeyOrClick(std::string_view) {}
 
-}  // namespace dat2vlb::platform
+}  // namespace dat2vlb::detail::platform

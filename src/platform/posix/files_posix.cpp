@@ -14,7 +14,7 @@
 
 #include "platform/files.h"
 
-namespace dat2vlb::platform {
+namespace dat2vlb::detail::platform {
 namespace {
 
 int Descriptor(std::intptr_t handle) { return static_cast<int>(handle); }
@@ -295,4 +295,4 @@ std::optional<DirectoryStamp> StampOfDirectory(const std::string& directory) {
   return stamp;
 }
 
-}  // namespace dat2vlb::platform
+}  // namespace dat2vlb::detail::platform

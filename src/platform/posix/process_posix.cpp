@@ -13,7 +13,7 @@
 
 #include "platform/process.h"
 
-namespace dat2vlb::platform {
+namespace dat2vlb::detail::platform {
 
 ClosedStandardStreams PrepareStandardStreams() {
   ClosedStandardStreams closed;
@@ -93,4 +93,4 @@ std::string UserLanguage() {
 
 std::string Utf8FromAnsiCodePage(std::string_view text) { return std::string(text); }
 
-}  // namespace dat2vlb::platform
+}  // namespace dat2vlb::detail::platform

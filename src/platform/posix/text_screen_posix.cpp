@@ -12,7 +12,7 @@
 #include "platform/console.h"
 #include "platform/text_screen.h"
 
-namespace dat2vlb::platform {
+namespace dat2vlb::detail::platform {
 namespace {
 
 // Colour numbers of the text attributes (blue = 1, green = 2, ...) as ANSI
@@ -207,4 +207,4 @@ std::unique_ptr<TextScreen> OpenConsoleTextScreen(TerminalEncoding encoding) {
   return std::make_unique<AnsiTextScreen>(STDIN_FILENO, STDOUT_FILENO, encoding);
 }
 
-}  // namespace dat2vlb::platform
+}  // namespace dat2vlb::detail::platform

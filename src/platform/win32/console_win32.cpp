@@ -9,7 +9,7 @@
 #include "platform/console.h"
 #include "platform/win32/windows_text.h"
 
-namespace dat2vlb::platform {
+namespace dat2vlb::detail::platform {
 namespace {
 
 DWORD StandardHandleNumber(StandardStream stream) {
@@ -165,4 +165,4 @@ void UseBinaryOutput(std::FILE* file) {
   _setmode(_fileno(file), _O_BINARY);
 }
 
-}  // namespace dat2vlb::platform
+}  // namespace dat2vlb::detail::platform

@@ -8,7 +8,7 @@
 #include "platform/files.h"
 #include "platform/win32/windows_text.h"
 
-namespace dat2vlb::platform {
+namespace dat2vlb::detail::platform {
 namespace {
 
 HANDLE HandleOf(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
@@ -336,4 +336,4 @@ bool FileContents::Read(const std::string& path) {
 
 void FileContents::Close() { Drop(); }
 
-}  // namespace dat2vlb::platform
+}  // namespace dat2vlb::detail::platform

@@ -9,7 +9,7 @@
 #include "platform/process.h"
 #include "platform/win32/windows_text.h"
 
-namespace dat2vlb::platform {
+namespace dat2vlb::detail::platform {
 
 ClosedStandardStreams PrepareStandardStreams() {
   ClosedStandardStreams closed;
@@ -136,4 +136,4 @@ std::string Utf8FromAnsiCodePage(std::string_view text) {
   return Utf8FromWide(wide);
 }
 
-}  // namespace dat2vlb::platform
+}  // namespace dat2vlb::detail::platform

@@ -10,7 +10,7 @@
 
 #include "platform/text_screen.h"
 
-namespace dat2vlb::platform {
+namespace dat2vlb::detail::platform {
 namespace {
 
 // Ctrl-C, Ctrl-Break and closing the window end the program from a thread of
@@ -200,4 +200,4 @@ void ConsoleTextScreen::Beep() {
 
 std::unique_ptr<TextScreen> OpenConsoleTextScreen(TerminalEncoding) { return std::make_unique<ConsoleTextScreen>(); }
 
-}  // namespace dat2vlb::platform
+}  // namespace dat2vlb::detail::platform

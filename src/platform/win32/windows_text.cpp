@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-namespace dat2vlb::platform {
+namespace dat2vlb::detail::platform {
 
 std::wstring WideFromUtf8(std::string_view utf8) {
   if (utf8.empty()) return {};
@@ -55,4 +55,4 @@ int ErrorNumberOfWindowsError(DWORD error) {
   }
 }
 
-}  // namespace dat2vlb::platform
+}  // namespace dat2vlb::detail::platform

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace dat2vlb::platform {
+namespace dat2vlb::detail::platform {
 
 // UTF-16 of UTF-8 text, and back. Invalid UTF-8 becomes U+FFFD.
 std::wstring WideFromUtf8(std::string_view utf8);
@@ -36,4 +36,4 @@ std::string Utf8FromWide(std::wstring_view wide);
 // path after the system said ERROR_ACCESS_DENIED.
 int ErrorNumberOfWindowsError(DWORD error);
 
-}  // namespace dat2vlb::platform
+}  // namespace dat2vlb::detail::platform

@@ -21,6 +21,11 @@
 #include "ui/notices.h"
 
 namespace dat2vlb {
+
+using detail::ChartContext;
+using detail::HeliocentricPolicy;
+using detail::Utf8FromCp866;
+
 namespace {
 
 constexpr int kHouseSystemCount = 20;
