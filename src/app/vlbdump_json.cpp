@@ -71,26 +71,4 @@ std::string DamageJson(std::span<const VlbDamage> damage, const VlbReader& libra
          ",\"Message\":" + JsonString(DamageText(damage, library, english)) + "}";
 }
 
-std::string LibraryJsonHead(const std::string& path, VlbReader& library) {
-  std::vector<VlbDamage> damage;
-  for (const VlbDamage& found : library.Damage()) {
-    if (found.problem != VlbProblem::kPartialRecord) damage.push_back(found);
-  }
-  for (std::size_t number = 1; number <= library.ChartCount(); ++number) {
-    const VlbChartReading reading = library.ReadChart(number);
-    damage.insert(damage.end(), reading.damage.begin(), reading.damage.end());
-    if (!reading.chart) break;
-  }
-  for (const VlbDamage& found : library.Damage()) {
-    if (found.problem == VlbProblem::kPartialRecord) damage.push_back(found);
-  }
-  std::string out = LibraryJsonOpening(path, library);
-  bool first = true;
-  for (std::span<const VlbDamage> line : DamageLines(damage)) {
-    out += (first ? "" : ",") + DamageJson(line, library);
-    first = false;
-  }
-  return out + std::string(kLibraryJsonRecordsOpening);
-}
-
 }  // namespace dat2vlb

@@ -26,7 +26,4 @@ std::string DamageJson(std::span<const VlbDamage> damage, const VlbReader& libra
 inline constexpr std::string_view kLibraryJsonRecordsOpening = "],\"Records\":[\n";
 inline constexpr std::string_view kLibraryJsonTail = "]}\n";
 
-// All of the document before the records, every record read for its damage.
-std::string LibraryJsonHead(const std::string& path, VlbReader& library);
-
 }  // namespace dat2vlb

@@ -6,8 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "../app/json_test_parser.h"
+#include "../support/whole_library.h"
 #include "app/chart_wheel_svg.h"
 #include "app/vlbdump_csv.h"
 #include "app/vlbdump_dat.h"
@@ -24,18 +27,46 @@ void Fail(const char* condition, int line) {
 }
 #define Check(condition) ((condition) ? void() : Fail(#condition, __LINE__))
 
-bool Has(const dat2vlb::LibraryContents& contents, dat2vlb::LibraryProblem problem) {
+using dat2vlb::testing::LibraryContents;
+
+bool Has(const LibraryContents& contents, dat2vlb::LibraryProblem problem) {
   for (const auto& damage : contents.damage) {
     if (damage.problem == problem) return true;
   }
   return false;
 }
 
+// All of the JSON document before the records, as vlbdump writes it while it
+// reads the library: every record is read for its damage.
+std::string LibraryJsonHead(const std::string& path, dat2vlb::VlbReader& library) {
+  using dat2vlb::VlbDamage;
+  using dat2vlb::VlbProblem;
+  std::vector<VlbDamage> damage;
+  for (const VlbDamage& found : library.Damage()) {
+    if (found.problem != VlbProblem::kPartialRecord) damage.push_back(found);
+  }
+  for (std::size_t number = 1; number <= library.ChartCount(); ++number) {
+    const dat2vlb::VlbChartReading reading = library.ReadChart(number);
+    damage.insert(damage.end(), reading.damage.begin(), reading.damage.end());
+    if (!reading.chart) break;
+  }
+  for (const VlbDamage& found : library.Damage()) {
+    if (found.problem == VlbProblem::kPartialRecord) damage.push_back(found);
+  }
+  std::string out = dat2vlb::LibraryJsonOpening(path, library);
+  bool first = true;
+  for (std::span<const VlbDamage> line : dat2vlb::DamageLines(damage)) {
+    out += (first ? "" : ",") + dat2vlb::DamageJson(line, library);
+    first = false;
+  }
+  return out + std::string(dat2vlb::kLibraryJsonRecordsOpening);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace dat2vlb;
-  const LibraryContents contents = ReadLibraryBytes(std::span<const std::uint8_t>(data, size));
+  const LibraryContents contents = dat2vlb::testing::ReadLibraryBytes(std::span<const std::uint8_t>(data, size));
   Check(contents.readable);
   Check(contents.fileSize == size);
   const std::size_t records = size > 58 ? (size - 58) / kRecordSize : 0;
