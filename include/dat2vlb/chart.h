@@ -25,7 +25,12 @@
 //     from its own table and formulas) for the bodies: the caller never gives
 //     Terrestrial Time or Delta-T.
 //   - calendar dates up to 4 October 1582 are Julian, later ones Gregorian;
-//     years are astronomical (0 = 1 BC, -1 = 2 BC).
+//     years are astronomical (0 = 1 BC, -1 = 2 BC);
+//   - the years covered: a moment from 1 January -999, 0h UT, to the end of
+//     31 December 3999 UT (the years of the shipped ephemeris files and of
+//     the accuracy figures the README gives; Chiron only from 28 August 675).
+//     Chart, BodyAt and CuspsAt refuse a moment outside them with
+//     InvalidRequest: beyond them the theories drift without bound.
 #pragma once
 
 #include <array>
@@ -44,7 +49,8 @@ namespace dat2vlb {
 
 // A request the library cannot answer because it names no real thing: a
 // month 13, 30 February, a latitude beyond 90 degrees, a house system or body
-// number outside its enumeration, an unused point 48..55. what() says which.
+// number outside its enumeration, an unused point 48..55; or a moment outside
+// the years covered (-999..3999, see above). what() says which.
 class InvalidRequest : public std::invalid_argument {
  public:
   using std::invalid_argument::invalid_argument;
@@ -250,8 +256,9 @@ class Calculator {
   // Returned: all 47 points (bodies, own points, cusps, lots, midpoint, East
   // Point, Vertex) with their house positions, and the warnings.
   // Notes: a non-finite moment or place gives no point at all
-  // (kNotComputable). InvalidRequest for a latitude beyond +-90 degrees or a
-  // house system outside the enumeration.
+  // (kNotComputable). InvalidRequest for a latitude beyond +-90 degrees, a
+  // house system outside the enumeration or a moment outside the years
+  // -999..3999.
   ChartResult Chart(const ChartRequest& request);
 
   // Given: a body, a moment, and whether it is seen from the Sun.
@@ -260,7 +267,8 @@ class Calculator {
   // entry holds the Earth; the lunar nodes and the mean apogee have no
   // heliocentric place (kNotInHeliocentricChart).
   // Notes: the moment is UT; the body is computed at UT + Delta-T.
-  // InvalidRequest for a body number outside 0..25.
+  // InvalidRequest for a body number outside 0..25 or a moment outside the
+  // years -999..3999.
   PointPosition BodyAt(Body body, const Moment& moment, bool heliocentric = false);
 
   // Given: the moment and how the cusps are asked for (CuspRequest).
@@ -272,8 +280,8 @@ class Calculator {
   // Ascendant becomes equal houses from the MC, with
   // kPolarHouseSystemReplaced and replacedBecause kPolarLatitude.
   // Notes: a non-finite moment or argument gives no cusp (kNotComputable).
-  // InvalidRequest for a latitude beyond +-90 degrees or a house system
-  // outside the enumeration.
+  // InvalidRequest for a latitude beyond +-90 degrees, a house system
+  // outside the enumeration or a moment outside the years -999..3999.
   HouseCuspSet CuspsAt(const Moment& moment, const CuspRequest& request);
   // The same for a house system at a place.
   HouseCuspSet CuspsAt(const Moment& moment, const Place& place, HouseSystem system);

@@ -11,6 +11,7 @@
 #include <variant>
 
 #include "bodies/body_position.h"
+#include "bodies/ephemeris_coverage.h"
 #include "chart/chart_computation.h"
 #include "chart/chart_points.h"
 #include "houses/sensitive_points.h"
@@ -43,6 +44,8 @@ using detail::HouseCuspRequest;
 using detail::HouseCuspResult;
 using detail::HouseCusps;
 using detail::HouseCuspsStatus;
+using detail::kEphemerisFirstYear;
+using detail::kEphemerisLastYear;
 using detail::kOptHeliocentric;
 using detail::kPolarLimit;
 using detail::LongitudeOfRamc;
@@ -106,6 +109,27 @@ void CheckHouseSystem(HouseSystem system) {
   }
 }
 
+// The moment lies in the years the computation answers for: those of the
+// shipped ephemeris files, which the accuracy figures measure and `dat2vlb
+// --version` names (bodies/ephemeris_coverage.h). Beyond them the theories
+// drift without bound (the Moon by degrees within a few thousand years), so
+// such a moment is refused rather than answered with points no one can
+// trust. A moment that is no number passes: it gives points not computed.
+void CheckCoveredYears(const Moment& moment) {
+  const double mjd = moment.ModifiedJulianDate();
+  if (!std::isfinite(mjd)) return;
+  const double first = DayNumberFromDate(1, 1, kEphemerisFirstYear, 0.0);
+  const double end = DayNumberFromDate(1, 1, kEphemerisLastYear + 1, 0.0);
+  if (mjd >= first && mjd < end) return;
+  const std::string years = std::to_string(kEphemerisFirstYear) + ".." + std::to_string(kEphemerisLastYear);
+  // The calendar date of a moment millions of years away is not worth
+  // computing for the message.
+  const bool dateNamed = std::fabs(mjd) < 1e8;
+  throw InvalidRequest((dateNamed ? "year " + std::to_string(moment.UniversalDate().year)
+                                  : "Modified Julian Date " + std::to_string(mjd)) +
+                       " is outside the years " + years + " the computation covers");
+}
+
 }  // namespace
 
 Moment Moment::FromUniversalTime(int year, int month, int day, double hours) {
@@ -158,6 +182,7 @@ Calculator& Calculator::operator=(Calculator&&) noexcept = default;
 ChartResult Calculator::Chart(const ChartRequest& request) {
   CheckLatitude(request.place.latitude);
   CheckHouseSystem(request.houseSystem);
+  CheckCoveredYears(request.moment);
   ChartResult result;
   const double ut = request.moment.ModifiedJulianDate();
   if (!std::isfinite(ut) || !std::isfinite(request.place.longitude) || !std::isfinite(request.place.latitude)) {
@@ -203,6 +228,7 @@ PointPosition Calculator::BodyAt(Body body, const Moment& moment, bool heliocent
   if (BodyNumber(body) < 0 || BodyNumber(body) >= kBodyCount) {
     throw InvalidRequest("body " + std::to_string(BodyNumber(body)) + " is not 0.." + std::to_string(kBodyCount - 1));
   }
+  CheckCoveredYears(moment);
   const PointId point = PointOfBody(body);
   if (heliocentric && IsLunarPoint(body)) return NotComputedPosition(point, NotComputedReason::kNotInHeliocentricChart);
   const double ut = moment.ModifiedJulianDate();
@@ -263,6 +289,7 @@ HouseCuspSet Calculator::CuspsAt(const Moment& moment, const Place& place, House
 }
 
 HouseCuspSet Calculator::CuspsAt(const Moment& moment, const CuspRequest& request) {
+  CheckCoveredYears(moment);
   HouseCuspSet set;
   set.reason = NotComputedReason::kNotComputable;
   const double ut = moment.ModifiedJulianDate();

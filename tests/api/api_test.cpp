@@ -212,6 +212,51 @@ TEST(ApiChart, ChironBeforeItsEraAndMomentsThatAreNoNumbers) {
             NotComputedReason::kNotComputable);
 }
 
+// The years covered are -999..3999 of the calendar date in UT: the first and
+// the last moment of them are answered, the moments just outside refused by
+// every call that takes a moment, with the year in the message.
+TEST(ApiMoment, OnlyTheYearsCoveredAreComputed) {
+  Calculator calculator = WithShippedData();
+  const Place place = Place::FromLatitudeLongitude(50.0, 10.0);
+  const struct {
+    Moment moment;
+    bool covered;
+    const char* named;  // in the message of a moment refused
+  } cases[] = {
+      {Moment::FromUniversalTime(-999, 1, 1, 0.0), true, ""},
+      {Moment::FromUniversalTime(3999, 12, 31, 23.999), true, ""},
+      {Moment::FromUniversalTime(-1000, 12, 31, 23.999), false, "year -1000"},
+      {Moment::FromUniversalTime(4000, 1, 1, 0.0), false, "year 4000"},
+      {Moment::FromModifiedJulianDate(1e12), false, "Modified Julian Date"},
+  };
+  for (const auto& c : cases) {
+    const Moment::Date date = c.moment.UniversalDate();
+    SCOPED_TRACE(std::to_string(date.year) + "-" + std::to_string(date.month) + "-" + std::to_string(date.day));
+    ChartRequest request;
+    request.moment = c.moment;
+    request.place = place;
+    if (c.covered) {
+      EXPECT_TRUE(calculator.Chart(request)[PointId::kMoon].Computed());
+      EXPECT_TRUE(calculator.BodyAt(Body::kSun, c.moment).Computed());
+      EXPECT_EQ(calculator.CuspsAt(c.moment, place, HouseSystem::kPlacidus).reason, NotComputedReason::kComputed);
+      EXPECT_EQ(calculator.CuspsAt(c.moment, EqualHousesFromFirstCusp{10.0}).reason, NotComputedReason::kComputed);
+      continue;
+    }
+    try {
+      (void)calculator.Chart(request);
+      ADD_FAILURE() << "no error from Chart";
+    } catch (const InvalidRequest& error) {
+      EXPECT_NE(std::string(error.what()).find(c.named), std::string::npos) << error.what();
+      EXPECT_NE(std::string(error.what()).find("-999..3999"), std::string::npos) << error.what();
+    }
+    EXPECT_THROW(calculator.BodyAt(Body::kSun, c.moment), InvalidRequest);
+    EXPECT_THROW(calculator.BodyAt(Body::kPluto, c.moment, true), InvalidRequest);
+    EXPECT_THROW(calculator.CuspsAt(c.moment, place, HouseSystem::kPlacidus), InvalidRequest);
+    EXPECT_THROW(calculator.CuspsAt(c.moment, EqualHousesFromFirstCusp{10.0}), InvalidRequest);
+    EXPECT_THROW(calculator.CuspsAt(c.moment, SystemAtRamc{HouseSystem::kKoch, 100.0, 50.0}), InvalidRequest);
+  }
+}
+
 TEST(ApiChart, WithoutEphemerisFilesTheTheoriesAnswerAndSaySo) {
   CalculatorOptions options;
   options.ephemerisDirectory = std::string(DAT2VLB_SOURCE_DIR) + "/no-such-folder";
