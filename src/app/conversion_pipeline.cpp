@@ -104,6 +104,7 @@ void ComputeWithSettings(ChartContext& context, Slot& slot, const RunWideSetting
 
 // Every chart on the calling thread, one after the other.
 bool ConvertOnThisThread(const PipelineSettings& settings, const NextChart& next, const TakeChart& take) {
+  if (settings.beforeTaking && !settings.beforeTaking()) return false;
   const std::unique_ptr<ChartContext> context = NewChartContext(settings);
   auto job = std::make_unique<ChartJob>();
   for (;;) {
@@ -449,6 +450,7 @@ bool ParallelConversion::Run() {
   } joiner{*this};
   readingThread_ = std::thread([this] { ReadCharts(); });
   StartComputing(0);
+  if (settings_.beforeTaking && !settings_.beforeTaking()) return false;
   return TakeCharts();
 }
 
