@@ -40,7 +40,7 @@ struct ChartJob {
   DayMinusOne dayMinusOne = DayMinusOne::kNoDate;
   unsigned long lineNumber = 0;
   LineProblems lineProblems;
-  detail::ChartWarnings warnings;
+  ChartWarnings warnings;
 };
 
 // Turns what NextChart filled in (the line as read) into the chart to
@@ -57,7 +57,7 @@ struct PipelineSettings {
   unsigned threads = 1;
   // The ephemeris directory of the program settings, for every chart context.
   std::string ephemerisDirectory;
-  detail::HeliocentricPolicy heliocentricPolicy = detail::HeliocentricPolicy::kPerChart;
+  HeliocentricPolicy heliocentricPolicy = HeliocentricPolicy::kPerChart;
   // Called for every chart before it is computed (none: the job is computed
   // as NextChart filled it).
   PrepareChart prepare;

@@ -32,7 +32,6 @@
 namespace dat2vlb {
 
 using detail::Cp866FromUtf8;
-using detail::HeliocentricPolicy;
 
 namespace {
 

@@ -9,7 +9,6 @@
 #include "text/cp866.h"
 #include "library/real6.h"
 #include "platform/number_text.h"
-#include "platform/process.h"
 #include "time/calendar.h"
 #include "time/deltat.h"
 #include "library/month_names.h"
@@ -450,16 +449,6 @@ int ReadPictureValue(std::string_view picture, std::string_view text, char lette
   return ReadInteger16(digits).value_or(0);
 }
 
-std::int32_t ModifiedJulianDay(int day, int month, int year) {
-  if (!IsValidDate(day, month, year)) return -1;
-  return static_cast<std::int32_t>(DayNumberFromDate(day, month, year, 0.0));
-}
-
-std::int32_t ParseDate(std::string_view text, int currentYear) {
-  const DateReading date = ReadDate(text, currentYear);
-  return date.readable ? date.day : -1;
-}
-
 DateReading ReadDate(std::string_view text, int currentYear) {
   text = WithoutYearMark(text);
   std::optional<DateParts> parts = ReadNumericDate(text);
@@ -688,7 +677,5 @@ LineProblems ParseInputLine(std::string_view line, const ParseSettings& settings
   FillNatalChartConstants(record);
   return problems;
 }
-
-int CurrentYearFromClock() { return detail::platform::CurrentYear(); }
 
 }  // namespace dat2vlb

@@ -69,19 +69,6 @@ InputFields SplitFields(std::string_view line);
 // and text are cut to 20 characters first.
 int ReadPictureValue(std::string_view picture, std::string_view text, char letter);
 
-// The day number of a valid date: 1 <= month <= 12, -4710 <= year <= 3999
-// and the day within the month, where February has 29 days in the years
-// divisible by 4 but not by 4000, and not by 100 unless by 400 (also for the
-// Julian years, so 29 February 1500 is refused). -1 for any other date.
-std::int32_t ModifiedJulianDay(int day, int month, int year);
-
-// The day number of a date text «17 Jan 1956» or «7-Jan-1956» (any
-// separators, an English month abbreviation with its case as written), -1
-// when it is unreadable: a month that is none of the twelve, a text that is
-// not of the form dd?Mmm?yyyy, or an invalid date. A year that reads as 0 (not
-// a number, or "0000") is `currentYear`.
-std::int32_t ParseDate(std::string_view text, int currentYear);
-
 // A date as people write it: day, one separator, month name, one separator,
 // four characters of year («17 Jan 1956», «7-jan-1956», «17 JANUARY 1956»,
 // «17 Янв 1956», «17 января 1956», «17 Январь 1956»: any month name of
@@ -182,8 +169,5 @@ LineProblems ParseInputLine(std::string_view line, const ParseSettings& settings
 // The day number of 16 November 1858, which the record cannot tell from a
 // missing date.
 inline constexpr std::int32_t kDayNumberOfMissingDate = -1;
-
-// The current year from the system clock (read once at start by the driver).
-int CurrentYearFromClock();
 
 }  // namespace dat2vlb

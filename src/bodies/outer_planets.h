@@ -84,14 +84,10 @@ struct OuterPerturbations {
   double dr = 0.0;       // radius vector, AU
 };
 
-// The four perturbation routines: T in Julian centuries, e the planet's mean
-// (unperturbed) eccentricity at T.
-OuterPerturbations JupiterPerturbations(double T, double e);
-OuterPerturbations SaturnPerturbations(double T, double e);
-OuterPerturbations UranusPerturbations(double T, double e);
-OuterPerturbations NeptunePerturbations(double T, double e);
-// The same sums over any list of terms of the planet (for the accuracy tools
-// and the tests, which try variants of a term).
+// The perturbations of one planet summed over a list of its terms (its own,
+// OuterPerturbationTerms(planet), or a variant the accuracy tools and the
+// tests try): T in Julian centuries, e the planet's mean (unperturbed)
+// eccentricity at T.
 OuterPerturbations OuterPerturbationsFromTerms(OuterPlanet planet, double T, double e,
                                                std::span<const OuterTerm> terms);
 

@@ -79,17 +79,4 @@ OuterPerturbations OuterPerturbationsFromTerms(OuterPlanet planet, double T, dou
   return p;
 }
 
-OuterPerturbations JupiterPerturbations(double T, double e) {
-  return OuterPerturbationsFromTerms(OuterPlanet::kJupiter, T, e, OuterPerturbationTerms(OuterPlanet::kJupiter));
-}
-OuterPerturbations SaturnPerturbations(double T, double e) {
-  return OuterPerturbationsFromTerms(OuterPlanet::kSaturn, T, e, OuterPerturbationTerms(OuterPlanet::kSaturn));
-}
-OuterPerturbations UranusPerturbations(double T, double e) {
-  return OuterPerturbationsFromTerms(OuterPlanet::kUranus, T, e, OuterPerturbationTerms(OuterPlanet::kUranus));
-}
-OuterPerturbations NeptunePerturbations(double T, double e) {
-  return OuterPerturbationsFromTerms(OuterPlanet::kNeptune, T, e, OuterPerturbationTerms(OuterPlanet::kNeptune));
-}
-
 }  // namespace dat2vlb::detail

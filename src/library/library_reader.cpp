@@ -168,36 +168,4 @@ LibraryReader LibraryReader::Unreadable(std::string reason) {
   return reader;
 }
 
-namespace {
-
-// Every record of `reader` in memory, with all the damage in the order of the file.
-LibraryContents ReadEveryRecord(LibraryReader reader) {
-  LibraryContents contents;
-  static_cast<LibrarySummary&>(contents) = reader.Summary();
-  contents.damage = reader.HeadDamage();
-  if (!reader.Readable()) return contents;
-  contents.records.reserve(reader.RecordCount());
-  for (std::size_t number = 1; number <= reader.RecordCount(); ++number) {
-    auto stored = reader.ReadRecord(number);
-    if (!stored) {
-      contents.damage.push_back({LibraryProblem::kUnreadable, number, {"reading failed"}, 0});
-      return contents;
-    }
-    contents.records.push_back(std::move(stored->record));
-    if (!stored->overlongFields.empty()) {
-      contents.damage.push_back({LibraryProblem::kOverlongString, number, std::move(stored->overlongFields), 0});
-    }
-  }
-  if (reader.PartialRecordDamage()) contents.damage.push_back(*reader.PartialRecordDamage());
-  return contents;
-}
-
-}  // namespace
-
-LibraryContents ReadLibraryBytes(std::span<const std::uint8_t> bytes) {
-  return ReadEveryRecord(LibraryReader::OverBytes(bytes));
-}
-
-LibraryContents ReadLibrary(const std::string& path) { return ReadEveryRecord(LibraryReader::OpenFile(path)); }
-
 }  // namespace dat2vlb

@@ -59,15 +59,6 @@ struct LibrarySummary {
   std::optional<detail::CountedString<40>> partialRecordName;
 };
 
-// A whole library in memory (for small libraries and tests; vlbdump reads
-// through a LibraryReader).
-struct LibraryContents : LibrarySummary {
-  std::vector<ChartRecord> records;
-  std::vector<LibraryDamage> damage;  // in the order of the file
-
-  bool Damaged() const { return !damage.empty(); }
-};
-
 // Where the bytes of a library come from.
 class LibrarySource {
  public:
@@ -118,11 +109,5 @@ class LibraryReader {
 
 // The number of whole records a library file of `fileSize` bytes holds.
 std::size_t RecordCountOfSize(std::uintmax_t fileSize);
-
-// The library held in `bytes` (a whole file), every record read.
-LibraryContents ReadLibraryBytes(std::span<const std::uint8_t> bytes);
-
-// The library file at `path`, every record read.
-LibraryContents ReadLibrary(const std::string& path);
 
 }  // namespace dat2vlb

@@ -59,7 +59,6 @@ double Norm360(double x) {
   return x;
 }
 
-double ArcTanRad(double x) { return std::atan(x); }
 double ArcSinRad(double x) { return ArcSinBy(x, kPi / 2.0, 1.0); }
 double ArcTan2Rad(double y, double x) { return ArcTan2By(y, x, kPi / 2.0, kPi, 1.0); }
 double Power(double base, double exponent) { return std::exp(exponent * std::log(base)); }

@@ -29,7 +29,6 @@ double ArcTan2Deg(double y, double x);
 // non-finite argument gives NaN.
 double Norm360(double x);
 
-double ArcTanRad(double x);
 // Arcsine in radians, [-pi/2, pi/2], with the same special cases as ArcSinDeg.
 double ArcSinRad(double x);
 // Angle of the point (x, y) in radians, (-pi, pi]; 0 for (0, 0).

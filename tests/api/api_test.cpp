@@ -20,7 +20,6 @@
 
 namespace dat2vlb {
 
-using detail::ChartContext;
 using detail::DeltaTForDayNumber;
 
 namespace {
@@ -81,9 +80,10 @@ TEST(ApiChart, EqualsTheConvertersChartOfTheSameMomentAndPlace) {
     record.chartKind = 1;
     record.houseSystem = 1;
     record.midpointDay1 = record.midpointDay2 = -1;
-    ChartContext context;
-    context.bodies.ephemerisDirectorySetting = kData;
-    ComputeChart(context, record, true, true);
+    CalculatorOptions options;
+    options.ephemerisDirectory = kData;
+    RecordCalculator converter(options);
+    ComputeChart(converter, record, true, true);
 
     const double longitude = c.lonDegrees + (c.lonDegrees < 0 ? -c.lonMinutes : c.lonMinutes) / 60.0;
     const double latitude = c.latDegrees + (c.latDegrees < 0 ? -c.latMinutes : c.latMinutes) / 60.0;
@@ -96,11 +96,16 @@ TEST(ApiChart, EqualsTheConvertersChartOfTheSameMomentAndPlace) {
       if (!p.Computed()) continue;
       EXPECT_LT(Arc(p.longitude, stored.longitude), 1e-4) << c.day << " point " << i;
       EXPECT_NEAR(p.latitude, stored.latitude, 1e-4) << c.day << " point " << i;
-      if (i < 17 || i > 28) {
-        EXPECT_NEAR(p.speed, stored.speed, 1e-4) << c.day << " point " << i;
+      // The record holds 0 for what the API has none of: the speed of the
+      // lots and angles, the house position of a cusp.
+      const bool cusp = i >= 17 && i <= 28;
+      EXPECT_EQ(p.speed.has_value(), i <= 16 || (i >= 34 && i <= 46)) << c.day << " point " << i;
+      if (!cusp) {
+        EXPECT_NEAR(p.speed.value_or(0.0), stored.speed, 1e-4) << c.day << " point " << i;
       }
       EXPECT_NEAR(p.distance, stored.distance, 1e-6) << c.day << " point " << i;
-      EXPECT_NEAR(p.housePosition, stored.housePosition, 1e-3) << c.day << " point " << i;
+      EXPECT_EQ(p.housePosition.has_value(), !cusp) << c.day << " point " << i;
+      EXPECT_NEAR(p.housePosition.value_or(0.0), stored.housePosition, 1e-3) << c.day << " point " << i;
     }
   }
 }
@@ -114,14 +119,15 @@ TEST(ApiChart, SingleBodiesAndCuspsAreThoseOfTheChart) {
     const PointPosition& inChart = chart[body.point];
     ASSERT_TRUE(body.Computed()) << b;
     EXPECT_DOUBLE_EQ(body.longitude, inChart.longitude) << b;
-    EXPECT_DOUBLE_EQ(body.speed, inChart.speed) << b;
-    EXPECT_EQ(body.housePosition, 0.0);
+    ASSERT_TRUE(body.speed.has_value() && inChart.speed.has_value()) << b;
+    EXPECT_DOUBLE_EQ(*body.speed, *inChart.speed) << b;
+    EXPECT_FALSE(body.housePosition.has_value()) << "a single body lies in no house";
   }
   const HouseCuspSet koch = calculator.CuspsAt(request.moment, request.place, HouseSystem::kKoch);
   ASSERT_TRUE(koch.Computed());
   for (int n = 1; n <= 12; ++n) {
     EXPECT_EQ(koch.cusps[static_cast<std::size_t>(n - 1)], chart[CuspPoint(n)].longitude) << n;
-    EXPECT_EQ(chart[CuspPoint(n)].speed, 0.0) << "a cusp has no speed";
+    EXPECT_FALSE(chart[CuspPoint(n)].speed.has_value()) << "a cusp has no speed";
   }
   EXPECT_EQ(calculator.BodyAt(Body::kMars, request.moment).point, PointId::kMars);
   EXPECT_EQ(calculator.BodyAt(Body::kCeres, request.moment).point, PointId::kCeres);
@@ -169,7 +175,7 @@ TEST(ApiChart, WithoutHousesAndHeliocentricTheReasonsSayWhy) {
     EXPECT_EQ(none[p].reason, NotComputedReason::kNoHouseSystem) << PointIndex(p);
   }
   EXPECT_TRUE(none[PointId::kSunMoonMidpoint].Computed());
-  EXPECT_EQ(none[PointId::kSun].housePosition, 0.0);
+  EXPECT_FALSE(none[PointId::kSun].housePosition.has_value());
   // A code that names no system, 60 as much as 20, is an error: not a chart
   // computed for a RAMC of the place's longitude, nor one without houses.
   for (int code : {20, 42, 60, 75, -1}) {
@@ -210,6 +216,51 @@ TEST(ApiChart, ChironBeforeItsEraAndMomentsThatAreNoNumbers) {
   for (const PointPosition& p : nan.points) EXPECT_EQ(p.reason, NotComputedReason::kNotComputable);
   EXPECT_EQ(calculator.BodyAt(Body::kSun, Moment::FromModifiedJulianDate(INFINITY)).reason,
             NotComputedReason::kNotComputable);
+}
+
+// The years covered are -999..3999 of the calendar date in UT: the first and
+// the last moment of them are answered, the moments just outside refused by
+// every call that takes a moment, with the year in the message.
+TEST(ApiMoment, OnlyTheYearsCoveredAreComputed) {
+  Calculator calculator = WithShippedData();
+  const Place place = Place::FromLatitudeLongitude(50.0, 10.0);
+  const struct {
+    Moment moment;
+    bool covered;
+    const char* named;  // in the message of a moment refused
+  } cases[] = {
+      {Moment::FromUniversalTime(-999, 1, 1, 0.0), true, ""},
+      {Moment::FromUniversalTime(3999, 12, 31, 23.999), true, ""},
+      {Moment::FromUniversalTime(-1000, 12, 31, 23.999), false, "year -1000"},
+      {Moment::FromUniversalTime(4000, 1, 1, 0.0), false, "year 4000"},
+      {Moment::FromModifiedJulianDate(1e12), false, "Modified Julian Date"},
+  };
+  for (const auto& c : cases) {
+    const Moment::Date date = c.moment.UniversalDate();
+    SCOPED_TRACE(std::to_string(date.year) + "-" + std::to_string(date.month) + "-" + std::to_string(date.day));
+    ChartRequest request;
+    request.moment = c.moment;
+    request.place = place;
+    if (c.covered) {
+      EXPECT_TRUE(calculator.Chart(request)[PointId::kMoon].Computed());
+      EXPECT_TRUE(calculator.BodyAt(Body::kSun, c.moment).Computed());
+      EXPECT_EQ(calculator.CuspsAt(c.moment, place, HouseSystem::kPlacidus).reason, NotComputedReason::kComputed);
+      EXPECT_EQ(calculator.CuspsAt(c.moment, EqualHousesFromFirstCusp{10.0}).reason, NotComputedReason::kComputed);
+      continue;
+    }
+    try {
+      (void)calculator.Chart(request);
+      ADD_FAILURE() << "no error from Chart";
+    } catch (const InvalidRequest& error) {
+      EXPECT_NE(std::string(error.what()).find(c.named), std::string::npos) << error.what();
+      EXPECT_NE(std::string(error.what()).find("-999..3999"), std::string::npos) << error.what();
+    }
+    EXPECT_THROW(calculator.BodyAt(Body::kSun, c.moment), InvalidRequest);
+    EXPECT_THROW(calculator.BodyAt(Body::kPluto, c.moment, true), InvalidRequest);
+    EXPECT_THROW(calculator.CuspsAt(c.moment, place, HouseSystem::kPlacidus), InvalidRequest);
+    EXPECT_THROW(calculator.CuspsAt(c.moment, EqualHousesFromFirstCusp{10.0}), InvalidRequest);
+    EXPECT_THROW(calculator.CuspsAt(c.moment, SystemAtRamc{HouseSystem::kKoch, 100.0, 50.0}), InvalidRequest);
+  }
 }
 
 TEST(ApiChart, WithoutEphemerisFilesTheTheoriesAnswerAndSaySo) {
@@ -375,9 +426,15 @@ TEST(ApiLibrary, ComputedChartsAreStoredAndReadBack) {
       ASSERT_EQ(p.computed, position.Computed()) << n << " " << PointIndex(position.point);
       if (!position.Computed()) continue;
       EXPECT_NEAR(p.longitude, position.longitude, 1e-9) << n << " " << PointIndex(position.point);
-      EXPECT_NEAR(p.housePosition.value(), position.housePosition, 1e-9);
-      const bool cusp = position.point >= PointId::kCusp1 && position.point <= PointId::kCusp12;
-      EXPECT_EQ(p.speed.has_value(), !cusp);
+      ASSERT_EQ(p.housePosition.has_value(), position.housePosition.has_value());
+      if (p.housePosition) {
+        EXPECT_NEAR(*p.housePosition, *position.housePosition, 1e-9);
+      }
+      // The cusps, the lots and the angles have no speed, and keep none.
+      ASSERT_EQ(p.speed.has_value(), position.speed.has_value()) << n << " " << PointIndex(position.point);
+      if (p.speed) {
+        EXPECT_NEAR(*p.speed, *position.speed, 1e-9);
+      }
     }
   }
   std::filesystem::remove(path);

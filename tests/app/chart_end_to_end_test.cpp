@@ -18,8 +18,13 @@
 #include "support/run_program.h"
 #include "support/sphere.h"
 #include "support/temp_dir.h"
+#include "support/whole_library.h"
 
 namespace dat2vlb {
+
+using testing::LibraryContents;
+using testing::ReadLibrary;
+
 namespace {
 
 using testing::Arc;

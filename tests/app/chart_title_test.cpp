@@ -12,8 +12,13 @@
 #include "support/paths.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
+#include "support/whole_library.h"
 
 namespace dat2vlb {
+
+using testing::LibraryContents;
+using testing::ReadLibrary;
+
 namespace {
 
 std::string ValueOf(const std::vector<TitleLine>& lines, const std::string& label) {

@@ -20,8 +20,13 @@
 #include "support/paths.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
+#include "support/whole_library.h"
 
 namespace dat2vlb {
+
+using testing::LibraryContents;
+using testing::ReadLibrary;
+
 namespace {
 
 // One element of an SVG text: its tag, attributes and, for <text>, what it

@@ -24,6 +24,7 @@
 
 #include "app/input_parser.h"
 #include "library/chart_record.h"
+#include "support/day_numbers.h"
 #include "support/paths.h"
 #include "support/picker.h"
 #include "support/run_program.h"
@@ -40,6 +41,7 @@ using detail::Utf8FromCp866;
 namespace {
 
 using testing::Format;
+using testing::ModifiedJulianDay;
 using testing::Picker;
 using testing::ReadBytes;
 using testing::RunProgram;

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 
+#include "support/day_numbers.h"
 #include "text/cp866.h"
 #include "time/deltat.h"
 
@@ -14,6 +14,7 @@ namespace dat2vlb {
 
 using detail::Cp866;
 using detail::DeltaTForYear;
+using testing::ModifiedJulianDay;
 
 namespace {
 
@@ -466,23 +467,25 @@ TEST(SplitFields, QuotesTrimmingAndMissingFields) {
 // ---------------------------------------------------------------------------
 // Dates
 
-TEST(ModifiedJulianDay, ChecksTheDate) {
+// A date is read only when it exists under the converter's rule: February
+// has 29 days in the years divisible by 4 but not by 4000, and not by 100
+// unless by 400, in the Julian years too (so 29 February 1500 is refused);
+// the year at most 3999.
+TEST(ReadDate, ChecksTheDate) {
   const struct {
-    int day, month, year;
+    const char* text;
     std::int32_t expected;
   } cases[] = {
-      {1, 1, 2000, 51544}, {17, 11, 1858, 0},      {29, 2, 1500, -1},       {29, 2, 1600, -94494},
-      {29, 2, 1900, -1},   {29, 2, 2000, 51603},   {29, 2, -4000, -1},      {29, 2, -4004, -2141345},
-      {31, 4, 2000, -1},   {0, 1, 2000, -1},       {32, 1, 2000, -1},       {1, 0, 2000, -1},
-      {1, 13, 2000, -1},   {1, 1, -4711, -1},      {1, 1, -4710, -2399270}, {31, 12, 3999, 782028},
-      {1, 1, 4000, -1},    {4, 10, 1582, -100841}, {15, 10, 1582, -100840},
+      {"1.1.2000", 51544}, {"17.11.1858", 0},      {"29.02.1500", -1},      {"29.02.1600", -94494},
+      {"29.02.1900", -1},  {"29.02.2000", 51603},  {"31.04.2000", -1},      {"0.1.2000", -1},
+      {"32.1.2000", -1},   {"1.0.2000", -1},       {"1.13.2000", -1},       {"31.12.3999", 782028},
+      {"1.1.4000", -1},    {"4.10.1582", -100841}, {"15.10.1582", -100840}, {"29 Feb -400", -824984},
+      {"29 Feb -300", -1},
   };
-  for (const auto& c : cases) {
-    EXPECT_EQ(ModifiedJulianDay(c.day, c.month, c.year), c.expected) << c.day << "." << c.month << "." << c.year;
-  }
+  for (const auto& c : cases) EXPECT_EQ(ReadDate(c.text, 2000).day, c.expected) << c.text;
 }
 
-TEST(ParseDate, ReadsDayMonthAndYear) {
+TEST(ReadDate, ReadsDayMonthAndYear) {
   const struct {
     const char* text;
     std::int32_t expected;
@@ -501,7 +504,7 @@ TEST(ParseDate, ReadsDayMonthAndYear) {
       {"17 Jan 0956", -329748},
       {"17 Jan -100", -715452},  // negative (astronomical) years read too
   };
-  for (const auto& c : cases) EXPECT_EQ(ParseDate(c.text, 2000), c.expected) << c.text;
+  for (const auto& c : cases) EXPECT_EQ(ReadDate(c.text, 2000).day, c.expected) << c.text;
 }
 
 TEST(ReadPictureValue, ReadsTheRunsOfThePicture) {
@@ -627,13 +630,6 @@ TEST(ParseZoneValue, EveryHourAndMinuteIsExact) {
       ASSERT_EQ(ParseZoneValue(text), hours * 1000 + minutes * 1000 / 60) << text;
     }
   }
-}
-
-TEST(CurrentYearFromClock, IsTheYearOfTheSystemClock) {
-  const std::time_t now = std::time(nullptr);
-  const std::tm utc = *std::gmtime(&now);
-  // Local time and UTC may differ in the year for some hours at New Year.
-  EXPECT_NEAR(CurrentYearFromClock(), utc.tm_year + 1900, 1);
 }
 
 }  // namespace

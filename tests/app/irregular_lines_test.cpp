@@ -15,7 +15,9 @@
 
 #include "app/input_parser.h"
 #include "library/chart_record.h"
+#include "platform/process.h"
 #include "text/cp866.h"
+#include "support/day_numbers.h"
 #include "support/paths.h"
 #include "support/picker.h"
 #include "support/run_program.h"
@@ -31,6 +33,7 @@ using detail::Utf8FromCp866;
 namespace {
 
 using testing::Format;
+using testing::ModifiedJulianDay;
 using testing::Picker;
 using testing::ReadBytes;
 using testing::RunProgram;
@@ -250,7 +253,7 @@ std::map<Remark, NamedLines> ReadRemarks(const std::string& err) {
 
 TEST(IrregularLines, EveryLineGivesItsChartOrNamesItsLine) {
   Picker pick(kSeed);
-  const int currentYear = CurrentYearFromClock();
+  const int currentYear = detail::platform::CurrentYear();
   std::vector<Expected> expected(kLineCount);
   std::vector<std::string> lines;
   std::string file;

@@ -15,12 +15,15 @@
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 #include "time/calendar.h"
+#include "support/whole_library.h"
 
 namespace dat2vlb {
 
 using detail::Cp866;
 using detail::DayNumberFromDate;
 using detail::Utf8FromCp866;
+using testing::LibraryContents;
+using testing::ReadLibrary;
 
 namespace {
 

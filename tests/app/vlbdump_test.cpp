@@ -25,6 +25,7 @@
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 #include "time/calendar.h"
+#include "support/whole_library.h"
 
 namespace dat2vlb {
 
@@ -33,6 +34,8 @@ using detail::Cp866FromUtf8;
 using detail::DayNumberFromDate;
 using detail::HouseSystemNames;
 using detail::Utf8FromCp866;
+using testing::LibraryContents;
+using testing::ReadLibrary;
 
 namespace {
 

@@ -19,8 +19,13 @@
 #include "support/paths.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
+#include "support/whole_library.h"
 
 namespace dat2vlb {
+
+using testing::LibraryContents;
+using testing::ReadLibrary;
+
 namespace {
 
 using Attributes = std::map<std::string, std::string>;

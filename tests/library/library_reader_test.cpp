@@ -8,10 +8,14 @@
 #include "library/library_file.h"
 #include "support/library_image.h"
 #include "support/temp_dir.h"
+#include "support/whole_library.h"
 
 namespace dat2vlb {
 
 using detail::Cp866;
+using testing::LibraryContents;
+using testing::ReadLibrary;
+using testing::ReadLibraryBytes;
 
 namespace {
 

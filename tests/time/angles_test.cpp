@@ -143,7 +143,6 @@ TEST(DegreeTrigonometryTest, ValuesAndConversions) {
   EXPECT_NEAR(TanDeg(-135), 1.0, 1e-12);
   EXPECT_NEAR(ArcTanDeg(1.0), 45.0, 1e-11);
   EXPECT_NEAR(ArcTanDeg(-kInf), -90.0, 2e-11);
-  EXPECT_NEAR(ArcTanRad(1.0), kPi / 4, 1e-15);
   EXPECT_NEAR(Power(2.0, 10.0), 1024.0, 1e-10);
   EXPECT_NEAR(Power(10.0, -2.5), std::pow(10.0, -2.5), 1e-17);
   EXPECT_EQ(DegToHours(-105), -7.0);

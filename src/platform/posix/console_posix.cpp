@@ -1,5 +1,5 @@
-// The standard streams on POSIX systems: a terminal is what isatty says, and
-// text is written as the bytes stand.
+// The standard streams on POSIX systems: a terminal is what isatty says. How
+// text is written, as the bytes stand, is in byte_streams_posix.cpp.
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -36,21 +36,5 @@ bool SameDestination(std::FILE* first, std::FILE* second) {
   if (::fstat(firstFd, &firstInfo) != 0 || ::fstat(secondFd, &secondInfo) != 0) return false;
   return firstInfo.st_dev == secondInfo.st_dev && firstInfo.st_ino == secondInfo.st_ino;
 }
-
-void UseBinaryStandardStreams() {}  // POSIX streams translate nothing
-
-bool TakesUnicodeText(std::FILE*) { return false; }
-
-bool WriteText(std::FILE* file, std::string_view text) {
-  return std::fwrite(text.data(), 1, text.size(), file) == text.size() && std::fflush(file) == 0;
-}
-
-void UseBinaryOutput(std::FILE*) {}
-
-std::optional<unsigned> ConsoleOutputCodePage() { return std::nullopt; }
-
-bool OwnsConsoleAlone() { return false; }
-
-void PromptAndWaitForKeyOrClick(std::string_view) {}
 
 }  // namespace dat2vlb::detail::platform
