@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bodies/ephemeris_files.h"
+#include "platform/process.h"
 
 namespace dat2vlb {
 
@@ -19,14 +20,20 @@ using detail::SharedEphemerisFiles;
 
 namespace {
 
-// The window: charts in flight per computing thread. Enough that no thread
-// waits for the reading or for the taking of one slow chart, and that the
-// computing threads go on while the reader or the taker waits for a core on
-// a busy machine (several milliseconds of computation). 100,000 lines on a
-// machine loaded two or three times over, the window sizes run by turns:
-// 32 charts a thread, 4.4-4.5 s on 15 threads; 128, 3.6-4.0 s; 256, 2.1-2.3 s
-// (one thread 4.3-5.0 s in the same minutes).
-constexpr std::size_t kChartsPerThread = 256;
+// The window: charts read and not yet taken, per computing thread. It lets
+// the computing threads go on while the taker is busy elsewhere (it cuts an
+// old library to its header while the first charts are computed) or waits
+// for a core. Each chart in flight holds 4.6 KB, made when first needed: 64 a
+// thread keep a long run within a megabyte or two of a short one (on 4
+// threads under Wine, 256 a thread made 200,000 lines take 2.7 MB more than
+// 2,000). Before the reading was bounded by the claims, the window was also
+// how far the reader ran ahead, and on a machine loaded two or three times
+// over 256 a thread was much faster than 32 (100,000 lines on 15 threads,
+// 2.1-2.3 s against 4.4-4.5 s); now the reader stays within
+// kChartsReadAheadPerThread of the claims, and 64 and 256 run as fast on
+// 100,000 lines when no old library is cut (best of 6 by turns, load 13:
+// 0.381 and 0.367 s).
+constexpr std::size_t kChartsPerThread = 64;
 // The moments of a chart (its bodies are computed at one or two) that share
 // one look at the ephemeris directories: a few dozen charts.
 constexpr int kMomentsPerFileCheck = 64;
@@ -91,6 +98,7 @@ void ComputeWithSettings(RecordCalculator& calculator, Slot& slot, const RunWide
 
 // Every chart on the calling thread, one after the other.
 bool ConvertOnThisThread(const PipelineSettings& settings, const NextChart& next, const TakeChart& take) {
+  if (settings.beforeTaking && !settings.beforeTaking()) return false;
   const std::unique_ptr<RecordCalculator> calculator = NewRecordCalculator(settings);
   auto job = std::make_unique<ChartJob>();
   for (;;) {
@@ -417,6 +425,10 @@ void ParallelConversion::StartComputing(std::size_t index) {
     } catch (const std::system_error&) {
       // No more threads: the charts are computed by those that run.
     }
+    // After the threads it starts, which would take on its priority: the
+    // reader and the taker, which every computing thread waits for in the
+    // end, come first when the cores are all busy.
+    detail::platform::LowerThisThreadsPriority();
     ComputeCharts();
   });
 }
@@ -436,6 +448,7 @@ bool ParallelConversion::Run() {
   } joiner{*this};
   readingThread_ = std::thread([this] { ReadCharts(); });
   StartComputing(0);
+  if (settings_.beforeTaking && !settings_.beforeTaking()) return false;
   return TakeCharts();
 }
 

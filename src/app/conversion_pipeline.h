@@ -60,6 +60,10 @@ struct PipelineSettings {
   // Called for every chart before it is computed (none: the job is computed
   // as NextChart filled it).
   PrepareChart prepare;
+  // Called on the calling thread before the first chart is taken, while the
+  // other threads already read and compute (none: nothing to do); false ends
+  // the run at once, as a take that fails.
+  std::function<bool()> beforeTaking;
 };
 
 // Fills the next chart of the input (the job comes cleared); false at the end
