@@ -18,7 +18,10 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "dat2vlb/chart.h"
 #include "dat2vlb/points.h"
@@ -37,6 +40,28 @@ struct StoredPoint {
 
 inline constexpr std::size_t kStoredPointCount = 56;
 
+// The fields of a record that a chart needs not but the file holds, exactly
+// as stored: for a program that shows a record field by field. VlbReader
+// fills them; VlbWriter writes its own (the coordinates packed from
+// StoredChart's, the other fields as the converter writes them).
+struct StoredFileFields {
+  // The geographic coordinates as packed in the file: degrees plus minutes
+  // divided by 100 (52.31 for 52 deg 31'), as single-precision numbers.
+  float packedLongitude = 0.0f;
+  float packedLatitude = 0.0f;
+  std::uint8_t heliocentric = 0;  // 1 for a heliocentric chart; other values as found
+  // Bytes between the fields that the converter writes as 0.
+  std::uint8_t byte40 = 0;
+  std::uint8_t byte83 = 0;
+  std::uint8_t byte106 = 0;
+  // The two moments of a composite chart (a Modified Julian Day number and
+  // seconds, as `day` and `seconds`); the converter writes -1 and 0.
+  std::int32_t midpointDay1 = -1;
+  std::int32_t midpointTime1 = 0;
+  std::int32_t midpointDay2 = -1;
+  std::int32_t midpointTime2 = 0;
+};
+
 // One chart of a library.
 struct StoredChart {
   std::string name;     // UTF-8; the file holds at most 40 characters
@@ -54,6 +79,7 @@ struct StoredChart {
   int chartKind = 1;
   bool heliocentric = false;
   std::array<StoredPoint, kStoredPointCount> points{};
+  StoredFileFields asStored;
 
   // The moment as a Modified Julian Date in UT with its day fraction; none
   // when the chart has no date.
@@ -64,10 +90,74 @@ struct StoredChart {
 
 // A chart computed by a Calculator as a library stores it: the moment of the
 // request (to the second) with the result's Delta-T, the place, the house
-// system used (0 for a heliocentric chart), chart kind 1, and every point
-// with its values; the cusps without speed, a point that was not computed
-// marked so. The name, place and caption are empty: set them.
+// system used (0 for a heliocentric chart), the result's chart kind, and
+// every point with its values (a speed or house position the point has none
+// of stored as none), a point that was not computed marked so. The name, place and caption are empty: set them.
 StoredChart StoredChartOf(const ChartRequest& request, const ChartResult& chart);
+
+// What can be wrong with a library file.
+enum class VlbProblem {
+  kUnreadable,      // the file, or one record of it, cannot be read (VlbDamage::unreadable says why)
+  kShortHeader,     // the file ends inside its 58-byte header: it holds no charts
+  kWrongSignature,  // the file does not begin with "VL15": it may be no library (it is read all the same)
+  kPartialRecord,   // the file ends inside a record, which is not read
+  kOverlongText,    // a length byte claims more characters than its text field holds: the text is cut to them
+};
+
+// Why a file or a record cannot be read.
+enum class VlbUnreadable {
+  kNoSuchFile,
+  kNotARegularFile,  // a directory, a device, ...
+  kCannotOpen,       // no permission, or the system refused it
+  kReadFailed,       // opened, but reading its bytes failed
+};
+
+// The texts of a library file, each in a field of a fixed number of
+// characters (FieldCapacity).
+enum class VlbTextField {
+  kTitle,      // of the library: 20 characters
+  kPassword1,  // of the library: 10 characters each
+  kPassword2,
+  kPassword3,
+  kCaption,  // of a chart: 15 characters
+  kName,     // of a chart: 40 characters
+  kPlace,    // of a chart: 15 characters
+};
+
+// The field's name as the file format calls it: "Title", "Password 1",
+// "Caption", "Name", "Place".
+std::string_view Name(VlbTextField field);
+// The characters the field holds.
+std::size_t FieldCapacity(VlbTextField field);
+
+// One fault found in a library file: where it is (the file and its header,
+// or one record), and what is wrong. A record with two overlong texts has
+// two of them.
+struct VlbDamage {
+  VlbProblem problem = VlbProblem::kUnreadable;
+  // The record concerned, counted from 1; 0 for the file and its header.
+  std::size_t record = 0;
+  // kOverlongText: the text that was cut.
+  std::optional<VlbTextField> field;
+  // kUnreadable: why.
+  std::optional<VlbUnreadable> unreadable;
+  // kShortHeader: the bytes the file has; kPartialRecord: the bytes of the
+  // record that are present.
+  std::size_t bytes = 0;
+};
+
+// The header of a library as the file holds it, texts in UTF-8.
+struct VlbHeader {
+  std::string signature;  // "VL15" in a sound file; fewer bytes when the file is shorter
+  std::string title;
+  std::array<std::string, 3> passwords;  // empty: not set
+};
+
+// A chart as read, with the faults of its record.
+struct VlbChartReading {
+  std::optional<StoredChart> chart;  // none when its bytes cannot be read (damage says so)
+  std::vector<VlbDamage> damage;     // in the order of the record's fields
+};
 
 // Reads a library chart by chart, as they are asked for: the memory it takes
 // does not grow with the file. A damaged file is read as far as it can be.
@@ -76,6 +166,8 @@ class VlbReader {
   // The library file at `path`. A file that cannot be read gives a reader
   // that is not Readable(); Problem() says why.
   static VlbReader Open(const std::string& path);
+  // The library held in `bytes` (a whole file), which must outlive the reader.
+  static VlbReader OverBytes(std::span<const std::uint8_t> bytes);
   ~VlbReader();
   VlbReader(VlbReader&&) noexcept;
   VlbReader& operator=(VlbReader&&) noexcept;
@@ -84,10 +176,27 @@ class VlbReader {
   // Empty for a sound file; else what is wrong, in words (unreadable, short
   // header, wrong signature, a record cut off at the end, an overlong text).
   std::string Problem() const;
+  // What is wrong with the file as a whole, found when it was opened: the
+  // reason it cannot be read, a short header, a wrong signature, overlong
+  // texts of the header, and last a record cut off at the end. Empty for a
+  // sound file; the faults of the records come with them (ReadChart).
+  const std::vector<VlbDamage>& Damage() const;
   std::string Title() const;  // UTF-8
+  VlbHeader Header() const;
+  std::uintmax_t FileSize() const;
   std::size_t ChartCount() const;
+  // The name (UTF-8) of the record cut off at the end of the file, when all
+  // bytes of the name are there.
+  std::optional<std::string> PartialChartName() const;
   // Chart `number` (1..ChartCount()); none when its bytes cannot be read.
   std::optional<StoredChart> Chart(std::size_t number);
+  // Chart `number` with the faults of its record: a record that cannot be
+  // read, the texts that were cut to their fields.
+  VlbChartReading ReadChart(std::size_t number);
+  // The same into `reading`, which keeps its memory: a loop that reads chart
+  // after chart into one VlbChartReading allocates nothing once its texts
+  // have room.
+  void ReadChart(std::size_t number, VlbChartReading& reading);
 
  private:
   struct State;

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <functional>
 #include <iostream>
+#include <span>
 
 #include "app/chart_wheel_svg.h"
 #include "app/file_names.h"
@@ -13,8 +14,9 @@
 #include "app/vlbdump_json.h"
 #include "app/vlbdump_text.h"
 #include "app/vlbdump_texts.h"
+#include "app/vlbdump_record.h"
+#include "dat2vlb/vlb.h"
 #include "text/cp866.h"
-#include "library/library_reader.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/process.h"
@@ -91,28 +93,50 @@ struct NameFilter {
   }
 };
 
-using RecordVisitor = std::function<void(std::size_t number, const LibraryReader::StoredRecord& stored)>;
-using DamageReport = std::function<void(const LibraryDamage& damage)>;
+// A record as vlbdump's forms show it: every field as stored, and the texts
+// that were cut to their fields.
+struct ShownRecord {
+  ChartRecord record;
+  std::vector<std::string> overlongFields;
+};
+
+using RecordVisitor = std::function<void(std::size_t number, const ShownRecord& shown)>;
+// One line of a damage report: a fault, or the overlong texts of one record.
+using DamageReport = std::function<void(std::span<const VlbDamage> damage)>;
+
+void ReportInLines(std::span<const VlbDamage> damage, const DamageReport& report) {
+  for (std::span<const VlbDamage> line : DamageLines(damage)) report(line);
+}
+
+// The faults of the file as a whole: those found in its head (the reason
+// it cannot be read, its header), or the record cut off at its end.
+std::vector<VlbDamage> FileDamage(const VlbReader& reader, bool cutOffRecord) {
+  std::vector<VlbDamage> damage;
+  for (const VlbDamage& found : reader.Damage()) {
+    if ((found.problem == VlbProblem::kPartialRecord) == cutOffRecord) damage.push_back(found);
+  }
+  return damage;
+}
 
 // Reads the selected records one at a time, in the order of the file, and
 // hands each whose name passes the filter to `visit`; overlong strings and a
 // record that cannot be read go to `report` (reading stops there). Reading
 // stops too once `output` (when given) has failed: what is written there is
 // lost anyway, and the failure is reported at the end.
-void VisitSelected(LibraryReader& reader, const Selection& selection, NameFilter& filter, const RecordVisitor& visit,
+void VisitSelected(VlbReader& reader, const Selection& selection, NameFilter& filter, const RecordVisitor& visit,
                    const DamageReport& report, const std::ostream* output = nullptr) {
+  // One reading for all records, and a record built only for the charts
+  // shown: once the output is written, reading the rest allocates nothing
+  // that could run out (an export that runs out of memory is never whole).
+  VlbChartReading reading;
   for (const RecordRange& range : selection.ranges) {
     for (std::size_t number = range.first; number <= range.last; ++number) {
       if (output != nullptr && !*output) return;
-      const auto stored = reader.ReadRecord(number);
-      if (!stored) {
-        report({LibraryProblem::kUnreadable, number, {"reading failed"}, 0});
-        return;
-      }
-      if (!stored->overlongFields.empty()) {
-        report({LibraryProblem::kOverlongString, number, stored->overlongFields, 0});
-      }
-      if (filter.Accepts(stored->record.name.View())) visit(number, *stored);
+      reader.ReadChart(number, reading);
+      ReportInLines(reading.damage, report);
+      if (!reading.chart) return;
+      if (!filter.Accepts(Cp866FromUtf8(reading.chart->name))) continue;
+      visit(number, ShownRecord{RecordOfStoredChart(*reading.chart), OverlongFieldNames(reading.damage)});
     }
   }
 }
@@ -128,24 +152,26 @@ std::string LineForTerminal(const std::string& utf8, ConsoleEncoding console) {
   return ForTerminal(ConsoleSafeText(utf8, ConsoleEncoding::kUtf8), console);
 }
 
-std::string LibraryText(const std::string& path, const LibrarySummary& summary, std::size_t count) {
+std::string LibraryText(const std::string& path, const VlbReader& library) {
+  const VlbHeader header = library.Header();
   std::string passwords;
-  for (std::size_t i = 0; i < summary.header.passwords.size(); ++i) {
-    if (summary.header.passwords[i].empty()) continue;
+  for (std::size_t i = 0; i < header.passwords.size(); ++i) {
+    if (header.passwords[i].empty()) continue;
     passwords += (passwords.empty() ? "" : ", ") + std::to_string(i + 1);
   }
   // The title comes from whoever wrote the library, the path from the
   // command line: neither may steer the terminal or break the layout.
-  const std::string title = ReadableText(summary.header.title.View());
-  return "File        " + ConsoleSafeText(path, ConsoleEncoding::kUtf8) + " (" + std::to_string(summary.fileSize) +
+  const std::string title = ConsoleSafeText(header.title, ConsoleEncoding::kUtf8);
+  return "File        " + ConsoleSafeText(path, ConsoleEncoding::kUtf8) + " (" + std::to_string(library.FileSize()) +
          " bytes)\n" + "Title       " + (title.empty() ? "none" : title) + "\n" + "Charts      " +
-         std::to_string(count) + "\n" + "Passwords   " + (passwords.empty() ? "none" : passwords + " set") + "\n";
+         std::to_string(library.ChartCount()) + "\n" + "Passwords   " +
+         (passwords.empty() ? "none" : passwords + " set") + "\n";
 }
 
 // Writes the chart wheels of the selected records: into one file, or one
 // file per record into a directory. Returns an exit code, kVlbdumpOk when
 // every drawing was written.
-int WriteWheels(const VlbdumpOptions& options, const std::string& libraryPath, LibraryReader& reader,
+int WriteWheels(const VlbdumpOptions& options, const std::string& libraryPath, VlbReader& reader,
                 const Selection& selection, NameFilter& filter, std::ostream& out, std::ostream& err,
                 ConsoleEncoding console, const VlbdumpTexts& texts, const DamageReport& report) {
   const std::string& target = options.svgTarget;
@@ -161,8 +187,8 @@ int WriteWheels(const VlbdumpOptions& options, const std::string& libraryPath, L
     std::size_t selected = 0;
     NameFilter counting = filter;
     VisitSelected(
-        reader, selection, counting, [&selected](std::size_t, const LibraryReader::StoredRecord&) { ++selected; },
-        [](const LibraryDamage&) {});
+        reader, selection, counting, [&selected](std::size_t, const ShownRecord&) { ++selected; },
+        [](std::span<const VlbDamage>) {});
     if (selected > 1) {
       err << LineForTerminal(
                  "vlbdump: " + texts.Format(VlbdumpTextId::kSvgDrawsOneChart, {shownTarget, std::to_string(selected)}),
@@ -179,10 +205,10 @@ int WriteWheels(const VlbdumpOptions& options, const std::string& libraryPath, L
   const std::string separator = target.back() == '/' || target.back() == '\\' ? "" : "/";
   VisitSelected(
       reader, selection, filter,
-      [&](std::size_t number, const LibraryReader::StoredRecord& stored) {
+      [&](std::size_t number, const ShownRecord& stored) {
         const std::string file =
             intoDirectory ? target + separator + stem + "-" + std::to_string(number) + ".svg" : target;
-        const std::string svg = ChartWheelSvg(stored.record, number, reader.RecordCount());
+        const std::string svg = ChartWheelSvg(stored.record, number, reader.ChartCount());
         detail::platform::File drawing;
         const bool written = drawing.Open(file, detail::platform::OpenMode::kCreateTruncate) &&
                              drawing.WriteAll(svg.data(), svg.size()) && drawing.Close();
@@ -197,48 +223,45 @@ int WriteWheels(const VlbdumpOptions& options, const std::string& libraryPath, L
             << "\n";
       },
       report, &out);
-  if (reader.PartialRecordDamage()) report(*reader.PartialRecordDamage());
+  ReportInLines(FileDamage(reader, true), report);
   return code;
 }
 
 // Writes the selected records in the chosen form; damage found on the way is
 // handed to `report`. Returns how many records were left out because their
 // form cannot carry them (DAT lines that would give other charts).
-std::size_t WriteOutput(const VlbdumpOptions& options, const std::string& path, LibraryReader& reader,
+std::size_t WriteOutput(const VlbdumpOptions& options, const std::string& path, VlbReader& reader,
                         const Selection& selection, NameFilter& filter, std::ostream& out, std::ostream& err,
                         ConsoleEncoding console, const VlbdumpTexts& texts, const DamageReport& report) {
-  const LibrarySummary& summary = reader.Summary();
   std::size_t notCarried = 0;
-  const auto reportPartialRecord = [&reader](const DamageReport& to) {
-    if (reader.PartialRecordDamage()) to(*reader.PartialRecordDamage());
-  };
+  const auto reportPartialRecord = [&reader](const DamageReport& to) { ReportInLines(FileDamage(reader, true), to); };
   switch (options.form) {
     case OutputForm::kJson: {
       // The damage comes first in the document: a first pass reads the
       // selected records for it, a second writes them.
-      out << LibraryJsonOpening(path, summary, reader.RecordCount());
+      out << LibraryJsonOpening(path, reader);
       bool firstDamage = true;
-      const DamageReport inDocument = [&](const LibraryDamage& damage) {
-        out << (firstDamage ? "" : ",") << DamageJson(damage, summary);
+      const DamageReport inDocument = [&](std::span<const VlbDamage> damage) {
+        out << (firstDamage ? "" : ",") << DamageJson(damage, reader);
         firstDamage = false;
       };
-      for (const LibraryDamage& damage : reader.HeadDamage()) inDocument(damage);
-      const DamageReport inBoth = [&](const LibraryDamage& damage) {
+      ReportInLines(FileDamage(reader, false), inDocument);
+      const DamageReport inBoth = [&](std::span<const VlbDamage> damage) {
         inDocument(damage);
         report(damage);
       };
       VisitSelected(
-          reader, selection, filter, [](std::size_t, const LibraryReader::StoredRecord&) {}, inBoth);
+          reader, selection, filter, [](std::size_t, const ShownRecord&) {}, inBoth);
       reportPartialRecord(inBoth);
       out << kLibraryJsonRecordsOpening;
       bool firstRecord = true;
       VisitSelected(
           reader, selection, filter,
-          [&](std::size_t number, const LibraryReader::StoredRecord& stored) {
+          [&](std::size_t number, const ShownRecord& stored) {
             out << (firstRecord ? "" : ",\n") << RecordJson(stored.record, number, stored.overlongFields);
             firstRecord = false;
           },
-          [](const LibraryDamage&) {}, &out);
+          [](std::span<const VlbDamage>) {}, &out);
       out << (firstRecord ? "" : "\n") << kLibraryJsonTail;
       break;
     }
@@ -246,10 +269,8 @@ std::size_t WriteOutput(const VlbdumpOptions& options, const std::string& path, 
       out << CsvHeader();
       VisitSelected(
           reader, selection, filter,
-          [&](std::size_t number, const LibraryReader::StoredRecord& stored) {
-            out << RecordCsv(stored.record, number);
-          },
-          report, &out);
+          [&](std::size_t number, const ShownRecord& stored) { out << RecordCsv(stored.record, number); }, report,
+          &out);
       reportPartialRecord(report);
       break;
     case OutputForm::kDat: {
@@ -259,7 +280,7 @@ std::size_t WriteOutput(const VlbdumpOptions& options, const std::string& path, 
       std::size_t selected = 0;
       VisitSelected(
           reader, selection, filter,
-          [&](std::size_t number, const LibraryReader::StoredRecord& stored) {
+          [&](std::size_t number, const ShownRecord& stored) {
             ++selected;
             const DatExport line = DatLineExport(stored.record);
             if (line.differences.empty()) {
@@ -291,11 +312,11 @@ std::size_t WriteOutput(const VlbdumpOptions& options, const std::string& path, 
       TextOptions text = options.text;
       text.signs =
           console == ConsoleEncoding::kUtf8 && !options.noGlyphs ? SignStyle::kGlyph : SignStyle::kAbbreviation;
-      out << ForTerminal(LibraryText(path, summary, reader.RecordCount()), console);
+      out << ForTerminal(LibraryText(path, reader), console);
       VisitSelected(
           reader, selection, filter,
-          [&](std::size_t number, const LibraryReader::StoredRecord& stored) {
-            out << "\n" << ForTerminal(ChartText(stored.record, number, reader.RecordCount(), text), console);
+          [&](std::size_t number, const ShownRecord& stored) {
+            out << "\n" << ForTerminal(ChartText(stored.record, number, reader.ChartCount(), text), console);
           },
           report, &out);
       reportPartialRecord(report);
@@ -354,16 +375,16 @@ static int RunVlbdumpOrThrow(const std::vector<std::string>& arguments, std::ost
   // File names are shown as the user typed them.
   const std::string path = LibraryPath(options.file);
   const std::string shownPath = console == ConsoleEncoding::kUtf8 ? path : Utf8FromCp866(path);
-  LibraryReader reader = LibraryReader::OpenFile(path);
+  VlbReader reader = VlbReader::Open(path);
   bool damaged = false;
-  const DamageReport report = [&](const LibraryDamage& damage) {
-    err << LineForTerminal("vlbdump: " + shownPath + ": " + DamageText(damage, reader.Summary()), console) << "\n";
+  const DamageReport report = [&](std::span<const VlbDamage> damage) {
+    err << LineForTerminal("vlbdump: " + shownPath + ": " + DamageText(damage, reader, texts), console) << "\n";
     damaged = true;
   };
-  for (const LibraryDamage& damage : reader.HeadDamage()) report(damage);
+  ReportInLines(FileDamage(reader, false), report);
   if (!reader.Readable()) return kVlbdumpUnreadable;
 
-  const Selection selection = SelectRanges(options.records, reader.RecordCount(), texts);
+  const Selection selection = SelectRanges(options.records, reader.ChartCount(), texts);
   NameFilter filter;
   for (const std::string& name : options.names) filter.patterns.emplace_back(name, console);
   filter.found.assign(filter.patterns.size(), false);

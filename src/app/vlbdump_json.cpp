@@ -9,19 +9,17 @@
 
 namespace dat2vlb {
 
-using detail::Utf8FromCp866;
-
 namespace {
 
 std::string JsonValue(const HeadField& field) { return FieldValue(field, JsonString, "null"); }
 
-std::string ProblemKey(LibraryProblem problem) {
+std::string ProblemKey(VlbProblem problem) {
   switch (problem) {
-    case LibraryProblem::kUnreadable: return "Unreadable";
-    case LibraryProblem::kShortHeader: return "ShortHeader";
-    case LibraryProblem::kWrongSignature: return "WrongSignature";
-    case LibraryProblem::kPartialRecord: return "PartialRecord";
-    case LibraryProblem::kOverlongString: return "OverlongString";
+    case VlbProblem::kUnreadable: return "Unreadable";
+    case VlbProblem::kShortHeader: return "ShortHeader";
+    case VlbProblem::kWrongSignature: return "WrongSignature";
+    case VlbProblem::kPartialRecord: return "PartialRecord";
+    case VlbProblem::kOverlongText: return "OverlongString";
   }
   return "";
 }
@@ -54,19 +52,23 @@ std::string RecordJson(const ChartRecord& record, std::size_t number, const std:
   return out + "]}";
 }
 
-std::string LibraryJsonOpening(const std::string& path, const LibrarySummary& summary, std::size_t recordCount) {
-  std::string out = "{\"File\":" + JsonString(path) + ",\"FileSize\":" + std::to_string(summary.fileSize) +
-                    ",\"Signature\":" + JsonString(Utf8FromCp866(summary.header.signature)) +
-                    ",\"Title\":" + JsonString(Utf8FromCp866(summary.header.title.View())) + ",\"Passwords\":[";
-  for (std::size_t i = 0; i < summary.header.passwords.size(); ++i) {
-    out += (i ? "," : "") + JsonString(Utf8FromCp866(summary.header.passwords[i].View()));
-  }
-  return out + "],\"RecordCount\":" + std::to_string(recordCount) + ",\"Damage\":[";
+std::string LibraryJsonOpening(const std::string& path, const VlbReader& library) {
+  const VlbHeader header = library.Header();
+  std::string out = "{\"File\":" + JsonString(path) + ",\"FileSize\":" + std::to_string(library.FileSize()) +
+                    ",\"Signature\":" + JsonString(header.signature) + ",\"Title\":" + JsonString(header.title) +
+                    ",\"Passwords\":[";
+  for (std::size_t i = 0; i < header.passwords.size(); ++i) out += (i ? "," : "") + JsonString(header.passwords[i]);
+  return out + "],\"RecordCount\":" + std::to_string(library.ChartCount()) + ",\"Damage\":[";
 }
 
-std::string DamageJson(const LibraryDamage& damage, const LibrarySummary& summary) {
-  return "{\"Problem\":" + JsonString(ProblemKey(damage.problem)) + ",\"Record\":" + std::to_string(damage.record) +
-         ",\"Bytes\":" + std::to_string(damage.bytes) + ",\"Message\":" + JsonString(DamageText(damage, summary)) + "}";
+std::string DamageJson(std::span<const VlbDamage> damage, const VlbReader& library) {
+  // The message in English whatever the user's language: a program reading
+  // the document gets the same text on every machine.
+  const VlbdumpTexts english(Language::kEnglish);
+  const VlbDamage& first = damage.front();
+  return "{\"Problem\":" + JsonString(ProblemKey(first.problem)) + ",\"Record\":" + std::to_string(first.record) +
+         ",\"Bytes\":" + std::to_string(first.bytes) +
+         ",\"Message\":" + JsonString(DamageText(damage, library, english)) + "}";
 }
 
 }  // namespace dat2vlb

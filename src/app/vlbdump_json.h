@@ -3,12 +3,13 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "dat2vlb/vlb.h"
 #include "library/chart_record.h"
-#include "library/library_reader.h"
 
 namespace dat2vlb {
 
@@ -19,8 +20,9 @@ std::string RecordJson(const ChartRecord& record, std::size_t number, const std:
 // opening up to the array of damage reports, the reports separated by
 // commas, the text between them and the records, the records separated by
 // ",\n" and the tail.
-std::string LibraryJsonOpening(const std::string& path, const LibrarySummary& summary, std::size_t recordCount);
-std::string DamageJson(const LibraryDamage& damage, const LibrarySummary& summary);
+std::string LibraryJsonOpening(const std::string& path, const VlbReader& library);
+// One report: a fault, or the overlong texts of one record (DamageLines).
+std::string DamageJson(std::span<const VlbDamage> damage, const VlbReader& library);
 inline constexpr std::string_view kLibraryJsonRecordsOpening = "],\"Records\":[\n";
 inline constexpr std::string_view kLibraryJsonTail = "]}\n";
 

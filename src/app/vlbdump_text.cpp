@@ -13,6 +13,7 @@
 
 namespace dat2vlb {
 
+using detail::Cp866FromUtf8;
 using detail::HouseSystemNames;
 using detail::kHouseSystemCount;
 using detail::Utf8FromCp866;
@@ -229,11 +230,27 @@ std::string Label(const char* label, const std::string& value) {
   return text.empty() ? PadRight(label, kIndent) + "\n" : text;
 }
 
-std::size_t FieldMaximum(std::string_view field) {
-  if (field == "Name") return 40;
-  if (field == "Title") return 20;
-  if (field.starts_with("Password")) return 10;
-  return 15;  // Caption, Place
+VlbdumpTextId ReasonText(VlbUnreadable reason) {
+  switch (reason) {
+    case VlbUnreadable::kNoSuchFile: return VlbdumpTextId::kReasonNoSuchFile;
+    case VlbUnreadable::kNotARegularFile: return VlbdumpTextId::kReasonNotARegularFile;
+    case VlbUnreadable::kCannotOpen: return VlbdumpTextId::kReasonCannotOpen;
+    case VlbUnreadable::kReadFailed: return VlbdumpTextId::kReasonReadFailed;
+  }
+  return VlbdumpTextId::kReasonReadFailed;
+}
+
+VlbdumpTextId FieldText(VlbTextField field) {
+  switch (field) {
+    case VlbTextField::kTitle: return VlbdumpTextId::kFieldTitle;
+    case VlbTextField::kPassword1: return VlbdumpTextId::kFieldPassword1;
+    case VlbTextField::kPassword2: return VlbdumpTextId::kFieldPassword2;
+    case VlbTextField::kPassword3: return VlbdumpTextId::kFieldPassword3;
+    case VlbTextField::kCaption: return VlbdumpTextId::kFieldCaption;
+    case VlbTextField::kName: return VlbdumpTextId::kFieldName;
+    case VlbTextField::kPlace: return VlbdumpTextId::kFieldPlace;
+  }
+  return VlbdumpTextId::kFieldName;
 }
 
 std::string HexBytes(std::string_view bytes) {
@@ -242,7 +259,7 @@ std::string HexBytes(std::string_view bytes) {
     if (!out.empty()) out += ' ';
     out += PrintfText("%02X", static_cast<unsigned>(static_cast<unsigned char>(c)));
   }
-  return out.empty() ? "nothing" : out;
+  return out;
 }
 
 }  // namespace
@@ -365,41 +382,62 @@ std::string ChartText(const ChartRecord& record, std::size_t number, std::size_t
   return text;
 }
 
-std::string DamageText(const LibraryDamage& damage, const LibrarySummary& contents) {
-  switch (damage.problem) {
-    case LibraryProblem::kUnreadable:
-      if (damage.record != 0) {
-        return "record " + std::to_string(damage.record) +
-               " cannot be read: " + (damage.fields.empty() ? std::string("unknown reason") : damage.fields.front());
-      }
-      return "cannot be read: " + (damage.fields.empty() ? std::string("unknown reason") : damage.fields.front());
-    case LibraryProblem::kShortHeader:
-      return "the file is " + std::to_string(damage.bytes) +
-             " bytes long, shorter than its 58-byte header: it holds no charts";
-    case LibraryProblem::kWrongSignature:
-      return "the file does not begin with the signature \"VL15\" (found " + HexBytes(contents.header.signature) +
-             "): it may not be a chart library";
-    case LibraryProblem::kPartialRecord: {
-      std::string text = "the size " + std::to_string(contents.fileSize) + " is not 58 + 2023 x n: record " +
-                         std::to_string(damage.record) + " is cut off after " + std::to_string(damage.bytes) +
-                         " of its 2023 bytes";
-      if (contents.partialRecordName) {
-        text += " (name \"" + ReadableText(contents.partialRecordName->View()) + "\")";
-      }
-      return text + " and is not shown";
+std::string DamageText(std::span<const VlbDamage> damage, const VlbReader& library, const VlbdumpTexts& texts) {
+  if (damage.empty()) return {};
+  const VlbDamage& first = damage.front();
+  const std::string record = std::to_string(first.record);
+  switch (first.problem) {
+    case VlbProblem::kUnreadable: {
+      const std::string why = texts.Format(ReasonText(first.unreadable.value_or(VlbUnreadable::kReadFailed)));
+      if (first.record != 0) return texts.Format(VlbdumpTextId::kDamageRecordUnreadable, {record, why});
+      return texts.Format(VlbdumpTextId::kDamageUnreadable, {why});
     }
-    case LibraryProblem::kOverlongString: {
-      std::string text = damage.record == 0 ? "header" : "record " + std::to_string(damage.record);
-      text += ":";
-      for (const std::string& field : damage.fields) {
-        text += " " + field + " claims more than its " + std::to_string(FieldMaximum(field)) +
-                " characters and is cut to them;";
+    case VlbProblem::kShortHeader:
+      return texts.Format(VlbdumpTextId::kDamageShortHeader, {texts.Count(VlbdumpTextId::kCountBytes, first.bytes)});
+    case VlbProblem::kWrongSignature: {
+      const std::string found = HexBytes(Cp866FromUtf8(library.Header().signature));
+      return texts.Format(VlbdumpTextId::kDamageWrongSignature,
+                          {found.empty() ? texts.Format(VlbdumpTextId::kSignatureNothing) : found});
+    }
+    case VlbProblem::kPartialRecord: {
+      const std::string size = std::to_string(library.FileSize());
+      const std::string bytes = std::to_string(first.bytes);
+      const std::optional<std::string> name = library.PartialChartName();
+      if (!name) return texts.Format(VlbdumpTextId::kDamagePartialRecord, {size, record, bytes});
+      return texts.Format(VlbdumpTextId::kDamagePartialNamedRecord,
+                          {size, record, bytes, ReadableText(Cp866FromUtf8(*name))});
+    }
+    case VlbProblem::kOverlongText: {
+      std::string fields;
+      for (const VlbDamage& found : damage) {
+        if (!found.field) continue;
+        if (!fields.empty()) fields += "; ";
+        fields += texts.Format(VlbdumpTextId::kDamageOverlongText,
+                               {texts.Format(FieldText(*found.field)), std::to_string(FieldCapacity(*found.field))});
       }
-      text.pop_back();
-      return text;
+      const std::string where = first.record == 0 ? texts.Format(VlbdumpTextId::kDamageInHeader)
+                                                  : texts.Format(VlbdumpTextId::kDamageInRecord, {record});
+      return where + ": " + fields;
     }
   }
   return {};
+}
+
+std::vector<std::span<const VlbDamage>> DamageLines(std::span<const VlbDamage> damage) {
+  std::vector<std::span<const VlbDamage>> lines;
+  std::size_t from = 0;
+  while (from < damage.size()) {
+    std::size_t to = from + 1;
+    if (damage[from].problem == VlbProblem::kOverlongText) {
+      while (to < damage.size() && damage[to].problem == VlbProblem::kOverlongText &&
+             damage[to].record == damage[from].record) {
+        ++to;
+      }
+    }
+    lines.push_back(damage.subspan(from, to - from));
+    from = to;
+  }
+  return lines;
 }
 
 }  // namespace dat2vlb

@@ -4,13 +4,15 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/vlbdump_texts.h"
 #include "app/vlbdump_values.h"
+#include "dat2vlb/vlb.h"
 #include "library/chart_record.h"
-#include "library/library_reader.h"
 
 namespace dat2vlb {
 
@@ -47,7 +49,12 @@ std::string AspectGridText(const ChartRecord& record, SignStyle signs);
 // One record as readable text, `number` counted from 1.
 std::string ChartText(const ChartRecord& record, std::size_t number, std::size_t count, const TextOptions& options);
 
-// A damage report of the reader as one line of text (no line end).
-std::string DamageText(const LibraryDamage& damage, const LibrarySummary& contents);
+// One line of a damage report (no line end) in the language of `texts`: one
+// fault of `library`, or the overlong texts of one record (or of the header)
+// together, as DamageLines groups them.
+std::string DamageText(std::span<const VlbDamage> damage, const VlbReader& library, const VlbdumpTexts& texts);
+
+// The faults of `damage` in the lines of a report, in their order.
+std::vector<std::span<const VlbDamage>> DamageLines(std::span<const VlbDamage> damage);
 
 }  // namespace dat2vlb

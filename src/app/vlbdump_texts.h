@@ -3,7 +3,9 @@
 // table per language (vlbdump_texts_english.cpp, vlbdump_texts_russian.cpp),
 // formatted as the converter's (program_texts.h): places {1} to {9}, counted
 // nouns with their forms separated by "|". The listing of the charts, JSON
-// and CSV stay in English: scripts and the library's field names rely on them.
+// and CSV stay in English: scripts and the library's field names rely on them
+// (the "Message" of a damage report in JSON too; the same damage goes to
+// stderr in the user's language).
 //
 // Error lines are written without the "vlbdump: " that starts them.
 //
@@ -48,9 +50,33 @@ enum class VlbdumpTextId {
   kCannotWriteStandardOutputBecause,  // {1} the system's reason
   kOutOfMemory,
 
+  // Damage to the library, one line each (vlbdump_text.h, DamageText).
+  kDamageUnreadable,          // {1} why (kReason...)
+  kDamageRecordUnreadable,    // {1} the record, {2} why (kReason...)
+  kReasonNoSuchFile,          //
+  kReasonNotARegularFile,     //
+  kReasonCannotOpen,          //
+  kReasonReadFailed,          //
+  kDamageShortHeader,         // {1} the counted bytes of the file (kCountBytes)
+  kDamageWrongSignature,      // {1} the bytes found, in hexadecimal (or kSignatureNothing)
+  kSignatureNothing,          // no bytes at all
+  kDamagePartialRecord,       // {1} the file's size, {2} the record, {3} its bytes present
+  kDamagePartialNamedRecord,  // the same, {4} the record's name
+  kDamageInHeader,            // where overlong texts are (then ": " and the kDamageOverlongText, by "; ")
+  kDamageInRecord,            // {1} the record
+  kDamageOverlongText,        // {1} the field (kField...), {2} the characters it holds
+  kFieldTitle,                // the texts of a library file
+  kFieldPassword1,            //
+  kFieldPassword2,            //
+  kFieldPassword3,            //
+  kFieldCaption,              //
+  kFieldName,                 //
+  kFieldPlace,                //
+
   // Counted nouns.
   kCountCharts,     // "the library holds 3 charts"
   kCountOfRecords,  // "2 of 5 records"
+  kCountBytes,      // "the file is 40 bytes long"
 
   kCount  // keep last: the number of texts
 };

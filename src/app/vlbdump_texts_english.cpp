@@ -72,8 +72,35 @@ constexpr VlbdumpTextTable kEnglish{{
     {kCannotWriteStandardOutputBecause, "cannot write to standard output: {1}"},
     {kOutOfMemory, "out of memory"},
 
+    {kDamageUnreadable, "cannot be read: {1}"},
+    {kDamageRecordUnreadable, "record {1} cannot be read: {2}"},
+    {kReasonNoSuchFile, "no such file"},
+    {kReasonNotARegularFile, "not a regular file"},
+    {kReasonCannotOpen, "it cannot be opened"},
+    {kReasonReadFailed, "reading failed"},
+    {kDamageShortHeader, "the file is {1} long, shorter than its 58-byte header: it holds no charts"},
+    {kDamageWrongSignature,
+     "the file does not begin with the signature \"VL15\" (found {1}): it may not be a chart library"},
+    {kSignatureNothing, "nothing"},
+    {kDamagePartialRecord,
+     "the size {1} is not 58 + 2023 x n: record {2} is cut off after {3} of its 2023 bytes and is not shown"},
+    {kDamagePartialNamedRecord,
+     "the size {1} is not 58 + 2023 x n: record {2} is cut off after {3} of its 2023 bytes (name \"{4}\") and is not "
+     "shown"},
+    {kDamageInHeader, "header"},
+    {kDamageInRecord, "record {1}"},
+    {kDamageOverlongText, "{1} claims more than its {2} characters and is cut to them"},
+    {kFieldTitle, "Title"},
+    {kFieldPassword1, "Password 1"},
+    {kFieldPassword2, "Password 2"},
+    {kFieldPassword3, "Password 3"},
+    {kFieldCaption, "Caption"},
+    {kFieldName, "Name"},
+    {kFieldPlace, "Place"},
+
     {kCountCharts, "chart|charts"},
     {kCountOfRecords, "record|records"},
+    {kCountBytes, "byte|bytes"},
 }};
 static_assert(InVlbdumpTextIdOrder(kEnglish), "the English table of vlbdump is not in the order of VlbdumpTextId");
 

@@ -75,8 +75,34 @@ constexpr VlbdumpTextTable kRussian{{
     {kCannotWriteStandardOutputBecause, "не удалось писать в стандартный вывод: {1}"},
     {kOutOfMemory, "не хватило памяти"},
 
+    {kDamageUnreadable, "не удаётся прочитать: {1}"},
+    {kDamageRecordUnreadable, "запись {1} не удаётся прочитать: {2}"},
+    {kReasonNoSuchFile, "нет такого файла"},
+    {kReasonNotARegularFile, "это не обычный файл"},
+    {kReasonCannotOpen, "его не удаётся открыть"},
+    {kReasonReadFailed, "ошибка чтения"},
+    {kDamageShortHeader, "в файле {1}, он короче своего заголовка в 58 байт: карт в нём нет"},
+    {kDamageWrongSignature, "файл не начинается с подписи \"VL15\" (в начале {1}): возможно, это не библиотека карт"},
+    {kSignatureNothing, "ничего"},
+    {kDamagePartialRecord,
+     "размер {1} не равен 58 + 2023 x n: запись {2} обрывается после {3} из своих 2023 байт и не показана"},
+    {kDamagePartialNamedRecord,
+     "размер {1} не равен 58 + 2023 x n: запись {2} обрывается после {3} из своих 2023 байт (имя \"{4}\") и не "
+     "показана"},
+    {kDamageInHeader, "заголовок"},
+    {kDamageInRecord, "запись {1}"},
+    {kDamageOverlongText, "поле \"{1}\" по байту длины длиннее своих {2} символов и обрезано до них"},
+    {kFieldTitle, "название"},
+    {kFieldPassword1, "пароль 1"},
+    {kFieldPassword2, "пароль 2"},
+    {kFieldPassword3, "пароль 3"},
+    {kFieldCaption, "подпись"},
+    {kFieldName, "имя"},
+    {kFieldPlace, "место"},
+
     {kCountCharts, "карта|карты|карт"},
     {kCountOfRecords, "записи|записей|записей"},
+    {kCountBytes, "байт|байта|байт"},
 }};
 static_assert(InVlbdumpTextIdOrder(kRussian), "the Russian table of vlbdump is not in the order of VlbdumpTextId");
 

@@ -15,7 +15,10 @@
 
 namespace dat2vlb {
 
+using detail::AppendUtf8;
+using detail::CountedString;
 using detail::Cp866FromUtf8;
+using detail::UnicodeFromCp866;
 using detail::Utf8FromCp866;
 
 namespace {
@@ -46,11 +49,19 @@ ChartPoint RecordPoint(const StoredPoint& p) {
   return stored;
 }
 
-StoredChart PublicChart(const ChartRecord& record) {
-  StoredChart chart;
-  chart.name = Utf8FromCp866(record.name.View());
-  chart.place = Utf8FromCp866(record.place.View());
-  chart.caption = Utf8FromCp866(record.caption.View());
+// `cp866` in UTF-8 into `utf8`, in the memory it has.
+void AssignUtf8(std::string& utf8, std::string_view cp866) {
+  utf8.clear();
+  for (char c : cp866) AppendUtf8(utf8, UnicodeFromCp866(static_cast<std::uint8_t>(c)));
+}
+
+// The chart of `record` into `chart`, whose texts keep their memory: reading
+// a library chart by chart into one StoredChart allocates nothing once its
+// texts have room.
+void AssignPublicChart(const ChartRecord& record, StoredChart& chart) {
+  AssignUtf8(chart.name, record.name.View());
+  AssignUtf8(chart.place, record.place.View());
+  AssignUtf8(chart.caption, record.caption.View());
   chart.day = record.Day;
   chart.seconds = record.time;
   chart.longitude = UnpackedDegrees(record.longitude);
@@ -61,7 +72,17 @@ StoredChart PublicChart(const ChartRecord& record) {
   chart.chartKind = record.chartKind;
   chart.heliocentric = record.heliocentric != 0;
   for (std::size_t i = 0; i < kStoredPointCount; ++i) chart.points[i] = PublicPoint(record.points[i]);
-  return chart;
+  StoredFileFields& stored = chart.asStored;
+  stored.packedLongitude = record.longitude;
+  stored.packedLatitude = record.latitude;
+  stored.heliocentric = record.heliocentric;
+  stored.byte40 = record.byte40;
+  stored.byte83 = record.byte83;
+  stored.byte106 = record.byte106;
+  stored.midpointDay1 = record.midpointDay1;
+  stored.midpointTime1 = record.midpointTime1;
+  stored.midpointDay2 = record.midpointDay2;
+  stored.midpointTime2 = record.midpointTime2;
 }
 
 std::uint8_t ByteOf(int value) { return static_cast<std::uint8_t>(value & 0xFF); }
@@ -98,6 +119,50 @@ std::string Describe(const LibraryDamage& damage) {
   return text;
 }
 
+// The public field of an internal field name (library_reader.cpp,
+// chart_record.cpp name them so).
+VlbTextField TextFieldNamed(std::string_view name) {
+  for (VlbTextField field :
+       {VlbTextField::kTitle, VlbTextField::kPassword1, VlbTextField::kPassword2, VlbTextField::kPassword3,
+        VlbTextField::kCaption, VlbTextField::kName, VlbTextField::kPlace}) {
+    if (Name(field) == name) return field;
+  }
+  return VlbTextField::kName;
+}
+
+// The public reason of an internal one (library_reader.cpp words them so).
+VlbUnreadable UnreadableReason(const LibraryDamage& damage) {
+  const std::string_view reason = damage.fields.empty() ? std::string_view() : damage.fields.front();
+  if (reason == "no such file") return VlbUnreadable::kNoSuchFile;
+  if (reason == "not a regular file") return VlbUnreadable::kNotARegularFile;
+  if (reason == "it cannot be opened") return VlbUnreadable::kCannotOpen;
+  return VlbUnreadable::kReadFailed;
+}
+
+// The findings of one internal report, one per field.
+void AddPublicDamage(const LibraryDamage& damage, std::vector<VlbDamage>& to) {
+  VlbDamage found;
+  found.record = damage.record;
+  found.bytes = damage.bytes;
+  switch (damage.problem) {
+    case LibraryProblem::kUnreadable:
+      found.problem = VlbProblem::kUnreadable;
+      found.unreadable = UnreadableReason(damage);
+      break;
+    case LibraryProblem::kShortHeader: found.problem = VlbProblem::kShortHeader; break;
+    case LibraryProblem::kWrongSignature: found.problem = VlbProblem::kWrongSignature; break;
+    case LibraryProblem::kPartialRecord: found.problem = VlbProblem::kPartialRecord; break;
+    case LibraryProblem::kOverlongString:
+      found.problem = VlbProblem::kOverlongText;
+      for (const std::string& field : damage.fields) {
+        found.field = TextFieldNamed(field);
+        to.push_back(found);
+      }
+      return;
+  }
+  to.push_back(found);
+}
+
 std::string ProblemText(const FileError& error) {
   return error.action + ": " + detail::platform::ErrorText(error.osError);
 }
@@ -121,7 +186,7 @@ StoredChart StoredChartOf(const ChartRequest& request, const ChartResult& chart)
   stored.latitude = request.place.latitude;
   stored.deltaT = chart.deltaT;
   stored.houseSystem = static_cast<int>(chart.houseSystemUsed);
-  stored.chartKind = 1;
+  stored.chartKind = chart.chartKind;
   stored.heliocentric = request.heliocentric;
   for (const PointPosition& position : chart.points) {
     StoredPoint& p = stored[position.point];
@@ -129,8 +194,7 @@ StoredChart StoredChartOf(const ChartRequest& request, const ChartResult& chart)
     p.longitude = position.Computed() ? position.longitude : 0.0;
     p.latitude = position.latitude;
     p.housePosition = position.housePosition;
-    const bool cusp = position.point >= PointId::kCusp1 && position.point <= PointId::kCusp12;
-    p.speed = cusp ? std::nullopt : std::optional(position.speed);
+    p.speed = position.speed;
     p.distance = position.distance;
   }
   return stored;
@@ -141,9 +205,39 @@ std::optional<double> StoredChart::ModifiedJulianDate() const {
   return day + static_cast<double>(seconds) / kSecondsPerDay;
 }
 
+std::string_view Name(VlbTextField field) {
+  switch (field) {
+    case VlbTextField::kTitle: return "Title";
+    case VlbTextField::kPassword1: return "Password 1";
+    case VlbTextField::kPassword2: return "Password 2";
+    case VlbTextField::kPassword3: return "Password 3";
+    case VlbTextField::kCaption: return "Caption";
+    case VlbTextField::kName: return "Name";
+    case VlbTextField::kPlace: return "Place";
+  }
+  return "";
+}
+
+std::size_t FieldCapacity(VlbTextField field) {
+  switch (field) {
+    case VlbTextField::kTitle: return 20;
+    case VlbTextField::kPassword1:
+    case VlbTextField::kPassword2:
+    case VlbTextField::kPassword3: return 10;
+    case VlbTextField::kName: return 40;
+    case VlbTextField::kCaption:
+    case VlbTextField::kPlace: return 15;
+  }
+  return 0;
+}
+
 struct VlbReader::State {
-  explicit State(LibraryReader opened) : reader(std::move(opened)) {}
+  explicit State(LibraryReader opened) : reader(std::move(opened)) {
+    for (const LibraryDamage& found : reader.HeadDamage()) AddPublicDamage(found, damage);
+    if (reader.PartialRecordDamage()) AddPublicDamage(*reader.PartialRecordDamage(), damage);
+  }
   LibraryReader reader;
+  std::vector<VlbDamage> damage;  // of the file as a whole
 };
 
 VlbReader::VlbReader(std::unique_ptr<State> state) : state_(std::move(state)) {}
@@ -153,6 +247,10 @@ VlbReader& VlbReader::operator=(VlbReader&&) noexcept = default;
 
 VlbReader VlbReader::Open(const std::string& path) {
   return VlbReader(std::make_unique<State>(LibraryReader::OpenFile(path)));
+}
+
+VlbReader VlbReader::OverBytes(std::span<const std::uint8_t> bytes) {
+  return VlbReader(std::make_unique<State>(LibraryReader::OverBytes(bytes)));
 }
 
 bool VlbReader::Readable() const { return state_->reader.Readable(); }
@@ -167,15 +265,54 @@ std::string VlbReader::Problem() const {
   return problems;
 }
 
+const std::vector<VlbDamage>& VlbReader::Damage() const { return state_->damage; }
+
 std::string VlbReader::Title() const { return Utf8FromCp866(state_->reader.Summary().header.title.View()); }
+
+VlbHeader VlbReader::Header() const {
+  const LibraryHeaderContents& stored = state_->reader.Summary().header;
+  VlbHeader header;
+  header.signature = Utf8FromCp866(stored.signature);
+  header.title = Utf8FromCp866(stored.title.View());
+  for (std::size_t i = 0; i < header.passwords.size(); ++i)
+    header.passwords[i] = Utf8FromCp866(stored.passwords[i].View());
+  return header;
+}
+
+std::uintmax_t VlbReader::FileSize() const { return state_->reader.Summary().fileSize; }
 
 std::size_t VlbReader::ChartCount() const { return state_->reader.RecordCount(); }
 
-std::optional<StoredChart> VlbReader::Chart(std::size_t number) {
-  if (number < 1 || number > ChartCount()) return std::nullopt;
-  const std::optional<LibraryReader::StoredRecord> stored = state_->reader.ReadRecord(number);
-  if (!stored) return std::nullopt;
-  return PublicChart(stored->record);
+std::optional<std::string> VlbReader::PartialChartName() const {
+  const std::optional<CountedString<40>>& name = state_->reader.Summary().partialRecordName;
+  if (!name) return std::nullopt;
+  return Utf8FromCp866(name->View());
+}
+
+std::optional<StoredChart> VlbReader::Chart(std::size_t number) { return ReadChart(number).chart; }
+
+VlbChartReading VlbReader::ReadChart(std::size_t number) {
+  VlbChartReading reading;
+  ReadChart(number, reading);
+  return reading;
+}
+
+void VlbReader::ReadChart(std::size_t number, VlbChartReading& reading) {
+  reading.damage.clear();
+  const std::optional<LibraryReader::StoredRecord> stored =
+      number < 1 || number > ChartCount() ? std::nullopt : state_->reader.ReadRecord(number);
+  if (!stored) {
+    reading.chart.reset();
+    if (number >= 1 && number <= ChartCount()) {
+      reading.damage.push_back({VlbProblem::kUnreadable, number, std::nullopt, VlbUnreadable::kReadFailed, 0});
+    }
+    return;
+  }
+  if (!reading.chart) reading.chart.emplace();
+  AssignPublicChart(stored->record, *reading.chart);
+  if (!stored->overlongFields.empty()) {
+    AddPublicDamage({LibraryProblem::kOverlongString, number, stored->overlongFields, 0}, reading.damage);
+  }
 }
 
 struct VlbWriter::State {

@@ -7,9 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 
+#include "app/json_test_parser.h"
 #include "app/vlbdump.h"
 #include "support/library_image.h"
 #include "support/run_program.h"
@@ -139,6 +142,110 @@ TEST_F(VlbdumpInRussian, TheErrorsOfTheCommandLineAndOfTheRun) {
     const Outcome run = Vlbdump(c.arguments, Language::kRussian);
     EXPECT_EQ(run.code, c.code) << ::testing::PrintToString(c.arguments);
     EXPECT_EQ(run.err, c.message) << ::testing::PrintToString(c.arguments);
+  }
+}
+
+// Every fault of a damaged library in both languages, one line each; the
+// JSON document keeps its message in English (programs read it), while the
+// same fault goes to stderr in the user's language.
+TEST_F(VlbdumpInRussian, TheDamageOfALibraryInBothLanguages) {
+  std::ifstream stored(Library("three.vlb", 3), std::ios::binary);
+  const std::string good{std::istreambuf_iterator<char>(stored), std::istreambuf_iterator<char>()};
+  ASSERT_EQ(good.size(), 58u + 3 * 2023);
+  std::string signature = good;
+  signature[0] = 'X';
+  std::string twoTexts = good;
+  twoTexts[58 + 2023 + 42] = 60;  // the name of record 2 claims 60 characters
+  twoTexts[58 + 2023 + 84] = 16;  // and its place 16
+  std::string title = good;
+  title[4] = 21;   // the title
+  title[25] = 11;  // and password 1
+  struct Case {
+    const char* file;
+    std::string bytes;
+    std::vector<std::string> english;  // the lines of the report
+    std::vector<std::string> russian;
+  };
+  const std::vector<Case> cases = {
+      {"signature.vlb",
+       signature,
+       {"the file does not begin with the signature \"VL15\" (found 58 4C 31 35): it may not be a chart library"},
+       {"файл не начинается с подписи \"VL15\" (в начале 58 4C 31 35): возможно, это не библиотека карт"}},
+      {"cut.vlb",
+       good.substr(0, good.size() - 1000),
+       {"the size 5127 is not 58 + 2023 x n: record 3 is cut off after 1023 of its 2023 bytes (name \"Anna\") and is "
+        "not shown"},
+       {"размер 5127 не равен 58 + 2023 x n: запись 3 обрывается после 1023 из своих 2023 байт (имя \"Anna\") и не "
+        "показана"}},
+      {"cut-early.vlb",
+       good.substr(0, 58 + 2023 + 20),
+       {"the size 2101 is not 58 + 2023 x n: record 2 is cut off after 20 of its 2023 bytes and is not shown"},
+       {"размер 2101 не равен 58 + 2023 x n: запись 2 обрывается после 20 из своих 2023 байт и не показана"}},
+      {"short.vlb",
+       good.substr(0, 40),
+       {"the file is 40 bytes long, shorter than its 58-byte header: it holds no charts"},
+       {"в файле 40 байт, он короче своего заголовка в 58 байт: карт в нём нет"}},
+      // One byte is "1 byte", not "1 bytes"; two are too few for a signature.
+      {"one-byte.vlb",
+       good.substr(0, 1),
+       {"the file is 1 byte long, shorter than its 58-byte header: it holds no charts",
+        "the file does not begin with the signature \"VL15\" (found 56): it may not be a chart library"},
+       {"в файле 1 байт, он короче своего заголовка в 58 байт: карт в нём нет",
+        "файл не начинается с подписи \"VL15\" (в начале 56): возможно, это не библиотека карт"}},
+      {"two-bytes.vlb",
+       good.substr(0, 2),
+       {"the file is 2 bytes long, shorter than its 58-byte header: it holds no charts",
+        "the file does not begin with the signature \"VL15\" (found 56 4C): it may not be a chart library"},
+       {"в файле 2 байта, он короче своего заголовка в 58 байт: карт в нём нет",
+        "файл не начинается с подписи \"VL15\" (в начале 56 4C): возможно, это не библиотека карт"}},
+      {"two-texts.vlb",
+       twoTexts,
+       {"record 2: Name claims more than its 40 characters and is cut to them; Place claims more than its 15 "
+        "characters and is cut to them"},
+       {"запись 2: поле \"имя\" по байту длины длиннее своих 40 символов и обрезано до них; поле \"место\" по "
+        "байту длины длиннее своих 15 символов и обрезано до них"}},
+      {"title.vlb",
+       title,
+       {"header: Title claims more than its 20 characters and is cut to them; Password 1 claims more than its 10 "
+        "characters and is cut to them"},
+       {"заголовок: поле \"название\" по байту длины длиннее своих 20 символов и обрезано до них; поле "
+        "\"пароль 1\" по байту длины длиннее своих 10 символов и обрезано до них"}},
+  };
+  for (const Case& c : cases) {
+    dir_.Write(c.file, c.bytes);
+    const std::string path = dir_.File(c.file);
+    const auto report = [&path](const std::vector<std::string>& lines) {
+      std::string text;
+      for (const std::string& line : lines) text += "vlbdump: " + path + ": " + line + "\n";
+      return text;
+    };
+    const Outcome english = Vlbdump({path}, Language::kEnglish);
+    EXPECT_EQ(english.code, kVlbdumpDamaged) << c.file;
+    EXPECT_EQ(english.err, report(c.english)) << c.file;
+    const Outcome russian = Vlbdump({path}, Language::kRussian);
+    EXPECT_EQ(russian.code, kVlbdumpDamaged) << c.file;
+    EXPECT_EQ(russian.err, report(c.russian)) << c.file;
+    const Outcome cp866 = Vlbdump({path}, Language::kRussian, ConsoleEncoding::kCp866);
+    EXPECT_EQ(cp866.err, Cp866(report(c.russian))) << c.file;
+
+    const Outcome json = Vlbdump({path, "--json"}, Language::kRussian);
+    EXPECT_EQ(json.err, russian.err) << c.file;
+    const auto document = testing::JsonParser(json.out).Parse();
+    ASSERT_TRUE(document.has_value()) << c.file;
+    ASSERT_EQ((*document)["Damage"].items.size(), c.english.size()) << c.file;
+    for (std::size_t i = 0; i < c.english.size(); ++i) {
+      EXPECT_EQ((*document)["Damage"][i]["Message"].text, c.english[i]) << c.file;
+    }
+  }
+
+  const std::vector<std::pair<std::string, std::string>> unreadable = {
+      {dir_.File("none.vlb"), "нет такого файла"},
+      {dir_.Path().string(), "это не обычный файл"},
+  };
+  for (const auto& [path, why] : unreadable) {
+    const Outcome run = Vlbdump({path}, Language::kRussian);
+    EXPECT_EQ(run.code, kVlbdumpUnreadable) << path;
+    EXPECT_EQ(run.err, "vlbdump: " + path + ": не удаётся прочитать: " + why + "\n");
   }
 }
 

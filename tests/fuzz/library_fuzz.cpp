@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "../app/json_test_parser.h"
 #include "../support/whole_library.h"
@@ -14,6 +15,7 @@
 #include "app/vlbdump_csv.h"
 #include "app/vlbdump_dat.h"
 #include "app/vlbdump_json.h"
+#include "app/vlbdump_record.h"
 #include "app/vlbdump_text.h"
 #include "library/library_reader.h"
 
@@ -35,11 +37,27 @@ bool Has(const LibraryContents& contents, dat2vlb::LibraryProblem problem) {
 }
 
 // All of the JSON document before the records, as vlbdump writes it while it
-// reads the library.
-std::string LibraryJsonHead(const std::string& path, const LibraryContents& contents) {
-  std::string out = dat2vlb::LibraryJsonOpening(path, contents, contents.records.size());
-  for (std::size_t i = 0; i < contents.damage.size(); ++i) {
-    out += (i ? "," : "") + dat2vlb::DamageJson(contents.damage[i], contents);
+// reads the library: every record is read for its damage.
+std::string LibraryJsonHead(const std::string& path, dat2vlb::VlbReader& library) {
+  using dat2vlb::VlbDamage;
+  using dat2vlb::VlbProblem;
+  std::vector<VlbDamage> damage;
+  for (const VlbDamage& found : library.Damage()) {
+    if (found.problem != VlbProblem::kPartialRecord) damage.push_back(found);
+  }
+  for (std::size_t number = 1; number <= library.ChartCount(); ++number) {
+    const dat2vlb::VlbChartReading reading = library.ReadChart(number);
+    damage.insert(damage.end(), reading.damage.begin(), reading.damage.end());
+    if (!reading.chart) break;
+  }
+  for (const VlbDamage& found : library.Damage()) {
+    if (found.problem == VlbProblem::kPartialRecord) damage.push_back(found);
+  }
+  std::string out = dat2vlb::LibraryJsonOpening(path, library);
+  bool first = true;
+  for (std::span<const VlbDamage> line : dat2vlb::DamageLines(damage)) {
+    out += (first ? "" : ",") + dat2vlb::DamageJson(line, library);
+    first = false;
   }
   return out + std::string(dat2vlb::kLibraryJsonRecordsOpening);
 }
@@ -60,7 +78,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(!contents.partialRecordName || rest != 0);
   Check(!Has(contents, LibraryProblem::kUnreadable));
 
-  for (const LibraryDamage& damage : contents.damage) Check(!DamageText(damage, contents).empty());
+  // The public reader over the same bytes: the same charts, every field of
+  // them kept (the record they give is the one read here), and a line of
+  // text for every fault in either language.
+  VlbReader library = VlbReader::OverBytes(std::span<const std::uint8_t>(data, size));
+  Check(library.ChartCount() == records);
+  const VlbdumpTexts english(Language::kEnglish), russian(Language::kRussian);
+  for (std::span<const VlbDamage> line : DamageLines(library.Damage())) {
+    Check(!DamageText(line, library, english).empty());
+    Check(!DamageText(line, library, russian).empty());
+  }
+  for (std::size_t i = 0; i < records; ++i) {
+    const VlbChartReading reading = library.ReadChart(i + 1);
+    Check(reading.chart.has_value());
+    Check(SerializeRecord(RecordOfStoredChart(*reading.chart)) == SerializeRecord(contents.records[i]));
+    for (std::span<const VlbDamage> line : DamageLines(reading.damage)) {
+      Check(!DamageText(line, library, english).empty());
+      Check(!DamageText(line, library, russian).empty());
+    }
+  }
   for (std::size_t i = 0; i < contents.records.size(); ++i) {
     const ChartRecord& record = contents.records[i];
     // A record read back is stored and read again without change (bytes
@@ -83,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const DatExport exported = DatLineExport(record);
     Check(!exported.differences.empty() || exported.line.find_first_of("\r\n\x1a") == exported.line.size() - 2);
   }
-  std::string document = LibraryJsonHead("fuzz.vlb", contents) + std::string(kLibraryJsonTail);
+  std::string document = LibraryJsonHead("fuzz.vlb", library) + std::string(kLibraryJsonTail);
   Check(dat2vlb::testing::JsonParser(document).Parse().has_value());
   return 0;
 }

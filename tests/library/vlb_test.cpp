@@ -8,8 +8,10 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "library/library_reader.h"
+#include "support/library_image.h"
 #include "support/paths.h"
 #include "support/temp_dir.h"
 
@@ -120,6 +122,80 @@ TEST(VlbReader, MissingAndDamagedFilesSayWhat) {
   std::string problem;
   EXPECT_FALSE(VlbWriter::Create((dir.Path() / "no-folder" / "x.vlb").string(), "X", problem).has_value());
   EXPECT_NE(problem, "");
+}
+
+// Each fault names its record and its field in the public terms, one fault
+// per field; a chart keeps every field as the file holds it.
+TEST(VlbReader, DamageIsToldPerFieldAndEveryStoredFieldIsKept) {
+  std::vector<ChartRecord> records = {testing::SampleRecord("Anna", 35489, 27000, 0.1),
+                                      testing::SampleRecord("Boris", 51544, 0, 0.2)};
+  records[1].byte40 = 7;
+  records[1].heliocentric = 3;
+  records[1].midpointDay1 = 40000;
+  records[1].midpointTime2 = 1234;
+  std::vector<std::uint8_t> bytes = testing::LibraryBytes("Charts", records);
+  bytes.at(4) = 21;                 // the title claims 21 characters
+  bytes.at(58 + 2023 + 42) = 60;    // the name of record 2 claims 60
+  bytes.at(58 + 2023 + 84) = 16;    // and its place 16
+  bytes.resize(bytes.size() + 30);  // a third record cut off after 30 bytes
+  VlbReader reader = VlbReader::OverBytes(bytes);
+  ASSERT_TRUE(reader.Readable());
+  EXPECT_EQ(reader.ChartCount(), 2u);
+  EXPECT_EQ(reader.FileSize(), 58u + 2 * 2023 + 30);
+  EXPECT_EQ(reader.Header().signature, "VL15");
+  EXPECT_FALSE(reader.PartialChartName().has_value());  // the name's bytes are not all there
+
+  ASSERT_EQ(reader.Damage().size(), 2u);
+  EXPECT_EQ(reader.Damage()[0].problem, VlbProblem::kOverlongText);
+  EXPECT_EQ(reader.Damage()[0].record, 0u);
+  EXPECT_EQ(reader.Damage()[0].field, VlbTextField::kTitle);
+  EXPECT_EQ(reader.Damage()[1].problem, VlbProblem::kPartialRecord);
+  EXPECT_EQ(reader.Damage()[1].record, 3u);
+  EXPECT_EQ(reader.Damage()[1].bytes, 30u);
+
+  EXPECT_TRUE(reader.ReadChart(1).damage.empty());
+  const VlbChartReading second = reader.ReadChart(2);
+  ASSERT_TRUE(second.chart.has_value());
+  ASSERT_EQ(second.damage.size(), 2u);
+  EXPECT_EQ(second.damage[0].field, VlbTextField::kName);
+  EXPECT_EQ(second.damage[1].field, VlbTextField::kPlace);
+  for (const VlbDamage& damage : second.damage) {
+    EXPECT_EQ(damage.problem, VlbProblem::kOverlongText);
+    EXPECT_EQ(damage.record, 2u);
+  }
+  EXPECT_EQ(Name(VlbTextField::kPassword2), "Password 2");
+  EXPECT_EQ(FieldCapacity(VlbTextField::kName), 40u);
+  EXPECT_EQ(FieldCapacity(VlbTextField::kPlace), 15u);
+
+  const StoredFileFields& stored = second.chart->asStored;
+  EXPECT_EQ(stored.byte40, 7);
+  EXPECT_EQ(stored.heliocentric, 3);
+  EXPECT_TRUE(second.chart->heliocentric);
+  EXPECT_EQ(stored.midpointDay1, 40000);
+  EXPECT_EQ(stored.midpointTime2, 1234);
+  EXPECT_EQ(stored.packedLongitude, records[1].longitude);
+  EXPECT_EQ(stored.packedLatitude, records[1].latitude);
+
+  // Beyond the library: no chart and no fault.
+  const VlbChartReading beyond = reader.ReadChart(3);
+  EXPECT_FALSE(beyond.chart.has_value());
+  EXPECT_TRUE(beyond.damage.empty());
+}
+
+TEST(VlbReader, AFileThatCannotBeReadSaysWhy) {
+  testing::TempDir dir;
+  const struct {
+    std::string path;
+    VlbUnreadable why;
+  } cases[] = {{(dir.Path() / "none.vlb").string(), VlbUnreadable::kNoSuchFile},
+               {dir.Path().string(), VlbUnreadable::kNotARegularFile}};
+  for (const auto& c : cases) {
+    const VlbReader reader = VlbReader::Open(c.path);
+    EXPECT_FALSE(reader.Readable());
+    ASSERT_EQ(reader.Damage().size(), 1u);
+    EXPECT_EQ(reader.Damage()[0].problem, VlbProblem::kUnreadable);
+    EXPECT_EQ(reader.Damage()[0].unreadable, c.why) << c.path;
+  }
 }
 
 }  // namespace
