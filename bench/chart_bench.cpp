@@ -36,8 +36,9 @@ BENCHMARK_CAPTURE(AllBodiesOfOneMoment, builtin_theories_only, kNoData)->Unit(be
 
 // One converter chart: bodies, own points, Placidus houses, lots and angles.
 void ComputeOneChart(benchmark::State& state) {
-  auto context = std::make_unique<dat2vlb::detail::ChartContext>();
-  context->bodies.ephemerisDirectorySetting = kShippedData;
+  dat2vlb::CalculatorOptions options;
+  options.ephemerisDirectory = kShippedData;
+  auto calculator = std::make_unique<dat2vlb::RecordCalculator>(options);
   dat2vlb::ChartRecord record;
   record.Day = 40000;
   record.longitude = 37.35f;
@@ -50,7 +51,7 @@ void ComputeOneChart(benchmark::State& state) {
     record.Day += 3;
     record.time = (record.time + 7919) % 86400;
     record.houseSystem = 1;
-    dat2vlb::ComputeChart(*context, record, true, true);
+    dat2vlb::ComputeChart(*calculator, record, true, true);
     benchmark::DoNotOptimize(record);
   }
 }

@@ -12,6 +12,16 @@
 #include <dat2vlb/names.h>
 #include <dat2vlb/vlb.h>
 
+namespace {
+
+std::string Fixed(double value, int decimals) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  return text;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   dat2vlb::CalculatorOptions options;
   if (argc > 1) options.ephemerisDirectory = argv[1];
@@ -32,8 +42,11 @@ int main(int argc, char** argv) {
       std::printf("%-12s not computed: %s\n", name.c_str(), std::string(dat2vlb::Name(p.reason)).c_str());
       continue;
     }
-    std::printf("%-12s %11.6f %10.6f %11.6f %12.8f %7.3f\n", name.c_str(), p.longitude, p.latitude, p.speed, p.distance,
-                p.housePosition);
+    // A cusp has no speed, a chart without houses no house positions.
+    const std::string speed = p.speed ? Fixed(*p.speed, 6) : "-";
+    const std::string house = p.housePosition ? Fixed(*p.housePosition, 3) : "-";
+    std::printf("%-12s %11.6f %10.6f %11s %12.8f %7s\n", name.c_str(), p.longitude, p.latitude, speed.c_str(),
+                p.distance, house.c_str());
   }
   std::printf("warnings: %zu, bodies from a built-in theory: %zu\n", chart.warnings.size(),
               chart.bodiesFromTheory.size());

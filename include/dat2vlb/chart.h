@@ -30,7 +30,8 @@
 //     31 December 3999 UT (the years of the shipped ephemeris files and of
 //     the accuracy figures the README gives; Chiron only from 28 August 675).
 //     Chart, BodyAt and CuspsAt refuse a moment outside them with
-//     InvalidRequest: beyond them the theories drift without bound.
+//     InvalidRequest: beyond them the theories drift without bound (unless
+//     CalculatorOptions::computeOutsideCoveredYears).
 #pragma once
 
 #include <array>
@@ -46,6 +47,10 @@
 #include "dat2vlb/points.h"
 
 namespace dat2vlb {
+
+namespace detail {
+struct CalculatorAccess;
+}
 
 // A request the library cannot answer because it names no real thing: a
 // month 13, 30 February, a latitude beyond 90 degrees, a house system or body
@@ -139,39 +144,82 @@ enum class ChartWarning {
   kBodyFromTheory,
 };
 
-// One point of a chart, or one body.
+// One point of a chart, or one body. The values of a point that was not
+// computed mean nothing (Chart and BodyAt leave them 0 and none).
 struct PointPosition {
   PointId point = PointId::kSun;
   NotComputedReason reason = NotComputedReason::kComputed;
-  double longitude = 0.0;      // degrees [0, 360)
-  double latitude = 0.0;       // degrees
-  double speed = 0.0;          // degrees per day
-  double distance = 0.0;       // AU; 0 where a point has none
-  double housePosition = 0.0;  // [1, 13); 0 when the chart has no houses
+  double longitude = 0.0;  // degrees [0, 360)
+  double latitude = 0.0;   // degrees
+  // Degrees per day; none for the points that do not move on their own (the
+  // cusps, the lots, the midpoint, the East Point, the Vertex, the zero
+  // point) and for those not computed.
+  std::optional<double> speed = std::nullopt;
+  double distance = 0.0;  // AU; 0 where a point has none
+  // [1, 13); none when no house holds the point: a chart without houses, a
+  // single body (BodyAt), a cusp.
+  std::optional<double> housePosition = std::nullopt;
 
   bool Computed() const { return reason == NotComputedReason::kComputed; }
+  friend bool operator==(const PointPosition&, const PointPosition&) = default;
 };
 
 // What a chart is computed for.
 struct ChartRequest {
   Moment moment = Moment::FromModifiedJulianDate(51544.5);
   Place place;
-  HouseSystem houseSystem = HouseSystem::kPlacidus;  // a value outside the enumeration counts as kNone
-  bool heliocentric = false;                         // bodies seen from the Sun; no houses, no lunar or own points
+  HouseSystem houseSystem = HouseSystem::kPlacidus;
+  bool heliocentric = false;  // bodies seen from the Sun; no houses, no lunar or own points
+
+  // Delta-T (TT - UT, seconds) to compute the bodies with; none: the
+  // computation's own for the moment (Moment::DeltaTSeconds). A library
+  // record carries the Delta-T it was computed with.
+  std::optional<double> deltaTSeconds;
+  // The MC (ecliptic longitude, degrees) of a chart that has it instead of a
+  // time of day, such as a composite chart of two moments: the MC gives the
+  // RAMC, and the RAMC the moment on the day of `moment` that the houses,
+  // the East Point and the Vertex are computed for. The bodies and the own
+  // points are not computed: they are taken as given (see the second form of
+  // Calculator::Chart).
+  std::optional<double> midheaven;
+  // The kind of chart as a VELMAR library numbers it (1 a natal chart).
+  // Kinds up to 14 have every point; kind 15 has, of the lots, the Sun-Moon
+  // midpoint, the East Point and the Vertex, only the Vertex (the others are
+  // taken as given); a kind above 15 is computed, with its houses, as the kind
+  // 15 less (ChartResult::chartKind).
+  int chartKind = 1;
+  // Which parts are computed; a part not computed is taken as given (see the
+  // second form of Calculator::Chart). Without the bodies the bodies and the
+  // own points are taken as given; without the houses the cusps are, and
+  // the house positions of points 1..16 are found from them (the lots, the
+  // midpoint, the East Point and the Vertex are taken as given too).
+  bool computeBodies = true;
+  bool computeHouses = true;
+  // Only the points a heliocentric chart has (no lunar points, own points,
+  // cusps, lots or angles; kNotInHeliocentricChart), also in a geocentric
+  // chart: the rule of a VELMAR conversion run for the charts after its first
+  // heliocentric one.
+  bool onlyHeliocentricPoints = false;
 };
 
 struct ChartResult {
-  // Points 1..47 in the order of PointId (index 0 is the Sun).
+  // Points 1..47 in the order of PointId (index 0 is the Sun); 1..55 when a
+  // caller gave the unused points 48..55 too (see Calculator::Chart).
   std::vector<PointPosition> points;
   // The house system the cusps were computed with: the requested one, or
-  // kEqualFromMidheaven after kPolarHouseSystemReplaced, or kNone.
+  // kEqualFromMidheaven after kPolarHouseSystemReplaced, or kNone (no houses,
+  // heliocentric, onlyHeliocentricPoints).
   HouseSystem houseSystemUsed = HouseSystem::kNone;
+  // The kind of chart as a library stores it: the request's, 15 less when it
+  // was above 15 and the houses were computed.
+  int chartKind = 1;
   std::vector<ChartWarning> warnings;
   std::vector<Body> bodiesFromTheory;
   // Delta-T (TT - UT, seconds) the bodies were computed with.
   double deltaT = 0.0;
 
-  // The entry of a point 1..47; InvalidRequest for the unused 48..55.
+  // The entry of a point 1..47 (and of the unused 48..55 when the result
+  // holds them); InvalidRequest for a point it does not hold.
   const PointPosition& operator[](PointId point) const;
   bool Has(ChartWarning warning) const;
 };
@@ -238,6 +286,11 @@ struct CalculatorOptions {
 #else
   std::string ephemerisDirectory;
 #endif
+  // A moment outside the years covered (-999..3999) is an InvalidRequest;
+  // true computes it all the same, from the built-in theories where no file
+  // reaches, whose error grows with the distance from the covered years (a
+  // VELMAR conversion computes every date its input holds, back to -4710).
+  bool computeOutsideCoveredYears = false;
 };
 
 // Computes charts, body positions and house cusps. It keeps caches between
@@ -252,14 +305,26 @@ class Calculator {
   Calculator(Calculator&&) noexcept;
   Calculator& operator=(Calculator&&) noexcept;
 
-  // Given: the moment, the place, the house system and the frame.
+  // Given: the moment, the place, the house system and the frame, and what
+  // the request says of Delta-T, the MC, the chart kind and the parts.
   // Returned: all 47 points (bodies, own points, cusps, lots, midpoint, East
-  // Point, Vertex) with their house positions, and the warnings.
+  // Point, Vertex) with their house positions, and the warnings. A point
+  // not computed has its reason, its values 0 and none.
   // Notes: a non-finite moment or place gives no point at all
   // (kNotComputable). InvalidRequest for a latitude beyond +-90 degrees, a
   // house system outside the enumeration or a moment outside the years
   // -999..3999.
   ChartResult Chart(const ChartRequest& request);
+  // The same into `result`, whose points are what the chart takes as given:
+  // the points it does not compute (the bodies without computeBodies or with
+  // a midheaven, the cusps without computeHouses, the lots and angles of
+  // kind 15) keep the values `result` holds, and a point that turns out
+  // absent keeps its other values (its reason says it is absent). `result`
+  // holds points 1..47, or 1..55 for a caller that keeps the unused points
+  // 48..55 (a VELMAR record does: they become not computed with the bodies);
+  // with fewer every point starts not computed. A caller that computes many
+  // charts reuses one result and allocates nothing.
+  void Chart(const ChartRequest& request, ChartResult& result);
 
   // Given: a body, a moment, and whether it is seen from the Sun.
   // Returned: its longitude, latitude, speed and distance (housePosition 0);
@@ -287,6 +352,7 @@ class Calculator {
   HouseCuspSet CuspsAt(const Moment& moment, const Place& place, HouseSystem system);
 
  private:
+  friend struct detail::CalculatorAccess;  // the converter's and the tests' way in
   struct State;
   std::unique_ptr<State> state_;
 };

@@ -90,9 +90,9 @@ struct StoredChart {
 
 // A chart computed by a Calculator as a library stores it: the moment of the
 // request (to the second) with the result's Delta-T, the place, the house
-// system used (0 for a heliocentric chart), chart kind 1, and every point
-// with its values; the cusps without speed, a point that was not computed
-// marked so. The name, place and caption are empty: set them.
+// system used (0 for a heliocentric chart), the result's chart kind, and
+// every point with its values (a speed or house position the point has none
+// of stored as none), a point that was not computed marked so. The name, place and caption are empty: set them.
 StoredChart StoredChartOf(const ChartRequest& request, const ChartResult& chart);
 
 // What can be wrong with a library file.

@@ -1,7 +1,6 @@
-// The public API over the chart computation: a request becomes the
-// computation's input, the computation fills its point table, and the points
-// come back with the reason the computation gave for each point that is
-// absent.
+// The public API over the chart computation: the request is checked, and
+// the computation fills the result's points, each with the reason it gives
+// for a point that is absent.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -10,6 +9,7 @@
 #include <string>
 #include <variant>
 
+#include "api/calculator_access.h"
 #include "bodies/body_position.h"
 #include "bodies/ephemeris_coverage.h"
 #include "chart/chart_computation.h"
@@ -28,11 +28,6 @@ using detail::BodyResult;
 using detail::BodySource;
 using detail::CalendarDate;
 using detail::ChartContext;
-using detail::ChartInput;
-using detail::ChartOutcome;
-using detail::ChartPointTable;
-using detail::ChartPointValues;
-using detail::ChartWarnings;
 using detail::ComputeChartPoints;
 using detail::CuspMethod;
 using detail::DateFromDayNumber;
@@ -60,23 +55,9 @@ using detail::VertexResult;
 namespace {
 
 constexpr int kReturnedPoints = PointIndex(PointId::kZeroPoint);
-// The chart kind of a natal chart: every point, lots and angles included.
-constexpr std::uint8_t kNatalChartKind = 1;
+constexpr int kPointsWithUnused = PointIndex(PointId::kLastUnused);
 
 bool IsLunarPoint(Body body) { return body == Body::kMeanNode || body == Body::kTrueNode || body == Body::kMeanApogee; }
-
-PointPosition PositionOf(PointId point, const ChartPointValues& computed) {
-  PointPosition p;
-  p.point = point;
-  p.reason = computed.reason;
-  if (!computed.Computed()) return p;
-  p.longitude = computed.longitude;
-  p.latitude = computed.latitude;
-  p.speed = computed.speed.value_or(0.0);  // the cusps have no speed
-  p.distance = computed.distance;
-  p.housePosition = computed.housePosition.value_or(0.0);
-  return p;
-}
 
 PointPosition NotComputedPosition(PointId point, NotComputedReason reason) {
   PointPosition p;
@@ -169,66 +150,59 @@ bool ChartResult::Has(ChartWarning warning) const {
 }
 
 struct Calculator::State {
-  ChartContext charts;  // the chart computation's caches, with the body state
+  ChartContext charts;               // the chart computation's caches, with the body state
+  bool outsideCoveredYears = false;  // CalculatorOptions::computeOutsideCoveredYears
 };
 
 Calculator::Calculator(CalculatorOptions options) : state_(std::make_unique<State>()) {
   state_->charts.bodies.ephemerisDirectorySetting = options.ephemerisDirectory;
+  state_->outsideCoveredYears = options.computeOutsideCoveredYears;
 }
 Calculator::~Calculator() = default;
 Calculator::Calculator(Calculator&&) noexcept = default;
 Calculator& Calculator::operator=(Calculator&&) noexcept = default;
 
 ChartResult Calculator::Chart(const ChartRequest& request) {
+  ChartResult result;
+  Chart(request, result);
+  // What the computation left in a point that is absent means nothing.
+  for (PointPosition& p : result.points) {
+    if (!p.Computed()) p = NotComputedPosition(p.point, p.reason);
+  }
+  return result;
+}
+
+void Calculator::Chart(const ChartRequest& request, ChartResult& result) {
   CheckLatitude(request.place.latitude);
   CheckHouseSystem(request.houseSystem);
-  CheckCoveredYears(request.moment);
-  ChartResult result;
-  const double ut = request.moment.ModifiedJulianDate();
-  if (!std::isfinite(ut) || !std::isfinite(request.place.longitude) || !std::isfinite(request.place.latitude)) {
+  if (!state_->outsideCoveredYears) CheckCoveredYears(request.moment);
+  const auto size = static_cast<int>(result.points.size());
+  if (size != kReturnedPoints && size != kPointsWithUnused) {
+    result.points.clear();
     for (int i = PointIndex(PointId::kSun); i <= kReturnedPoints; ++i) {
       result.points.push_back(NotComputedPosition(PointOfIndex(i), NotComputedReason::kNotComputable));
     }
-    return result;
   }
-
-  ChartInput input;
-  const int system = static_cast<int>(request.houseSystem);
-  const bool knownSystem = system >= 0 && system <= static_cast<int>(HouseSystem::kEqualFromSun);
-  input.ut = ut;
-  result.deltaT = DeltaTForDayNumber(ut);
-  input.tt = ut + result.deltaT / kSecondsPerDay;
-  input.longitude = request.place.longitude;
-  input.latitude = request.place.latitude;
-  input.houseSystem = knownSystem ? system : 0;
-  input.chartKind = kNatalChartKind;
-  input.heliocentric = request.heliocentric;
-  ChartPointTable points;
-  const ChartOutcome outcome = ComputeChartPoints(state_->charts, input, points);
-  const ChartWarnings& warnings = outcome.warnings;
-
-  result.houseSystemUsed = request.heliocentric ? HouseSystem::kNone : static_cast<HouseSystem>(outcome.houseSystem);
-  for (int i = PointIndex(PointId::kSun); i <= kReturnedPoints; ++i) {
-    const PointId point = PointOfIndex(i);
-    result.points.push_back(PositionOf(point, points[static_cast<std::size_t>(i)]));
-    if (result.houseSystemUsed == HouseSystem::kNone) result.points.back().housePosition = 0.0;
+  const double ut = request.moment.ModifiedJulianDate();
+  if (!std::isfinite(ut) || !std::isfinite(request.place.longitude) || !std::isfinite(request.place.latitude)) {
+    for (std::size_t i = 0; i < result.points.size(); ++i) {
+      result.points[i] = NotComputedPosition(PointOfIndex(static_cast<int>(i) + 1), NotComputedReason::kNotComputable);
+    }
+    result.houseSystemUsed = HouseSystem::kNone;
+    result.chartKind = request.chartKind;
+    result.warnings.clear();
+    result.bodiesFromTheory.clear();
+    result.deltaT = 0.0;
+    return;
   }
-
-  if (warnings.polarHouseSystem) result.warnings.push_back(ChartWarning::kPolarHouseSystemReplaced);
-  if (warnings.vertexInTropics) result.warnings.push_back(ChartWarning::kVertexInTropics);
-  if (warnings.chironOutsideKnownEra) result.warnings.push_back(ChartWarning::kChironOutsideKnownEra);
-  for (int b = 0; b < kBodyCount; ++b) {
-    if (warnings.bodiesFromTheory.test(static_cast<std::size_t>(b))) result.bodiesFromTheory.push_back(BodyOfNumber(b));
-  }
-  if (!result.bodiesFromTheory.empty()) result.warnings.push_back(ChartWarning::kBodyFromTheory);
-  return result;
+  ComputeChartPoints(state_->charts, request, result);
 }
 
 PointPosition Calculator::BodyAt(Body body, const Moment& moment, bool heliocentric) {
   if (BodyNumber(body) < 0 || BodyNumber(body) >= kBodyCount) {
     throw InvalidRequest("body " + std::to_string(BodyNumber(body)) + " is not 0.." + std::to_string(kBodyCount - 1));
   }
-  CheckCoveredYears(moment);
+  if (!state_->outsideCoveredYears) CheckCoveredYears(moment);
   const PointId point = PointOfBody(body);
   if (heliocentric && IsLunarPoint(body)) return NotComputedPosition(point, NotComputedReason::kNotInHeliocentricChart);
   const double ut = moment.ModifiedJulianDate();
@@ -248,6 +222,8 @@ PointPosition Calculator::BodyAt(Body body, const Moment& moment, bool heliocent
   p.distance = computed.position->distance;
   return p;
 }
+
+ChartContext& detail::CalculatorAccess::Context(Calculator& calculator) { return calculator.state_->charts; }
 
 bool HouseCuspSet::Has(ChartWarning warning) const {
   return std::find(warnings.begin(), warnings.end(), warning) != warnings.end();
@@ -289,7 +265,7 @@ HouseCuspSet Calculator::CuspsAt(const Moment& moment, const Place& place, House
 }
 
 HouseCuspSet Calculator::CuspsAt(const Moment& moment, const CuspRequest& request) {
-  CheckCoveredYears(moment);
+  if (!state_->outsideCoveredYears) CheckCoveredYears(moment);
   HouseCuspSet set;
   set.reason = NotComputedReason::kNotComputable;
   const double ut = moment.ModifiedJulianDate();

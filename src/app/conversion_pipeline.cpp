@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <bitset>
 #include <condition_variable>
 #include <cstdint>
 #include <limits>
@@ -12,22 +11,29 @@
 #include <thread>
 #include <vector>
 
+#include "bodies/ephemeris_files.h"
+#include "platform/process.h"
+
 namespace dat2vlb {
 
-using detail::ChartContext;
-using detail::ChartState;
 using detail::SharedEphemerisFiles;
 
 namespace {
 
-// The window: charts in flight per computing thread. Enough that no thread
-// waits for the reading or for the taking of one slow chart, and that the
-// computing threads go on while the reader or the taker waits for a core on
-// a busy machine (several milliseconds of computation). 100,000 lines on a
-// machine loaded two or three times over, the window sizes run by turns:
-// 32 charts a thread, 4.4-4.5 s on 15 threads; 128, 3.6-4.0 s; 256, 2.1-2.3 s
-// (one thread 4.3-5.0 s in the same minutes).
-constexpr std::size_t kChartsPerThread = 256;
+// The window: charts read and not yet taken, per computing thread. It lets
+// the computing threads go on while the taker is busy elsewhere (it cuts an
+// old library to its header while the first charts are computed) or waits
+// for a core. Each chart in flight holds 4.6 KB, made when first needed: 64 a
+// thread keep a long run within a megabyte or two of a short one (on 4
+// threads under Wine, 256 a thread made 200,000 lines take 2.7 MB more than
+// 2,000). Before the reading was bounded by the claims, the window was also
+// how far the reader ran ahead, and on a machine loaded two or three times
+// over 256 a thread was much faster than 32 (100,000 lines on 15 threads,
+// 2.1-2.3 s against 4.4-4.5 s); now the reader stays within
+// kChartsReadAheadPerThread of the claims, and 64 and 256 run as fast on
+// 100,000 lines when no old library is cut (best of 6 by turns, load 13:
+// 0.381 and 0.367 s).
+constexpr std::size_t kChartsPerThread = 64;
 // The moments of a chart (its bodies are computed at one or two) that share
 // one look at the ephemeris directories: a few dozen charts.
 constexpr int kMomentsPerFileCheck = 64;
@@ -41,34 +47,23 @@ constexpr std::size_t kChartsReadAheadPerThread = 32;
 // The slots of the window are made this many at a time.
 constexpr std::size_t kSlotsPerBlock = 16;
 
-// The run-wide settings of the chart computation that one chart may change
-// for the charts after it.
-struct RunWideSettings {
-  std::bitset<256> pointSet;
-  std::uint16_t positionOptions = 0;
-  bool operator==(const RunWideSettings&) const = default;
-};
-
-RunWideSettings SettingsOf(const ChartState& state) { return {state.pointSet, state.positionOptions}; }
-
-// A chart context of the run; the contexts of a parallel run share
+// A calculator of the run's records; the calculators of a parallel run share
 // `sharedFiles`, so that each ephemeris file is taken in once.
-std::unique_ptr<ChartContext> NewChartContext(const PipelineSettings& settings,
-                                              const std::shared_ptr<SharedEphemerisFiles>& sharedFiles = nullptr) {
-  auto context = std::make_unique<ChartContext>();
-  context->bodies.inner.ephemerisFiles.sharedFiles = sharedFiles;
-  context->bodies.ephemerisDirectorySetting = settings.ephemerisDirectory;
+std::unique_ptr<RecordCalculator> NewRecordCalculator(
+    const PipelineSettings& settings, const std::shared_ptr<SharedEphemerisFiles>& sharedFiles = nullptr) {
+  CalculatorOptions options;
+  options.ephemerisDirectory = settings.ephemerisDirectory;
   // A run of many charts looks for changed ephemeris files once per batch of
   // charts, not at every chart.
-  context->bodies.inner.ephemerisFiles.momentsPerFileCheck = kMomentsPerFileCheck;
-  context->chart.heliocentricPolicy = settings.heliocentricPolicy;
-  return context;
+  auto calculator = std::make_unique<RecordCalculator>(options, sharedFiles, kMomentsPerFileCheck);
+  calculator->heliocentricPolicy = settings.heliocentricPolicy;
+  return calculator;
 }
 
 // Computes the chart and lays out its record as stored, so that the writer
 // only has to write it.
-void Compute(ChartContext& context, ChartJob& job) {
-  job.warnings = ComputeChart(context, job.record, job.computeBodies, job.computeHouses, job.dayMinusOne);
+void Compute(RecordCalculator& calculator, ChartJob& job) {
+  job.warnings = ComputeChart(calculator, job.record, job.computeBodies, job.computeHouses, job.dayMinusOne);
   job.stored = SerializeRecord(job.record);
 }
 
@@ -94,23 +89,23 @@ void ClearAllButTheReading(ChartJob& job) {
   job.lineProblems = lineProblems;
 }
 
-void ComputeWithSettings(ChartContext& context, Slot& slot, const RunWideSettings& before) {
-  context.chart.pointSet = before.pointSet;
-  context.chart.positionOptions = before.positionOptions;
+void ComputeWithSettings(RecordCalculator& calculator, Slot& slot, const RunWideSettings& before) {
+  calculator.runWide = before;
   slot.before = before;
-  Compute(context, slot.job);
-  slot.after = SettingsOf(context.chart);
+  Compute(calculator, slot.job);
+  slot.after = calculator.runWide;
 }
 
 // Every chart on the calling thread, one after the other.
 bool ConvertOnThisThread(const PipelineSettings& settings, const NextChart& next, const TakeChart& take) {
-  const std::unique_ptr<ChartContext> context = NewChartContext(settings);
+  if (settings.beforeTaking && !settings.beforeTaking()) return false;
+  const std::unique_ptr<RecordCalculator> calculator = NewRecordCalculator(settings);
   auto job = std::make_unique<ChartJob>();
   for (;;) {
     *job = ChartJob{};
     if (!next(*job)) return true;
     if (settings.prepare) settings.prepare(*job);
-    Compute(*context, *job);
+    Compute(*calculator, *job);
     if (!take(*job)) return false;
   }
 }
@@ -246,7 +241,7 @@ class ParallelConversion {
   // The settings in force after the last chart taken, changed (rarely) by the
   // taker under the lock; the version tells the computing threads to look.
   std::mutex inForceMutex_;
-  RunWideSettings inForce_ = SettingsOf(ChartState{});
+  RunWideSettings inForce_;
   std::atomic<std::uint64_t> inForceVersion_{0};
 
   static constexpr std::uint64_t kNone = std::numeric_limits<std::uint64_t>::max();
@@ -341,8 +336,8 @@ void ParallelConversion::GuessSettings(RunWideSettings& settings, std::uint64_t&
 }
 
 void ParallelConversion::ComputeCharts() {
-  const std::unique_ptr<ChartContext> context = NewChartContext(settings_, sharedFiles_);
-  RunWideSettings inForce = SettingsOf(ChartState{});
+  const std::unique_ptr<RecordCalculator> calculator = NewRecordCalculator(settings_, sharedFiles_);
+  RunWideSettings inForce;
   std::uint64_t inForceVersion = 0;
   std::uint64_t first = 0;
   std::uint64_t end = 0;
@@ -360,7 +355,7 @@ void ParallelConversion::ComputeCharts() {
         if (!slot.asRead) slot.asRead = std::make_unique<ChartRecord>();
         *slot.asRead = slot.job.record;
       }
-      ComputeWithSettings(*context, slot, settings);
+      ComputeWithSettings(*calculator, slot, settings);
       settings = slot.after;
       slot.computed.store(true);
       if (takerWaitsFor_.value.load() == sequence) takerWakeUp_.WakeAll();
@@ -382,22 +377,22 @@ bool ParallelConversion::WaitUntilComputed(std::uint64_t sequence) {
 }
 
 bool ParallelConversion::TakeCharts() {
-  std::unique_ptr<ChartContext> ownContext;  // for a chart computed again
-  RunWideSettings inForce = SettingsOf(ChartState{});
+  std::unique_ptr<RecordCalculator> ownCalculator;  // for a chart computed again
+  RunWideSettings inForce;
   for (std::uint64_t sequence = 0;; ++sequence) {
     taken_.value.store(sequence);  // every chart before this one
     if (sequence == readerWaitsForTaken_.value.load()) readerWakeUp_.Wake();
     if (!WaitUntilComputed(sequence)) return true;  // every chart of the input taken
     Slot& slot = SlotOf(sequence);
     if (!(slot.before == inForce)) {
-      if (!ownContext) ownContext = NewChartContext(settings_, sharedFiles_);
+      if (!ownCalculator) ownCalculator = NewRecordCalculator(settings_, sharedFiles_);
       if (settings_.prepare) {
         slot.job.record = ChartRecord{};
         settings_.prepare(slot.job);
       } else {
         slot.job.record = *slot.asRead;
       }
-      ComputeWithSettings(*ownContext, slot, inForce);
+      ComputeWithSettings(*ownCalculator, slot, inForce);
     }
     if (!(slot.after == inForce)) {
       inForce = slot.after;
@@ -430,6 +425,10 @@ void ParallelConversion::StartComputing(std::size_t index) {
     } catch (const std::system_error&) {
       // No more threads: the charts are computed by those that run.
     }
+    // After the threads it starts, which would take on its priority: the
+    // reader and the taker, which every computing thread waits for in the
+    // end, come first when the cores are all busy.
+    detail::platform::LowerThisThreadsPriority();
     ComputeCharts();
   });
 }
@@ -449,6 +448,7 @@ bool ParallelConversion::Run() {
   } joiner{*this};
   readingThread_ = std::thread([this] { ReadCharts(); });
   StartComputing(0);
+  if (settings_.beforeTaking && !settings_.beforeTaking()) return false;
   return TakeCharts();
 }
 

@@ -3,10 +3,9 @@
 //
 // With more than one thread, a reading thread reads the input line by line,
 // the computing threads prepare (parse) and compute the charts, each with a
-// chart context of its own,
-// and the calling thread takes every computed chart in input order (to show
-// its notices and append it to the library). A window of
-// charts in flight bounds the memory whatever the size of the input: the
+// Calculator of its own (RecordCalculator), and the calling thread takes
+// every computed chart in input order (to show its notices and append it to
+// the library). A window of charts in flight bounds the memory whatever the size of the input: the
 // reading waits while the window is full, and the computation waits while
 // the calling thread takes a chart (a message box waiting for a key holds
 // back the charts after it). Every line read is handed on at once, so that
@@ -40,7 +39,7 @@ struct ChartJob {
   DayMinusOne dayMinusOne = DayMinusOne::kNoDate;
   unsigned long lineNumber = 0;
   LineProblems lineProblems;
-  detail::ChartWarnings warnings;
+  ChartWarnings warnings;
 };
 
 // Turns what NextChart filled in (the line as read) into the chart to
@@ -57,10 +56,14 @@ struct PipelineSettings {
   unsigned threads = 1;
   // The ephemeris directory of the program settings, for every chart context.
   std::string ephemerisDirectory;
-  detail::HeliocentricPolicy heliocentricPolicy = detail::HeliocentricPolicy::kPerChart;
+  HeliocentricPolicy heliocentricPolicy = HeliocentricPolicy::kPerChart;
   // Called for every chart before it is computed (none: the job is computed
   // as NextChart filled it).
   PrepareChart prepare;
+  // Called on the calling thread before the first chart is taken, while the
+  // other threads already read and compute (none: nothing to do); false ends
+  // the run at once, as a take that fails.
+  std::function<bool()> beforeTaking;
 };
 
 // Fills the next chart of the input (the job comes cleared); false at the end

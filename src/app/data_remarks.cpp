@@ -4,7 +4,6 @@
 
 namespace dat2vlb {
 
-using detail::ChartWarnings;
 using detail::DirectoryPrefix;
 
 namespace {

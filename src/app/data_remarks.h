@@ -10,7 +10,7 @@
 
 #include "app/run_remarks.h"
 #include "bodies/body_position.h"
-#include "chart/chart_computation.h"
+#include "mapping/chart_record_mapping.h"
 
 namespace dat2vlb {
 
@@ -22,7 +22,7 @@ class DataSourceRemarks {
   explicit DataSourceRemarks(std::string ephemerisDirectory, ProgramTexts texts = ProgramTexts())
       : ephemerisDirectory_(std::move(ephemerisDirectory)), texts_(texts) {}
 
-  void Note(unsigned long lineNumber, const detail::ChartWarnings& warnings);
+  void Note(unsigned long lineNumber, const ChartWarnings& warnings);
 
   // One remark per kind that occurred, without the "dat2vlb: " prefix:
   // "3 lines with bodies from a built-in theory, as no ephemeris file

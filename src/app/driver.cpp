@@ -32,7 +32,6 @@
 namespace dat2vlb {
 
 using detail::Cp866FromUtf8;
-using detail::HeliocentricPolicy;
 
 namespace {
 
@@ -363,11 +362,19 @@ int Run::Convert(const std::string& givenName, const CommandLine& commandLine, c
     hold.Abandon();
     return ConsoleFailure(consoleError);
   }
-  if (!CreateLibrary(library, hold, fileError)) {
-    return LibraryFailure(fileError, libraryPath, kExitReadOrWriteError);
-  }
-  librariesMade_.push_back(libraryPath);
-  ShowLibraryCreated(notices);
+  const auto makeLibrary = [&] {
+    if (!CreateLibrary(library, hold, fileError)) return false;
+    librariesMade_.push_back(libraryPath);
+    ShowLibraryCreated(notices);
+    return true;
+  };
+  // Of a plain file, the library is made while the first charts are
+  // computed: cutting an old library to its header takes a while (3-14 ms
+  // for one of 10,000 charts, 25 ms for 100,000). Of an input that may pause
+  // (a pipe), before, so that a failure ends the run without waiting for the
+  // next line.
+  const bool inputIsPlainFile = detail::platform::KindOfPath(inputName) == detail::platform::PathKind::kRegularFile;
+  if (!inputIsPlainFile && !makeLibrary()) return LibraryFailure(fileError, libraryPath, kExitReadOrWriteError);
 
   RunRemarks remarks(env_.currentYear, texts_);
   const std::string ephemerisFolder = EphemerisFolder(settings.ephemerisDirectory.View(), env_.executablePath);
@@ -416,7 +423,7 @@ int Run::Convert(const std::string& givenName, const CommandLine& commandLine, c
   // it, as when every record was written at once), after every chart of an
   // input that is not a plain file (a pipe may pause between lines: what came
   // before is written), and at the end.
-  const bool writeEveryChart = detail::platform::KindOfPath(inputName) != detail::platform::PathKind::kRegularFile;
+  const bool writeEveryChart = !inputIsPlainFile;
   // Counts the records of a written queue; a dot for every tenth written.
   const auto countWritten = [&](const QueueWritten& queue) {
     switch (queue.result) {
@@ -454,6 +461,7 @@ int Run::Convert(const std::string& givenName, const CommandLine& commandLine, c
     if (!countWritten(hold.Queue(job.stored, fileError))) return false;
     return !writeEveryChart || countWritten(hold.WriteQueued(fileError));
   };
+  if (inputIsPlainFile) pipeline.beforeTaking = makeLibrary;
   if (!ConvertCharts(pipeline, readChart, takeChart) || !countWritten(hold.WriteQueued(fileError))) {
     if (consoleFailed) return ConsoleFailure(consoleError);
     ReportUnwritten(unwritten);

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "app/run_remarks.h"
-#include "chart/chart_computation.h"
+#include "mapping/chart_record_mapping.h"
 #include "ui/notices.h"
 
 namespace dat2vlb {
@@ -35,10 +35,10 @@ class ChartNotices {
       : notices_(notices), form_(form), remarks_(remarks) {}
   // The warnings of the chart of input line `lineNumber`, whose name (CP866)
   // is `name`.
-  void Show(const detail::ChartWarnings& warnings, unsigned long lineNumber, std::string_view name);
+  void Show(const ChartWarnings& warnings, unsigned long lineNumber, std::string_view name);
   // Whether Show may show a notice for these warnings (or tell that one was
   // not shown).
-  bool MayShow(const detail::ChartWarnings& warnings) const {
+  bool MayShow(const ChartWarnings& warnings) const {
     return warnings.polarHouseSystem.has_value() || warnings.polarSystemWithoutCusps.has_value() ||
            (warnings.vertexInTropics && !vertexNoticeShown_);
   }

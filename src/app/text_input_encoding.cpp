@@ -1,6 +1,8 @@
 #include "app/text_input_encoding.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace dat2vlb {
 
@@ -15,6 +17,29 @@ constexpr char32_t kReplacementCharacter = 0xFFFD;
 constexpr std::size_t kUnitsLookedAt = 32;
 
 unsigned char Byte(char c) { return static_cast<unsigned char>(c); }
+
+// Eight bytes looked at as one word: the survey of a whole file before its
+// run is one of the few things a parallel run does on one thread, and its
+// lines are mostly ASCII. 10,000 varied lines (850 KB): 1.6 ms byte by byte.
+constexpr std::size_t kWordBytes = sizeof(std::uint64_t);
+constexpr std::uint64_t kEveryByte = 0x0101010101010101;
+constexpr std::uint64_t kHighBits = 0x8080808080808080;
+
+std::uint64_t WordAt(std::string_view bytes, std::size_t i) {
+  std::uint64_t word = 0;
+  std::memcpy(&word, bytes.data() + i, kWordBytes);
+  return word;
+}
+
+// Whether one of the bytes of `word` is `byte`.
+bool HasByte(std::uint64_t word, unsigned char byte) {
+  const std::uint64_t x = word ^ (kEveryByte * byte);
+  return ((x - kEveryByte) & ~x & kHighBits) != 0;
+}
+
+bool HasLineEnd(std::uint64_t word) {
+  return HasByte(word, '\n') || HasByte(word, '\r') || HasByte(word, static_cast<unsigned char>(kCtrlZ));
+}
 
 bool IsHighSurrogate(std::uint16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool IsLowSurrogate(std::uint16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
@@ -89,8 +114,12 @@ void Utf16Decoder::Finish(std::string& out) {
 }
 
 void CodePageEvidence::Add(std::string_view bytes) {
-  for (const char c : bytes) {
-    const unsigned char b = Byte(c);
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (i + kWordBytes <= bytes.size() && (WordAt(bytes, i) & kHighBits) == 0) {
+      i += kWordBytes - 1;  // eight ASCII bytes
+      continue;
+    }
+    const unsigned char b = Byte(bytes[i]);
     if (b < 0x80) continue;
     if (b <= 0xAF) {
       ++cp866Letters;
@@ -118,6 +147,14 @@ bool LineEncodingSurvey::Feed(std::string_view bytes) {
   }
   std::size_t lineStart = 0;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (i + kWordBytes <= bytes.size()) {
+      const std::uint64_t word = WordAt(bytes, i);
+      if (!HasLineEnd(word)) {
+        if ((word & kHighBits) != 0) lineHasHigh_ = true;
+        i += kWordBytes - 1;
+        continue;
+      }
+    }
     const char c = bytes[i];
     if (c != '\n' && c != '\r' && c != kCtrlZ) {
       if (Byte(c) >= 0x80) lineHasHigh_ = true;

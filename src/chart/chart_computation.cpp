@@ -1,11 +1,14 @@
 #include "chart/chart_computation.h"
 
 #include <cmath>
+#include <vector>
 
 #include "chart/chart_points.h"
 #include "dat2vlb/house_system.h"
 #include "houses/sensitive_points.h"
 #include "time/angles.h"
+#include "time/deltat.h"
+#include "units/units.h"
 
 namespace dat2vlb::detail {
 namespace {
@@ -22,7 +25,6 @@ constexpr int kVertex = PointIndex(PointId::kVertex);
 constexpr int kFirstAsteroid = PointIndex(PointId::kCeres);
 constexpr int kLastBodyPoint = PointIndex(PointId::kPoseidon);
 constexpr int kFirstUnused = PointIndex(PointId::kFirstUnused);
-constexpr int kLastPoint = PointIndex(PointId::kLastUnused);
 // A chart kind above this is brought down by it; kind 15 gets only the Vertex.
 constexpr int kVertexOnlyChartKind = 15;
 // Point 15 is stored with this speed, point 16 with 43/30000 degree a day.
@@ -35,9 +37,42 @@ constexpr double kSlowRetrogradeSeparation = 100.0;
 // the converter has always had it.
 constexpr double kAbsentCuspLongitude = 371.0;
 
-void MarkAbsent(ChartPointValues& p, NotComputedReason reason) { p.reason = reason; }
+// The bodies and own points of a chart, by point index, and those of a
+// heliocentric chart: not the lunar points, the chart's own points, the houses
+// and angles; Chiron, the asteroids and the transneptunian points stay.
+std::bitset<256> FullPointSet() {
+  std::bitset<256> set;
+  for (int i = kSun; i <= kLastBodyPoint; ++i) set.set(static_cast<std::size_t>(i));
+  return set;
+}
+std::bitset<256> HeliocentricPointSet() {
+  std::bitset<256> set = FullPointSet();
+  auto leaveOut = [&set](PointId from, PointId to) {
+    for (int i = PointIndex(from); i <= PointIndex(to); ++i) set.reset(static_cast<std::size_t>(i));
+  };
+  leaveOut(PointId::kTrueNode, PointId::kMeanNode);
+  leaveOut(PointId::kMeanApogee, PointId::kVertex);
+  leaveOut(PointId::kInclinedOrbit, PointId::kLastUnused);
+  return set;
+}
+const std::bitset<256>& PointSetOf(bool heliocentric) {
+  static const std::bitset<256> kFull = FullPointSet();
+  static const std::bitset<256> kHeliocentric = HeliocentricPointSet();
+  return heliocentric ? kHeliocentric : kFull;
+}
 
-void SetLongitude(ChartPointValues& p, std::optional<double> longitude, NotComputedReason reasonIfNone) {
+// What the computation of one chart meets, gathered as it goes and handed to
+// the result at the end.
+struct ChartFindings {
+  bool polarHouseSystemReplaced = false;
+  bool vertexInTropics = false;
+  bool chironOutsideKnownEra = false;
+  std::bitset<kBodyCount> bodiesFromTheory;
+};
+
+void MarkAbsent(PointPosition& p, NotComputedReason reason) { p.reason = reason; }
+
+void SetLongitude(PointPosition& p, std::optional<double> longitude, NotComputedReason reasonIfNone) {
   if (longitude) {
     p.reason = kComputed;
     p.longitude = *longitude;
@@ -48,15 +83,17 @@ void SetLongitude(ChartPointValues& p, std::optional<double> longitude, NotCompu
 
 class ChartComputation {
  public:
-  ChartComputation(ChartContext& context, const ChartInput& input, ChartPointTable& points)
+  ChartComputation(ChartContext& context, const ChartRequest& request, ChartResult& result)
       : ctx_(context),
-        input_(input),
-        points_(points),
-        computeHouses_(input.computeHouses),
-        houseSystem_(input.houseSystem),
-        chartKind_(input.chartKind),
-        pointSet_(context.chart.pointSet) {}
-  ChartOutcome Run();
+        request_(request),
+        result_(result),
+        points_(result.points),
+        lastPoint_(static_cast<int>(result.points.size())),
+        computeHouses_(request.computeHouses),
+        houseSystem_(static_cast<int>(request.houseSystem)),
+        chartKind_(request.chartKind),
+        pointSet_(PointSetOf(request.heliocentric || request.onlyHeliocentricPoints)) {}
+  void Run();
 
  private:
   void PrepareHeliocentric();
@@ -70,43 +107,50 @@ class ChartComputation {
   // table when the cusps are computed or kept.
   void TakeCuspLongitudes();
   std::optional<double> HousePosition(double longitude) const { return HousePositionOf(cuspLongitudes_, longitude); }
-  ChartPointValues& Point(int index) { return points_[static_cast<std::size_t>(index)]; }
-  ChartPointValues& Point(PointId id) { return Point(PointIndex(id)); }
+  // The entry of point `index` (1..lastPoint_): the result has none for
+  // index 0.
+  PointPosition& Point(int index) { return points_[static_cast<std::size_t>(index - 1)]; }
+  PointPosition& Point(PointId id) { return Point(PointIndex(id)); }
   void HousePositions(int from, int to);
   void LotsMidpointAndAngles(double longitude, double latitude);
   void NoHouses();
   void NoChart();
   bool InPointSet(int index) const { return pointSet_.test(static_cast<std::size_t>(index)); }
   void Sanitise();
+  void TellResult();
   void ComputeVertex(double latitude, double longitude);
   void CuspsBy(double latitude, const CuspMethod& method);
 
   ChartContext& ctx_;
-  const ChartInput& input_;
-  ChartPointTable& points_;
+  const ChartRequest& request_;
+  ChartResult& result_;
+  std::vector<PointPosition>& points_;
+  int lastPoint_;  // 47, or 55 with the unused points
   bool computeHouses_;
   int houseSystem_;
   int chartKind_;
-  // The points of this chart: the run's set, reduced for a heliocentric chart.
-  std::bitset<256> pointSet_;
+  // The bodies and own points of this chart.
+  const std::bitset<256>& pointSet_;
   std::array<double, 12> cuspLongitudes_{};
-  ChartWarnings warnings_;
+  ChartFindings findings_;
   double ut_ = 0.0;
   double tt_ = 0.0;
 };
 
-ChartOutcome ChartComputation::Run() {
+void ChartComputation::Run() {
   const std::uint16_t savedOptions = ctx_.chart.positionOptions;
-  const int requestedHouseSystem = houseSystem_;
+  for (int i = 1; i <= lastPoint_; ++i) Point(i).point = PointOfIndex(i);
 
-  if (!input_.ut || !std::isfinite(*input_.ut) || !std::isfinite(input_.tt)) {
+  ut_ = request_.moment.ModifiedJulianDate();
+  result_.deltaT = request_.deltaTSeconds ? *request_.deltaTSeconds : DeltaTForDayNumber(ut_);
+  tt_ = ut_ + result_.deltaT / kSecondsPerDay;
+  if (!std::isfinite(ut_) || !std::isfinite(tt_)) {
     NoChart();
-    return {warnings_, houseSystem_, chartKind_};
+    TellResult();
+    return;
   }
-  ut_ = *input_.ut;
-  tt_ = input_.tt;
-  if (input_.heliocentric) PrepareHeliocentric();
-  if (input_.computeBodies && !input_.momentFromMidheaven) ComputeBodiesAndOwnPoints();
+  if (request_.heliocentric) PrepareHeliocentric();
+  if (request_.computeBodies && !request_.midheaven) ComputeBodiesAndOwnPoints();
 
   bool anyCuspInSet = false;
   for (int i = kFirstCusp; i < kFirstCusp + 12; ++i) anyCuspInSet = anyCuspInSet || InPointSet(i);
@@ -119,31 +163,36 @@ ChartOutcome ChartComputation::Run() {
     HousePositions(kSun, kSlowUniform);
   }
 
-  if (houseSystem_ == 0 && !input_.heliocentric) houseSystem_ = requestedHouseSystem;
   ctx_.chart.positionOptions = savedOptions;
   Sanitise();
-  return {warnings_, houseSystem_, chartKind_};
+  TellResult();
 }
 
+void ChartComputation::TellResult() {
+  result_.houseSystemUsed = static_cast<HouseSystem>(houseSystem_);
+  result_.chartKind = chartKind_;
+  result_.warnings.clear();
+  if (findings_.polarHouseSystemReplaced) result_.warnings.push_back(ChartWarning::kPolarHouseSystemReplaced);
+  if (findings_.vertexInTropics) result_.warnings.push_back(ChartWarning::kVertexInTropics);
+  if (findings_.chironOutsideKnownEra) result_.warnings.push_back(ChartWarning::kChironOutsideKnownEra);
+  result_.bodiesFromTheory.clear();
+  for (int b = 0; b < kBodyCount; ++b) {
+    if (findings_.bodiesFromTheory.test(static_cast<std::size_t>(b)))
+      result_.bodiesFromTheory.push_back(BodyOfNumber(b));
+  }
+  if (!result_.bodiesFromTheory.empty()) result_.warnings.push_back(ChartWarning::kBodyFromTheory);
+}
+
+// The bodies seen from the Sun, and no houses (the point set of a
+// heliocentric chart was chosen when the computation was made).
 void ChartComputation::PrepareHeliocentric() {
   ctx_.chart.positionOptions |= kOptHeliocentric;
-  auto& set = pointSet_;
-  // The lunar points, the chart's own points, the houses and angles have no
-  // heliocentric meaning; Chiron, the asteroids and the transneptunian
-  // points stay.
-  auto leaveOut = [&set](PointId from, PointId to) {
-    for (int i = PointIndex(from); i <= PointIndex(to); ++i) set.reset(static_cast<std::size_t>(i));
-  };
-  leaveOut(PointId::kTrueNode, PointId::kMeanNode);
-  leaveOut(PointId::kMeanApogee, PointId::kVertex);
-  leaveOut(PointId::kInclinedOrbit, PointId::kLastUnused);
-  if (ctx_.chart.heliocentricPolicy == HeliocentricPolicy::kReducesTheRestOfTheRun) ctx_.chart.pointSet = set;
   computeHouses_ = true;
   houseSystem_ = 0;
 }
 
 void ChartComputation::ComputeBody(int pointIndex) {
-  ChartPointValues& p = Point(pointIndex);
+  PointPosition& p = Point(pointIndex);
   if (!InPointSet(pointIndex)) {
     MarkAbsent(p, kNotInHeliocentricChart);
     return;
@@ -151,21 +200,20 @@ void ChartComputation::ComputeBody(int pointIndex) {
   const Body bodyOfPoint = BodyOfPoint(PointOfIndex(pointIndex));
   const BodyResult body = BodyPosition(ctx_.bodies, ctx_.chart.positionOptions, tt_, bodyOfPoint, true);
   if (body.source == BodySource::kTheoryForMissingFile) {
-    warnings_.bodiesFromTheory.set(static_cast<std::size_t>(BodyNumber(bodyOfPoint)));
+    findings_.bodiesFromTheory.set(static_cast<std::size_t>(BodyNumber(bodyOfPoint)));
   }
   if (body.source == BodySource::kOutsideKnownEra && bodyOfPoint == Body::kChiron) {
-    warnings_.chironOutsideKnownEra = true;
+    findings_.chironOutsideKnownEra = true;
   }
   if (!body.position) {
     // A body without a position has no latitude and no speed, and the unit
     // distance that the converter has always stored for it; its house
     // position stays.
-    p = ChartPointValues{body.source == BodySource::kOutsideKnownEra ? kOutsideKnownEra : kNotComputable,
-                         0.0,
-                         0.0,
-                         p.housePosition,
-                         0.0,
-                         1.0};
+    p.reason = body.source == BodySource::kOutsideKnownEra ? kOutsideKnownEra : kNotComputable;
+    p.longitude = 0.0;
+    p.latitude = 0.0;
+    p.speed = 0.0;
+    p.distance = 1.0;
     return;
   }
   p.reason = kComputed;
@@ -180,12 +228,12 @@ void ChartComputation::ComputeBodiesAndOwnPoints() {
   ComputeUniformPoints();
   for (int i = kFirstAsteroid; i <= kLastBodyPoint; ++i) ComputeBody(i);
   SetLongitude(Point(PointId::kZeroPoint), 0.0, kComputed);
-  for (int i = kFirstUnused; i <= kLastPoint; ++i) MarkAbsent(Point(i), kNotComputable);
+  for (int i = kFirstUnused; i <= lastPoint_; ++i) MarkAbsent(Point(i), kNotComputable);
 }
 
 void ChartComputation::ComputeUniformPoints() {
-  ChartPointValues& fast = Point(PointId::kFastUniform);
-  ChartPointValues& inclined = Point(PointId::kInclinedOrbit);
+  PointPosition& fast = Point(PointId::kFastUniform);
+  PointPosition& inclined = Point(PointId::kInclinedOrbit);
   if (InPointSet(kFastUniform)) {
     SetLongitude(fast, FastUniformPointLongitude(tt_), kComputed);
     fast.latitude = 0.0;
@@ -203,7 +251,7 @@ void ChartComputation::ComputeUniformPoints() {
     MarkAbsent(inclined, kNotInHeliocentricChart);
   }
 
-  ChartPointValues& slow = Point(PointId::kSlowUniform);
+  PointPosition& slow = Point(PointId::kSlowUniform);
   if (InPointSet(kSlowUniform)) {
     SetLongitude(slow, SlowUniformPointLongitude(tt_), kComputed);
     slow.latitude = 0.0;
@@ -211,7 +259,7 @@ void ChartComputation::ComputeUniformPoints() {
   } else {
     MarkAbsent(slow, kNotInHeliocentricChart);
   }
-  const ChartPointValues& sun = Point(PointId::kSun);
+  const PointPosition& sun = Point(PointId::kSun);
   if (slow.Computed() && sun.Computed() && AngularDistance(slow.longitude, sun.longitude) > kSlowRetrogradeSeparation &&
       slow.speed) {
     slow.speed = -*slow.speed;
@@ -224,21 +272,21 @@ void ChartComputation::ComputeHouses() {
     NoHouses();
     return;
   }
-  const double longitude = input_.longitude;
-  const double latitude = input_.latitude;
+  const double longitude = request_.place.longitude;
+  const double latitude = request_.place.latitude;
   if (SystemNeedsAscendant(houseSystem_) && std::fabs(latitude) > kPolarLimit) {
-    warnings_.polarHouseSystem = houseSystem_;
+    findings_.polarHouseSystemReplaced = true;
     houseSystem_ = static_cast<int>(HouseSystem::kEqualFromMidheaven);
   }
   ComputeCusps(longitude, latitude);
   TakeCuspLongitudes();
   HousePositions(kSun, kSlowUniform);
-  HousePositions(kFirstAsteroid, kLastPoint);
+  HousePositions(kFirstAsteroid, lastPoint_);
   if (chartKind_ < kVertexOnlyChartKind) {
     LotsMidpointAndAngles(longitude, latitude);
   } else if (chartKind_ == kVertexOnlyChartKind) {
     ComputeVertex(latitude, longitude);
-    ChartPointValues& vertex = Point(PointId::kVertex);
+    PointPosition& vertex = Point(PointId::kVertex);
     vertex.housePosition = vertex.Computed() ? HousePosition(vertex.longitude) : std::nullopt;
   }
 }
@@ -246,7 +294,7 @@ void ChartComputation::ComputeHouses() {
 // Systems 14, 15, 16 and 19: equal houses from a first cusp taken from a body
 // of the chart; without that body there are no cusps.
 void ChartComputation::CuspsFromGivenFirstCusp(double latitude, PointId referencePoint, double offset) {
-  const ChartPointValues& reference = Point(referencePoint);
+  const PointPosition& reference = Point(referencePoint);
   if (!reference.Computed()) {
     CuspsBy(latitude, SystemAtLongitude{HouseSystem::kNone, 0.0});
     for (int n = 0; n < 12; ++n) MarkAbsent(Point(kFirstCusp + n), kMissingInput);
@@ -257,9 +305,9 @@ void ChartComputation::CuspsFromGivenFirstCusp(double latitude, PointId referenc
 
 void ChartComputation::ComputeCusps(double longitude, double latitude) {
   const int system = houseSystem_;
-  if (input_.momentFromMidheaven) {
-    // The MC of the table gives the RAMC, and the RAMC the moment of the day.
-    const double ramc = RamcFromMc(ctx_.houses, Point(PointId::kMidheaven).longitude, ut_);
+  if (request_.midheaven) {
+    // The MC gives the RAMC, and the RAMC the moment of the day.
+    const double ramc = RamcFromMc(ctx_.houses, *request_.midheaven, ut_);
     ut_ = MomentFromRamc(ctx_.houses, ramc, longitude, ut_);
     CuspsBy(latitude, SystemAtGivenRamc{static_cast<HouseSystem>(system), ramc});
     return;
@@ -277,50 +325,48 @@ void ChartComputation::ComputeCusps(double longitude, double latitude) {
 }
 
 // The cusps by `method` at the chart's UT, into the twelve cusp entries:
-// latitude, house position and distance 0, no speed.
+// latitude and distance 0, no speed, no house position.
 void ChartComputation::CuspsBy(double latitude, const CuspMethod& method) {
   const HouseCuspResult result = HouseCusps(ctx_.houses, ctx_.sun, HouseCuspRequest{ut_, latitude, method});
   NotComputedReason reasonIfNone = kNotComputable;
   if (result.status == HouseCuspsStatus::kPolarLatitude) {
-    warnings_.polarSystemWithoutCusps = static_cast<int>(SystemOf(method));
     reasonIfNone = kPolarLatitude;
   } else if (SystemOf(method) == HouseSystem::kBrahmagupta || SystemOf(method) == HouseSystem::kMedical) {
     reasonIfNone = kNoSunriseOrSunset;
   }
   for (int n = 1; n <= 12; ++n) {
-    ChartPointValues& cusp = Point(kFirstCusp + n - 1);
-    cusp = ChartPointValues{};
-    cusp.speed.reset();
+    PointPosition& cusp = Point(kFirstCusp + n - 1);
+    cusp = PointPosition{cusp.point};
     SetLongitude(cusp, result.Cusp(n), reasonIfNone);
   }
 }
 
 void ChartComputation::TakeCuspLongitudes() {
   for (std::size_t n = 0; n < cuspLongitudes_.size(); ++n) {
-    const ChartPointValues& cusp = points_[static_cast<std::size_t>(kFirstCusp) + n];
+    const PointPosition& cusp = Point(kFirstCusp + static_cast<int>(n));
     cuspLongitudes_[n] = cusp.Computed() ? cusp.longitude : kAbsentCuspLongitude;
   }
 }
 
 void ChartComputation::ComputeVertex(double latitude, double longitude) {
   const VertexResult vertex = Vertex(ctx_.houses, ut_, latitude, longitude);
-  if (vertex.tropicalLatitude) warnings_.vertexInTropics = true;
+  if (vertex.tropicalLatitude) findings_.vertexInTropics = true;
   SetLongitude(Point(PointId::kVertex), vertex.longitude, vertex.tropicalLatitude ? kTropicalLatitude : kNotComputable);
 }
 
 void ChartComputation::HousePositions(int from, int to) {
   for (int i = from; i <= to; ++i) {
-    ChartPointValues& p = Point(i);
+    PointPosition& p = Point(i);
     if (p.Computed()) p.housePosition = HousePosition(p.longitude);
   }
 }
 
 void ChartComputation::LotsMidpointAndAngles(double longitude, double latitude) {
-  const ChartPointValues sun = Point(PointId::kSun);
-  const ChartPointValues moon = Point(PointId::kMoon);
-  const ChartPointValues mars = Point(PointId::kMars);
-  const ChartPointValues saturn = Point(PointId::kSaturn);
-  const ChartPointValues ascendant = Point(PointId::kAscendant);
+  const PointPosition sun = Point(PointId::kSun);
+  const PointPosition moon = Point(PointId::kMoon);
+  const PointPosition mars = Point(PointId::kMars);
+  const PointPosition saturn = Point(PointId::kSaturn);
+  const PointPosition ascendant = Point(PointId::kAscendant);
   // A day chart has the Sun in houses 7 to 12; a Sun in no house counts as
   // one, as the converter has always had it.
   const bool dayChart = !sun.housePosition || *sun.housePosition >= 7.0;
@@ -328,7 +374,7 @@ void ChartComputation::LotsMidpointAndAngles(double longitude, double latitude) 
   // A lot, or the midpoint, of points that were not all computed is not
   // computed; without the Ascendant for the reason the cusps have none.
   const NotComputedReason lotReason = ascendant.reason == kPolarLatitude ? kPolarLatitude : kMissingInput;
-  auto lot = [&](const ChartPointValues& plus, const ChartPointValues& minus) -> std::optional<double> {
+  auto lot = [&](const PointPosition& plus, const PointPosition& minus) -> std::optional<double> {
     if (!ascendant.Computed() || !plus.Computed() || !minus.Computed()) return std::nullopt;
     return Norm360(ascendant.longitude + plus.longitude - minus.longitude);
   };
@@ -341,52 +387,48 @@ void ChartComputation::LotsMidpointAndAngles(double longitude, double latitude) 
   SetLongitude(Point(PointId::kEastPoint), EastPoint(ctx_.houses, ut_, longitude), kNotComputable);
   ComputeVertex(latitude, longitude);
   for (int i = kFirstLot; i <= kVertex; ++i) {
-    ChartPointValues& p = Point(i);
+    PointPosition& p = Point(i);
     p.housePosition = p.Computed() ? HousePosition(p.longitude) : std::nullopt;
   }
 }
 
 void ChartComputation::NoHouses() {
-  const NotComputedReason reason = input_.heliocentric ? kNotInHeliocentricChart : kNoHouseSystem;
+  // A chart with the points of a heliocentric one has no houses for that
+  // reason, whatever its house system.
+  const NotComputedReason reason =
+      request_.heliocentric || request_.onlyHeliocentricPoints ? kNotInHeliocentricChart : kNoHouseSystem;
   for (int i = kFirstCusp; i <= kVertex; ++i) MarkAbsent(Point(i), reason);
-  ChartPointValues& midpoint = Point(PointId::kSunMoonMidpoint);
-  const ChartPointValues& sun = Point(PointId::kSun);
-  const ChartPointValues& moon = Point(PointId::kMoon);
-  if (!input_.heliocentric && sun.Computed() && moon.Computed()) {
+  PointPosition& midpoint = Point(PointId::kSunMoonMidpoint);
+  const PointPosition& sun = Point(PointId::kSun);
+  const PointPosition& moon = Point(PointId::kMoon);
+  if (!request_.heliocentric && sun.Computed() && moon.Computed()) {
     SetLongitude(midpoint, NearerMidpoint(sun.longitude, moon.longitude), kComputed);
   } else {
-    MarkAbsent(midpoint, input_.heliocentric ? kNotInHeliocentricChart : kMissingInput);
+    MarkAbsent(midpoint, request_.heliocentric ? kNotInHeliocentricChart : kMissingInput);
   }
   midpoint.housePosition.reset();
 }
 
-// A chart without any moment (a line whose date could not be read) gets no
-// point at all.
+// A chart without a moment that is a number gets no point at all.
 void ChartComputation::NoChart() {
-  for (int i = 1; i <= kLastPoint; ++i) points_[static_cast<std::size_t>(i)] = ChartPointValues{kNotComputable};
+  for (PointPosition& p : points_) p = PointPosition{p.point, kNotComputable};
 }
 
 // No value that is not a finite number may leave the computation: a point
 // with one becomes absent, and is counted, so that the tests see it.
 void ChartComputation::Sanitise() {
   const auto finite = [](const std::optional<double>& value) { return !value || std::isfinite(*value); };
-  for (ChartPointValues& p : points_) {
+  for (PointPosition& p : points_) {
     if ((!p.Computed() || std::isfinite(p.longitude)) && std::isfinite(p.latitude) && finite(p.housePosition) &&
         finite(p.speed) && std::isfinite(p.distance)) {
       continue;
     }
-    p = ChartPointValues{kNotComputable};
+    p = PointPosition{p.point, kNotComputable};
     ++ctx_.chart.nonFinitePoints;
   }
 }
 
 }  // namespace
-
-std::bitset<256> ChartState::InitialPointSet() {
-  std::bitset<256> set;
-  for (int i = kSun; i <= kLastBodyPoint; ++i) set.set(static_cast<std::size_t>(i));
-  return set;
-}
 
 void BodySunSource::SunPosition(double mjd, double& longitude, double& latitude) {
   // The Sun always has a position: its route needs no file.
@@ -395,8 +437,8 @@ void BodySunSource::SunPosition(double mjd, double& longitude, double& latitude)
   latitude = sun.latitude;
 }
 
-ChartOutcome ComputeChartPoints(ChartContext& context, const ChartInput& input, ChartPointTable& points) {
-  return ChartComputation(context, input, points).Run();
+void ComputeChartPoints(ChartContext& context, const ChartRequest& request, ChartResult& result) {
+  ChartComputation(context, request, result).Run();
 }
 
 }  // namespace dat2vlb::detail

@@ -186,7 +186,7 @@ StoredChart StoredChartOf(const ChartRequest& request, const ChartResult& chart)
   stored.latitude = request.place.latitude;
   stored.deltaT = chart.deltaT;
   stored.houseSystem = static_cast<int>(chart.houseSystemUsed);
-  stored.chartKind = 1;
+  stored.chartKind = chart.chartKind;
   stored.heliocentric = request.heliocentric;
   for (const PointPosition& position : chart.points) {
     StoredPoint& p = stored[position.point];
@@ -194,8 +194,7 @@ StoredChart StoredChartOf(const ChartRequest& request, const ChartResult& chart)
     p.longitude = position.Computed() ? position.longitude : 0.0;
     p.latitude = position.latitude;
     p.housePosition = position.housePosition;
-    const bool cusp = position.point >= PointId::kCusp1 && position.point <= PointId::kCusp12;
-    p.speed = cusp ? std::nullopt : std::optional(position.speed);
+    p.speed = position.speed;
     p.distance = position.distance;
   }
   return stored;

@@ -49,6 +49,13 @@ void SleepMilliseconds(int milliseconds);
 // How many processors the program may run on (its affinity; at least 1).
 unsigned UsableProcessorCount();
 
+// Lowers the scheduling priority of the calling thread a little below the
+// program's other threads, so that on a busy machine the threads that the
+// others wait for get a core first: nice 5 more for this thread alone on
+// Linux, THREAD_PRIORITY_BELOW_NORMAL on Windows; nothing elsewhere (a
+// process-wide priority, or none).
+void LowerThisThreadsPriority();
+
 // The current year by the local clock (2000 when the clock cannot be read).
 int CurrentYear();
 

@@ -20,7 +20,6 @@
 
 namespace dat2vlb {
 
-using detail::ChartContext;
 using detail::DeltaTForDayNumber;
 
 namespace {
@@ -81,9 +80,10 @@ TEST(ApiChart, EqualsTheConvertersChartOfTheSameMomentAndPlace) {
     record.chartKind = 1;
     record.houseSystem = 1;
     record.midpointDay1 = record.midpointDay2 = -1;
-    ChartContext context;
-    context.bodies.ephemerisDirectorySetting = kData;
-    ComputeChart(context, record, true, true);
+    CalculatorOptions options;
+    options.ephemerisDirectory = kData;
+    RecordCalculator converter(options);
+    ComputeChart(converter, record, true, true);
 
     const double longitude = c.lonDegrees + (c.lonDegrees < 0 ? -c.lonMinutes : c.lonMinutes) / 60.0;
     const double latitude = c.latDegrees + (c.latDegrees < 0 ? -c.latMinutes : c.latMinutes) / 60.0;
@@ -96,11 +96,16 @@ TEST(ApiChart, EqualsTheConvertersChartOfTheSameMomentAndPlace) {
       if (!p.Computed()) continue;
       EXPECT_LT(Arc(p.longitude, stored.longitude), 1e-4) << c.day << " point " << i;
       EXPECT_NEAR(p.latitude, stored.latitude, 1e-4) << c.day << " point " << i;
-      if (i < 17 || i > 28) {
-        EXPECT_NEAR(p.speed, stored.speed, 1e-4) << c.day << " point " << i;
+      // The record holds 0 for what the API has none of: the speed of the
+      // lots and angles, the house position of a cusp.
+      const bool cusp = i >= 17 && i <= 28;
+      EXPECT_EQ(p.speed.has_value(), i <= 16 || (i >= 34 && i <= 46)) << c.day << " point " << i;
+      if (!cusp) {
+        EXPECT_NEAR(p.speed.value_or(0.0), stored.speed, 1e-4) << c.day << " point " << i;
       }
       EXPECT_NEAR(p.distance, stored.distance, 1e-6) << c.day << " point " << i;
-      EXPECT_NEAR(p.housePosition, stored.housePosition, 1e-3) << c.day << " point " << i;
+      EXPECT_EQ(p.housePosition.has_value(), !cusp) << c.day << " point " << i;
+      EXPECT_NEAR(p.housePosition.value_or(0.0), stored.housePosition, 1e-3) << c.day << " point " << i;
     }
   }
 }
@@ -114,14 +119,15 @@ TEST(ApiChart, SingleBodiesAndCuspsAreThoseOfTheChart) {
     const PointPosition& inChart = chart[body.point];
     ASSERT_TRUE(body.Computed()) << b;
     EXPECT_DOUBLE_EQ(body.longitude, inChart.longitude) << b;
-    EXPECT_DOUBLE_EQ(body.speed, inChart.speed) << b;
-    EXPECT_EQ(body.housePosition, 0.0);
+    ASSERT_TRUE(body.speed.has_value() && inChart.speed.has_value()) << b;
+    EXPECT_DOUBLE_EQ(*body.speed, *inChart.speed) << b;
+    EXPECT_FALSE(body.housePosition.has_value()) << "a single body lies in no house";
   }
   const HouseCuspSet koch = calculator.CuspsAt(request.moment, request.place, HouseSystem::kKoch);
   ASSERT_TRUE(koch.Computed());
   for (int n = 1; n <= 12; ++n) {
     EXPECT_EQ(koch.cusps[static_cast<std::size_t>(n - 1)], chart[CuspPoint(n)].longitude) << n;
-    EXPECT_EQ(chart[CuspPoint(n)].speed, 0.0) << "a cusp has no speed";
+    EXPECT_FALSE(chart[CuspPoint(n)].speed.has_value()) << "a cusp has no speed";
   }
   EXPECT_EQ(calculator.BodyAt(Body::kMars, request.moment).point, PointId::kMars);
   EXPECT_EQ(calculator.BodyAt(Body::kCeres, request.moment).point, PointId::kCeres);
@@ -169,7 +175,7 @@ TEST(ApiChart, WithoutHousesAndHeliocentricTheReasonsSayWhy) {
     EXPECT_EQ(none[p].reason, NotComputedReason::kNoHouseSystem) << PointIndex(p);
   }
   EXPECT_TRUE(none[PointId::kSunMoonMidpoint].Computed());
-  EXPECT_EQ(none[PointId::kSun].housePosition, 0.0);
+  EXPECT_FALSE(none[PointId::kSun].housePosition.has_value());
   // A code that names no system, 60 as much as 20, is an error: not a chart
   // computed for a RAMC of the place's longitude, nor one without houses.
   for (int code : {20, 42, 60, 75, -1}) {
@@ -420,9 +426,15 @@ TEST(ApiLibrary, ComputedChartsAreStoredAndReadBack) {
       ASSERT_EQ(p.computed, position.Computed()) << n << " " << PointIndex(position.point);
       if (!position.Computed()) continue;
       EXPECT_NEAR(p.longitude, position.longitude, 1e-9) << n << " " << PointIndex(position.point);
-      EXPECT_NEAR(p.housePosition.value(), position.housePosition, 1e-9);
-      const bool cusp = position.point >= PointId::kCusp1 && position.point <= PointId::kCusp12;
-      EXPECT_EQ(p.speed.has_value(), !cusp);
+      ASSERT_EQ(p.housePosition.has_value(), position.housePosition.has_value());
+      if (p.housePosition) {
+        EXPECT_NEAR(*p.housePosition, *position.housePosition, 1e-9);
+      }
+      // The cusps, the lots and the angles have no speed, and keep none.
+      ASSERT_EQ(p.speed.has_value(), position.speed.has_value()) << n << " " << PointIndex(position.point);
+      if (p.speed) {
+        EXPECT_NEAR(*p.speed, *position.speed, 1e-9);
+      }
     }
   }
   std::filesystem::remove(path);

@@ -18,9 +18,6 @@
 
 namespace dat2vlb {
 
-using detail::ChartWarnings;
-using detail::HeliocentricPolicy;
-
 namespace {
 
 using testing::FixturePath;

@@ -496,10 +496,12 @@ TEST(ConverterFaults, TwoHundredThousandLinesNeedNoMoreMemoryThanTwoThousand) {
   TempDir dir;
   std::string block;
   for (int i = 0; i < 100; ++i) block += (i == 0 ? kAnna : kNoDate) + "\r\n";
-  std::string small, large;
+  std::string small, medium, large;
   for (int i = 0; i < 20; ++i) small += block;
+  for (int i = 0; i < 200; ++i) medium += block;
   for (int i = 0; i < 2000; ++i) large += block;
   dir.Write("small.dat", small);
+  dir.Write("medium.dat", medium);
   dir.Write("large.dat", large);
 
   const MeasuredRun smallRun = RunMeasured("small", dir);
@@ -517,14 +519,17 @@ TEST(ConverterFaults, TwoHundredThousandLinesNeedNoMoreMemoryThanTwoThousand) {
   }
   // On several threads the window of charts in flight bounds the memory; the
   // threads' allocator arenas grow by some hundred kilobytes more or less from
-  // run to run, whatever the input's size.
-  const MeasuredRun smallParallel = RunMeasured("small", dir, "4");
+  // run to run, whatever the input's size. The window (1,024 charts of some
+  // kilobytes each on 4 threads) fills when the computing threads run ahead
+  // of the taking, which 2,000 lines may end before and 20,000 do not: the
+  // measure is 20,000 lines against 200,000.
+  const MeasuredRun mediumParallel = RunMeasured("medium", dir, "4");
   const MeasuredRun largeParallel = RunMeasured("large", dir, "4");
   ASSERT_EQ(largeParallel.exitCode, 0);
-  std::printf("on 4 threads: %ld KB for 2,000 lines, %ld KB for 200,000 lines\n", smallParallel.peakKilobytes,
+  std::printf("on 4 threads: %ld KB for 20,000 lines, %ld KB for 200,000 lines\n", mediumParallel.peakKilobytes,
               largeParallel.peakKilobytes);
   if (!kBuiltWithAddressSanitizer) {
-    EXPECT_LE(largeParallel.peakKilobytes, smallParallel.peakKilobytes + 2048);
+    EXPECT_LE(largeParallel.peakKilobytes, mediumParallel.peakKilobytes + 2048);
   }
 
   const Bytes library = ReadBytes(dir.File("large.vlb"));

@@ -7,8 +7,6 @@
 
 namespace dat2vlb {
 
-using detail::ChartWarnings;
-
 namespace {
 
 ChartWarnings FromTheory(std::initializer_list<int> bodies) {

@@ -13,24 +13,23 @@
 
 namespace dat2vlb {
 
-using detail::ChartContext;
-
 namespace {
 
 // The chart of a line, computed with houses and stored; `longitude`, when
 // given, replaces the parsed one (the parser now refuses such coordinates,
 // the chart computation must still store whole records for them).
 ChartRecord StoredChart(const std::string& line, std::optional<float> longitude = std::nullopt) {
-  auto context = std::make_unique<ChartContext>();
-  context->bodies.ephemerisDirectorySetting = testing::SourcePath("data");
+  CalculatorOptions options;
+  options.ephemerisDirectory = testing::SourcePath("data");
+  auto calculator = std::make_unique<RecordCalculator>(options);
   ChartRecord record;
   ParseInputLine(line, {}, record);
   if (longitude) {
     record.longitude = *longitude;
     record.houseSystem = 1;
   }
-  ComputeChart(*context, record, true, true);
-  EXPECT_EQ(context->chart.nonFinitePoints, 0);
+  ComputeChart(*calculator, record, true, true);
+  EXPECT_EQ(calculator->NonFinitePoints(), 0);
   return DeserializeRecord(SerializeRecord(record));
 }
 

@@ -321,5 +321,43 @@ TEST(InputEncodingDetection, ByteFormFromTheFirstBytes) {
   for (const auto& c : cases) EXPECT_EQ(DetectByteForm(c.bytes), c.form);
 }
 
+// The survey looks at eight bytes at a time: every line is counted, as UTF-8
+// or not, wherever its byte above 127 and its end fall in the words and in
+// the pieces fed, and nothing after a Ctrl-Z is.
+TEST(LineEncodingSurvey, EveryLineCountsWhereverItsLetterAndItsEndFall) {
+  const std::vector<std::string> ends = {"\n", "\r\n", "\r"};
+  std::string text;
+  std::uint64_t utf8Lines = 0;
+  std::uint64_t otherLines = 0;
+  for (std::size_t before = 0; before < 20; ++before) {
+    for (std::size_t after = 0; after < 12; ++after) {
+      const bool utf8 = (before + after) % 2 == 0;
+      // "я" in UTF-8 (D1 8F), else "а" in CP866 (A0).
+      text += std::string(before, 'a') + (utf8 ? "\xD1\x8F" : "\xA0") + std::string(after, 'b') +
+              ends[(before + after) % ends.size()];
+      ++(utf8 ? utf8Lines : otherLines);
+      text += std::string(before + after, 'c') + ends[before % ends.size()];  // a line of ASCII alone
+    }
+  }
+  text += "\x1A\xA0 after the end\n";
+  for (const std::size_t piece : {1u, 7u, 8u, 9u, 64u, 100000u}) {
+    SCOPED_TRACE(piece);
+    LineEncodingSurvey survey;
+    bool more = true;
+    for (std::size_t at = 0; at < text.size() && more; at += piece) more = survey.Feed(text.substr(at, piece));
+    survey.Finish();
+    EXPECT_FALSE(more);
+    EXPECT_EQ(survey.Utf8Lines(), utf8Lines);
+    EXPECT_EQ(survey.OtherLines(), otherLines);
+    // D1 counts as a CP1251 letter on a box-drawing place, 8F and A0 as CP866
+    // letters.
+    EXPECT_EQ(survey.AllLinesEvidence().cp866Letters, utf8Lines + otherLines);
+    EXPECT_EQ(survey.AllLinesEvidence().cp1251Letters, utf8Lines);
+    EXPECT_EQ(survey.AllLinesEvidence().boxDrawing, utf8Lines);
+    EXPECT_EQ(survey.OtherLinesEvidence().cp866Letters, otherLines);
+    EXPECT_EQ(survey.OtherLinesEvidence().cp1251Letters, 0u);
+  }
+}
+
 }  // namespace
 }  // namespace dat2vlb

@@ -10,7 +10,6 @@
 
 namespace dat2vlb {
 
-using detail::ChartWarnings;
 using detail::Cp866;
 using detail::HouseSystemNames;
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 
+#include "api/calculator_access.h"
 #include "bodies/body_angles.h"
 #include "chart/chart_points.h"
 #include "houses/sunrise.h"
@@ -33,12 +34,16 @@ ChartRecord NatalRecord(float latitude = 55.45f, std::uint8_t houseSystem = 1) {
 
 class ChartComputationTest : public ::testing::Test {
  protected:
-  ChartComputationTest() : context_(std::make_unique<ChartContext>()) {
-    context_->bodies.ephemerisDirectorySetting = testing::SourcePath("data");
+  ChartComputationTest() { UseEphemerisFolder(testing::SourcePath("data")); }
+  void UseEphemerisFolder(const std::string& folder) {
+    CalculatorOptions options;
+    options.ephemerisDirectory = folder;
+    calculator_ = std::make_unique<RecordCalculator>(options);
   }
+  ChartContext& Context() { return detail::CalculatorAccess::Context(calculator_->calculator); }
   // Computes the chart; its warnings are kept in warnings_.
   void Compute(ChartRecord& r, bool bodies = true, bool houses = true) {
-    warnings_ = ComputeChart(*context_, r, bodies, houses);
+    warnings_ = ComputeChart(*calculator_, r, bodies, houses);
   }
   const ChartPoint& At(const ChartRecord& r, int i) { return r.points[static_cast<std::size_t>(i)]; }
   static std::array<double, 12> CuspLongitudes(const ChartRecord& r) {
@@ -51,7 +56,7 @@ class ChartComputationTest : public ::testing::Test {
            warnings_.bodiesFromTheory.none() && !warnings_.chironOutsideKnownEra;
   }
 
-  std::unique_ptr<ChartContext> context_;
+  std::unique_ptr<RecordCalculator> calculator_;
   ChartWarnings warnings_;
 };
 
@@ -67,7 +72,7 @@ TEST_F(ChartComputationTest, ANatalChartFillsPoints1To47) {
   for (int i = 48; i <= 55; ++i) EXPECT_EQ(At(r, i).longitude, kNotComputed) << i;
   EXPECT_EQ(r.houseSystem, 1);
   EXPECT_TRUE(NoWarnings());
-  EXPECT_EQ(context_->chart.nonFinitePoints, 0);
+  EXPECT_EQ(calculator_->NonFinitePoints(), 0);
   // Points 11..14 hold bodies 11, 10, 12, 13 in that order.
   BodyState bodies;
   bodies.ephemerisDirectorySetting = testing::SourcePath("data");
@@ -110,7 +115,7 @@ TEST_F(ChartComputationTest, BeforeTheYear675ChironIsNotComputed) {
 // from the built-in theories, and the chart names them by body number.
 TEST_F(ChartComputationTest, TheChartNamesTheBodiesThatCameFromATheory) {
   testing::TempDir empty;
-  context_->bodies.ephemerisDirectorySetting = empty.Path().string();
+  UseEphemerisFolder(empty.Path().string());
   ChartRecord r = NatalRecord();
   Compute(r);
   std::bitset<kBodyCount> expected;
@@ -206,7 +211,7 @@ TEST_F(ChartComputationTest, TheSlowPointIsRetrogradeFurtherThan100DegreesFromTh
 }
 
 TEST_F(ChartComputationTest, UnderTheConvertersPolicyAHeliocentricRecordReducesThePointsForTheRestOfTheRun) {
-  context_->chart.heliocentricPolicy = HeliocentricPolicy::kReducesTheRestOfTheRun;
+  calculator_->heliocentricPolicy = HeliocentricPolicy::kReducesTheRestOfTheRun;
   ChartRecord helio = NatalRecord();
   helio.heliocentric = 1;
   Compute(helio);
@@ -221,7 +226,7 @@ TEST_F(ChartComputationTest, UnderTheConvertersPolicyAHeliocentricRecordReducesT
   // and moving about a degree a day; Mercury is never more than 0.47 AU from the Sun.
   EXPECT_NEAR(At(helio, 1).distance, 0.9837, 1e-3);
   EXPECT_LT(At(helio, 3).distance, 0.47);
-  EXPECT_EQ(context_->chart.positionOptions, 0);
+  EXPECT_EQ(Context().chart.positionOptions, 0);
 
   ChartRecord later = NatalRecord();
   Compute(later);
@@ -326,7 +331,7 @@ TEST_F(ChartComputationTest, DayArcSystemsTakeTheSunOfTheBodyComputation) {
   // Brahmagupta and Medical houses for a chart at that moment.
   SiderealState sidereal;
   const double longitude = 37.0 + 35.0 / 60.0, latitude = 55.75;
-  const SunEvents events = SunRiseSet(context_->sun, sidereal, 35489, 0.0, latitude, longitude);
+  const SunEvents events = SunRiseSet(Context().sun, sidereal, 35489, 0.0, latitude, longitude);
   ASSERT_GE(events.rise, 0);
   ASSERT_GT(events.set, events.rise);
   for (std::uint8_t system : {17, 18}) {

@@ -85,10 +85,10 @@ void CheckStoredRecord(const RecordBytes& bytes) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // The state of the chart computation lives for the whole run, as in the
   // converter: every line meets the caches the earlier lines left.
-  static ChartContext* context = [] {
-    auto* created = new ChartContext();
-    created->bodies.ephemerisDirectorySetting = DAT2VLB_DATA_DIR;
-    return created;
+  static RecordCalculator* calculator = [] {
+    CalculatorOptions options;
+    options.ephemerisDirectory = DAT2VLB_DATA_DIR;
+    return new RecordCalculator(options);
   }();
 
   const std::string_view line(reinterpret_cast<const char*>(data), size);
@@ -104,8 +104,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   Check(std::isfinite(record.longitude) && std::isfinite(record.latitude));
 
-  ComputeChart(*context, record, true, true);
-  Check(context->chart.nonFinitePoints == 0);
+  ComputeChart(*calculator, record, true, true);
+  Check(calculator->NonFinitePoints() == 0);
   Check(record.houseSystem <= 19);
   if (record.Day == -1) {
     for (std::size_t i = 1; i < kPointCount; ++i) Check(record.points[i].longitude == kNotComputed);

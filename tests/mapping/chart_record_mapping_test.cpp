@@ -6,15 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include "library/real6.h"
 #include "time/calendar.h"
 
 namespace dat2vlb {
 
-using detail::ChartInput;
-using detail::ChartPointTable;
-using detail::ChartPointValues;
 using detail::DayNumberFromDayTime;
 
 namespace {
@@ -48,31 +47,38 @@ TEST(KeepInRangeWhenStored, TheEndsOfTheRangesBecomeTheirStarts) {
 }
 
 TEST(RecordMapping, AbsentValuesAreStoredAs371AndReadBackAsAbsent) {
-  ChartPointTable points;
-  ChartPointValues& absentBody = points[static_cast<std::size_t>(PointIndex(PointId::kChiron))];
-  absentBody = ChartPointValues{NotComputedReason::kOutsideKnownEra, 12.0, 0.5, 3.5, 0.0, 1.0};
-  ChartPointValues& cusp = points[static_cast<std::size_t>(PointIndex(PointId::kCusp1))];
+  ChartRecord empty;
+  std::vector<PointPosition> points;
+  GivenPointsOfRecord(empty, points);
+  ASSERT_EQ(points.size(), 55u);
+  EXPECT_EQ(points[0].point, PointId::kSun);
+  EXPECT_EQ(points[54].point, PointId::kLastUnused);
+  PointPosition& absentBody = points[static_cast<std::size_t>(PointIndex(PointId::kChiron) - 1)];
+  absentBody = PointPosition{PointId::kChiron, NotComputedReason::kOutsideKnownEra, 12.0, 0.5, 0.0, 1.0, 3.5};
+  PointPosition& cusp = points[static_cast<std::size_t>(PointIndex(PointId::kCusp1) - 1)];
   cusp.longitude = 100.0;
   cusp.speed.reset();
-  ChartPointValues& inNoHouse = points[static_cast<std::size_t>(PointIndex(PointId::kSunMoonMidpoint))];
+  cusp.housePosition.reset();
+  PointPosition& inNoHouse = points[static_cast<std::size_t>(PointIndex(PointId::kSunMoonMidpoint) - 1)];
   inNoHouse.longitude = 200.0;
   inNoHouse.housePosition.reset();
 
   ChartRecord record;
-  StorePointTable(points, record);
+  StorePoints(points, record);
   const ChartPoint& storedBody = record.Point(PointId::kChiron);
   EXPECT_EQ(storedBody, (ChartPoint{kNotComputed, 0.5, 3.5, 0.0, 1.0})) << "only the longitude marks it";
-  EXPECT_EQ(record.Point(PointId::kCusp1), (ChartPoint{100.0, 0.0, 0.0, kNotComputed, 0.0}));
+  EXPECT_EQ(record.Point(PointId::kCusp1), (ChartPoint{100.0, 0.0, 0.0, kNotComputed, 0.0})) << "a cusp: house 0";
   EXPECT_EQ(record.Point(PointId::kSunMoonMidpoint), (ChartPoint{200.0, 0.0, kNotComputed, 0.0, 0.0}));
 
-  const ChartPointTable back = PointTableOfRecord(record);
-  const ChartPointValues& readBody = back[static_cast<std::size_t>(PointIndex(PointId::kChiron))];
+  std::vector<PointPosition> back;
+  GivenPointsOfRecord(record, back);
+  const PointPosition& readBody = back[static_cast<std::size_t>(PointIndex(PointId::kChiron) - 1)];
   EXPECT_FALSE(readBody.Computed());
   EXPECT_EQ(readBody.distance, 1.0);
-  EXPECT_FALSE(back[static_cast<std::size_t>(PointIndex(PointId::kCusp1))].speed.has_value());
-  EXPECT_FALSE(back[static_cast<std::size_t>(PointIndex(PointId::kSunMoonMidpoint))].housePosition.has_value());
+  EXPECT_FALSE(back[static_cast<std::size_t>(PointIndex(PointId::kCusp1) - 1)].speed.has_value());
+  EXPECT_FALSE(back[static_cast<std::size_t>(PointIndex(PointId::kSunMoonMidpoint) - 1)].housePosition.has_value());
   ChartRecord again;
-  StorePointTable(back, again);
+  StorePoints(back, again);
   EXPECT_EQ(again, record) << "a record read and stored again is the same";
 }
 
@@ -87,35 +93,37 @@ TEST(RecordMapping, TheRecordsMomentPlaceAndSwitches) {
   record.chartKind = 16;
   record.heliocentric = 1;
   record.midpointDay1 = record.midpointDay2 = -1;
-  const ChartInput input = ChartInputOfRecord(record, false, true);
-  ASSERT_TRUE(input.ut.has_value());
-  EXPECT_EQ(*input.ut, DayNumberFromDayTime(35489, 27000));
-  EXPECT_DOUBLE_EQ(input.tt, *input.ut + 43.2 / 86400.0);
+  const std::optional<ChartRequest> request = ChartRequestOfRecord(record, false, true);
+  ASSERT_TRUE(request.has_value());
+  EXPECT_EQ(request->moment.ModifiedJulianDate(), DayNumberFromDayTime(35489, 27000));
+  EXPECT_EQ(request->deltaTSeconds, 43.2) << "the record's own Delta-T, not the computation's";
   // The record packs the place in a float: within its step (4e-6 degree).
-  EXPECT_NEAR(input.longitude, 37.0 + 35.0 / 60.0, 1e-5);
-  EXPECT_NEAR(input.latitude, -(55.0 + 45.0 / 60.0), 1e-5);
-  EXPECT_EQ(input.houseSystem, 7);
-  EXPECT_EQ(input.chartKind, 16);
-  EXPECT_TRUE(input.heliocentric);
-  EXPECT_FALSE(input.computeBodies);
-  EXPECT_TRUE(input.computeHouses);
-  EXPECT_FALSE(input.momentFromMidheaven);
+  EXPECT_NEAR(request->place.longitude, 37.0 + 35.0 / 60.0, 1e-5);
+  EXPECT_NEAR(request->place.latitude, -(55.0 + 45.0 / 60.0), 1e-5);
+  EXPECT_EQ(request->houseSystem, HouseSystem::kMeridian);
+  EXPECT_EQ(request->chartKind, 16);
+  EXPECT_TRUE(request->heliocentric);
+  EXPECT_FALSE(request->computeBodies);
+  EXPECT_TRUE(request->computeHouses);
+  EXPECT_FALSE(request->midheaven.has_value());
 
   // Day -1: no date, unless the converter read 16 November 1858.
   record.Day = -1;
-  EXPECT_FALSE(ChartInputOfRecord(record, true, true).ut.has_value());
-  EXPECT_EQ(ChartInputOfRecord(record, true, true, DayMinusOne::kSixteenNovember1858).ut,
+  EXPECT_FALSE(ChartRequestOfRecord(record, true, true).has_value());
+  EXPECT_EQ(ChartRequestOfRecord(record, true, true, DayMinusOne::kSixteenNovember1858)->moment.ModifiedJulianDate(),
             DayNumberFromDayTime(-1, 27000));
   // Without a date, the midpoint of the two moments and the MC of the record.
   record.midpointDay1 = 40000;
   record.midpointTime1 = 0;
   record.midpointDay2 = 40002;
   record.midpointTime2 = 43200;
-  const ChartInput midpoint = ChartInputOfRecord(record, true, true);
-  EXPECT_EQ(midpoint.ut, DayNumberFromDayTime(40001, 21600));
-  EXPECT_TRUE(midpoint.momentFromMidheaven);
+  record.Point(PointId::kMidheaven).longitude = 123.5;
+  const std::optional<ChartRequest> midpoint = ChartRequestOfRecord(record, true, true);
+  ASSERT_TRUE(midpoint.has_value());
+  EXPECT_EQ(midpoint->moment.ModifiedJulianDate(), DayNumberFromDayTime(40001, 21600));
+  EXPECT_EQ(midpoint->midheaven, 123.5);
   record.midpointDay2 = -1;
-  EXPECT_EQ(ChartInputOfRecord(record, true, true).ut, DayNumberFromDayTime(40000, 0));
+  EXPECT_EQ(ChartRequestOfRecord(record, true, true)->moment.ModifiedJulianDate(), DayNumberFromDayTime(40000, 0));
 }
 
 }  // namespace

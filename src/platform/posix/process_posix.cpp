@@ -1,6 +1,8 @@
 // The running program on POSIX systems.
 #ifdef __linux__
 #include <sched.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #endif
 #include <fcntl.h>
 #include <signal.h>
@@ -74,6 +76,17 @@ unsigned UsableProcessorCount() {
 #endif
   const long online = ::sysconf(_SC_NPROCESSORS_ONLN);
   return online > 0 ? static_cast<unsigned>(online) : 1u;
+}
+
+void LowerThisThreadsPriority() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+  // On Linux the nice value of a thread id is that thread's alone.
+  constexpr int kNicer = 5;
+  const auto thread = static_cast<id_t>(::syscall(SYS_gettid));
+  errno = 0;
+  const int nice = ::getpriority(PRIO_PROCESS, thread);
+  if (errno == 0) ::setpriority(PRIO_PROCESS, thread, nice + kNicer);
+#endif
 }
 
 int CurrentYear() {

@@ -101,6 +101,8 @@ void SleepMilliseconds(int milliseconds) {
   if (milliseconds > 0) ::Sleep(static_cast<DWORD>(milliseconds));
 }
 
+void LowerThisThreadsPriority() { ::SetThreadPriority(::GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL); }
+
 unsigned UsableProcessorCount() {
   DWORD_PTR process = 0;
   DWORD_PTR system = 0;

@@ -22,8 +22,6 @@
 
 namespace dat2vlb {
 
-using detail::ChartContext;
-using detail::HeliocentricPolicy;
 using detail::Utf8FromCp866;
 
 namespace {
@@ -64,9 +62,10 @@ bool Convert(const std::vector<std::string>& lines, const ChartLibrary& library,
   RunRemarks remarks;
   // Every notice of every chart, as a box would show them one after another.
   ChartNotices chartNotices(notices, NoticeForm::kBoxes, remarks);
-  auto context = std::make_unique<ChartContext>();
-  context->chart.heliocentricPolicy = HeliocentricPolicy::kReducesTheRestOfTheRun;  // as the converter
-  context->bodies.ephemerisDirectorySetting = ephemeris;
+  CalculatorOptions options;
+  options.ephemerisDirectory = ephemeris;
+  auto calculator = std::make_unique<RecordCalculator>(options);
+  calculator->heliocentricPolicy = HeliocentricPolicy::kReducesTheRestOfTheRun;  // as the converter
   FileError error;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (heliocentricRun && i >= kHeliocentricLines) break;
@@ -80,7 +79,7 @@ bool Convert(const std::vector<std::string>& lines, const ChartLibrary& library,
     } else {
       MakeVariant(i, record, bodies, houses);
     }
-    chartNotices.Show(ComputeChart(*context, record, bodies, houses), i + 1, record.name.View());
+    chartNotices.Show(ComputeChart(*calculator, record, bodies, houses), i + 1, record.name.View());
     if (AppendRecord(record, library, error) != AppendResult::kWritten) return false;
   }
   return true;
