@@ -34,7 +34,11 @@ def qualified_name(symbol):
             depth -= 1
         elif depth == 0:
             name += c
-    return name.strip()
+    # A template function's name comes after its return type, and the type
+    # information of a function type ends in its result's pointer: the name
+    # is the last word, without a pointer or reference.
+    words = name.split()
+    return words[-1].rstrip("*&") if words else ""
 
 
 def main():
