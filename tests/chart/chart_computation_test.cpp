@@ -10,6 +10,7 @@
 #include "chart/chart_points.h"
 #include "houses/sunrise.h"
 #include "support/paths.h"
+#include "support/sun_events.h"
 #include "support/temp_dir.h"
 #include "time/angles.h"
 #include "time/calendar.h"
@@ -353,7 +354,7 @@ TEST_F(ChartComputationTest, DayArcSystemsTakeTheSunOfTheBodyComputation) {
   // Brahmagupta and Medical houses for a chart at that moment.
   SiderealState sidereal;
   const double longitude = 37.0 + 35.0 / 60.0, latitude = 55.75;
-  const SunEvents events = SunRiseSet(Context().sun, sidereal, 35489, 0.0, latitude, longitude);
+  const testing::SunEvents events = testing::SunRiseSet(Context().sun, sidereal, 35489, 0.0, latitude, longitude);
   ASSERT_GE(events.rise, 0);
   ASSERT_GT(events.set, events.rise);
   for (std::uint8_t system : {17, 18}) {
