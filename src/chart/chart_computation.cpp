@@ -1,6 +1,10 @@
 #include "chart/chart_computation.h"
 
+#include <array>
+#include <bitset>
 #include <cmath>
+#include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "chart/chart_points.h"
