@@ -28,15 +28,15 @@ std::optional<double> PresentUnless371(double stored) {
   return stored;
 }
 
-StoredPoint PublicPoint(const ChartPoint& stored) {
-  StoredPoint p;
+// Written in place: a chart read record after record (a search by name)
+// spends its time here, and a point built aside and copied costs twice.
+void AssignPublicPoint(const ChartPoint& stored, StoredPoint& p) {
   p.computed = stored.longitude != kNotComputed;
   p.longitude = p.computed ? stored.longitude : 0.0;
   p.latitude = stored.latitude;
   p.housePosition = PresentUnless371(stored.housePosition);
   p.speed = PresentUnless371(stored.speed);
   p.distance = stored.distance;
-  return p;
 }
 
 ChartPoint RecordPoint(const StoredPoint& p) {
@@ -71,7 +71,7 @@ void AssignPublicChart(const ChartRecord& record, StoredChart& chart) {
   chart.houseSystem = record.houseSystem;
   chart.chartKind = record.chartKind;
   chart.heliocentric = record.heliocentric != 0;
-  for (std::size_t i = 0; i < kStoredPointCount; ++i) chart.points[i] = PublicPoint(record.points[i]);
+  for (std::size_t i = 0; i < kStoredPointCount; ++i) AssignPublicPoint(record.points[i], chart.points[i]);
   StoredFileFields& stored = chart.asStored;
   stored.packedLongitude = record.longitude;
   stored.packedLatitude = record.latitude;
