@@ -218,7 +218,8 @@ struct ChartResult {
   // Delta-T (TT - UT, seconds) the bodies were computed with.
   double deltaT = 0.0;
 
-  // The entry of a point 1..47; InvalidRequest for the unused 48..55.
+  // The entry of a point 1..47 (and of the unused 48..55 when the result
+  // holds them); InvalidRequest for a point it does not hold.
   const PointPosition& operator[](PointId point) const;
   bool Has(ChartWarning warning) const;
 };

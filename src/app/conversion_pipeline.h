@@ -3,10 +3,9 @@
 //
 // With more than one thread, a reading thread reads the input line by line,
 // the computing threads prepare (parse) and compute the charts, each with a
-// chart context of its own,
-// and the calling thread takes every computed chart in input order (to show
-// its notices and append it to the library). A window of
-// charts in flight bounds the memory whatever the size of the input: the
+// Calculator of its own (RecordCalculator), and the calling thread takes
+// every computed chart in input order (to show its notices and append it to
+// the library). A window of charts in flight bounds the memory whatever the size of the input: the
 // reading waits while the window is full, and the computation waits while
 // the calling thread takes a chart (a message box waiting for a key holds
 // back the charts after it). Every line read is handed on at once, so that

@@ -319,10 +319,14 @@ constexpr OuterTerm kNeptuneTerms[] = {
 
 std::span<const OuterTerm> OuterPerturbationTerms(OuterPlanet planet) {
   switch (planet) {
-    case OuterPlanet::kJupiter: return kJupiterTerms;
-    case OuterPlanet::kSaturn: return kSaturnTerms;
-    case OuterPlanet::kUranus: return kUranusTerms;
-    case OuterPlanet::kNeptune: return kNeptuneTerms;
+    case OuterPlanet::kJupiter:
+      return kJupiterTerms;
+    case OuterPlanet::kSaturn:
+      return kSaturnTerms;
+    case OuterPlanet::kUranus:
+      return kUranusTerms;
+    case OuterPlanet::kNeptune:
+      return kNeptuneTerms;
   }
   return {};
 }

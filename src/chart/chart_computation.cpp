@@ -1,6 +1,10 @@
 #include "chart/chart_computation.h"
 
+#include <array>
+#include <bitset>
 #include <cmath>
+#include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "chart/chart_points.h"
@@ -393,7 +397,10 @@ void ChartComputation::LotsMidpointAndAngles(double longitude, double latitude) 
 }
 
 void ChartComputation::NoHouses() {
-  const NotComputedReason reason = request_.heliocentric ? kNotInHeliocentricChart : kNoHouseSystem;
+  // A chart with the points of a heliocentric one has no houses for that
+  // reason, whatever its house system.
+  const NotComputedReason reason =
+      request_.heliocentric || request_.onlyHeliocentricPoints ? kNotInHeliocentricChart : kNoHouseSystem;
   for (int i = kFirstCusp; i <= kVertex; ++i) MarkAbsent(Point(i), reason);
   PointPosition& midpoint = Point(PointId::kSunMoonMidpoint);
   const PointPosition& sun = Point(PointId::kSun);

@@ -10,17 +10,13 @@
 // records, in the record mapping (mapping/chart_record_mapping.h).
 #pragma once
 
-#include <array>
-#include <bitset>
-#include <cstddef>
 #include <cstdint>
-#include <optional>
 
 #include "bodies/body_position.h"
 #include "dat2vlb/chart.h"
-#include "dat2vlb/points.h"
 #include "houses/house_cusps.h"
 #include "houses/sun_source.h"
+
 namespace dat2vlb::detail {
 
 // The settings of the chart being computed that the Sun of the sunrise

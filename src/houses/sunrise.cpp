@@ -192,16 +192,6 @@ EventHours FindEvents(SunSource& sun, SiderealState& sidereal, int body, double 
   return events;
 }
 
-SunEvents SunRiseSet(SunSource& sun, SiderealState& sidereal, std::int32_t day, double zone, double latitude,
-                     double longitude) {
-  const EventHours hours = FindEvents(sun, sidereal, 0, day, zone, longitude, latitude, kSunEventAltitude);
-  SunEvents events;
-  events.aboveAtStart = hours.aboveAtStart;
-  if (hours.riseFound) events.rise = SecondsOfHour(hours.riseHour);
-  if (hours.setFound) events.set = SecondsOfHour(hours.setHour);
-  return events;
-}
-
 namespace {
 
 // The sunrise or sunset at or before the chart and the one after it, among

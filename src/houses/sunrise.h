@@ -52,15 +52,6 @@ struct EventHours {
 EventHours FindEvents(SunSource& sun, SiderealState& sidereal, int body, double day, double zone, double longitude,
                       double latitude, double h0, bool diskCentreOption = kDiskCentreOption);
 
-struct SunEvents {
-  std::int32_t rise = -1;  // seconds after day - zone/24, or -1 when the Sun does not rise
-  std::int32_t set = -1;   // likewise for the setting
-  bool aboveAtStart = false;
-};
-
-SunEvents SunRiseSet(SunSource& sun, SiderealState& sidereal, std::int32_t day, double zone, double latitude,
-                     double longitude);
-
 // The first cusp that runs uniformly through 180 degrees from the Sun's
 // longitude at sunrise to sunset, and through the other 180 degrees from the
 // point opposite the Sun at sunset to the next sunrise. The events are those

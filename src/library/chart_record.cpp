@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "dat2vlb/vlb.h"
 #include "library/real6.h"
 #include "platform/number_text.h"
 
@@ -58,7 +59,7 @@ class Writer {
 
 class Reader {
  public:
-  Reader(std::span<const std::uint8_t, kRecordSize> bytes, std::vector<std::string>* overlong)
+  Reader(std::span<const std::uint8_t, kRecordSize> bytes, std::vector<VlbTextField>* overlong)
       : bytes_(bytes), overlong_(overlong) {}
 
   std::uint8_t U8(std::size_t offset) const { return bytes_[offset]; }
@@ -70,11 +71,11 @@ class Reader {
     return Real6::FromBytes(packed).ToDouble();
   }
   template <std::size_t Max>
-  CountedString<Max> String(std::size_t offset, const char* fieldName) const {
+  CountedString<Max> String(std::size_t offset, VlbTextField field) const {
     std::size_t length = bytes_[offset];
     if (length > Max) {
       length = Max;
-      if (overlong_) overlong_->emplace_back(fieldName);
+      if (overlong_) overlong_->push_back(field);
     }
     return CountedString<Max>(std::string_view(reinterpret_cast<const char*>(&bytes_[offset + 1]), length));
   }
@@ -86,7 +87,7 @@ class Reader {
     return value;
   }
   std::span<const std::uint8_t, kRecordSize> bytes_;
-  std::vector<std::string>* overlong_;
+  std::vector<VlbTextField>* overlong_;
 };
 
 std::size_t PointOffset(std::size_t index) { return kRecordHeadSize + kPointSize * index; }
@@ -128,8 +129,8 @@ RecordBytes SerializeRecord(const ChartRecord& record) {
 }
 
 ChartRecord DeserializeRecord(std::span<const std::uint8_t, kRecordSize> bytes,
-                              std::vector<std::string>* overlongStrings) {
-  const Reader in(bytes, overlongStrings);
+                              std::vector<VlbTextField>* overlongFields) {
+  const Reader in(bytes, overlongFields);
   ChartRecord record;
   record.Day = in.I32(kDayOffset);
   record.time = in.I32(kTimeOffset);
@@ -137,13 +138,13 @@ ChartRecord DeserializeRecord(std::span<const std::uint8_t, kRecordSize> bytes,
   record.latitude = in.Single(kLatitudeOffset);
   record.deltaT = in.Real(kDeltaTOffset);
   record.chartKind = in.U8(kChartKindOffset);
-  record.caption = in.String<15>(kCaptionOffset, "Caption");
+  record.caption = in.String<15>(kCaptionOffset, VlbTextField::kCaption);
   record.houseSystem = in.U8(kHouseSystemOffset);
   record.byte40 = in.U8(kByte40Offset);
   record.heliocentric = in.U8(kHeliocentricOffset);
-  record.name = in.String<40>(kNameOffset, "Name");
+  record.name = in.String<40>(kNameOffset, VlbTextField::kName);
   record.byte83 = in.U8(kByte83Offset);
-  record.place = in.String<15>(kPlaceOffset, "Place");
+  record.place = in.String<15>(kPlaceOffset, VlbTextField::kPlace);
   record.zone = in.Real(kZoneOffset);
   record.byte106 = in.U8(kByte106Offset);
   record.midpointDay1 = in.I32(kMidpointDay1Offset);

@@ -97,10 +97,13 @@ using RecordBytes = std::array<std::uint8_t, kRecordSize>;
 // before it comes to that.
 RecordBytes SerializeRecord(const ChartRecord& record);
 
+// The text fields of the file (dat2vlb/vlb.h).
+enum class VlbTextField;
+
 // Reads a stored record back. A string whose length byte claims more than its
-// field holds is cut to the field's maximum, and the name of that field
-// ("Caption", "Name", "Place") is added to `overlongStrings` when given.
+// field holds is cut to the field's maximum, and that field (the caption, the
+// name, the place) is added to `overlongFields` when given.
 ChartRecord DeserializeRecord(std::span<const std::uint8_t, kRecordSize> bytes,
-                              std::vector<std::string>* overlongStrings = nullptr);
+                              std::vector<VlbTextField>* overlongFields = nullptr);
 
 }  // namespace dat2vlb

@@ -24,13 +24,13 @@ constexpr std::array<std::size_t, 3> kPasswordOffsets = {25, 36, 47};
 // A counted string of the header, read from the bytes that are present; a
 // length byte beyond the field's maximum is cut to it and the field named.
 template <std::size_t Max>
-CountedString<Max> HeaderString(std::span<const std::uint8_t> bytes, std::size_t offset, const char* fieldName,
-                                std::vector<std::string>& overlong) {
+CountedString<Max> HeaderString(std::span<const std::uint8_t> bytes, std::size_t offset, VlbTextField field,
+                                std::vector<VlbTextField>& overlong) {
   if (offset >= bytes.size()) return {};
   std::size_t length = bytes[offset];
   if (length > Max) {
     length = Max;
-    overlong.emplace_back(fieldName);
+    overlong.push_back(field);
   }
   length = std::min(length, bytes.size() - offset - 1);
   return CountedString<Max>(std::string_view(reinterpret_cast<const char*>(&bytes[offset + 1]), length));
@@ -47,11 +47,11 @@ LibraryHeaderContents ReadHeader(std::span<const std::uint8_t> bytes, std::vecto
   if (header.signature != kSignature) {
     damage.push_back({LibraryProblem::kWrongSignature, 0, {}, 0});
   }
-  std::vector<std::string> overlong;
-  header.title = HeaderString<20>(present, kTitleOffset, "Title", overlong);
-  const char* const passwordNames[] = {"Password 1", "Password 2", "Password 3"};
+  std::vector<VlbTextField> overlong;
+  header.title = HeaderString<20>(present, kTitleOffset, VlbTextField::kTitle, overlong);
+  const VlbTextField passwords[] = {VlbTextField::kPassword1, VlbTextField::kPassword2, VlbTextField::kPassword3};
   for (std::size_t i = 0; i < kPasswordOffsets.size(); ++i) {
-    header.passwords[i] = HeaderString<10>(present, kPasswordOffsets[i], passwordNames[i], overlong);
+    header.passwords[i] = HeaderString<10>(present, kPasswordOffsets[i], passwords[i], overlong);
   }
   if (!overlong.empty()) damage.push_back({LibraryProblem::kOverlongString, 0, overlong, 0});
   return header;
@@ -121,7 +121,7 @@ LibraryReader::LibraryReader(std::unique_ptr<LibrarySource> source) : source_(st
   std::vector<std::uint8_t> head(static_cast<std::size_t>(std::min<std::uintmax_t>(size, kHeaderSize)));
   if (!source_->Read(0, head)) {
     summary_.readable = false;
-    headDamage_.push_back({LibraryProblem::kUnreadable, 0, {"reading failed"}, 0});
+    headDamage_.push_back({LibraryProblem::kUnreadable, 0, {}, 0, VlbUnreadable::kReadFailed});
     return;
   }
   summary_.header = ReadHeader(head, headDamage_);
@@ -142,12 +142,12 @@ LibraryReader LibraryReader::OverBytes(std::span<const std::uint8_t> bytes) {
 
 LibraryReader LibraryReader::OpenFile(const std::string& path) {
   const detail::platform::PathKind kind = detail::platform::KindOfPath(path);
-  if (kind == detail::platform::PathKind::kMissing) return Unreadable("no such file");
-  if (kind != detail::platform::PathKind::kRegularFile) return Unreadable("not a regular file");
+  if (kind == detail::platform::PathKind::kMissing) return Unreadable(VlbUnreadable::kNoSuchFile);
+  if (kind != detail::platform::PathKind::kRegularFile) return Unreadable(VlbUnreadable::kNotARegularFile);
   detail::platform::File file;
-  if (!file.Open(path, detail::platform::OpenMode::kRead)) return Unreadable("it cannot be opened");
+  if (!file.Open(path, detail::platform::OpenMode::kRead)) return Unreadable(VlbUnreadable::kCannotOpen);
   const std::optional<std::uint64_t> size = file.Size();
-  if (!size) return Unreadable("it cannot be opened");
+  if (!size) return Unreadable(VlbUnreadable::kCannotOpen);
   return LibraryReader(std::make_unique<FileSource>(std::move(file), *size));
 }
 
@@ -162,9 +162,9 @@ std::optional<LibraryReader::StoredRecord> LibraryReader::ReadRecord(std::size_t
   return record;
 }
 
-LibraryReader LibraryReader::Unreadable(std::string reason) {
+LibraryReader LibraryReader::Unreadable(VlbUnreadable reason) {
   LibraryReader reader(std::make_unique<NoSource>());
-  reader.headDamage_ = {{LibraryProblem::kUnreadable, 0, {std::move(reason)}, 0}};
+  reader.headDamage_ = {{LibraryProblem::kUnreadable, 0, {}, 0, reason}};
   return reader;
 }
 

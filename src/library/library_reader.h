@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "dat2vlb/vlb.h"
 #include "library/chart_record.h"
 #include "text/counted_string.h"
 
@@ -39,12 +40,13 @@ struct LibraryDamage {
   LibraryProblem problem = LibraryProblem::kUnreadable;
   // The record concerned, counted from 1; 0 for the file and its header.
   std::size_t record = 0;
-  // kOverlongString: the fields concerned ("Title", "Password 1", "Caption",
-  // "Name", "Place", ...). kUnreadable: the reason, in words.
-  std::vector<std::string> fields;
+  // kOverlongString: the fields concerned, in the order of the file.
+  std::vector<VlbTextField> fields;
   // kShortHeader: the bytes there are; kPartialRecord: the bytes of the
   // record that are present.
   std::size_t bytes = 0;
+  // kUnreadable: why.
+  VlbUnreadable unreadable = VlbUnreadable::kReadFailed;
 };
 
 // What is known of a library without reading its records: its size, its
@@ -91,14 +93,14 @@ class LibraryReader {
 
   struct StoredRecord {
     ChartRecord record;
-    std::vector<std::string> overlongFields;  // strings whose length bytes claim too much
+    std::vector<VlbTextField> overlongFields;  // texts whose length bytes claim too much
   };
   // Record `number` (1..RecordCount()); nothing when its bytes cannot be read.
   std::optional<StoredRecord> ReadRecord(std::size_t number);
 
  private:
   explicit LibraryReader(std::unique_ptr<LibrarySource> source);
-  static LibraryReader Unreadable(std::string reason);
+  static LibraryReader Unreadable(VlbUnreadable reason);
 
   std::unique_ptr<LibrarySource> source_;
   LibrarySummary summary_;

@@ -28,15 +28,15 @@ std::optional<double> PresentUnless371(double stored) {
   return stored;
 }
 
-StoredPoint PublicPoint(const ChartPoint& stored) {
-  StoredPoint p;
+// Written in place: a chart read record after record (a search by name)
+// spends its time here, and a point built aside and copied costs twice.
+void AssignPublicPoint(const ChartPoint& stored, StoredPoint& p) {
   p.computed = stored.longitude != kNotComputed;
   p.longitude = p.computed ? stored.longitude : 0.0;
   p.latitude = stored.latitude;
   p.housePosition = PresentUnless371(stored.housePosition);
   p.speed = PresentUnless371(stored.speed);
   p.distance = stored.distance;
-  return p;
 }
 
 ChartPoint RecordPoint(const StoredPoint& p) {
@@ -71,7 +71,7 @@ void AssignPublicChart(const ChartRecord& record, StoredChart& chart) {
   chart.houseSystem = record.houseSystem;
   chart.chartKind = record.chartKind;
   chart.heliocentric = record.heliocentric != 0;
-  for (std::size_t i = 0; i < kStoredPointCount; ++i) chart.points[i] = PublicPoint(record.points[i]);
+  for (std::size_t i = 0; i < kStoredPointCount; ++i) AssignPublicPoint(record.points[i], chart.points[i]);
   StoredFileFields& stored = chart.asStored;
   stored.packedLongitude = record.longitude;
   stored.packedLatitude = record.latitude;
@@ -106,37 +106,28 @@ ChartRecord RecordOf(const StoredChart& chart) {
   return record;
 }
 
+std::string_view ReasonWords(VlbUnreadable reason) {
+  switch (reason) {
+    case VlbUnreadable::kNoSuchFile: return "no such file";
+    case VlbUnreadable::kNotARegularFile: return "not a regular file";
+    case VlbUnreadable::kCannotOpen: return "it cannot be opened";
+    case VlbUnreadable::kReadFailed: return "reading failed";
+  }
+  return "reading failed";
+}
+
 std::string Describe(const LibraryDamage& damage) {
   std::string text;
   switch (damage.problem) {
-    case LibraryProblem::kUnreadable: text = "unreadable"; break;
+    case LibraryProblem::kUnreadable: text = "unreadable: " + std::string(ReasonWords(damage.unreadable)); break;
     case LibraryProblem::kShortHeader: text = "the file ends inside its header"; break;
     case LibraryProblem::kWrongSignature: text = "not a VL15 library"; break;
     case LibraryProblem::kPartialRecord: text = "the file ends inside record " + std::to_string(damage.record); break;
     case LibraryProblem::kOverlongString: text = "a text longer than its field"; break;
   }
-  for (const std::string& field : damage.fields) text += (&field == &damage.fields.front() ? ": " : ", ") + field;
+  for (std::size_t i = 0; i < damage.fields.size(); ++i)
+    text += (i == 0 ? ": " : ", ") + std::string(Name(damage.fields[i]));
   return text;
-}
-
-// The public field of an internal field name (library_reader.cpp,
-// chart_record.cpp name them so).
-VlbTextField TextFieldNamed(std::string_view name) {
-  for (VlbTextField field :
-       {VlbTextField::kTitle, VlbTextField::kPassword1, VlbTextField::kPassword2, VlbTextField::kPassword3,
-        VlbTextField::kCaption, VlbTextField::kName, VlbTextField::kPlace}) {
-    if (Name(field) == name) return field;
-  }
-  return VlbTextField::kName;
-}
-
-// The public reason of an internal one (library_reader.cpp words them so).
-VlbUnreadable UnreadableReason(const LibraryDamage& damage) {
-  const std::string_view reason = damage.fields.empty() ? std::string_view() : damage.fields.front();
-  if (reason == "no such file") return VlbUnreadable::kNoSuchFile;
-  if (reason == "not a regular file") return VlbUnreadable::kNotARegularFile;
-  if (reason == "it cannot be opened") return VlbUnreadable::kCannotOpen;
-  return VlbUnreadable::kReadFailed;
 }
 
 // The findings of one internal report, one per field.
@@ -147,15 +138,15 @@ void AddPublicDamage(const LibraryDamage& damage, std::vector<VlbDamage>& to) {
   switch (damage.problem) {
     case LibraryProblem::kUnreadable:
       found.problem = VlbProblem::kUnreadable;
-      found.unreadable = UnreadableReason(damage);
+      found.unreadable = damage.unreadable;
       break;
     case LibraryProblem::kShortHeader: found.problem = VlbProblem::kShortHeader; break;
     case LibraryProblem::kWrongSignature: found.problem = VlbProblem::kWrongSignature; break;
     case LibraryProblem::kPartialRecord: found.problem = VlbProblem::kPartialRecord; break;
     case LibraryProblem::kOverlongString:
       found.problem = VlbProblem::kOverlongText;
-      for (const std::string& field : damage.fields) {
-        found.field = TextFieldNamed(field);
+      for (VlbTextField field : damage.fields) {
+        found.field = field;
         to.push_back(found);
       }
       return;

@@ -61,7 +61,6 @@ class Screen {
 
   FrameCharacters Frame() const { return frame_; }
   void SetFrame(const FrameCharacters& frame) { frame_ = frame; }
-  const WindowStyle& Style() const { return style_; }
   void SetWindowStyle(const WindowStyle& style) { style_ = style; }
 
   // Opens a framed window with the current frame characters and style: the
@@ -74,9 +73,6 @@ class Screen {
   void WriteInWindow(const Window& window, int row, int column, std::string_view text, std::uint8_t attribute);
   // Restores what the window covered.
   void CloseWindow(const Window& window);
-
-  int CursorRow() const { return cursorRow_; }
-  int CursorColumn() const { return cursorColumn_; }
 
  private:
   Cell& CellAt(int row, int column);

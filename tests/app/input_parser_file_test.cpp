@@ -7,6 +7,7 @@
 
 #include "app/input_parser.h"
 #include "app/text_input.h"
+#include "dat2vlb/vlb.h"
 #include "text/cp866.h"
 #include "library/real6.h"
 #include "support/paths.h"
@@ -68,7 +69,7 @@ TEST(InputFile, EveryLineIsStoredFieldByField) {
 
     ChartRecord parsed;
     const LineProblems problems = ParseInputLine(line, settings, parsed);
-    std::vector<std::string> overlong;
+    std::vector<VlbTextField> overlong;
     const RecordBytes bytes = SerializeRecord(parsed);
     const ChartRecord stored = DeserializeRecord(bytes, &overlong);
 

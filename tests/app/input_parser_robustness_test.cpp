@@ -6,6 +6,7 @@
 #include <random>
 
 #include "app/input_parser.h"
+#include "dat2vlb/vlb.h"
 #include "text/cp866.h"
 
 namespace dat2vlb {
@@ -38,7 +39,7 @@ void ExpectSane(const ChartRecord& record, const LineProblems& problems) {
   EXPECT_EQ(record.caption.String(), Cp866("НАТАЛЬНАЯ КАРТА"));
   EXPECT_EQ(record.chartKind, 1);
   EXPECT_EQ(record.midpointDay1, -1);
-  std::vector<std::string> overlong;
+  std::vector<VlbTextField> overlong;
   const RecordBytes bytes = SerializeRecord(record);
   const ChartRecord stored = DeserializeRecord(bytes, &overlong);
   EXPECT_TRUE(overlong.empty());

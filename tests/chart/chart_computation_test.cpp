@@ -10,6 +10,7 @@
 #include "chart/chart_points.h"
 #include "houses/sunrise.h"
 #include "support/paths.h"
+#include "support/sun_events.h"
 #include "support/temp_dir.h"
 #include "time/angles.h"
 #include "time/calendar.h"
@@ -235,6 +236,28 @@ TEST_F(ChartComputationTest, UnderTheConvertersPolicyAHeliocentricRecordReducesT
   EXPECT_EQ(later.houseSystem, 1);        // houses skipped, code kept
 }
 
+// A heliocentric record whose date could not be read has no chart at all:
+// every point NotComputed, its codes kept, and the rule of the run untouched.
+TEST_F(ChartComputationTest, AHeliocentricRecordWithoutADateHasNoChartAndReducesNothing) {
+  calculator_->heliocentricPolicy = HeliocentricPolicy::kReducesTheRestOfTheRun;
+  ChartRecord undated = NatalRecord();
+  undated.Day = -1;
+  undated.heliocentric = 1;
+  undated.points[point::kSun].speed = 5.0;  // what the record held before
+  Compute(undated);
+  for (std::size_t i = 1; i < kPointCount; ++i) {
+    EXPECT_EQ(undated.points[i], (ChartPoint{kNotComputed, 0.0, 0.0, 0.0, 0.0})) << i;
+  }
+  EXPECT_EQ(undated.houseSystem, 1);
+  EXPECT_EQ(undated.chartKind, 1);
+  EXPECT_TRUE(NoWarnings());
+  EXPECT_FALSE(calculator_->runWide.onlyHeliocentricPoints);
+
+  ChartRecord later = NatalRecord();
+  Compute(later);
+  for (int i : {11, 12, 14, 17, 29, 33, 46}) EXPECT_NE(At(later, i).longitude, kNotComputed) << i;
+}
+
 TEST_F(ChartComputationTest, ByDefaultAHeliocentricRecordReducesItsOwnPointsOnly) {
   ChartRecord before = NatalRecord();
   Compute(before);
@@ -331,7 +354,7 @@ TEST_F(ChartComputationTest, DayArcSystemsTakeTheSunOfTheBodyComputation) {
   // Brahmagupta and Medical houses for a chart at that moment.
   SiderealState sidereal;
   const double longitude = 37.0 + 35.0 / 60.0, latitude = 55.75;
-  const SunEvents events = SunRiseSet(Context().sun, sidereal, 35489, 0.0, latitude, longitude);
+  const testing::SunEvents events = testing::SunRiseSet(Context().sun, sidereal, 35489, 0.0, latitude, longitude);
   ASSERT_GE(events.rise, 0);
   ASSERT_GT(events.set, events.rise);
   for (std::uint8_t system : {17, 18}) {

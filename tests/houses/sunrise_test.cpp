@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "support/sphere.h"
+#include "support/sun_events.h"
 #include "houses/house_cusps.h"
 #include "houses/test_sun.h"
 #include "time/calendar.h"
@@ -15,6 +16,8 @@ namespace dat2vlb::detail {
 namespace {
 
 using testing::Arc;
+using testing::SunEvents;
+using testing::SunRiseSet;
 using testing::TestSun;
 
 // Greenwich mean sidereal time in degrees by the closed expression in days

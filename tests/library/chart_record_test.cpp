@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "dat2vlb/vlb.h"
 #include "library/real6.h"
 
 namespace dat2vlb {
@@ -92,11 +93,11 @@ TEST(ChartRecord, OverlongStringLengthsAreCutAndReported) {
   RecordBytes bytes = SerializeRecord(SampleRecord());
   bytes[42] = 200;  // Name claims 200 characters in a field of 40
   bytes[84] = 16;   // Place claims 16 of 15
-  std::vector<std::string> overlong;
+  std::vector<VlbTextField> overlong;
   const ChartRecord back = DeserializeRecord(bytes, &overlong);
   EXPECT_EQ(back.name.size(), 40u);
   EXPECT_EQ(back.place.size(), 15u);
-  EXPECT_EQ(overlong, (std::vector<std::string>{"Name", "Place"}));
+  EXPECT_EQ(overlong, (std::vector<VlbTextField>{VlbTextField::kName, VlbTextField::kPlace}));
 }
 
 }  // namespace

@@ -177,11 +177,11 @@ TEST(LibraryReader, StringsClaimingMoreThanTheirFieldsAreCutAndReported) {
   const LibraryContents contents = ReadLibraryBytes(bytes);
   ASSERT_EQ(contents.damage.size(), 3u);
   EXPECT_EQ(contents.damage[0].record, 0u);
-  EXPECT_EQ(contents.damage[0].fields, (std::vector<std::string>{"Title", "Password 2"}));
+  EXPECT_EQ(contents.damage[0].fields, (std::vector<VlbTextField>{VlbTextField::kTitle, VlbTextField::kPassword2}));
   EXPECT_EQ(contents.damage[1].record, 2u);
-  EXPECT_EQ(contents.damage[1].fields, (std::vector<std::string>{"Name", "Place"}));
+  EXPECT_EQ(contents.damage[1].fields, (std::vector<VlbTextField>{VlbTextField::kName, VlbTextField::kPlace}));
   EXPECT_EQ(contents.damage[2].record, 3u);
-  EXPECT_EQ(contents.damage[2].fields, std::vector<std::string>{"Caption"});
+  EXPECT_EQ(contents.damage[2].fields, std::vector<VlbTextField>{VlbTextField::kCaption});
   for (const LibraryDamage& d : contents.damage) EXPECT_EQ(d.problem, LibraryProblem::kOverlongString);
 
   EXPECT_EQ(contents.header.title.size(), 20u);
@@ -204,11 +204,13 @@ TEST(LibraryReader, ReadsAFileAndReportsOneItCannotRead) {
   EXPECT_FALSE(fromFile.Damaged());
   EXPECT_EQ(fromFile.records, ThreeRecords());
 
-  for (const std::string& bad : {dir.File("missing.vlb"), dir.Path().string()}) {
+  const std::pair<std::string, VlbUnreadable> unreadable[] = {{dir.File("missing.vlb"), VlbUnreadable::kNoSuchFile},
+                                                              {dir.Path().string(), VlbUnreadable::kNotARegularFile}};
+  for (const auto& [bad, why] : unreadable) {
     const LibraryContents contents = ReadLibrary(bad);
     EXPECT_FALSE(contents.readable) << bad;
     ASSERT_EQ(ProblemsOf(contents), std::vector<LibraryProblem>{LibraryProblem::kUnreadable});
-    EXPECT_FALSE(contents.damage.front().fields.empty());
+    EXPECT_EQ(contents.damage.front().unreadable, why) << bad;
   }
 }
 

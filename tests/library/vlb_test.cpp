@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "library/library_reader.h"
@@ -180,6 +181,35 @@ TEST(VlbReader, DamageIsToldPerFieldAndEveryStoredFieldIsKept) {
   const VlbChartReading beyond = reader.ReadChart(3);
   EXPECT_FALSE(beyond.chart.has_value());
   EXPECT_TRUE(beyond.damage.empty());
+}
+
+// Every text field of the format, found overlong where the file holds it.
+TEST(VlbReader, EachTextFieldIsNamedWhereItIsTooLong) {
+  const std::vector<ChartRecord> records = {testing::SampleRecord("Anna", 35489, 27000, 0.1)};
+  const struct {
+    std::size_t offset;  // of the length byte in the file
+    std::size_t record;  // 0: the header
+    VlbTextField field;
+    std::string_view name;
+    std::size_t capacity;
+  } cases[] = {
+      {4, 0, VlbTextField::kTitle, "Title", 20},           {25, 0, VlbTextField::kPassword1, "Password 1", 10},
+      {36, 0, VlbTextField::kPassword2, "Password 2", 10}, {47, 0, VlbTextField::kPassword3, "Password 3", 10},
+      {58 + 23, 1, VlbTextField::kCaption, "Caption", 15}, {58 + 42, 1, VlbTextField::kName, "Name", 40},
+      {58 + 84, 1, VlbTextField::kPlace, "Place", 15},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::uint8_t> bytes = testing::LibraryBytes("Charts", records);
+    bytes.at(c.offset) = static_cast<std::uint8_t>(c.capacity + 1);
+    VlbReader reader = VlbReader::OverBytes(bytes);
+    const std::vector<VlbDamage> damage = c.record == 0 ? reader.Damage() : reader.ReadChart(c.record).damage;
+    ASSERT_EQ(damage.size(), 1u) << c.name;
+    EXPECT_EQ(damage[0].problem, VlbProblem::kOverlongText) << c.name;
+    EXPECT_EQ(damage[0].record, c.record) << c.name;
+    EXPECT_EQ(damage[0].field, c.field) << c.name;
+    EXPECT_EQ(Name(c.field), c.name);
+    EXPECT_EQ(FieldCapacity(c.field), c.capacity) << c.name;
+  }
 }
 
 TEST(VlbReader, AFileThatCannotBeReadSaysWhy) {

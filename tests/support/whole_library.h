@@ -34,7 +34,7 @@ inline LibraryContents ReadEveryRecord(LibraryReader reader) {
   for (std::size_t number = 1; number <= reader.RecordCount(); ++number) {
     auto stored = reader.ReadRecord(number);
     if (!stored) {
-      contents.damage.push_back({LibraryProblem::kUnreadable, number, {"reading failed"}, 0});
+      contents.damage.push_back({LibraryProblem::kUnreadable, number, {}, 0, VlbUnreadable::kReadFailed});
       return contents;
     }
     contents.records.push_back(std::move(stored->record));

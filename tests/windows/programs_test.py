@@ -47,9 +47,9 @@ class Run:
         self.seconds = seconds
 
 
-def run(command, folder, stdin=subprocess.DEVNULL):
+def run(command, folder, stdin=subprocess.DEVNULL, environment=ENVIRONMENT):
     start = time.monotonic()
-    completed = subprocess.run(command, cwd=folder, env=ENVIRONMENT, stdin=stdin, capture_output=True,
+    completed = subprocess.run(command, cwd=folder, env=environment, stdin=stdin, capture_output=True,
                                timeout=TIMEOUT)
     return Run(completed, time.monotonic() - start)
 
@@ -152,6 +152,30 @@ def check_vlbdump(programs, checks):
         checks.same_text(windows.err, linux.err, what + ": standard error")
 
 
+def check_vlbdump_in_russian(programs, checks):
+    """A Russian user (Wine takes the interface language from the locale)
+    reads what is wrong with a damaged library in Russian, the same lines as
+    on Linux; the JSON document keeps its message in English."""
+    folder = programs.folder("vlbdump-russian")
+    sample = (REPOSITORY / "tests" / "fixtures" / "golden" / "sample.vlb").read_bytes()
+    overlong = bytearray(sample[:58 + 2023 * 2 + 100])
+    overlong[58 + 2023 + 42] = 60  # the name of record 2 claims 60 characters
+    (folder / "damaged.vlb").write_bytes(bytes(overlong))
+    russian = dict(os.environ, LANG="ru_RU.UTF-8", LC_ALL="ru_RU.UTF-8")
+    for arguments in (["damaged"], ["damaged", "--json"], ["damaged", "2-5"]):
+        windows = programs.windows("vlbdump", arguments, folder, environment=russian)
+        linux = programs.linux("vlbdump", arguments, folder, environment=russian)
+        what = "vlbdump (Russian) " + " ".join(arguments)
+        checks.expect(windows.code == linux.code == 1, "%s: exit code %d, Linux %d" % (what, windows.code, linux.code))
+        checks.same_text(windows.err, linux.err, what + ": standard error")
+        checks.expect("запись 3 обрывается после 100 из своих 2023 байт".encode() in windows.err and
+                      "запись 2: поле \"имя\"".encode() in windows.err, what + ": the damage in Russian\n" +
+                      windows.err.decode(errors="replace"))
+        if "--json" in arguments:
+            checks.expect(b'"Message":"record 2: Name claims more than its 40 characters' in windows.out,
+                          what + ": the JSON message in English")
+
+
 def check_cyrillic_file_name(programs, checks):
     """A Cyrillic file name gives the library of that name, titled in CP866."""
     folder = programs.folder("cyrillic")
@@ -230,8 +254,8 @@ def main():
     checks = Checks()
     with tempfile.TemporaryDirectory(prefix="dat2vlb-windows-") as work:
         programs = Programs(sys.argv[1], sys.argv[2], work)
-        for check in (check_conversions, check_vlbdump, check_cyrillic_file_name, check_missing_input,
-                      check_no_console):
+        for check in (check_conversions, check_vlbdump, check_vlbdump_in_russian, check_cyrillic_file_name,
+                      check_missing_input, check_no_console):
             print(check.__name__.replace("check_", "").replace("_", " ") + ":")
             if check is check_conversions:
                 check(programs, checks, charts)

@@ -48,7 +48,7 @@ def write_header(values, out):
     out.write("//\n")
     out.write("// Delta-T = TT - UT at the beginning of each year 1620 + k, k = 0..394,\n")
     out.write("// in units of 0.01 s: published yearly values, the years 2011-2014 predicted.\n")
-    out.write("#pragma once\n\n#include <array>\n#include <cstdint>\n\nnamespace dat2vlb {\n\n")
+    out.write("#pragma once\n\n#include <array>\n#include <cstdint>\n\nnamespace dat2vlb::detail {\n\n")
     out.write(f"inline constexpr int kDeltaTFirstYear = {FIRST_YEAR};\n")
     out.write(f"inline constexpr int kDeltaTLastYear = {LAST_YEAR};\n\n")
     out.write(f"inline constexpr std::array<std::int16_t, {len(values)}> kDeltaTTable = {{\n")
@@ -56,7 +56,7 @@ def write_header(values, out):
         chunk = values[start:start + PER_LINE]
         cells = ", ".join(f"{v:6d}" for v in chunk)
         out.write(f"    {cells},  // {FIRST_YEAR + start}\n")
-    out.write("};\n\n}  // namespace dat2vlb\n")
+    out.write("};\n\n}  // namespace dat2vlb::detail\n")
 
 
 def main():

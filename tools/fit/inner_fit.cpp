@@ -451,7 +451,7 @@ void WriteSource(const std::string& path, const std::vector<SeriesPlan>& plans, 
          "// Ar * cos(Pr - theta) units of 1e-9 to log10 r. Records with k1 = 0 depend on\n"
          "// the mean anomaly alone and correct the mean elements of the ellipse.\n"
          "#include \"bodies/inner_planets.h\"\n\n"
-         "namespace dat2vlb {\n";
+         "namespace dat2vlb::detail {\n";
   for (std::size_t b = 0; b < plans.size(); ++b) {
     out << "\nconst PerturbationRecord " << plans[b].arrayName << "[] = {\n";
     for (const PerturbationRecord& r : results[b].records) {
@@ -462,7 +462,7 @@ void WriteSource(const std::string& path, const std::vector<SeriesPlan>& plans, 
     }
     out << "    {kEndOfSeries, 0, 0.0, 0.0, 0, 0.0, 0},\n};\n";
   }
-  out << "\n}  // namespace dat2vlb\n";
+  out << "\n}  // namespace dat2vlb::detail\n";
 }
 
 // Fits the bodies named in `only` (all when empty); writes the source only

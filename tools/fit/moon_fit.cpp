@@ -540,7 +540,7 @@ void WriteSeries(const std::string& path, Series series) {
       << "// (see tools/fit/README-moon.md). The coefficients that the theory does not prescribe are fitted\n"
       << "// over 1800-2200 to a JPL DE431-based numerically integrated ephemeris: apparent longitude and\n"
       << "// latitude, geometric distance.\n"
-      << "#include \"bodies/moon_series.h\"\n\nnamespace dat2vlb {\n\n"
+      << "#include \"bodies/moon_series.h\"\n\nnamespace dat2vlb::detail {\n\n"
       << "// ml, ms, mF, mD, cL, cS, cP (arcseconds)\n"
       << "const std::array<MainLunarTerm, kMainLunarTermCount> kMainLunarSeries = {{\n";
   for (const MainRow& row : series.main) {
@@ -556,7 +556,7 @@ void WriteSeries(const std::string& path, Series series) {
     out << "    {" << Coefficient(row.c, row.fixed, kArcsecondDecimals) << ", " << row.m.ml << ", " << row.m.ms << ", "
         << row.m.mF << ", " << row.m.mD << "},\n";
   }
-  out << "    {0.0, kLunarSeriesEnd, 0, 0, 0},\n}};\n\n}  // namespace dat2vlb\n";
+  out << "    {0.0, kLunarSeriesEnd, 0, 0, 0},\n}};\n\n}  // namespace dat2vlb::detail\n";
 }
 
 int RunFit(const std::string& moonPath, const std::string& outPath) {

@@ -113,7 +113,7 @@ def main(argv):
     out.append("// c2*nu^2, and two factors: Sin(k, a) is sin(k*a), Sin(k, a, m, b) is sin(k*a + m*b).")
     out.append("#include \"bodies/outer_perturbation_terms.h\"")
     out.append("")
-    out.append("namespace dat2vlb {")
+    out.append("namespace dat2vlb::detail {")
     out.append("namespace {")
     out.append("")
     out.append("using enum OuterArgument;")
@@ -157,7 +157,7 @@ def main(argv):
     out.append("  return {};")
     out.append("}")
     out.append("")
-    out.append("}  // namespace dat2vlb")
+    out.append("}  // namespace dat2vlb::detail")
     with open(target, "w", newline="\n") as f:
         f.write("\n".join(out) + "\n")
 
