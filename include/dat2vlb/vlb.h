@@ -40,7 +40,7 @@ struct StoredPoint {
 
 inline constexpr std::size_t kStoredPointCount = 56;
 
-// The fields of a record that a chart needs not but the file holds, exactly
+// The fields of a record that a chart does not need but the file holds, exactly
 // as stored: for a program that shows a record field by field. VlbReader
 // fills them; VlbWriter writes its own (the coordinates packed from
 // StoredChart's, the other fields as the converter writes them).

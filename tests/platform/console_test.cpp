@@ -5,19 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <memory>
 #include <string>
+
+#include "support/temp_file.h"
 
 namespace dat2vlb::detail::platform {
 namespace {
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
 TEST(PlatformConsole, AFileIsNoConsoleAndGetsTheBytesAsTheyAre) {
-  std::unique_ptr<std::FILE, FileCloser> file(std::tmpfile());
-  ASSERT_NE(file, nullptr);
+  const dat2vlb::testing::TempFile file;
+  ASSERT_NE(file.get(), nullptr);
   EXPECT_FALSE(TakesUnicodeText(file.get()));
   const std::string text = "Клиенты\n\x8a\xab\xa8";  // UTF-8, a line end and CP866 bytes
   ASSERT_TRUE(WriteText(file.get(), text));

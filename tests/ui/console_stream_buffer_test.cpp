@@ -3,18 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <memory>
 #include <ostream>
 #include <string>
 
+#include "support/temp_file.h"
 #include "ui/console_text.h"
 
 namespace dat2vlb {
 namespace {
-
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
 
 std::string ContentsOf(std::FILE* file) {
   std::fflush(file);
@@ -27,8 +23,8 @@ std::string ContentsOf(std::FILE* file) {
 }
 
 TEST(ConsoleStreamBuffer, PassesEverythingOnInOrderAtAFlush) {
-  std::unique_ptr<std::FILE, FileCloser> file(std::tmpfile());
-  ASSERT_NE(file, nullptr);
+  const dat2vlb::testing::TempFile file;
+  ASSERT_NE(file.get(), nullptr);
   ConsoleStreamBuffer buffer(file.get());
   std::ostream out(&buffer);
   out << "Библиотека " << 42 << '\n';
@@ -38,8 +34,8 @@ TEST(ConsoleStreamBuffer, PassesEverythingOnInOrderAtAFlush) {
 }
 
 TEST(ConsoleStreamBuffer, AFullBufferIsWrittenWithoutSplittingACharacter) {
-  std::unique_ptr<std::FILE, FileCloser> file(std::tmpfile());
-  ASSERT_NE(file, nullptr);
+  const dat2vlb::testing::TempFile file;
+  ASSERT_NE(file.get(), nullptr);
   std::string text;
   {
     ConsoleStreamBuffer buffer(file.get());
