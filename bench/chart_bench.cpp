@@ -39,7 +39,7 @@ void ComputeOneChart(benchmark::State& state) {
   dat2vlb::CalculatorOptions options;
   options.ephemerisDirectory = kShippedData;
   auto calculator = std::make_unique<dat2vlb::RecordCalculator>(options);
-  dat2vlb::ChartRecord record;
+  dat2vlb::detail::ChartRecord record;
   record.Day = 40000;
   record.longitude = 37.35f;
   record.latitude = 55.45f;

@@ -5,6 +5,9 @@
 #include "library/chart_record.h"
 
 namespace dat2vlb {
+
+namespace point = detail::point;
+
 namespace {
 
 // Drawn by hand on a 20 × 20 grid centred on the origin.

@@ -6,6 +6,13 @@
 #include "units/units.h"
 
 namespace dat2vlb {
+
+using detail::ChartRecord;
+using detail::ReadZoneField;
+using detail::UnpackedDegrees;
+using detail::ZoneFieldReading;
+using detail::ZoneForm;
+
 namespace {
 
 // Whether a standard zone of `offset` seconds (east positive) is near enough

@@ -25,7 +25,7 @@ enum class ZoneSide {
 };
 
 struct ZoneOffset {
-  ZoneForm form = ZoneForm::kUniversal;
+  detail::ZoneForm form = detail::ZoneForm::kUniversal;
   ZoneSide side = ZoneSide::kUnknown;
   // Local time minus UT, seconds, east positive; for kUnknown the size only.
   std::int64_t seconds = 0;
@@ -35,7 +35,7 @@ struct ZoneOffset {
 // longitude is not taken as that side's zone.
 inline constexpr std::int64_t kZoneSideMargin = 3 * 3600 + 1800;
 
-ZoneOffset ZoneOffsetOf(const ChartRecord& record);
+ZoneOffset ZoneOffsetOf(const detail::ChartRecord& record);
 
 // The offset in decimal hours, east positive; nothing where the side is not
 // known or the field is not a zone.

@@ -8,6 +8,12 @@
 #include "units/units.h"
 
 namespace dat2vlb {
+
+using detail::ChartRecord;
+using detail::kNotComputed;
+using detail::ZoneForm;
+namespace point = detail::point;
+
 namespace {
 
 constexpr std::int64_t kNoon = 12 * 3600;

@@ -16,7 +16,7 @@ struct TitleLine {
 };
 
 // Date, time (with the zone), UT, place, coordinates, houses and caption.
-std::vector<TitleLine> ChartTitleLines(const ChartRecord& record);
+std::vector<TitleLine> ChartTitleLines(const detail::ChartRecord& record);
 
 // An offset from UT as astrologers write it: «UT+3», «UT-5:30», «UT+2:30:28».
 std::string ShortOffsetText(std::int64_t seconds);

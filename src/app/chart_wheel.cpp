@@ -5,6 +5,11 @@
 #include <numeric>
 
 namespace dat2vlb {
+
+using detail::ChartPoint;
+using detail::ChartRecord;
+namespace point = detail::point;
+
 namespace {
 
 double Reduced(double degrees, double period = 360.0) {

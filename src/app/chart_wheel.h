@@ -42,9 +42,11 @@ const AspectDefinition& DefinitionOf(AspectKind kind);
 // planets, the nodes, Chiron, Lilith, the two lots, the East Point and the
 // Vertex.
 inline constexpr std::array<int, 18> kWheelPoints = {
-    point::kSun,     point::kSun + 1,    point::kSun + 2,  point::kSun + 3,      point::kSun + 4,   point::kSun + 5,
-    point::kSun + 6, point::kSun + 7,    point::kSun + 8,  point::kSun + 9,      point::kTrueNode,  point::kMeanNode,
-    point::kChiron,  point::kMeanApogee, point::kFirstLot, point::kFirstLot + 1, point::kEastPoint, point::kVertex};
+    detail::point::kSun,       detail::point::kSun + 1,    detail::point::kSun + 2,  detail::point::kSun + 3,
+    detail::point::kSun + 4,   detail::point::kSun + 5,    detail::point::kSun + 6,  detail::point::kSun + 7,
+    detail::point::kSun + 8,   detail::point::kSun + 9,    detail::point::kTrueNode, detail::point::kMeanNode,
+    detail::point::kChiron,    detail::point::kMeanApogee, detail::point::kFirstLot, detail::point::kFirstLot + 1,
+    detail::point::kEastPoint, detail::point::kVertex};
 
 struct WheelPoint {
   int index = 0;            // in the point table
@@ -122,6 +124,6 @@ bool CuspTenIsMidheaven(int code);
 // once, the closest aspect kind when two would qualify.
 std::vector<WheelAspect> FindAspects(const std::vector<WheelPoint>& points);
 
-WheelLayout LayOutWheel(const ChartRecord& record);
+WheelLayout LayOutWheel(const detail::ChartRecord& record);
 
 }  // namespace dat2vlb

@@ -17,6 +17,10 @@
 #include "app/vlbdump_values.h"
 
 namespace dat2vlb {
+
+using detail::ChartRecord;
+namespace point = detail::point;
+
 namespace {
 
 // Radii of the rings, from the outside in.

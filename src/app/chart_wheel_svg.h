@@ -28,6 +28,6 @@ inline constexpr double kWheelCentreX = kWheelViewWidth / 2.0;
 inline constexpr double kWheelCentreY = kWheelViewHeight / 2.0;
 
 // Record `number` of a library of `count` records, as an SVG document (UTF-8).
-std::string ChartWheelSvg(const ChartRecord& record, std::size_t number, std::size_t count);
+std::string ChartWheelSvg(const detail::ChartRecord& record, std::size_t number, std::size_t count);
 
 }  // namespace dat2vlb

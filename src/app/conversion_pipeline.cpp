@@ -16,6 +16,8 @@
 
 namespace dat2vlb {
 
+using detail::ChartRecord;
+using detail::SerializeRecord;
 using detail::SharedEphemerisFiles;
 
 namespace {

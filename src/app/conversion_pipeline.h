@@ -32,8 +32,8 @@ namespace dat2vlb {
 // computed, the record as stored and what the computation had to tell.
 struct ChartJob {
   std::string line;  // the input line as read, for PrepareChart
-  ChartRecord record;
-  RecordBytes stored{};
+  detail::ChartRecord record;
+  detail::RecordBytes stored{};
   bool computeBodies = true;
   bool computeHouses = true;
   DayMinusOne dayMinusOne = DayMinusOne::kNoDate;

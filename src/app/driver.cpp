@@ -31,7 +31,15 @@
 
 namespace dat2vlb {
 
+using detail::AppendResult;
+using detail::ChartLibrary;
 using detail::Cp866FromUtf8;
+using detail::CreateLibrary;
+using detail::FileError;
+using detail::kLibrarySignature;
+using detail::LibraryHold;
+using detail::NameTheSameFile;
+using detail::QueueWritten;
 
 namespace {
 

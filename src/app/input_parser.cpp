@@ -16,9 +16,12 @@
 
 namespace dat2vlb {
 
+using detail::ChartRecord;
 using detail::Cp866;
 using detail::DayNumberFromDate;
 using detail::DeltaTForDayNumber;
+using detail::LocalMeanTimeZone;
+using detail::MonthFromName;
 using detail::ToLowerCp866;
 using detail::ToUpperCp866;
 

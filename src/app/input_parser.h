@@ -164,7 +164,7 @@ struct LineProblems {
 // Latitude, Zone, HouseSystem, DeltaT and the constant fields of a natal
 // chart. The line is read as the driver reads it, at most 255 characters; any
 // length and any bytes are safe. The point table is not touched.
-LineProblems ParseInputLine(std::string_view line, const ParseSettings& settings, ChartRecord& record);
+LineProblems ParseInputLine(std::string_view line, const ParseSettings& settings, detail::ChartRecord& record);
 
 // The day number of 16 November 1858, which the record cannot tell from a
 // missing date.

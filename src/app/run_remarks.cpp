@@ -10,6 +10,8 @@
 
 namespace dat2vlb {
 
+using detail::ChartRecord;
+
 void LineList::Add(unsigned long lineNumber) {
   if (count_ < kListed) listed_[count_] = lineNumber;
   ++count_;

@@ -23,6 +23,7 @@
 
 namespace dat2vlb {
 
+using detail::ChartRecord;
 using detail::Cp866FromUtf8;
 using detail::ToUpperCp866;
 using detail::Utf8FromCp866;

@@ -6,6 +6,11 @@
 #include "app/vlbdump_values.h"
 
 namespace dat2vlb {
+
+using detail::ChartPoint;
+using detail::ChartRecord;
+using detail::kPointCount;
+
 namespace {
 
 std::string CsvValue(const HeadField& field) { return FieldValue(field, CsvField, ""); }

@@ -11,6 +11,6 @@ namespace dat2vlb {
 
 // Each ends in "\n".
 std::string CsvHeader();
-std::string RecordCsv(const ChartRecord& record, std::size_t number);
+std::string RecordCsv(const detail::ChartRecord& record, std::size_t number);
 
 }  // namespace dat2vlb

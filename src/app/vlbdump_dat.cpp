@@ -21,7 +21,16 @@
 namespace dat2vlb {
 
 using detail::CalendarDate;
+using detail::ChartRecord;
 using detail::DateFromDayNumber;
+using detail::EnglishMonthAbbreviation;
+using detail::kNotComputed;
+using detail::LocalMeanTimeZone;
+using detail::ReadZoneField;
+using detail::Real6;
+using detail::ZoneFieldReading;
+using detail::ZoneForm;
+namespace point = detail::point;
 
 namespace {
 

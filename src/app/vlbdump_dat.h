@@ -22,7 +22,7 @@
 namespace dat2vlb {
 
 // One line (CP866, ending in CR LF), as the record gives it.
-std::string DatLine(const ChartRecord& record);
+std::string DatLine(const detail::ChartRecord& record);
 
 // The line of a record and what would differ if it were converted back.
 // The line is read back by the converter's own parser and compared with the
@@ -38,6 +38,6 @@ struct DatExport {
   std::string line;                      // CP866, CR LF
   std::vector<std::string> differences;  // UTF-8; empty when the line gives the record again
 };
-DatExport DatLineExport(const ChartRecord& record);
+DatExport DatLineExport(const detail::ChartRecord& record);
 
 }  // namespace dat2vlb

@@ -12,7 +12,10 @@
 
 namespace dat2vlb {
 
+using detail::ChartPoint;
+using detail::ChartRecord;
 using detail::HouseSystemNames;
+using detail::kNotComputed;
 using detail::Utf8FromCp866;
 
 namespace {

@@ -25,14 +25,14 @@ struct HeadField {
 std::string FieldValue(const HeadField& field, std::string (*quote)(std::string_view), std::string_view none);
 
 // The head fields of `record`, shown as record `number`.
-std::vector<HeadField> HeadFields(const ChartRecord& record, std::size_t number);
+std::vector<HeadField> HeadFields(const detail::ChartRecord& record, std::size_t number);
 
 // The head in numbers a script can use without knowing the stored forms:
 // the coordinates in decimal degrees (east and north positive), the zone's
 // offset from UT in decimal hours (east positive; null where its side cannot
 // be told) and how its side is known ("stored", "longitude", "date",
 // "unknown").
-std::vector<HeadField> DecimalHeadFields(const ChartRecord& record);
+std::vector<HeadField> DecimalHeadFields(const detail::ChartRecord& record);
 
 inline constexpr std::array<const char*, 5> kPointFieldKeys = {"Longitude", "Latitude", "HousePosition", "Speed",
                                                                "Distance"};
@@ -40,10 +40,10 @@ inline constexpr std::array<const char*, 5> kPointFieldKeys = {"Longitude", "Lat
 // The same values, null for a point not computed (stored as 371).
 inline constexpr std::array<const char*, 5> kComputedPointFieldKeys = {
     "ComputedLongitude", "ComputedLatitude", "ComputedHousePosition", "ComputedSpeed", "ComputedDistance"};
-std::array<HeadField, 5> ComputedPointFields(const ChartPoint& p);
+std::array<HeadField, 5> ComputedPointFields(const detail::ChartPoint& p);
 
 // The values of a point in the order of kPointFieldKeys.
-inline std::array<double, 5> PointValues(const ChartPoint& p) {
+inline std::array<double, 5> PointValues(const detail::ChartPoint& p) {
   return {p.longitude, p.latitude, p.housePosition, p.speed, p.distance};
 }
 

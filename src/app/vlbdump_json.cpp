@@ -9,6 +9,9 @@
 
 namespace dat2vlb {
 
+using detail::ChartRecord;
+using detail::kPointCount;
+
 namespace {
 
 std::string JsonValue(const HeadField& field) { return FieldValue(field, JsonString, "null"); }

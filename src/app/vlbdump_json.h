@@ -14,7 +14,7 @@
 namespace dat2vlb {
 
 // One record as one object on one line; `damage` names its overlong fields.
-std::string RecordJson(const ChartRecord& record, std::size_t number, const std::vector<std::string>& damage);
+std::string RecordJson(const detail::ChartRecord& record, std::size_t number, const std::vector<std::string>& damage);
 
 // The document around the records, written as the library is read: the
 // opening up to the array of damage reports, the reports separated by

@@ -8,6 +8,7 @@
 namespace dat2vlb {
 
 using detail::kHouseSystemCount;
+using detail::kPointCount;
 
 namespace {
 

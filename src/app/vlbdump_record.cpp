@@ -7,7 +7,10 @@
 
 namespace dat2vlb {
 
+using detail::ChartPoint;
+using detail::ChartRecord;
 using detail::Cp866FromUtf8;
+using detail::kNotComputed;
 
 namespace {
 

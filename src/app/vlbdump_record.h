@@ -14,7 +14,7 @@ namespace dat2vlb {
 // The record that holds `chart`, texts in CP866, a value that is absent as
 // 371: the same bytes the chart was read from (but for the bytes that no
 // field covers).
-ChartRecord RecordOfStoredChart(const StoredChart& chart);
+detail::ChartRecord RecordOfStoredChart(const StoredChart& chart);
 
 // The names of the texts of `damage` that were cut to their fields ("Name",
 // "Place"), in its order.

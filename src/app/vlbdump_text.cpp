@@ -13,10 +13,18 @@
 
 namespace dat2vlb {
 
+using detail::ChartPoint;
+using detail::ChartRecord;
 using detail::Cp866FromUtf8;
 using detail::HouseSystemNames;
 using detail::kHouseSystemCount;
+using detail::kNotComputed;
+using detail::kPointCount;
+using detail::ReadZoneField;
 using detail::Utf8FromCp866;
+using detail::ZoneFieldReading;
+using detail::ZoneForm;
+namespace point = detail::point;
 
 namespace {
 

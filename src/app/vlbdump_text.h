@@ -29,7 +29,7 @@ struct HeadLine {
   std::string label;
   std::string value;
 };
-std::vector<HeadLine> HeadLines(const ChartRecord& record);
+std::vector<HeadLine> HeadLines(const detail::ChartRecord& record);
 
 // Columns a UTF-8 text takes on a terminal: one per character but for the
 // zodiac glyphs U+2648..U+2653, which terminals draw two columns wide (their
@@ -44,10 +44,11 @@ std::vector<std::string> WrapWords(const std::string& text, std::size_t columns)
 // the Moon, a column for each up to Neptune, in each cell the aspect and its
 // orb in degrees and minutes ("Sq 2°27", or "□ 2°27" with glyphs), then what
 // the abbreviations mean and the orbs allowed. Lines of at most 79 columns.
-std::string AspectGridText(const ChartRecord& record, SignStyle signs);
+std::string AspectGridText(const detail::ChartRecord& record, SignStyle signs);
 
 // One record as readable text, `number` counted from 1.
-std::string ChartText(const ChartRecord& record, std::size_t number, std::size_t count, const TextOptions& options);
+std::string ChartText(const detail::ChartRecord& record, std::size_t number, std::size_t count,
+                      const TextOptions& options);
 
 // One line of a damage report (no line end) in the language of `texts`: one
 // fault of `library`, or the overlong texts of one record (or of the header)

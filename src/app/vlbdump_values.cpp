@@ -15,6 +15,8 @@ namespace dat2vlb {
 using detail::CalendarDate;
 using detail::DateFromDayNumber;
 using detail::DayNumberFromDate;
+using detail::EnglishMonthAbbreviation;
+using detail::UnpackedDegrees;
 using detail::Utf8FromCp866;
 
 SignPosition SignPositionOf(double longitude) {

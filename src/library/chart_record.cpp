@@ -6,9 +6,7 @@
 #include "library/real6.h"
 #include "platform/number_text.h"
 
-namespace dat2vlb {
-
-using detail::CountedString;
+namespace dat2vlb::detail {
 
 namespace {
 
@@ -39,7 +37,7 @@ class Writer {
 
   void U8(std::size_t offset, std::uint8_t value) { bytes_[offset] = value; }
   void I32(std::size_t offset, std::int32_t value) { U32(offset, static_cast<std::uint32_t>(value)); }
-  void Single(std::size_t offset, float value) { U32(offset, detail::platform::BitCast<std::uint32_t>(value)); }
+  void Single(std::size_t offset, float value) { U32(offset, platform::BitCast<std::uint32_t>(value)); }
   void Real(std::size_t offset, double value) {
     const auto packed = Real6::FromDouble(value).StoredBytes();
     std::memcpy(&bytes_[offset], packed.data(), packed.size());
@@ -64,7 +62,7 @@ class Reader {
 
   std::uint8_t U8(std::size_t offset) const { return bytes_[offset]; }
   std::int32_t I32(std::size_t offset) const { return static_cast<std::int32_t>(U32(offset)); }
-  float Single(std::size_t offset) const { return detail::platform::BitCast<float>(U32(offset)); }
+  float Single(std::size_t offset) const { return platform::BitCast<float>(U32(offset)); }
   double Real(std::size_t offset) const {
     Real6::Bytes packed{};
     std::memcpy(packed.data(), &bytes_[offset], packed.size());
@@ -163,4 +161,4 @@ ChartRecord DeserializeRecord(std::span<const std::uint8_t, kRecordSize> bytes,
   return record;
 }
 
-}  // namespace dat2vlb
+}  // namespace dat2vlb::detail

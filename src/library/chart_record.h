@@ -17,6 +17,11 @@
 #include "text/counted_string.h"
 
 namespace dat2vlb {
+// The text fields of the file (dat2vlb/vlb.h).
+enum class VlbTextField;
+}  // namespace dat2vlb
+
+namespace dat2vlb::detail {
 
 // The longitude that marks a point that was not computed.
 inline constexpr double kNotComputed = 371.0;
@@ -67,13 +72,13 @@ struct ChartRecord {
   float latitude = 0.0f;   // geographic, packed degrees.minutes, north positive
   double deltaT = 0.0;     // TT - UT, seconds
   std::uint8_t chartKind = 0;
-  detail::CountedString<15> caption;
+  CountedString<15> caption;
   std::uint8_t houseSystem = 0;  // house-system code 0..19
   std::uint8_t byte40 = 0;
   std::uint8_t heliocentric = 0;
-  detail::CountedString<40> name;
+  CountedString<40> name;
   std::uint8_t byte83 = 0;
-  detail::CountedString<15> place;
+  CountedString<15> place;
   double zone = 0.0;  // zone value of the line (two forms, see the parser)
   std::uint8_t byte106 = 0;
   std::int32_t midpointDay1 = 0;
@@ -97,13 +102,10 @@ using RecordBytes = std::array<std::uint8_t, kRecordSize>;
 // before it comes to that.
 RecordBytes SerializeRecord(const ChartRecord& record);
 
-// The text fields of the file (dat2vlb/vlb.h).
-enum class VlbTextField;
-
 // Reads a stored record back. A string whose length byte claims more than its
 // field holds is cut to the field's maximum, and that field (the caption, the
 // name, the place) is added to `overlongFields` when given.
 ChartRecord DeserializeRecord(std::span<const std::uint8_t, kRecordSize> bytes,
                               std::vector<VlbTextField>* overlongFields = nullptr);
 
-}  // namespace dat2vlb
+}  // namespace dat2vlb::detail

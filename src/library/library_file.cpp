@@ -6,9 +6,7 @@
 
 #include "platform/files.h"
 
-namespace dat2vlb {
-
-using detail::CountedString;
+namespace dat2vlb::detail {
 
 namespace {
 
@@ -18,7 +16,7 @@ void PutCountedString(std::uint8_t* field, const CountedString<Max>& text) {
   std::memcpy(field + 1, text.String().data(), text.size());
 }
 
-bool Fail(FileError& error, const detail::platform::File& file, const char* action) {
+bool Fail(FileError& error, const platform::File& file, const char* action) {
   error.osError = file.Error();
   error.action = action;
   return false;
@@ -27,7 +25,7 @@ bool Fail(FileError& error, const detail::platform::File& file, const char* acti
 // Writes whole records at the end of the open file. A write that fails part
 // way keeps the records that reached the file whole (`kept`) and cuts off the
 // rest, so that the file always holds whole records.
-AppendResult WriteAtEnd(detail::platform::File& file, const std::uint8_t* bytes, std::size_t size, FileError& error,
+AppendResult WriteAtEnd(platform::File& file, const std::uint8_t* bytes, std::size_t size, FileError& error,
                         std::size_t& kept) {
   kept = 0;
   const std::optional<std::uint64_t> end = file.SeekToEnd();
@@ -61,15 +59,15 @@ std::array<std::uint8_t, kLibraryHeaderSize> LibraryHeader(const ChartLibrary& l
 
 LibraryHold::Result LibraryHold::Take(const std::string& path, FileError& error) {
   path_ = path;
-  detail::platform::File& file = file_;
+  platform::File& file = file_;
   // Where the system allows it, the held library cannot be deleted or moved
   // during the run.
-  constexpr detail::platform::Sharing kKeepName = detail::platform::Sharing::kKeepName;
-  bool opened = file.Open(path, detail::platform::OpenMode::kReadWrite, kKeepName);
+  constexpr platform::Sharing kKeepName = platform::Sharing::kKeepName;
+  bool opened = file.Open(path, platform::OpenMode::kReadWrite, kKeepName);
   if (!opened && file.Error() == ENOENT) {
-    opened = created_ = file.Open(path, detail::platform::OpenMode::kCreateNew, kKeepName);
+    opened = created_ = file.Open(path, platform::OpenMode::kCreateNew, kKeepName);
     if (!opened && file.Error() == EEXIST) {
-      opened = file.Open(path, detail::platform::OpenMode::kReadWrite, kKeepName);  // another run was quicker
+      opened = file.Open(path, platform::OpenMode::kReadWrite, kKeepName);  // another run was quicker
     }
   }
   if (!opened) {
@@ -77,7 +75,7 @@ LibraryHold::Result LibraryHold::Take(const std::string& path, FileError& error)
     return Result::kFailed;
   }
   regularFile_ = file.IsRegularFile();
-  const std::optional<detail::platform::FileIdentity> identity = file.Identity();
+  const std::optional<platform::FileIdentity> identity = file.Identity();
   if (!identity) {
     Fail(error, file, "create");
     Abandon();
@@ -89,12 +87,12 @@ LibraryHold::Result LibraryHold::Take(const std::string& path, FileError& error)
   // and a lock on it would only make them refuse each other as busy.
   if (!regularFile_) return Result::kHeld;
   switch (file.TryLockExclusive()) {
-    case detail::platform::LockResult::kLocked: return Result::kHeld;
-    case detail::platform::LockResult::kHeldByOther:
+    case platform::LockResult::kLocked: return Result::kHeld;
+    case platform::LockResult::kHeldByOther:
       created_ = false;  // the other run's file now, even if this one made it
       Abandon();
       return Result::kHeldByOther;
-    case detail::platform::LockResult::kFailed: break;
+    case platform::LockResult::kFailed: break;
   }
   Fail(error, file, "lock");
   Abandon();
@@ -105,8 +103,7 @@ bool LibraryHold::Held() const { return file_.IsOpen(); }
 
 void LibraryHold::Remove() {
   int ignored = 0;
-  if (regularFile_ && detail::platform::IdentityOfPath(path_) == identity_)
-    detail::platform::RemoveFile(path_, ignored);
+  if (regularFile_ && platform::IdentityOfPath(path_) == identity_) platform::RemoveFile(path_, ignored);
 }
 
 void LibraryHold::Abandon() {
@@ -117,7 +114,7 @@ void LibraryHold::Abandon() {
 }
 
 bool LibraryHold::ReplaceContents(const std::array<std::uint8_t, kLibraryHeaderSize>& header, FileError& error) {
-  detail::platform::File& file = file_;
+  platform::File& file = file_;
   // A device (such as /dev/null) cannot be emptied; it takes the header as
   // it is. A file is cut to the header's length, not emptied: on ext4 a file
   // emptied and written makes its closing wait until the whole file is on its
@@ -132,8 +129,8 @@ bool LibraryHold::ReplaceContents(const std::array<std::uint8_t, kLibraryHeaderS
 }
 
 bool NameTheSameFile(const std::string& first, const std::string& second) {
-  const std::optional<detail::platform::FileIdentity> a = detail::platform::IdentityOfPath(first);
-  return a && a == detail::platform::IdentityOfPath(second);
+  const std::optional<platform::FileIdentity> a = platform::IdentityOfPath(first);
+  return a && a == platform::IdentityOfPath(second);
 }
 
 bool CreateLibrary(const ChartLibrary& library, LibraryHold& hold, FileError& error) {
@@ -153,7 +150,7 @@ bool CreateLibrary(const ChartLibrary& library, FileError& error) {
 // costs a handle each time on Windows, and under Wine each of them keeps a
 // descriptor of its server busy while the file is locked.
 bool LibraryHold::StillUnderItsName() const {
-  return Held() && (detail::platform::OpenFilesKeepTheirName() || detail::platform::IdentityOfPath(path_) == identity_);
+  return Held() && (platform::OpenFilesKeepTheirName() || platform::IdentityOfPath(path_) == identity_);
 }
 
 AppendResult LibraryHold::Append(const RecordBytes& bytes, FileError& error) {
@@ -194,8 +191,8 @@ AppendResult AppendRecord(const ChartRecord& record, const ChartLibrary&, Librar
 
 AppendResult AppendRecord(const ChartRecord& record, const ChartLibrary& library, FileError& error) {
   const RecordBytes bytes = SerializeRecord(record);
-  detail::platform::File file;
-  if (!file.Open(library.path.String(), detail::platform::OpenMode::kReadWrite)) return AppendResult::kLibraryMissing;
+  platform::File file;
+  if (!file.Open(library.path.String(), platform::OpenMode::kReadWrite)) return AppendResult::kLibraryMissing;
   std::size_t kept = 0;
   const AppendResult result = WriteAtEnd(file, bytes.data(), bytes.size(), error, kept);
   if (result == AppendResult::kWritten && !file.Close()) {
@@ -205,4 +202,4 @@ AppendResult AppendRecord(const ChartRecord& record, const ChartLibrary& library
   return result;
 }
 
-}  // namespace dat2vlb
+}  // namespace dat2vlb::detail

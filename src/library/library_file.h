@@ -19,15 +19,15 @@
 #include "text/counted_string.h"
 #include "platform/files.h"
 
-namespace dat2vlb {
+namespace dat2vlb::detail {
 
 inline constexpr std::size_t kLibraryHeaderSize = 58;
 inline constexpr char kLibrarySignature[] = "VL15";
 
 struct ChartLibrary {
-  detail::CountedString<79> path;  // file name, opened in the current directory
-  detail::CountedString<20> title;
-  std::array<detail::CountedString<10>, 3> passwords;  // left empty by the converter
+  CountedString<79> path;  // file name, opened in the current directory
+  CountedString<20> title;
+  std::array<CountedString<10>, 3> passwords;  // left empty by the converter
 };
 
 // The 58 header bytes of a library.
@@ -107,17 +107,17 @@ class LibraryHold {
   bool Release(FileError& error);
 
   bool Held() const;
-  const detail::platform::FileIdentity& Identity() const { return identity_; }
+  const platform::FileIdentity& Identity() const { return identity_; }
 
  private:
   void Remove();  // removes the file under its name, if the name still leads to it
   bool StillUnderItsName() const;
 
-  detail::platform::File file_;  // open for the whole hold; closing it releases the lock
+  platform::File file_;  // open for the whole hold; closing it releases the lock
   std::string path_;
   bool created_ = false;      // the file did not exist before Take
   bool regularFile_ = false;  // a plain file (not a device such as /dev/null)
-  detail::platform::FileIdentity identity_;
+  platform::FileIdentity identity_;
   std::vector<std::uint8_t> queue_;  // queued records, whole, in input order
   std::size_t queuedRecords_ = 0;
 };
@@ -144,4 +144,4 @@ bool CreateLibrary(const ChartLibrary& library, FileError& error);
 AppendResult AppendRecord(const ChartRecord& record, const ChartLibrary& library, LibraryHold& hold, FileError& error);
 AppendResult AppendRecord(const ChartRecord& record, const ChartLibrary& library, FileError& error);
 
-}  // namespace dat2vlb
+}  // namespace dat2vlb::detail

@@ -8,9 +8,7 @@
 #include "library/library_file.h"
 #include "platform/files.h"
 
-namespace dat2vlb {
-
-using detail::CountedString;
+namespace dat2vlb::detail {
 
 namespace {
 
@@ -89,14 +87,14 @@ class MemorySource final : public LibrarySource {
 // The bytes of a library file, read where they are asked for.
 class FileSource final : public LibrarySource {
  public:
-  FileSource(detail::platform::File file, std::uintmax_t size) : file_(std::move(file)), size_(size) {}
+  FileSource(platform::File file, std::uintmax_t size) : file_(std::move(file)), size_(size) {}
   std::uintmax_t Size() const override { return size_; }
   bool Read(std::uintmax_t offset, std::span<std::uint8_t> buffer) override {
     return file_.ReadAt(offset, buffer.data(), buffer.size());
   }
 
  private:
-  detail::platform::File file_;
+  platform::File file_;
   std::uintmax_t size_;
 };
 
@@ -141,11 +139,11 @@ LibraryReader LibraryReader::OverBytes(std::span<const std::uint8_t> bytes) {
 }
 
 LibraryReader LibraryReader::OpenFile(const std::string& path) {
-  const detail::platform::PathKind kind = detail::platform::KindOfPath(path);
-  if (kind == detail::platform::PathKind::kMissing) return Unreadable(VlbUnreadable::kNoSuchFile);
-  if (kind != detail::platform::PathKind::kRegularFile) return Unreadable(VlbUnreadable::kNotARegularFile);
-  detail::platform::File file;
-  if (!file.Open(path, detail::platform::OpenMode::kRead)) return Unreadable(VlbUnreadable::kCannotOpen);
+  const platform::PathKind kind = platform::KindOfPath(path);
+  if (kind == platform::PathKind::kMissing) return Unreadable(VlbUnreadable::kNoSuchFile);
+  if (kind != platform::PathKind::kRegularFile) return Unreadable(VlbUnreadable::kNotARegularFile);
+  platform::File file;
+  if (!file.Open(path, platform::OpenMode::kRead)) return Unreadable(VlbUnreadable::kCannotOpen);
   const std::optional<std::uint64_t> size = file.Size();
   if (!size) return Unreadable(VlbUnreadable::kCannotOpen);
   return LibraryReader(std::make_unique<FileSource>(std::move(file), *size));
@@ -168,4 +166,4 @@ LibraryReader LibraryReader::Unreadable(VlbUnreadable reason) {
   return reader;
 }
 
-}  // namespace dat2vlb
+}  // namespace dat2vlb::detail

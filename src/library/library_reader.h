@@ -19,13 +19,13 @@
 #include "library/chart_record.h"
 #include "text/counted_string.h"
 
-namespace dat2vlb {
+namespace dat2vlb::detail {
 
 // The header as it was found in the file.
 struct LibraryHeaderContents {
   std::string signature;  // the first four bytes (fewer when the file is shorter)
-  detail::CountedString<20> title;
-  std::array<detail::CountedString<10>, 3> passwords;
+  CountedString<20> title;
+  std::array<CountedString<10>, 3> passwords;
 };
 
 enum class LibraryProblem {
@@ -58,7 +58,7 @@ struct LibrarySummary {
   // When the file ends inside a record (number RecordCount + 1): the bytes
   // of it that are present, and its name when all bytes of the name are.
   std::size_t partialRecordBytes = 0;
-  std::optional<detail::CountedString<40>> partialRecordName;
+  std::optional<CountedString<40>> partialRecordName;
 };
 
 // Where the bytes of a library come from.
@@ -112,4 +112,4 @@ class LibraryReader {
 // The number of whole records a library file of `fileSize` bytes holds.
 std::size_t RecordCountOfSize(std::uintmax_t fileSize);
 
-}  // namespace dat2vlb
+}  // namespace dat2vlb::detail

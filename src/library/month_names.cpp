@@ -6,10 +6,7 @@
 
 #include "text/cp866.h"
 
-namespace dat2vlb {
-
-using detail::Cp866;
-using detail::ToUpperCp866;
+namespace dat2vlb::detail {
 
 namespace {
 
@@ -88,4 +85,4 @@ std::optional<int> MonthFromName(std::string_view cp866) {
   return std::nullopt;
 }
 
-}  // namespace dat2vlb
+}  // namespace dat2vlb::detail

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-namespace dat2vlb {
+namespace dat2vlb::detail {
 
 // "Jan" ... "Dec" for the months 1 to 12; empty for any other number.
 std::string_view EnglishMonthAbbreviation(int month);
@@ -17,4 +17,4 @@ std::string_view EnglishMonthAbbreviation(int month);
 // or genitive ("января"). Nothing for any other text.
 std::optional<int> MonthFromName(std::string_view cp866);
 
-}  // namespace dat2vlb
+}  // namespace dat2vlb::detail

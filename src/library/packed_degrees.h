@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-namespace dat2vlb {
+namespace dat2vlb::detail {
 
 // The packed value x as a decimal one: Int(x) + Frac(x) / 0.6.
 inline double UnpackedDegrees(double packed) {
@@ -18,4 +18,4 @@ inline double PackedDegrees(double decimal) {
   return whole + (decimal - whole) * 0.6;
 }
 
-}  // namespace dat2vlb
+}  // namespace dat2vlb::detail

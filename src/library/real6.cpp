@@ -4,7 +4,7 @@
 
 #include "platform/number_text.h"
 
-namespace dat2vlb {
+namespace dat2vlb::detail {
 namespace {
 
 constexpr int kBias = 129;
@@ -39,7 +39,7 @@ constexpr std::uint64_t kHalfDropped = std::uint64_t{1} << (kDroppedBits - 1);
 }  // namespace
 
 Real6 Real6::FromDouble(double value) {
-  const auto bits = detail::platform::BitCast<std::uint64_t>(value);
+  const auto bits = platform::BitCast<std::uint64_t>(value);
   const bool negative = (bits >> 63) != 0;
   const int doubleExponent = static_cast<int>((bits >> 52) & 0x7FF);
   const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
@@ -69,7 +69,7 @@ double Real6::ToDouble() const {
   const std::uint64_t sign = (mantissa >> kMantissaBits) & 1;
   mantissa &= kMantissaLimit - 1;
   const auto doubleExponent = static_cast<std::uint64_t>(exponent - kBias + kDoubleBias);
-  return detail::platform::BitCast<double>((sign << 63) | (doubleExponent << 52) | (mantissa << kDroppedBits));
+  return platform::BitCast<double>((sign << 63) | (doubleExponent << 52) | (mantissa << kDroppedBits));
 }
 
-}  // namespace dat2vlb
+}  // namespace dat2vlb::detail

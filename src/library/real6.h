@@ -11,7 +11,7 @@
 #include <array>
 #include <cstdint>
 
-namespace dat2vlb {
+namespace dat2vlb::detail {
 
 class Real6 {
  public:
@@ -42,4 +42,4 @@ class Real6 {
   Bytes bytes_{};
 };
 
-}  // namespace dat2vlb
+}  // namespace dat2vlb::detail

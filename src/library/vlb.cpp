@@ -15,10 +15,25 @@
 
 namespace dat2vlb {
 
+using detail::AppendResult;
 using detail::AppendUtf8;
+using detail::ChartLibrary;
+using detail::ChartPoint;
+using detail::ChartRecord;
 using detail::CountedString;
 using detail::Cp866FromUtf8;
+using detail::FileError;
+using detail::kNotComputed;
+using detail::LibraryDamage;
+using detail::LibraryHeader;
+using detail::LibraryHeaderContents;
+using detail::LibraryHold;
+using detail::LibraryProblem;
+using detail::LibraryReader;
+using detail::PackedDegrees;
+using detail::SerializeRecord;
 using detail::UnicodeFromCp866;
+using detail::UnpackedDegrees;
 using detail::Utf8FromCp866;
 
 namespace {

@@ -5,7 +5,7 @@
 #include "library/packed_degrees.h"
 #include "library/real6.h"
 
-namespace dat2vlb {
+namespace dat2vlb::detail {
 
 double LocalMeanTimeZone(float longitude) {
   const double hours = Real6::Round(-UnpackedDegrees(longitude) / 15.0);
@@ -22,4 +22,4 @@ ZoneFieldReading ReadZoneField(const ChartRecord& record) {
   return {ZoneForm::kUnsigned, std::llround(zone * 3600.0)};
 }
 
-}  // namespace dat2vlb
+}  // namespace dat2vlb::detail

@@ -8,7 +8,7 @@
 
 #include "library/chart_record.h"
 
-namespace dat2vlb {
+namespace dat2vlb::detail {
 
 // The zone of a local-mean-time chart at the packed `longitude`: -longitude/15
 // in decimal hours, rounded to a Real6, packed to hours.minutes; never
@@ -32,4 +32,4 @@ struct ZoneFieldReading {
 // What the Zone field of `record` says.
 ZoneFieldReading ReadZoneField(const ChartRecord& record);
 
-}  // namespace dat2vlb
+}  // namespace dat2vlb::detail

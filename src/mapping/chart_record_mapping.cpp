@@ -11,9 +11,15 @@
 
 namespace dat2vlb {
 
+using detail::ChartPoint;
+using detail::ChartRecord;
 using detail::DayNumberFromDayTime;
 using detail::EphemerisFileState;
+using detail::kNotComputed;
+using detail::kPointCount;
+using detail::Real6;
 using detail::SharedEphemerisFiles;
+using detail::UnpackedDegrees;
 
 namespace {
 

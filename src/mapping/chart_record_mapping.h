@@ -97,28 +97,28 @@ struct RecordCalculator {
 // house system, chart kind and frame, and the two switches (the converter
 // passes true for both). None without any moment: a record whose date could
 // not be read has no chart.
-std::optional<ChartRequest> ChartRequestOfRecord(const ChartRecord& record, bool computeBodies, bool computeHouses,
-                                                 DayMinusOne dayMinusOne = DayMinusOne::kNoDate);
+std::optional<ChartRequest> ChartRequestOfRecord(const detail::ChartRecord& record, bool computeBodies,
+                                                 bool computeHouses, DayMinusOne dayMinusOne = DayMinusOne::kNoDate);
 
 // The record's points 1..55 as the Calculator takes them as given: a
 // longitude of NotComputed marks a point that was not computed
 // (kNotComputable), a speed or house position of NotComputed is none; every
 // other value as it is.
-void GivenPointsOfRecord(const ChartRecord& record, std::vector<PointPosition>& points);
+void GivenPointsOfRecord(const detail::ChartRecord& record, std::vector<PointPosition>& points);
 
 // Stores computed points 1..55 in the record: the longitude of a point that
 // was not computed becomes NotComputed (its other values stay as the point
 // has them), a speed that is none becomes NotComputed, a house position that
 // is none NotComputed (0 for a cusp), and each point is kept within its range
 // at the precision of the record (KeepInRangeWhenStored).
-void StorePoints(const std::vector<PointPosition>& points, ChartRecord& record);
+void StorePoints(const std::vector<PointPosition>& points, detail::ChartRecord& record);
 
 // Brings a point's longitude and house position into their ranges as the
 // record's Real6 holds them: a longitude within rounding of 360 would be
 // stored as 360 and becomes 0; a house position within rounding of 13 would
 // be stored as 13 and becomes 1 (the point lies on the first cusp). Other
 // values, and NotComputed, are left alone.
-void KeepInRangeWhenStored(ChartPoint& point);
+void KeepInRangeWhenStored(detail::ChartPoint& point);
 
 // What a chart computed for a record with house system `requestedSystem`
 // tells the notices.
@@ -128,7 +128,7 @@ ChartWarnings WarningsOf(const ChartResult& result, int requestedSystem);
 // HouseSystem and ChartKind): the record's request and given points, the
 // Calculator, and the points stored back; a heliocentric record hands on
 // the run-wide rule under its HeliocentricPolicy.
-ChartWarnings ComputeChart(RecordCalculator& calculator, ChartRecord& record, bool computeBodies, bool computeHouses,
-                           DayMinusOne dayMinusOne = DayMinusOne::kNoDate);
+ChartWarnings ComputeChart(RecordCalculator& calculator, detail::ChartRecord& record, bool computeBodies,
+                           bool computeHouses, DayMinusOne dayMinusOne = DayMinusOne::kNoDate);
 
 }  // namespace dat2vlb

@@ -20,7 +20,10 @@
 
 namespace dat2vlb {
 
+using detail::ChartPoint;
+using detail::ChartRecord;
 using detail::DeltaTForDayNumber;
+using detail::kNotComputed;
 
 namespace {
 

@@ -22,6 +22,12 @@
 
 namespace dat2vlb {
 
+using detail::ChartPoint;
+using detail::ChartRecord;
+using detail::kNotComputed;
+using detail::kPointCount;
+namespace point = detail::point;
+
 using testing::LibraryContents;
 using testing::ReadLibrary;
 

@@ -16,6 +16,8 @@
 
 namespace dat2vlb {
 
+using detail::ChartRecord;
+
 using testing::LibraryContents;
 using testing::ReadLibrary;
 

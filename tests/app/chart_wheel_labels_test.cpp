@@ -24,6 +24,11 @@
 
 namespace dat2vlb {
 
+using detail::ChartPoint;
+using detail::ChartRecord;
+using detail::kNotComputed;
+namespace point = detail::point;
+
 using testing::LibraryContents;
 using testing::ReadLibrary;
 

@@ -18,6 +18,12 @@
 
 namespace dat2vlb {
 
+using detail::ChartRecord;
+using detail::DeserializeRecord;
+using detail::kNotComputed;
+using detail::RecordBytes;
+using detail::SerializeRecord;
+
 namespace {
 
 using testing::FixturePath;

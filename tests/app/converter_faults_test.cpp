@@ -32,6 +32,11 @@
 #include "support/temp_dir.h"
 
 namespace dat2vlb {
+
+using detail::ChartRecord;
+using detail::DeserializeRecord;
+using detail::kRecordSize;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -10,6 +10,13 @@
 #include "support/temp_dir.h"
 
 namespace dat2vlb {
+
+using detail::ChartRecord;
+using detail::DeserializeRecord;
+using detail::kNotComputed;
+using detail::kRecordSize;
+namespace point = detail::point;
+
 namespace {
 
 using testing::ReadBytes;

@@ -16,6 +16,8 @@
 namespace dat2vlb {
 
 using detail::Cp866;
+using detail::kLibraryHeaderSize;
+using detail::kRecordSize;
 
 namespace {
 

@@ -16,6 +16,10 @@
 #include "support/temp_dir.h"
 
 namespace dat2vlb {
+
+using detail::kLibraryHeaderSize;
+using detail::kRecordSize;
+
 namespace {
 
 using testing::CurrentDirectory;

@@ -13,6 +13,13 @@
 
 namespace dat2vlb {
 
+using detail::ChartRecord;
+using detail::DeserializeRecord;
+using detail::kNotComputed;
+using detail::kPointCount;
+using detail::SerializeRecord;
+namespace point = detail::point;
+
 namespace {
 
 // The chart of a line, computed with houses and stored; `longitude`, when

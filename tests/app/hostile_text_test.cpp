@@ -16,6 +16,7 @@
 
 namespace dat2vlb {
 
+using detail::ChartRecord;
 using detail::Cp866;
 
 namespace {

@@ -34,7 +34,10 @@
 
 namespace dat2vlb {
 
+using detail::ChartRecord;
 using detail::Cp866;
+using detail::DeserializeRecord;
+using detail::kRecordSize;
 using detail::ToUpperCp866;
 using detail::Utf8FromCp866;
 

@@ -15,7 +15,12 @@
 
 namespace dat2vlb {
 
+using detail::ChartRecord;
 using detail::DeltaTForYear;
+using detail::DeserializeRecord;
+using detail::Real6;
+using detail::RecordBytes;
+using detail::SerializeRecord;
 using detail::Utf8FromCp866;
 
 namespace {

@@ -11,7 +11,11 @@
 
 namespace dat2vlb {
 
+using detail::ChartRecord;
 using detail::Cp866;
+using detail::DeserializeRecord;
+using detail::RecordBytes;
+using detail::SerializeRecord;
 
 namespace {
 

@@ -12,6 +12,7 @@
 
 namespace dat2vlb {
 
+using detail::ChartRecord;
 using detail::Cp866;
 using detail::DeltaTForYear;
 using testing::ModifiedJulianDay;

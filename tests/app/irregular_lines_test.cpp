@@ -25,10 +25,15 @@
 
 namespace dat2vlb {
 
+using detail::ChartRecord;
 using detail::Cp866;
+using detail::DeserializeRecord;
+using detail::kNotComputed;
+using detail::kRecordSize;
 using detail::ToLowerCp866;
 using detail::ToUpperCp866;
 using detail::Utf8FromCp866;
+namespace point = detail::point;
 
 namespace {
 

@@ -15,6 +15,9 @@
 #include "support/temp_dir.h"
 
 namespace dat2vlb {
+
+using detail::ChartRecord;
+
 namespace {
 
 namespace fs = std::filesystem;

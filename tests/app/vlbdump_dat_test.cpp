@@ -19,6 +19,7 @@
 
 namespace dat2vlb {
 
+using detail::ChartRecord;
 using detail::Cp866;
 using detail::DayNumberFromDate;
 using detail::Utf8FromCp866;

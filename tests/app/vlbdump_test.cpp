@@ -29,11 +29,20 @@
 
 namespace dat2vlb {
 
+using detail::ChartPoint;
+using detail::ChartRecord;
 using detail::Cp866;
 using detail::Cp866FromUtf8;
 using detail::DayNumberFromDate;
 using detail::HouseSystemNames;
+using detail::kNotComputed;
+using detail::kPointCount;
+using detail::ReadZoneField;
+using detail::Real6;
 using detail::Utf8FromCp866;
+using detail::ZoneFieldReading;
+using detail::ZoneForm;
+namespace point = detail::point;
 using testing::LibraryContents;
 using testing::ReadLibrary;
 

@@ -21,6 +21,7 @@
 
 namespace dat2vlb {
 
+using detail::ChartRecord;
 using detail::Cp866;
 using detail::Cp866FromUtf8;
 using detail::Utf8FromCp866;

@@ -23,6 +23,10 @@
 
 namespace dat2vlb {
 
+using detail::ChartRecord;
+using detail::kNotComputed;
+namespace point = detail::point;
+
 using testing::LibraryContents;
 using testing::ReadLibrary;
 

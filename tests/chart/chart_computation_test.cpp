@@ -16,6 +16,13 @@
 #include "time/calendar.h"
 
 namespace dat2vlb::detail {
+
+using detail::ChartPoint;
+using detail::ChartRecord;
+using detail::kNotComputed;
+using detail::kPointCount;
+namespace point = detail::point;
+
 namespace {
 
 // A natal record as the converter fills it: 17 Jan 1956, 7:30 UT.

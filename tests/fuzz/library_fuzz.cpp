@@ -29,7 +29,7 @@ void Fail(const char* condition, int line) {
 
 using dat2vlb::testing::LibraryContents;
 
-bool Has(const LibraryContents& contents, dat2vlb::LibraryProblem problem) {
+bool Has(const LibraryContents& contents, dat2vlb::detail::LibraryProblem problem) {
   for (const auto& damage : contents.damage) {
     if (damage.problem == problem) return true;
   }
@@ -66,6 +66,7 @@ std::string LibraryJsonHead(const std::string& path, dat2vlb::VlbReader& library
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace dat2vlb;
+  using namespace dat2vlb::detail;
   const LibraryContents contents = dat2vlb::testing::ReadLibraryBytes(std::span<const std::uint8_t>(data, size));
   Check(contents.readable);
   Check(contents.fileSize == size);

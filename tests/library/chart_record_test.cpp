@@ -8,6 +8,15 @@
 #include "library/real6.h"
 
 namespace dat2vlb {
+
+using detail::ChartPoint;
+using detail::ChartRecord;
+using detail::DeserializeRecord;
+using detail::kPointCount;
+using detail::Real6;
+using detail::RecordBytes;
+using detail::SerializeRecord;
+
 namespace {
 
 double RealAt(const RecordBytes& bytes, std::size_t offset) {

@@ -9,6 +9,10 @@
 #include "support/library_image.h"
 
 namespace dat2vlb {
+
+using detail::ChartRecord;
+using detail::kNotComputed;
+
 namespace {
 
 std::string Image(const std::vector<ChartRecord>& records) {

@@ -8,6 +8,22 @@
 #include "support/temp_dir.h"
 
 namespace dat2vlb {
+
+using detail::AppendRecord;
+using detail::AppendResult;
+using detail::ChartLibrary;
+using detail::ChartRecord;
+using detail::CreateLibrary;
+using detail::DeserializeRecord;
+using detail::FileError;
+using detail::kLibraryHeaderSize;
+using detail::kRecordSize;
+using detail::kRecordsPerWrite;
+using detail::LibraryHold;
+using detail::NameTheSameFile;
+using detail::QueueWritten;
+using detail::SerializeRecord;
+
 namespace {
 
 using testing::ReadBytes;

@@ -12,7 +12,18 @@
 
 namespace dat2vlb {
 
+using detail::AppendRecord;
+using detail::AppendResult;
+using detail::ChartLibrary;
+using detail::ChartRecord;
 using detail::Cp866;
+using detail::CreateLibrary;
+using detail::FileError;
+using detail::kPointCount;
+using detail::LibraryDamage;
+using detail::LibraryProblem;
+using detail::LibraryReader;
+using detail::RecordCountOfSize;
 using testing::LibraryContents;
 using testing::ReadLibrary;
 using testing::ReadLibraryBytes;

@@ -9,6 +9,8 @@
 namespace dat2vlb {
 
 using detail::Cp866;
+using detail::EnglishMonthAbbreviation;
+using detail::MonthFromName;
 
 namespace {
 

@@ -12,6 +12,7 @@
 
 namespace dat2vlb {
 
+using detail::Real6;
 using detail::RoundToSixByteReal;
 
 namespace {

@@ -17,6 +17,10 @@
 #include "support/temp_dir.h"
 
 namespace dat2vlb {
+
+using detail::ChartRecord;
+using detail::LibraryReader;
+
 namespace {
 
 TEST(VlbReader, ReadsTheSampleLibraryAsTheConverterWroteIt) {

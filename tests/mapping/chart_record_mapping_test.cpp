@@ -14,7 +14,11 @@
 
 namespace dat2vlb {
 
+using detail::ChartPoint;
+using detail::ChartRecord;
 using detail::DayNumberFromDayTime;
+using detail::kNotComputed;
+using detail::Real6;
 
 namespace {
 

@@ -32,20 +32,22 @@ inline std::string LibraryDifferenceBeyondBounds(const std::string& actual, cons
     return "sizes " + std::to_string(actual.size()) + " and " + std::to_string(expected.size());
   }
   if (actual.compare(0, kHeaderSize, expected, 0, kHeaderSize) != 0) return "the headers differ";
-  for (std::size_t at = kHeaderSize; at + kRecordSize <= actual.size(); at += kRecordSize) {
-    const std::string record = "record " + std::to_string((at - kHeaderSize) / kRecordSize + 1);
-    if (actual.compare(at, kRecordHeadSize, expected, at, kRecordHeadSize) != 0) return record + ": the heads differ";
+  for (std::size_t at = kHeaderSize; at + detail::kRecordSize <= actual.size(); at += detail::kRecordSize) {
+    const std::string record = "record " + std::to_string((at - kHeaderSize) / detail::kRecordSize + 1);
+    if (actual.compare(at, detail::kRecordHeadSize, expected, at, detail::kRecordHeadSize) != 0)
+      return record + ": the heads differ";
     const auto bytes = [&](const std::string& library) {
-      return std::span<const std::uint8_t, kRecordSize>(reinterpret_cast<const std::uint8_t*>(library.data() + at),
-                                                        kRecordSize);
+      return std::span<const std::uint8_t, detail::kRecordSize>(
+          reinterpret_cast<const std::uint8_t*>(library.data() + at), detail::kRecordSize);
     };
-    const ChartRecord a = DeserializeRecord(bytes(actual));
-    const ChartRecord b = DeserializeRecord(bytes(expected));
-    for (std::size_t i = 0; i < kPointCount; ++i) {
-      const ChartPoint& p = a.points[i];
-      const ChartPoint& q = b.points[i];
+    const detail::ChartRecord a = detail::DeserializeRecord(bytes(actual));
+    const detail::ChartRecord b = detail::DeserializeRecord(bytes(expected));
+    for (std::size_t i = 0; i < detail::kPointCount; ++i) {
+      const detail::ChartPoint& p = a.points[i];
+      const detail::ChartPoint& q = b.points[i];
       const std::string point = record + ", point " + std::to_string(i) + ": ";
-      if ((p.longitude == kNotComputed) != (q.longitude == kNotComputed)) return point + "computed on one side only";
+      if ((p.longitude == detail::kNotComputed) != (q.longitude == detail::kNotComputed))
+        return point + "computed on one side only";
       const struct {
         const char* name;
         double difference;

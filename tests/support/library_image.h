@@ -25,10 +25,10 @@ inline std::vector<std::uint8_t> LibraryHeaderBytes(std::string_view title, std:
   return bytes;
 }
 
-inline std::vector<std::uint8_t> LibraryBytes(std::string_view title, const std::vector<ChartRecord>& records) {
+inline std::vector<std::uint8_t> LibraryBytes(std::string_view title, const std::vector<detail::ChartRecord>& records) {
   std::vector<std::uint8_t> bytes = LibraryHeaderBytes(title);
-  for (const ChartRecord& record : records) {
-    const RecordBytes stored = SerializeRecord(record);
+  for (const detail::ChartRecord& record : records) {
+    const detail::RecordBytes stored = detail::SerializeRecord(record);
     bytes.insert(bytes.end(), stored.begin(), stored.end());
   }
   return bytes;
@@ -37,31 +37,33 @@ inline std::vector<std::uint8_t> LibraryBytes(std::string_view title, const std:
 // A record as the converter writes one: the head of a natal chart and a
 // point table with a value in every field the computation fills. Every value
 // is a Real6 already, so that a stored and read-back record compares equal.
-inline ChartRecord SampleRecord(std::string_view utf8Name, std::int32_t day, std::int32_t seconds, double seed) {
-  ChartRecord r;
+inline detail::ChartRecord SampleRecord(std::string_view utf8Name, std::int32_t day, std::int32_t seconds,
+                                        double seed) {
+  detail::ChartRecord r;
   r.name = detail::Cp866(utf8Name);
   r.Day = day;
   r.time = seconds;
   r.longitude = 37.35f;
   r.latitude = 55.45f;
-  r.deltaT = Real6::Round(31.3 + seed);
+  r.deltaT = detail::Real6::Round(31.3 + seed);
   r.chartKind = 1;
   r.caption = detail::Cp866("НАТАЛЬНАЯ КАРТА");
   r.houseSystem = 1;
   r.place = "Moscow";
-  r.zone = Real6::Round(3.0);
+  r.zone = detail::Real6::Round(3.0);
   r.midpointDay1 = -1;
   r.midpointDay2 = -1;
-  for (std::size_t i = 1; i < kPointCount; ++i) {
-    ChartPoint& p = r.points[i];
-    p.longitude = Real6::Round(std::fmod(seed * 17.0 + static_cast<double>(i) * 29.7731, 360.0));
-    p.latitude = Real6::Round(std::sin(seed + static_cast<double>(i)) * 5.0);
-    p.housePosition = Real6::Round(1.0 + std::fmod(static_cast<double>(i) * 1.37 + seed, 12.0));
-    p.speed = Real6::Round(std::cos(seed * 3.0 + static_cast<double>(i)) * 1.2);
-    p.distance = Real6::Round(0.5 + static_cast<double>(i) * 0.731);
+  for (std::size_t i = 1; i < detail::kPointCount; ++i) {
+    detail::ChartPoint& p = r.points[i];
+    p.longitude = detail::Real6::Round(std::fmod(seed * 17.0 + static_cast<double>(i) * 29.7731, 360.0));
+    p.latitude = detail::Real6::Round(std::sin(seed + static_cast<double>(i)) * 5.0);
+    p.housePosition = detail::Real6::Round(1.0 + std::fmod(static_cast<double>(i) * 1.37 + seed, 12.0));
+    p.speed = detail::Real6::Round(std::cos(seed * 3.0 + static_cast<double>(i)) * 1.2);
+    p.distance = detail::Real6::Round(0.5 + static_cast<double>(i) * 0.731);
   }
-  r.points[point::kZeroPoint].longitude = 0.0;
-  for (std::size_t i = point::kFirstUnused; i < kPointCount; ++i) r.points[i].longitude = kNotComputed;
+  r.points[detail::point::kZeroPoint].longitude = 0.0;
+  for (std::size_t i = detail::point::kFirstUnused; i < detail::kPointCount; ++i)
+    r.points[i].longitude = detail::kNotComputed;
   return r;
 }
 

@@ -22,7 +22,14 @@
 
 namespace dat2vlb {
 
+using detail::AppendRecord;
+using detail::AppendResult;
+using detail::ChartLibrary;
+using detail::ChartRecord;
+using detail::CreateLibrary;
+using detail::FileError;
 using detail::Utf8FromCp866;
+namespace point = detail::point;
 
 namespace {
 
