@@ -1,4 +1,4 @@
-#!/ usr / bin / env python3
+#!/usr/bin/env python3
 """A public archive exports its API and nothing else of dat2vlb.
 
 Every symbol the archive defines for other objects in namespace dat2vlb (its
@@ -40,7 +40,7 @@ def public_names(headers):
 
 
 def qualified_name(symbol):
-#"vtable for dat2vlb::X", "typeinfo name for ..." : the type named.
+    # "vtable for dat2vlb::X", "typeinfo name for ...": the type named.
     symbol = re.sub(r"^(vtable|typeinfo name|typeinfo|VTT|construction vtable) for ", "", symbol)
     symbol = symbol.replace("[abi:cxx11]", "")
     depth, name = 0, ""
@@ -53,9 +53,9 @@ def qualified_name(symbol):
             depth -= 1
         elif depth == 0:
             name += c
-#A template function's name comes after its return type, and the type
-#information of a function type ends in its result's pointer: the name
-#is the last word, without a pointer or reference.
+    # A template function's name comes after its return type, and the type
+    # information of a function type ends in its result's pointer: the name
+    # is the last word, without a pointer or reference.
     words = name.split()
     return words[-1].rstrip("*&") if words else ""
 
@@ -69,8 +69,8 @@ def main():
     exported, offences = 0, []
     for line in listing.splitlines():
         parts = line.split(" ", 2)
-#The kinds another object can link to : code, data, read - only data,
-#zero - filled data, weak and unique symbols.
+        # The kinds another object can link to: code, data, read-only data,
+        # zero-filled data, weak and unique symbols.
         if len(parts) != 3 or parts[1] not in ("T", "D", "R", "B", "V", "W", "u"):
             continue
         name = qualified_name(parts[2])
@@ -86,7 +86,7 @@ def main():
         print(f"outside dat2vlb::detail but not in the public headers: {offence}")
     print(f"check_exports: {pathlib.Path(archive).name} defines {exported} symbols of dat2vlb, "
           f"{len(set(offences))} outside the API ({len(headers)} headers) and detail")
-    return 1 if offences or exported == 0 else 0
+    return 1 if offences or exported == 0 or not headers else 0
 
 
 if __name__ == "__main__":
