@@ -12,9 +12,6 @@
 #include "time/angles.h"
 
 namespace dat2vlb::detail {
-
-using detail::Real6;
-
 namespace {
 
 constexpr double kRad = kPi / 180.0;

@@ -17,12 +17,6 @@
 
 namespace dat2vlb::detail {
 
-using detail::ChartPoint;
-using detail::ChartRecord;
-using detail::kNotComputed;
-using detail::kPointCount;
-namespace point = detail::point;
-
 namespace {
 
 // A natal record as the converter fills it: 17 Jan 1956, 7:30 UT.
