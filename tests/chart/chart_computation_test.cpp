@@ -16,7 +16,6 @@
 #include "time/calendar.h"
 
 namespace dat2vlb::detail {
-
 namespace {
 
 // A natal record as the converter fills it: 17 Jan 1956, 7:30 UT.
