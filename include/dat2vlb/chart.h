@@ -327,7 +327,7 @@ class Calculator {
   void Chart(const ChartRequest& request, ChartResult& result);
 
   // Given: a body, a moment, and whether it is seen from the Sun.
-  // Returned: its longitude, latitude, speed and distance (housePosition 0);
+  // Returned: its longitude, latitude, speed and distance (no house position);
   // `point` is the chart point that holds the body. Heliocentric: the Sun's
   // entry holds the Earth; the lunar nodes and the mean apogee have no
   // heliocentric place (kNotInHeliocentricChart).

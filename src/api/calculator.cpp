@@ -1,6 +1,8 @@
 // The public API over the chart computation: the request is checked, and
 // the computation fills the result's points, each with the reason it gives
 // for a point that is absent.
+#include "dat2vlb/chart.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -16,7 +18,6 @@
 #include "chart/chart_points.h"
 #include "houses/sensitive_points.h"
 #include "time/angles.h"
-#include "dat2vlb/chart.h"
 #include "time/calendar.h"
 #include "time/deltat.h"
 #include "units/units.h"
