@@ -6,10 +6,11 @@
 
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/run_remarks.h"
-#include "bodies/body_position.h"
+#include "dat2vlb/body.h"
 #include "mapping/chart_record_mapping.h"
 
 namespace dat2vlb {
