@@ -10,6 +10,7 @@
 #include <fstream>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/conversion_pipeline.h"
@@ -217,6 +218,45 @@ TEST(ConversionPipeline, AFailedTakeEndsTheRun) {
     EXPECT_FALSE(complete) << threads;
     EXPECT_EQ(taken, 10u) << threads;
     EXPECT_LE(read, 10 + ChartsInFlight(threads) + 1) << threads;
+  }
+}
+
+// What comes before the first take runs once, on the calling thread, before
+// any chart is taken; when it fails, nothing is taken and the run ends.
+TEST(ConversionPipeline, BeforeTakingRunsOnceBeforeTheFirstTakeAndMayEndTheRun) {
+  for (unsigned threads : {1u, 4u}) {
+    for (const bool succeeds : {true, false}) {
+      SCOPED_TRACE(std::to_string(threads) + (succeeds ? " threads, succeeds" : " threads, fails"));
+      PipelineSettings settings;
+      settings.threads = threads;
+      const std::thread::id caller = std::this_thread::get_id();
+      int calls = 0;
+      unsigned long takenBefore = 0;  // charts taken when it was called
+      unsigned long taken = 0;
+      settings.beforeTaking = [&] {
+        ++calls;
+        takenBefore = taken;
+        EXPECT_EQ(std::this_thread::get_id(), caller);
+        return succeeds;
+      };
+      unsigned long read = 0;
+      const bool complete = ConvertCharts(
+          settings,
+          [&](ChartJob& job) {
+            job.lineNumber = ++read;
+            job.record.Day = -1;  // no moment, no chart: quick
+            job.record.midpointDay1 = -1;
+            return read <= 50;
+          },
+          [&](ChartJob&) {
+            ++taken;
+            return true;
+          });
+      EXPECT_EQ(calls, 1);
+      EXPECT_EQ(takenBefore, 0u);
+      EXPECT_EQ(complete, succeeds);
+      EXPECT_EQ(taken, succeeds ? 50u : 0u);
+    }
   }
 }
 

@@ -6,8 +6,17 @@
 #include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <thread>
 
 #include "platform/files.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#elif defined(__linux__)
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 namespace dat2vlb::detail::platform {
 namespace {
@@ -79,6 +88,35 @@ TEST(PlatformProcess, SleepsAtLeastAsLongAsAsked) {
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(29));
   SleepMilliseconds(0);
   SleepMilliseconds(-5);  // nothing to wait for
+}
+
+// A computing thread lowers its own priority, not the program's: the thread
+// that started it keeps its own.
+TEST(PlatformProcess, ALowerPriorityIsTheCallingThreadsAlone) {
+  const auto priorityOfThisThread = [] {
+#ifdef _WIN32
+    return -::GetThreadPriority(::GetCurrentThread());  // higher is nicer, as on Linux
+#elif defined(__linux__)
+    return ::getpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)));
+#else
+    return 0;
+#endif
+  };
+  const int before = priorityOfThisThread();
+  int lowered = before;
+  std::thread([&] {
+    const int started = priorityOfThisThread();
+    LowerThisThreadsPriority();
+    lowered = priorityOfThisThread() - started;
+  }).join();
+  EXPECT_EQ(priorityOfThisThread(), before);
+#if defined(_WIN32)
+  EXPECT_EQ(lowered, 1);  // THREAD_PRIORITY_NORMAL (0) to THREAD_PRIORITY_BELOW_NORMAL (-1)
+#elif defined(__linux__)
+  if (before <= 14) {
+    EXPECT_EQ(lowered, 5);  // nice goes no higher than 19
+  }
+#endif
 }
 
 }  // namespace
