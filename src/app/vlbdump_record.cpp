@@ -1,30 +1,15 @@
 #include "app/vlbdump_record.h"
 
 #include <cstddef>
-#include <optional>
 
+#include "library/stored_point_record.h"
 #include "text/cp866.h"
 
 namespace dat2vlb {
 
-using detail::ChartPoint;
 using detail::ChartRecord;
 using detail::Cp866FromUtf8;
-using detail::kNotComputed;
-
-namespace {
-
-ChartPoint RecordPoint(const StoredPoint& p) {
-  ChartPoint stored;
-  stored.longitude = p.computed ? p.longitude : kNotComputed;
-  stored.latitude = p.latitude;
-  stored.housePosition = p.housePosition.value_or(kNotComputed);
-  stored.speed = p.speed.value_or(kNotComputed);
-  stored.distance = p.distance;
-  return stored;
-}
-
-}  // namespace
+using detail::RecordPointOf;
 
 ChartRecord RecordOfStoredChart(const StoredChart& chart) {
   ChartRecord record;
@@ -48,7 +33,7 @@ ChartRecord RecordOfStoredChart(const StoredChart& chart) {
   record.midpointTime1 = chart.asStored.midpointTime1;
   record.midpointDay2 = chart.asStored.midpointDay2;
   record.midpointTime2 = chart.asStored.midpointTime2;
-  for (std::size_t i = 0; i < kStoredPointCount; ++i) record.points[i] = RecordPoint(chart.points[i]);
+  for (std::size_t i = 0; i < kStoredPointCount; ++i) record.points[i] = RecordPointOf(chart.points[i]);
   return record;
 }
 

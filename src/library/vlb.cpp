@@ -10,8 +10,23 @@
 #include "library/library_file.h"
 #include "library/library_reader.h"
 #include "library/packed_degrees.h"
+#include "library/stored_point_record.h"
 #include "text/cp866.h"
 #include "units/units.h"
+
+namespace dat2vlb::detail {
+
+ChartPoint RecordPointOf(const StoredPoint& point) {
+  ChartPoint stored;
+  stored.longitude = point.computed ? point.longitude : kNotComputed;
+  stored.latitude = point.latitude;
+  stored.housePosition = point.housePosition.value_or(kNotComputed);
+  stored.speed = point.speed.value_or(kNotComputed);
+  stored.distance = point.distance;
+  return stored;
+}
+
+}  // namespace dat2vlb::detail
 
 namespace dat2vlb {
 
@@ -31,6 +46,7 @@ using detail::LibraryHold;
 using detail::LibraryProblem;
 using detail::LibraryReader;
 using detail::PackedDegrees;
+using detail::RecordPointOf;
 using detail::SerializeRecord;
 using detail::UnicodeFromCp866;
 using detail::UnpackedDegrees;
@@ -52,16 +68,6 @@ void AssignPublicPoint(const ChartPoint& stored, StoredPoint& p) {
   p.housePosition = PresentUnless371(stored.housePosition);
   p.speed = PresentUnless371(stored.speed);
   p.distance = stored.distance;
-}
-
-ChartPoint RecordPoint(const StoredPoint& p) {
-  ChartPoint stored;
-  stored.longitude = p.computed ? p.longitude : kNotComputed;
-  stored.latitude = p.latitude;
-  stored.housePosition = p.housePosition.value_or(kNotComputed);
-  stored.speed = p.speed.value_or(kNotComputed);
-  stored.distance = p.distance;
-  return stored;
 }
 
 // `cp866` in UTF-8 into `utf8`, in the memory it has.
@@ -117,7 +123,7 @@ ChartRecord RecordOf(const StoredChart& chart) {
   record.chartKind = ByteOf(chart.chartKind);
   record.heliocentric = chart.heliocentric ? 1 : 0;
   record.midpointDay1 = record.midpointDay2 = -1;
-  for (std::size_t i = 0; i < kStoredPointCount; ++i) record.points[i] = RecordPoint(chart.points[i]);
+  for (std::size_t i = 0; i < kStoredPointCount; ++i) record.points[i] = RecordPointOf(chart.points[i]);
   return record;
 }
 
