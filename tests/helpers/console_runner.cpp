@@ -35,27 +35,12 @@
 #include <string>
 #include <vector>
 
+#include "support/run_program.h"
+
 namespace {
 
 constexpr DWORD kWaitMilliseconds = 300 * 1000;  // a loaded machine under Wine is slow
 constexpr DWORD kPollMilliseconds = 50;
-
-std::wstring Quoted(const std::wstring& argument) {
-  if (!argument.empty() && argument.find_first_of(L" \t\"") == std::wstring::npos) return argument;
-  std::wstring quoted = L"\"";
-  std::size_t backslashes = 0;
-  for (wchar_t c : argument) {
-    if (c == L'\\') {
-      ++backslashes;
-      continue;
-    }
-    quoted.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
-    backslashes = 0;
-    quoted.push_back(c);
-  }
-  quoted.append(2 * backslashes, L'\\');
-  return quoted + L"\"";
-}
 
 std::string Utf8(const std::wstring& wide) {
   if (wide.empty()) return {};
@@ -144,8 +129,8 @@ int wmain(int argc, wchar_t** argv) {
     rest.erase(0, bar + 1);
   }
   steps.push_back(argv[3]);
-  std::wstring commandLine = Quoted(argv[4]);
-  for (int i = 5; i < argc; ++i) commandLine += L" " + Quoted(argv[i]);
+  std::wstring commandLine = dat2vlb::testing::QuoteWindowsArgument(argv[4]);
+  for (int i = 5; i < argc; ++i) commandLine += L" " + dat2vlb::testing::QuoteWindowsArgument(argv[i]);
 
   ::FreeConsole();
   if (!::AllocConsole()) {

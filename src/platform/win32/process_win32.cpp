@@ -129,13 +129,6 @@ std::string UserLanguage() {
   return Utf8FromWide(name);
 }
 
-std::string Utf8FromAnsiCodePage(std::string_view text) {
-  if (text.empty()) return {};
-  const int size = static_cast<int>(text.size());
-  const int length = ::MultiByteToWideChar(CP_ACP, 0, text.data(), size, nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  if (length > 0) ::MultiByteToWideChar(CP_ACP, 0, text.data(), size, wide.data(), length);
-  return Utf8FromWide(wide);
-}
+std::string Utf8FromAnsiCodePage(std::string_view text) { return Utf8FromWide(WideFromCodePage(CP_ACP, text)); }
 
 }  // namespace dat2vlb::detail::platform

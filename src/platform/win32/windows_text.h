@@ -13,6 +13,9 @@ namespace dat2vlb::detail::platform {
 std::wstring WideFromUtf8(std::string_view utf8);
 std::string Utf8FromWide(std::wstring_view wide);
 
+// UTF-16 of text in the code page `codePage` (CP_UTF8, CP_ACP, ...).
+std::wstring WideFromCodePage(UINT codePage, std::string_view text);
+
 // The error number of the C library that stands for a Windows error code.
 // The mapping, also written in the README:
 //   ERROR_FILE_NOT_FOUND, ERROR_PATH_NOT_FOUND, ERROR_INVALID_DRIVE,
